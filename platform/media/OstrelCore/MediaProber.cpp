@@ -122,8 +122,18 @@ ModelStreamInfo DescribeStream(AVFormatContext* context, AVStream* stream)
         info.kind = ModelStreamInfo::KIND_AUDIO;
         info.sampleRate = codec->sample_rate;
         info.channels = codec->ch_layout.nb_channels;
+        // Files without a channel mask (most WAV files) leave the order unspecified; they are
+        // described by the usual layout of their channel count.
+        AVChannelLayout described {};
+        if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+            av_channel_layout_default(&described, info.channels);
+        } else {
+            av_channel_layout_copy(&described, &codec->ch_layout);
+        }
         char layout[128] = {};
-        if (av_channel_layout_describe(&codec->ch_layout, layout, sizeof layout) > 0) {
+        const int written = av_channel_layout_describe(&described, layout, sizeof layout);
+        av_channel_layout_uninit(&described);
+        if (written > 0) {
             info.channelLayout = layout;
         }
         const char* sampleFormat = av_get_sample_fmt_name(static_cast<AVSampleFormat>(codec->format));
@@ -224,6 +234,27 @@ boost::intrusive_ptr<const Proc::DataVideoFF> DecodePreview(AVFormatContext* con
     return nullptr;
 }
 
+// An index (mp4's sample tables, for instance) that points past the end of the file belongs to a
+// file whose end is missing, like a download that stopped: its conversion could only fail midway.
+bool IsCutShort(const AVFormatContext* context, std::uint64_t size)
+{
+    if (size == 0) {
+        return false;
+    }
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        AVStream* stream = context->streams[i];
+        const int count = avformat_index_get_entries_count(stream);
+        if (count <= 0) {
+            continue;
+        }
+        const AVIndexEntry* last = avformat_index_get_entry(stream, count - 1);
+        if (last && last->pos >= 0 && std::uint64_t(last->pos) + std::uint64_t(std::max(last->size, 0)) > size) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber::AbortCheck& aborted)
 {
     if (avformat_find_stream_info(context, nullptr) < 0) {
@@ -234,6 +265,9 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
     }
     if (IsEncryptedContainer(context)) {
         return Failure(DataItemStatusDamaged, Proc::COPY_PROTECTED_MEDIA, "The source is encrypted");
+    }
+    if (IsCutShort(context, size)) {
+        return Failure(DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, "The end of the source is missing");
     }
 
     Result result;
@@ -352,12 +386,14 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
         const AVInputFormat* guessed = nullptr;
         AVIOContext* io = nullptr;
         AVDictionary* probeOptions = LocalOnlyOptions();
+        int score = 0;
         if (avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &probeOptions) >= 0) {
-            av_probe_input_buffer2(io, &guessed, url.c_str(), nullptr, 0, 0);
+            // Judged by the content alone: the name's extension says nothing about a damaged file.
+            score = av_probe_input_buffer2(io, &guessed, "", nullptr, 0, 0);
             avio_closep(&io);
         }
         av_dict_free(&probeOptions);
-        if (!guessed) {
+        if (!guessed || score <= AVPROBE_SCORE_RETRY) {
             return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is not a media file");
         }
         return Failure(DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR,

@@ -510,15 +510,17 @@ ioPath TranscoderModel::FolderForLocked(const DataItem& item) const
 
 ioPath TranscoderModel::UniquePathLocked(const ioPath& wanted, std::uint32_t ownerUid) const
 {
-    const auto taken = [&](const ioPath& candidate) {
-        if (FileExists(candidate)) {
-            return true;
+    // The names held by the other items, gathered once: a long list of files with one name
+    // would otherwise cost a pass over the list for every number tried.
+    std::set<std::string> used;
+    const auto collect = [&](const DataItemPtr& item) {
+        if (item && item->GetUid() != ownerUid) {
+            used.insert(item->GetDestinationPath().string());
         }
-        const auto usedBy = [&](const DataItemPtr& item) {
-            return item && item->GetUid() != ownerUid && item->GetDestinationPath() == candidate;
-        };
-        return std::any_of(m_items.begin(), m_items.end(), usedBy) || usedBy(m_joinedItem);
     };
+    std::for_each(m_items.begin(), m_items.end(), collect);
+    collect(m_joinedItem);
+    const auto taken = [&](const ioPath& candidate) { return used.count(candidate.string()) || FileExists(candidate); };
     if (!taken(wanted)) {
         return wanted;
     }

@@ -177,7 +177,7 @@ void MediaInfoExtractorQueue::Run(const Task& task, std::uint64_t generation)
 void MediaInfoExtractorQueue::RunDvd(const Task& task, std::uint64_t generation)
 {
     std::unique_ptr<DvdReader> reader;
-    Proc::TranscodingErrors failure = Proc::NO_ERROR_CODE;
+    Proc::TranscodingErrors failure = Proc::NO_ERRORS;
     try {
         reader = std::make_unique<DvdReader>(task.dvdFolder);
     } catch (const std::exception& e) {

@@ -3,10 +3,10 @@
 namespace Zelmar {
 namespace Proc {
 
-// Error codes of the processing layer; the numbers are stable because statistics and the
-// user's messages are keyed by them. 0 means no error.
+// The processing error codes. The numbers travel into usage statistics and logs, so they never
+// change; 19 and 20 are not used.
 enum TranscodingErrors : int {
-    NO_ERROR_CODE = 0,
+    NO_ERRORS = 0,
     NO_ELIGIBLE_STREAMS = 1,
     UNSUPPORTED_MEDIA_TYPE = 2,
     DATAHELPER_UNAVAILABLE = 3,

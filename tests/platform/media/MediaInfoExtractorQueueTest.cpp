@@ -186,7 +186,7 @@ TEST_P(MediaInfoDvdTest, BrokenFolderCallsBackWithTheFailure)
         std::lock_guard<std::mutex> lock(failure.mutex);
         ASSERT_EQ(failure.calls.size(), 1u);
         EXPECT_EQ(failure.calls.front().first, folder);
-        EXPECT_NE(failure.calls.front().second, Proc::NO_ERROR_CODE);
+        EXPECT_NE(failure.calls.front().second, Proc::NO_ERRORS);
     }
     ASSERT_TRUE(WaitIdle(model));
     EXPECT_EQ(model.GetItemCount(), 0u);

@@ -21,7 +21,7 @@ struct VideoSpec {
     int sampleRate = 48000;
     int channels = 2;
     bool subtitles = false;
-    std::string fileName; // optional, may contain spaces, quotes, non-Latin characters
+    std::string fileName; // optional, relative to Dir(); may contain spaces, quotes, non-Latin characters
 };
 
 // Writes small media files into its own temporary folder, which goes away with the fixture.
@@ -35,7 +35,7 @@ public:
 
     // Generated on first request, then the same file for the life of this fixture.
     std::string Path(Clip clip);
-    // A new file on every call (a given fileName is overwritten).
+    // A new file on every call; a given fileName is overwritten, and folders in it are created.
     std::string Make(const VideoSpec& spec);
     std::string Dir() const;
 

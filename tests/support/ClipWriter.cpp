@@ -178,7 +178,6 @@ public:
     }
 
     const std::string& Path() const { return m_path; }
-    AVFormatContext* Context() const { return m_context; }
     void SetContext(AVFormatContext* context) { m_context = context; }
 
     void Write(AVPacket* packet) { Check(av_interleaved_write_frame(m_context, packet), "writing a packet", m_path); }

@@ -49,8 +49,8 @@ public:
     std::string Make(const VideoSpec& spec);
     std::string Dir() const;
 
-    // The specification each ready-made clip is generated from (none for the damaged ones
-    // other than Truncated, which is this clip cut in the middle of its media data).
+    // The settings each ready-made clip is made from, with its file name. Truncated is made as
+    // Mp4H264Aac and then cut; RandomBytes and Empty are written directly, not encoded.
     static VideoSpec SpecOf(Clip clip);
     // Whether this libavcodec has the named encoder, so that tests can skip with a reason.
     static bool HasEncoder(const std::string& name);

@@ -17,8 +17,7 @@ public:
 
     void* GetSymbol(const std::string& symbol) const;
 
-    template <class Function>
-    Function* GetFunction(const std::string& symbol) const
+    template <class Function> Function* GetFunction(const std::string& symbol) const
     {
         return reinterpret_cast<Function*>(GetSymbol(symbol));
     }

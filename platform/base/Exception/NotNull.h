@@ -19,8 +19,7 @@ namespace Details {
 
 // A pointer (raw or smart) that is known not to be null: the check is made once, when it is
 // built, so every later use can skip it.
-template <class Pointer>
-class NotNull {
+template <class Pointer> class NotNull {
 public:
     static_assert(!std::is_same_v<Pointer, std::nullptr_t>, "NotNull of nullptr_t makes no sense");
 
@@ -55,8 +54,7 @@ private:
 };
 
 // Raw pointers have no operator->() of their own.
-template <class T>
-class NotNull<T*> {
+template <class T> class NotNull<T*> {
 public:
     NotNull(T* pointer)
         : m_pointer(pointer)
@@ -87,14 +85,12 @@ private:
     T* m_pointer;
 };
 
-template <class A, class B>
-bool operator==(const NotNull<A>& a, const NotNull<B>& b)
+template <class A, class B> bool operator==(const NotNull<A>& a, const NotNull<B>& b)
 {
     return a.get() == b.get();
 }
 
-template <class A, class B>
-bool operator!=(const NotNull<A>& a, const NotNull<B>& b)
+template <class A, class B> bool operator!=(const NotNull<A>& a, const NotNull<B>& b)
 {
     return !(a == b);
 }

@@ -18,7 +18,7 @@ namespace {
 // a name too long) nothing can be written there either, so no file can be overwritten.
 bool EntryPresent(const ioPath& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(path.string().c_str(), &info) == 0;
 }
 
@@ -73,8 +73,8 @@ void UpdateFilePathIfExist(std::set<ioPath>* reserved, bool pathIsEmpty, const s
     const std::string wanted = extension.empty() ? ownExtension : WithDot(extension);
     // "my.clip.mkv" with "mkv" keeps "my.clip"; a path that lacks the wanted extension keeps its
     // whole name, so no part of a dotted name is ever lost.
-    const std::string base = boost::algorithm::iequals(ownExtension, wanted) ? path->stem().string()
-                                                                            : path->filename().string();
+    const std::string base
+        = boost::algorithm::iequals(ownExtension, wanted) ? path->stem().string() : path->filename().string();
 
     const auto taken = [reserved](const ioPath& candidate) {
         return (reserved && reserved->count(candidate)) || EntryPresent(candidate);

@@ -84,7 +84,7 @@ void ClearFolder(int folderFd, std::time_t cutoff, int depth)
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
             continue;
         }
-        struct stat info {};
+        struct stat info { };
         if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
@@ -124,7 +124,7 @@ ioPath GetProductTemporaryFilesDir(const std::string& productId)
     }
     // Open without following links and check the folder itself, so what is checked is what is used.
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
+    struct stat info { };
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
         ZELMAR_THROW(IOException("The temporary folder \"" + folder + "\" is not a folder: " + ErrorText(errno)));
     }

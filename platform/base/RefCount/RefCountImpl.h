@@ -13,15 +13,13 @@ namespace Zelmar {
 // Declaring the operations here overrides them in every interface at once, so a class may
 // implement several counted interfaces; it then converts to IRefCountable only through one of
 // them (or derive the interfaces virtually from IRefCountable).
-template <class... Interfaces>
-class RefCountImpl : public Interfaces... {
+template <class... Interfaces> class RefCountImpl : public Interfaces... {
 public:
     RefCountImpl() = default;
 
     // Constructor arguments go to the interface when there is exactly one.
     template <class First, class... Rest,
-        class = std::enable_if_t<sizeof...(Interfaces) == 1
-            && !std::is_same_v<std::decay_t<First>, RefCountImpl>>>
+        class = std::enable_if_t<sizeof...(Interfaces) == 1 && !std::is_same_v<std::decay_t<First>, RefCountImpl>>>
     explicit RefCountImpl(First&& first, Rest&&... rest)
         : Interfaces(std::forward<First>(first), std::forward<Rest>(rest)...)...
     {

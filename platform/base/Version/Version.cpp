@@ -13,9 +13,7 @@ Version::Version(std::uint32_t major, std::uint32_t minor, std::uint32_t build, 
 
 Version::Version(const std::string& text)
 {
-    const auto invalid = [&text]() {
-        throw AddCallStack<std::invalid_argument>("Invalid version \"" + text + "\"");
-    };
+    const auto invalid = [&text]() { throw AddCallStack<std::invalid_argument>("Invalid version \"" + text + "\""); };
     std::size_t index = 0;
     std::uint64_t value = 0;
     bool hasDigit = false;

@@ -18,8 +18,8 @@ QString Text(const Zelmar::ioPath& path)
 TEST(AppLocations, UserFoldersAreThisApplicationsXdgFolders)
 {
     const AppLocations locations = AppLocations::GetLocations();
-    EXPECT_EQ(Text(locations.GetUserConfigFolder()),
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    EXPECT_EQ(
+        Text(locations.GetUserConfigFolder()), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     EXPECT_EQ(Text(locations.GetUserDataFolder()), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     EXPECT_EQ(Text(locations.GetUserCacheFolder()), QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     EXPECT_TRUE(Text(locations.GetUserConfigFolder()).startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
@@ -36,8 +36,7 @@ TEST(AppLocations, ApplicationFolderIsAnExistingFolderWithTheFonts)
 
 TEST(AppLocations, InstalledLayoutBesideTheExecutableComesFirst)
 {
-    const QString installed
-        = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/mediaostrel");
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/mediaostrel");
     ASSERT_FALSE(QDir(installed).exists()) << "left over from an earlier run: " << installed.toStdString();
     ASSERT_TRUE(QDir().mkpath(installed));
     const QString found = Text(AppLocations::GetLocations().GetApplicationFolder());

@@ -15,7 +15,8 @@ TEST(SteadyClock, ReadsMicroseconds)
     const std::int64_t first = clock.Now();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::int64_t second = clock.Now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
+    const auto elapsed
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
     EXPECT_GE(second - first, 20000);
     // Each reading is truncated to whole microseconds, hence the one of slack.
     EXPECT_LE(second - first, elapsed.count() + 1);

@@ -4,9 +4,9 @@
 
 #include <gmock/gmock.h>
 
+using testing::HasSubstr;
 using Zelmar::Core::DynamicLibrary;
 using Zelmar::Core::IOException;
-using testing::HasSubstr;
 
 TEST(DynamicLibrary, CallsAFunctionOfALoadedLibrary)
 {

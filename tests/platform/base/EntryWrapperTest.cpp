@@ -6,8 +6,8 @@
 
 #include <string>
 
-using Zelmar::Core::EntryWrapper;
 using testing::HasSubstr;
+using Zelmar::Core::EntryWrapper;
 
 namespace {
 
@@ -33,8 +33,7 @@ void PrintTo(const EscapeCase& c, std::ostream* out)
     *out << c.label;
 }
 
-class EntryWrapperEscapeTest : public testing::TestWithParam<EscapeCase> {
-};
+class EntryWrapperEscapeTest : public testing::TestWithParam<EscapeCase> { };
 
 TEST_P(EntryWrapperEscapeTest, LogsWhatEscapesAndReturnsMinusOne)
 {
@@ -46,11 +45,10 @@ TEST_P(EntryWrapperEscapeTest, LogsWhatEscapesAndReturnsMinusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryWrapperEscapeTest,
-    testing::Values(
-        EscapeCase { "StandardException",
-            [](int, char**) -> int { throw std::runtime_error("disk on fire"); }, "disk on fire" },
-        EscapeCase { "ProgramException",
-            [](int, char**) -> int { ZELMAR_THROW(Zelmar::Exception("no presets")); }, "no presets" },
+    testing::Values(EscapeCase { "StandardException",
+                        [](int, char**) -> int { throw std::runtime_error("disk on fire"); }, "disk on fire" },
+        EscapeCase { "ProgramException", [](int, char**) -> int { ZELMAR_THROW(Zelmar::Exception("no presets")); },
+            "no presets" },
         EscapeCase { "UnknownType", [](int, char**) -> int { throw 5; }, "unknown type" }),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.label); });
 

@@ -42,9 +42,9 @@ struct UniqueNameCase {
     const char* label;
     std::vector<std::string> existing; // files made in the folder first
     std::vector<std::string> reserved; // names in the reserved set
-    std::string path;                  // the name asked for
-    std::string extension;             // the extension passed
-    std::string expected;              // the name given back
+    std::string path; // the name asked for
+    std::string extension; // the extension passed
+    std::string expected; // the name given back
 };
 
 void PrintTo(const UniqueNameCase& c, std::ostream* out)
@@ -52,8 +52,7 @@ void PrintTo(const UniqueNameCase& c, std::ostream* out)
     *out << c.label;
 }
 
-class UniqueNameTest : public FileHelpersTest, public testing::WithParamInterface<UniqueNameCase> {
-};
+class UniqueNameTest : public FileHelpersTest, public testing::WithParamInterface<UniqueNameCase> { };
 
 TEST_P(UniqueNameTest, GivesAFreeNameInTheSameFolder)
 {
@@ -76,14 +75,14 @@ TEST_P(UniqueNameTest, GivesAFreeNameInTheSameFolder)
 INSTANTIATE_TEST_SUITE_P(Cases, UniqueNameTest,
     testing::Values(UniqueNameCase { "FreeNameIsKept", {}, {}, "clip.mp4", "mp4", "clip.mp4" },
         UniqueNameCase { "ExistingGetsNumber", { "clip.mp4" }, {}, "clip.mp4", "mp4", "clip (1).mp4" },
-        UniqueNameCase { "SkipsTakenNumbers", { "clip.mp4", "clip (1).mp4", "clip (2).mp4" }, {}, "clip.mp4",
-            ".mp4", "clip (3).mp4" },
-        UniqueNameCase { "ReservedCountsAsTaken", { "clip.mp4" }, { "clip (1).mp4" }, "clip.mp4", "mp4",
-            "clip (2).mp4" },
+        UniqueNameCase { "SkipsTakenNumbers", { "clip.mp4", "clip (1).mp4", "clip (2).mp4" }, {}, "clip.mp4", ".mp4",
+            "clip (3).mp4" },
+        UniqueNameCase {
+            "ReservedCountsAsTaken", { "clip.mp4" }, { "clip (1).mp4" }, "clip.mp4", "mp4", "clip (2).mp4" },
         UniqueNameCase { "ReservedAloneCountsAsTaken", {}, { "clip.mp4" }, "clip.mp4", "mp4", "clip (1).mp4" },
         UniqueNameCase { "DotsInNameKept", { "my.clip_1.mkv" }, {}, "my.clip_1.mkv", "mkv", "my.clip_1 (1).mkv" },
-        UniqueNameCase { "NameWithoutTheExtensionKeptWhole", { "my.clip.mp4" }, {}, "my.clip", "mp4",
-            "my.clip (1).mp4" },
+        UniqueNameCase {
+            "NameWithoutTheExtensionKeptWhole", { "my.clip.mp4" }, {}, "my.clip", "mp4", "my.clip (1).mp4" },
         UniqueNameCase { "NoExtensionAtAll", { "README" }, {}, "README", "", "README (1)" },
         UniqueNameCase { "EmptyExtensionKeepsOwn", { "a.avi" }, {}, "a.avi", "", "a (1).avi" },
         UniqueNameCase { "GivenExtensionSpellingWins", { "a.MP4" }, {}, "a.MP4", "mp4", "a.mp4" },
@@ -145,8 +144,7 @@ void PrintTo(const SuffixCase& c, std::ostream* out)
     *out << '"' << c.path << '"';
 }
 
-class DirectorySuffixTest : public testing::TestWithParam<SuffixCase> {
-};
+class DirectorySuffixTest : public testing::TestWithParam<SuffixCase> { };
 
 TEST_P(DirectorySuffixTest, AddsAndRemovesVideoTsOnce)
 {

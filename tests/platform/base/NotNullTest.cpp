@@ -12,11 +12,9 @@ struct Base {
     virtual ~Base() = default;
     int value = 3;
 };
-struct Derived : Base {
-};
+struct Derived : Base { };
 
-template <class Pointer>
-void ExpectNullRejected(Pointer pointer)
+template <class Pointer> void ExpectNullRejected(Pointer pointer)
 {
     try {
         Zelmar::NotNull<Pointer> guarded(std::move(pointer));

@@ -42,7 +42,7 @@ void Age(const std::string& path, std::time_t seconds)
 
 mode_t Mode(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return info.st_mode;
 }
@@ -120,7 +120,7 @@ TEST(ProductTemporaryFiles, ClearNeverFollowsSymbolicLinks)
     ClearProductTemporaryFilesDir("TempLinks", 10);
 
     EXPECT_TRUE(FileExists(victimFolder + "/precious.mkv"));
-    struct stat info {};
+    struct stat info { };
     EXPECT_NE(::lstat((folder + "folderLink").c_str(), &info), 0) << "the old link itself is removed";
     EXPECT_NE(::lstat((folder + "fileLink").c_str(), &info), 0);
 }

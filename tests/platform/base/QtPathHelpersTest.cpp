@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace Zelmar;
 using namespace Zelmar::Util;
 

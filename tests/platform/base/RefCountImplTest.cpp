@@ -89,8 +89,7 @@ TEST(RefCountImpl, LastReleaseOnAnotherThreadDeletesOnce)
     EXPECT_EQ(destroyed, 200);
 }
 
-class Plain : public Zelmar::RefCountImpl<Zelmar::IRefCountable> {
-};
+class Plain : public Zelmar::RefCountImpl<Zelmar::IRefCountable> { };
 
 TEST(RefCountImpl, ACopyStartsWithoutReferences)
 {

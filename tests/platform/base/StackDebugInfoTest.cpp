@@ -4,9 +4,9 @@
 
 #include <thread>
 
-using Zelmar::Core::StackDebugInfo;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using Zelmar::Core::StackDebugInfo;
 
 TEST(StackDebugInfo, ListsLiveScopesOfTheCallingThreadOnly)
 {

@@ -14,8 +14,7 @@ void PrintTo(const ParseCase& c, std::ostream* out)
     *out << '"' << c.text << '"';
 }
 
-class VersionParseTest : public testing::TestWithParam<ParseCase> {
-};
+class VersionParseTest : public testing::TestWithParam<ParseCase> { };
 
 TEST_P(VersionParseTest, ReadsUpToFourNumbers)
 {
@@ -26,8 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionParseTest,
     testing::Values(ParseCase { "3", { 3, 0 } }, ParseCase { "1.2", { 1, 2 } }, ParseCase { "1.2.3", { 1, 2, 3 } },
         ParseCase { "10.20.300.4000", { 10, 20, 300, 4000 } }, ParseCase { "4294967295.0", { 4294967295u, 0 } }));
 
-class VersionRejectTest : public testing::TestWithParam<std::string> {
-};
+class VersionRejectTest : public testing::TestWithParam<std::string> { };
 
 TEST_P(VersionRejectTest, RejectsMalformedText)
 {

@@ -2,7 +2,6 @@
 
 #include "base/CrashReport/BreadCrumbRing.h"
 #include "base/CrashReport/SignalSafeWriter.h"
-#include "base/Exception/Exception.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <glog/logging.h>
@@ -156,7 +155,7 @@ void WriteReport(int signal, const siginfo_t* info)
     char readable[32];
     FormatTime(::time(nullptr), compact, sizeof(compact), readable, sizeof(readable));
     path[0] = '\0';
-    const bool fits = W::Append(path, sizeof(path), g_folder) && W::Append(path, sizeof(path), "/crash-")
+    const bool fits = g_folder[0] != '\0' && W::Append(path, sizeof(path), g_folder) && W::Append(path, sizeof(path), "/crash-")
         && W::Append(path, sizeof(path), compact) && W::Append(path, sizeof(path), "-")
         && W::AppendDecimal(path, sizeof(path), static_cast<uint64_t>(::getpid()))
         && W::Append(path, sizeof(path), ".txt");
@@ -270,18 +269,23 @@ void OnSignal(int signal, siginfo_t* info, void* /*context*/)
 
 } // namespace
 
-void CrashReporter::Install(const ioPath& reportFolder, int appType)
+bool CrashReporter::Install(const ioPath& reportFolder, int appType)
 {
     std::lock_guard<std::mutex> lock(g_installMutex);
+    // A crash reporter that cannot write its folder still reports, to stderr: better than
+    // refusing to start the program or losing the report.
+    std::string folder;
     boost::system::error_code error;
     boost::filesystem::create_directories(reportFolder.native(), error);
     if (error) {
-        ZELMAR_THROW(Core::IOException("Cannot create the crash report folder \"" + reportFolder.string()
-            + "\": " + error.message()));
-    }
-    const std::string folder = reportFolder.absolute().string();
-    if (folder.size() + 64 >= kPathSize) {
-        ZELMAR_THROW(Core::IOException("Crash report folder path is too long: \"" + folder + "\""));
+        LOG(ERROR) << "Cannot create the crash report folder \"" << reportFolder.string() << "\": " << error.message()
+                   << "; crash reports go to stderr";
+    } else {
+        folder = reportFolder.absolute().string();
+        if (folder.size() + 64 >= kPathSize) {
+            LOG(ERROR) << "Crash report folder path is too long: \"" << folder << "\"; crash reports go to stderr";
+            folder.clear();
+        }
     }
 
     if (g_installed.load()) {
@@ -315,6 +319,7 @@ void CrashReporter::Install(const ioPath& reportFolder, int appType)
     }
     google::InstallFailureFunction(&OnFatalLog);
     g_installed.store(true);
+    return !folder.empty();
 }
 
 void CrashReporter::Uninstall()

@@ -14,9 +14,9 @@ namespace Zelmar { namespace CrashHandler {
 // is reported too.
 class CrashReporter {
 public:
-    // Creates the folder (throws Core::IOException when it cannot) and installs the handlers,
-    // replacing an earlier installation.
-    static void Install(const ioPath& reportFolder, int appType);
+    // Creates the folder and installs the handlers, replacing an earlier installation. Answers
+    // false, after logging why, when the folder cannot be used: reports then go to stderr.
+    static bool Install(const ioPath& reportFolder, int appType);
     // Puts back the signal handlers that were there before; later crashes write no report.
     static void Uninstall();
 };

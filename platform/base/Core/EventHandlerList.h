@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 // A list of raw observer pointers in registration order. The list owns none of them: an observer
 // unregisters itself before it goes away.
@@ -55,8 +56,7 @@ public:
     // and the event is copied again for each observer, so every observer sees the values of the
     // moment of the notification whatever the publisher changes meanwhile. An exception from an
     // observer ends the pass and reaches the caller.
-    template <class Event, class... Args>
-    void Notify(Event&& event, Args&&... args)
+    template <class Event, class... Args> void Notify(Event&& event, Args&&... args)
     {
         auto bound = [call = std::decay_t<Event>(std::forward<Event>(event)),
                          values = std::make_tuple(std::decay_t<Args>(std::forward<Args>(args))...)](
@@ -82,4 +82,5 @@ private:
     std::recursive_mutex m_executionMutex;
 };
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

@@ -1,11 +1,11 @@
 #pragma once
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 // The side of an observer list that observers see: they register and unregister themselves.
 // Publishers derive their port interfaces from it and keep an EventHandlerList to do the work.
-template <class Observer>
-class EventPublisher {
+template <class Observer> class EventPublisher {
 public:
     virtual void RegisterEventHandler(Observer* observer) = 0;
     virtual void UnregisterEventHandler(Observer* observer) = 0;
@@ -16,4 +16,5 @@ public:
     void RemoveObserver(Observer* observer) { UnregisterEventHandler(observer); }
 };
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

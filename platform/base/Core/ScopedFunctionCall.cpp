@@ -4,7 +4,8 @@
 
 #include <exception>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 ScopedFunctionCall::ScopedFunctionCall(std::function<void()> entry, std::function<void()> exit, bool callNow)
     : m_entry(std::move(entry))
@@ -49,4 +50,5 @@ void ScopedFunctionCall::Call()
     }
 }
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

@@ -2,7 +2,8 @@
 
 #include <functional>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 // A scope guard with an entry and an exit function. Entering runs the entry function unless the
 // guard is already armed, and arms it; the exit function runs once per arming: through Call(), or
@@ -26,4 +27,5 @@ private:
     bool m_armed = false;
 };
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

@@ -7,21 +7,22 @@
 #include <cstring>
 #include <mutex>
 
-namespace Zelmar { namespace CrashHandler {
+namespace Zelmar {
+namespace CrashHandler {
 
 namespace {
 
 // Each slot is guarded by a sequence lock: its sequence is odd while a writer fills it, so a reader
 // that sees it odd, or changed after copying, knows the copy is torn.
 struct Slot {
-    std::atomic<uint32_t> sequence{0};
-    std::atomic<uint64_t> number{0};
-    std::atomic<uint32_t> length{0};
+    std::atomic<uint32_t> sequence { 0 };
+    std::atomic<uint64_t> number { 0 };
+    std::atomic<uint32_t> length { 0 };
     char text[BreadCrumbRing::kLineSize];
 };
 
 Slot g_slots[BreadCrumbRing::kCapacity];
-std::atomic<uint64_t> g_total{0};
+std::atomic<uint64_t> g_total { 0 };
 std::mutex g_writerMutex;
 
 static_assert(std::atomic<uint64_t>::is_always_lock_free, "the crash path reads these without locks");
@@ -38,8 +39,8 @@ bool ReadSlot(uint64_t n, char* buffer, size_t* length)
     if (slot.number.load(std::memory_order_relaxed) != n) {
         return false;
     }
-    const uint32_t count = std::min<uint32_t>(slot.length.load(std::memory_order_relaxed),
-        static_cast<uint32_t>(BreadCrumbRing::kLineSize));
+    const uint32_t count = std::min<uint32_t>(
+        slot.length.load(std::memory_order_relaxed), static_cast<uint32_t>(BreadCrumbRing::kLineSize));
     std::memcpy(buffer, slot.text, count);
     std::atomic_thread_fence(std::memory_order_acquire);
     if (slot.sequence.load(std::memory_order_relaxed) != before) {
@@ -101,4 +102,5 @@ void BreadCrumbRing::WriteTo(int fd)
     }
 }
 
-}} // namespace Zelmar::CrashHandler
+} // namespace CrashHandler
+} // namespace Zelmar

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace Zelmar { namespace CrashHandler {
+namespace Zelmar {
+namespace CrashHandler {
 
 // The most recent log lines of the process, kept for crash reports in fixed static storage, so a
 // signal handler can read them without taking a lock or allocating. Lines are cut to kLineSize.
@@ -24,4 +25,5 @@ public:
     static void WriteTo(int fd);
 };
 
-}} // namespace Zelmar::CrashHandler
+} // namespace CrashHandler
+} // namespace Zelmar

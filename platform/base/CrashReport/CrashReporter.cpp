@@ -18,20 +18,21 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace Zelmar { namespace CrashHandler {
+namespace Zelmar {
+namespace CrashHandler {
 
 namespace {
 
 using W = SignalSafeWriter;
 
-constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT };
 constexpr size_t kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 constexpr size_t kPathSize = 4096;
 constexpr size_t kFatalMessageSize = 2048;
 constexpr int kMaxFrames = 128;
 
 std::mutex g_installMutex;
-std::atomic<bool> g_installed{false};
+std::atomic<bool> g_installed { false };
 char g_folder[kPathSize];
 int g_appType = 0;
 struct sigaction g_previous[kSignalCount];
@@ -41,11 +42,11 @@ alignas(16) char g_alternateStack[128 * 1024];
 
 // The fatal log message of a failed CHECK, captured by FatalMessageSink before glog gives up.
 char g_fatalMessage[kFatalMessageSize];
-std::atomic<bool> g_haveFatalMessage{false};
+std::atomic<bool> g_haveFatalMessage { false };
 
 // Which thread writes the report: a second crashing thread waits for it, a fault inside the writing
 // itself ends the process at once.
-std::atomic<long> g_reportingThread{0};
+std::atomic<long> g_reportingThread { 0 };
 
 const char* SignalName(int signal)
 {
@@ -155,9 +156,9 @@ void WriteReport(int signal, const siginfo_t* info)
     char readable[32];
     FormatTime(::time(nullptr), compact, sizeof(compact), readable, sizeof(readable));
     path[0] = '\0';
-    const bool fits = g_folder[0] != '\0' && W::Append(path, sizeof(path), g_folder) && W::Append(path, sizeof(path), "/crash-")
-        && W::Append(path, sizeof(path), compact) && W::Append(path, sizeof(path), "-")
-        && W::AppendDecimal(path, sizeof(path), static_cast<uint64_t>(::getpid()))
+    const bool fits = g_folder[0] != '\0' && W::Append(path, sizeof(path), g_folder)
+        && W::Append(path, sizeof(path), "/crash-") && W::Append(path, sizeof(path), compact)
+        && W::Append(path, sizeof(path), "-") && W::AppendDecimal(path, sizeof(path), static_cast<uint64_t>(::getpid()))
         && W::Append(path, sizeof(path), ".txt");
     const int fd = fits ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
 
@@ -233,9 +234,8 @@ bool BeginReport()
         return true;
     }
     if (expected != self) {
-        struct timespec delay = {10, 0};
-        while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
-        }
+        struct timespec delay = { 10, 0 };
+        while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) { }
     }
     return false;
 }
@@ -340,4 +340,5 @@ void CrashReporter::Uninstall()
     g_installed.store(false);
 }
 
-}} // namespace Zelmar::CrashHandler
+} // namespace CrashHandler
+} // namespace Zelmar

@@ -2,7 +2,8 @@
 
 #include "base/FilePath/ioPath.h"
 
-namespace Zelmar { namespace CrashHandler {
+namespace Zelmar {
+namespace CrashHandler {
 
 // Writes a crash report when the process dies of a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGABRT) or of a failed CHECK / LOG(FATAL): one file "crash-<UTC time>-<pid>.txt" in the report
@@ -21,4 +22,5 @@ public:
     static void Uninstall();
 };
 
-}} // namespace Zelmar::CrashHandler
+} // namespace CrashHandler
+} // namespace Zelmar

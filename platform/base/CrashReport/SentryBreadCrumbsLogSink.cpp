@@ -2,7 +2,8 @@
 
 #include "base/CrashReport/BreadCrumbRing.h"
 
-namespace Zelmar { namespace CrashHandler {
+namespace Zelmar {
+namespace CrashHandler {
 
 SentryBreadCrumbsLogSink::SentryBreadCrumbsLogSink(std::set<int> glogSeverities)
     : m_severities(std::move(glogSeverities))
@@ -17,8 +18,7 @@ SentryBreadCrumbsLogSink::~SentryBreadCrumbsLogSink()
 }
 
 void SentryBreadCrumbsLogSink::send(google::LogSeverity severity, const char* /*fullFilename*/,
-    const char* baseFilename, int line, const google::LogMessageTime& time, const char* message,
-    size_t messageLength)
+    const char* baseFilename, int line, const google::LogMessageTime& time, const char* message, size_t messageLength)
 {
     if (m_severities.count(severity) == 0) {
         return;
@@ -32,4 +32,5 @@ std::vector<std::string> SentryBreadCrumbsLogSink::GetBreadCrumbs() const
     return BreadCrumbRing::Lines(m_firstLine);
 }
 
-}} // namespace Zelmar::CrashHandler
+} // namespace CrashHandler
+} // namespace Zelmar

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace Zelmar { namespace CrashHandler {
+namespace Zelmar {
+namespace CrashHandler {
 
 // Keeps the most recent log lines of the chosen glog severities (0 info, 1 warning, 2 error,
 // 3 fatal) for crash reports, in the bounded BreadCrumbRing. It receives log lines from the moment
@@ -31,4 +32,5 @@ private:
     const uint64_t m_firstLine;
 };
 
-}} // namespace Zelmar::CrashHandler
+} // namespace CrashHandler
+} // namespace Zelmar

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace Zelmar { namespace CrashHandler {
+namespace Zelmar {
+namespace CrashHandler {
 
 namespace {
 
@@ -70,7 +71,7 @@ void SignalSafeWriter::WriteDecimal(int fd, int64_t value)
 void SignalSafeWriter::WriteHex(int fd, uintptr_t value)
 {
     char reversed[24];
-    char text[24] = {'0', 'x'};
+    char text[24] = { '0', 'x' };
     const size_t count = Digits(value, 16, reversed);
     size_t length = 2;
     for (size_t i = count; i-- > 0;) {
@@ -108,4 +109,5 @@ bool SignalSafeWriter::AppendDecimal(char* buffer, size_t capacity, uint64_t val
     return Append(buffer, capacity, text);
 }
 
-}} // namespace Zelmar::CrashHandler
+} // namespace CrashHandler
+} // namespace Zelmar

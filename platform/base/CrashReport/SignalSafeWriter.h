@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Zelmar { namespace CrashHandler {
+namespace Zelmar {
+namespace CrashHandler {
 
 // Output for the crash path: only write(2) and arithmetic, no allocation, no locale, no locks.
 class SignalSafeWriter {
@@ -17,4 +18,5 @@ public:
     static bool AppendDecimal(char* buffer, size_t capacity, uint64_t value, int minimumDigits = 1);
 };
 
-}} // namespace Zelmar::CrashHandler
+} // namespace CrashHandler
+} // namespace Zelmar

@@ -4,7 +4,8 @@
 
 #include <QStandardPaths>
 
-namespace Zelmar { namespace Tracking {
+namespace Zelmar {
+namespace Tracking {
 
 CrashHandlerInitializer::CrashHandlerInitializer(int appType, const ioPath& reportFolder)
 {
@@ -21,4 +22,5 @@ ioPath CrashHandlerInitializer::DefaultReportFolder()
     return ioPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString()) / "crash-reports";
 }
 
-}} // namespace Zelmar::Tracking
+} // namespace Tracking
+} // namespace Zelmar

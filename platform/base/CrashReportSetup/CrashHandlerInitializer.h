@@ -2,7 +2,8 @@
 
 #include "base/FilePath/ioPath.h"
 
-namespace Zelmar { namespace Tracking {
+namespace Zelmar {
+namespace Tracking {
 
 // Sets up crash reporting for the life of the object: crash reports go to reportFolder, which by
 // default is "<user cache>/crash-reports" (Qt's CacheLocation: set the organisation and application
@@ -18,4 +19,5 @@ public:
     static ioPath DefaultReportFolder();
 };
 
-}} // namespace Zelmar::Tracking
+} // namespace Tracking
+} // namespace Zelmar

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 MD5Digest MD5Generate(IDataInput& input)
 {
@@ -20,7 +21,7 @@ MD5Digest MD5Generate(IDataInput& input)
         hash.addData(buffer, static_cast<int>(count));
     }
     const QByteArray result = hash.result();
-    MD5Digest digest{};
+    MD5Digest digest {};
     std::copy_n(reinterpret_cast<const uint8_t*>(result.constData()), digest.size(), digest.begin());
     return digest;
 }
@@ -33,4 +34,5 @@ MD5Digest MD5Generate(const std::shared_ptr<IDataInput>& input)
     return MD5Generate(*input);
 }
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

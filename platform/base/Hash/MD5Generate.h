@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 using MD5Digest = std::array<uint8_t, 16>;
 
@@ -15,4 +16,5 @@ using MD5Digest = std::array<uint8_t, 16>;
 MD5Digest MD5Generate(IDataInput& input);
 MD5Digest MD5Generate(const std::shared_ptr<IDataInput>& input);
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

@@ -9,7 +9,8 @@
 
 #include <mutex>
 
-namespace Zelmar { namespace Logging {
+namespace Zelmar {
+namespace Logging {
 
 namespace {
 
@@ -33,8 +34,8 @@ bool InitializeGlog(const std::string& programName, const ioPath& logFolder)
     boost::system::error_code error;
     boost::filesystem::create_directories(logFolder.native(), error);
     if (error) {
-        ZELMAR_THROW(Core::IOException("Cannot create the log folder \"" + logFolder.string()
-            + "\": " + error.message()));
+        ZELMAR_THROW(
+            Core::IOException("Cannot create the log folder \"" + logFolder.string() + "\": " + error.message()));
     }
     FLAGS_log_dir = logFolder.string();
     FLAGS_alsologtostderr = true;
@@ -53,4 +54,5 @@ void ShutdownGlog()
     google::ShutdownGoogleLogging();
 }
 
-}} // namespace Zelmar::Logging
+} // namespace Logging
+} // namespace Zelmar

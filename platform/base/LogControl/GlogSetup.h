@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace Zelmar { namespace Logging {
+namespace Zelmar {
+namespace Logging {
 
 // The per-user log folder: "<user cache>/logs", the cache folder being Qt's CacheLocation (so set
 // the organisation and application names first).
@@ -17,4 +18,5 @@ bool InitializeGlog(const std::string& programName, const ioPath& logFolder);
 // Flushes and stops glog; a later InitializeGlog starts it again.
 void ShutdownGlog();
 
-}} // namespace Zelmar::Logging
+} // namespace Logging
+} // namespace Zelmar

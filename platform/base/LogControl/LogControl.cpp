@@ -6,7 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
-namespace Zelmar { namespace Logging {
+namespace Zelmar {
+namespace Logging {
 
 namespace {
 
@@ -58,4 +59,5 @@ bool ResetLogBufLevelToEnvironment()
     return true;
 }
 
-}} // namespace Zelmar::Logging
+} // namespace Logging
+} // namespace Zelmar

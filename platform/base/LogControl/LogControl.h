@@ -1,6 +1,7 @@
 #pragma once
 
-namespace Zelmar { namespace Logging {
+namespace Zelmar {
+namespace Logging {
 
 // The log level is glog's verbose level (FLAGS_v): VLOG(n) lines are written for n up to it, so
 // 4000 lets every verbose line through and 0 only the ordinary ones.
@@ -14,4 +15,5 @@ void SetLogBufLevel(int level);
 bool ResetLogLevelToEnvironment();
 bool ResetLogBufLevelToEnvironment();
 
-}} // namespace Zelmar::Logging
+} // namespace Logging
+} // namespace Zelmar

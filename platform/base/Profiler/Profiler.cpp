@@ -4,7 +4,8 @@
 #include <sstream>
 #include <vector>
 
-namespace Zelmar { namespace Profiler {
+namespace Zelmar {
+namespace Profiler {
 
 namespace {
 
@@ -47,7 +48,7 @@ void Finish(ThreadProfile& profile, size_t index)
         entry.duration = duration;
         entry.finished = true;
     } else {
-        profile.recorded.push_back(Results::Sample{sample.name, static_cast<int>(index), duration, true});
+        profile.recorded.push_back(Results::Sample { sample.name, static_cast<int>(index), duration, true });
     }
     sample.slot = kNoSlot;
 }
@@ -57,16 +58,16 @@ void Finish(ThreadProfile& profile, size_t index)
 void Profiler::addMicroseconds(const std::string& name, int64_t microseconds)
 {
     ThreadProfile& profile = ThisThread();
-    profile.recorded.push_back(Results::Sample{
-        name, static_cast<int>(profile.open.size()), std::chrono::microseconds(microseconds), true});
+    profile.recorded.push_back(
+        Results::Sample { name, static_cast<int>(profile.open.size()), std::chrono::microseconds(microseconds), true });
 }
 
 void Profiler::open(const std::string& name)
 {
     ThreadProfile& profile = ThisThread();
     const int depth = static_cast<int>(profile.open.size());
-    profile.recorded.push_back(Results::Sample{name, depth, std::chrono::microseconds(0), false});
-    profile.open.push_back(OpenSample{name, Clock::now(), profile.recorded.size() - 1, false});
+    profile.recorded.push_back(Results::Sample { name, depth, std::chrono::microseconds(0), false });
+    profile.open.push_back(OpenSample { name, Clock::now(), profile.recorded.size() - 1, false });
 }
 
 void Profiler::commit()
@@ -132,4 +133,5 @@ Profiler& getProfiler()
     return profiler;
 }
 
-}} // namespace Zelmar::Profiler
+} // namespace Profiler
+} // namespace Zelmar

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-namespace Zelmar { namespace Profiler {
+namespace Zelmar {
+namespace Profiler {
 
 // Named, nested time samples, kept per thread: each thread sees only its own samples, so taking
 // them needs no lock. A sample is opened, may be committed (its time is fixed at that moment while
@@ -15,8 +16,7 @@ namespace Zelmar { namespace Profiler {
 class Profiler {
 public:
     // A sample measured elsewhere, such as the time the system took to start the process.
-    template <class Rep, class Period>
-    void add(const std::string& name, std::chrono::duration<Rep, Period> time)
+    template <class Rep, class Period> void add(const std::string& name, std::chrono::duration<Rep, Period> time)
     {
         addMicroseconds(name, std::chrono::duration_cast<std::chrono::microseconds>(time).count());
     }
@@ -41,4 +41,5 @@ private:
 // The process's profiler.
 Profiler& getProfiler();
 
-}} // namespace Zelmar::Profiler
+} // namespace Profiler
+} // namespace Zelmar

@@ -1,6 +1,7 @@
 #include "base/Profiler/Results.h"
 
-namespace Zelmar { namespace Profiler {
+namespace Zelmar {
+namespace Profiler {
 
 Results::ThreadEntry& Results::findOrAdd(std::thread::id threadId)
 {
@@ -9,7 +10,7 @@ Results::ThreadEntry& Results::findOrAdd(std::thread::id threadId)
             return entry;
         }
     }
-    threads.push_back(ThreadEntry{threadId, {}});
+    threads.push_back(ThreadEntry { threadId, {} });
     return threads.back();
 }
 
@@ -23,4 +24,5 @@ const Results::ThreadEntry* Results::find(std::thread::id threadId) const
     return nullptr;
 }
 
-}} // namespace Zelmar::Profiler
+} // namespace Profiler
+} // namespace Zelmar

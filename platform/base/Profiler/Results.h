@@ -5,7 +5,8 @@
 #include <thread>
 #include <vector>
 
-namespace Zelmar { namespace Profiler {
+namespace Zelmar {
+namespace Profiler {
 
 // Profile samples taken from threads, per thread in the order the samples were opened.
 class Results {
@@ -14,7 +15,7 @@ public:
         std::string name;
         // How many samples were open around this one.
         int depth = 0;
-        std::chrono::microseconds duration{0};
+        std::chrono::microseconds duration { 0 };
         // False for a sample still running when the results were taken: duration is the time so far.
         bool finished = true;
     };
@@ -30,4 +31,5 @@ public:
     std::vector<ThreadEntry> threads;
 };
 
-}} // namespace Zelmar::Profiler
+} // namespace Profiler
+} // namespace Zelmar

@@ -2,7 +2,8 @@
 
 #include "base/Profiler/Profiler.h"
 
-namespace Zelmar { namespace Profiler {
+namespace Zelmar {
+namespace Profiler {
 
 SampleGuard::SampleGuard(const std::string& name)
 {
@@ -14,4 +15,5 @@ SampleGuard::~SampleGuard()
     getProfiler().close();
 }
 
-}} // namespace Zelmar::Profiler
+} // namespace Profiler
+} // namespace Zelmar

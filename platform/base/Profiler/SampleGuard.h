@@ -2,7 +2,8 @@
 
 #include <string>
 
-namespace Zelmar { namespace Profiler {
+namespace Zelmar {
+namespace Profiler {
 
 // Opens a sample of the calling thread's profile and closes it when it goes out of scope.
 class SampleGuard {
@@ -13,4 +14,5 @@ public:
     SampleGuard& operator=(const SampleGuard&) = delete;
 };
 
-}} // namespace Zelmar::Profiler
+} // namespace Profiler
+} // namespace Zelmar

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 namespace {
 
@@ -86,8 +87,8 @@ void Property::SetUnsignedValue(unsigned long long value)
 
 void Property::ThrowWrongType(const char* wanted) const
 {
-    ZELMAR_THROW(PropertyException("Property " + Quoted(m_name) + " holds " + TypeName(GetValueType()) + ", not "
-        + wanted));
+    ZELMAR_THROW(
+        PropertyException("Property " + Quoted(m_name) + " holds " + TypeName(GetValueType()) + ", not " + wanted));
 }
 
 std::string Property::GetString() const
@@ -118,8 +119,8 @@ int Property::GetInt() const
 {
     const int64_t value = GetInt64();
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        ZELMAR_THROW(PropertyException("Value " + std::to_string(value) + " of property " + Quoted(m_name)
-            + " does not fit an int"));
+        ZELMAR_THROW(PropertyException(
+            "Value " + std::to_string(value) + " of property " + Quoted(m_name) + " does not fit an int"));
     }
     return static_cast<int>(value);
 }
@@ -228,8 +229,8 @@ const Property& Property::ChildByPath(const std::string& path) const
     if (const Property* node = FindByPath(path, &missing)) {
         return *node;
     }
-    ZELMAR_THROW(PropertyException("Property " + Quoted(m_name) + " has no node at path " + Quoted(path) + ": "
-        + missing));
+    ZELMAR_THROW(
+        PropertyException("Property " + Quoted(m_name) + " has no node at path " + Quoted(path) + ": " + missing));
 }
 
 Property& Property::ChildByPath(const std::string& path)
@@ -273,4 +274,5 @@ bool operator==(const Property& a, const Property& b)
     return a.m_value == b.m_value;
 }
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

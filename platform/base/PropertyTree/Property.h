@@ -8,7 +8,8 @@
 #include <variant>
 #include <vector>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 // A named node of a property tree: an optional typed value and an ordered list of children, named
 // or unnamed (an empty name), names may repeat. A node marked as an array is a list whose children
@@ -22,7 +23,7 @@ namespace Zelmar { namespace Core {
 class Property {
 public:
     // Separates the child names of a path: ChildByPath("$$STREAMS$$/0/$$VIDEO_RESIZE$$").
-    static inline const std::string SEPARATOR{"/"};
+    static inline const std::string SEPARATOR { "/" };
 
     enum class ValueType { None, String, Bool, Integer, Double };
 
@@ -82,8 +83,7 @@ public:
     // Appends and returns the new child.
     Property& AddChild(const Property& child);
     Property& AddChild(Property&& child);
-    template <class T>
-    Property& AddChild(const std::string& name, const T& value)
+    template <class T> Property& AddChild(const std::string& name, const T& value)
     {
         Property child(name);
         child.SetValue(value);
@@ -92,8 +92,7 @@ public:
 
     // Replaces the first child of the same name, or appends when there is none.
     Property& SetChild(const Property& child);
-    template <class T>
-    Property& SetChild(const std::string& name, const T& value)
+    template <class T> Property& SetChild(const std::string& name, const T& value)
     {
         Property child(name);
         child.SetValue(value);
@@ -121,4 +120,5 @@ private:
     bool m_isArray = false;
 };
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

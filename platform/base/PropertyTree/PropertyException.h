@@ -2,7 +2,8 @@
 
 #include "base/Exception/Exception.h"
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 // Thrown by the property tree and its serialiser: a missing node, a value of another type, or
 // text that is not a serialised tree. The description names the node or the place in the text.
@@ -11,4 +12,5 @@ public:
     using Exception::Exception;
 };
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 namespace {
 
@@ -699,4 +700,5 @@ void PropertySerializer::Deserialize(Property& tree, const std::shared_ptr<IData
     Deserialize(tree, *input, format);
 }
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

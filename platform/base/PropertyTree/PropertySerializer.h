@@ -5,7 +5,8 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 // Writes property trees as JSON text and reads them back exactly: names, child order, repeated
 // names, value types (a double always carries a decimal point or an exponent, an integer never
@@ -35,4 +36,5 @@ public:
     static void Deserialize(IDataInput& input, Property& tree, int format) { Deserialize(tree, input, format); }
 };
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

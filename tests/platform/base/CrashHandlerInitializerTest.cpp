@@ -1,5 +1,5 @@
-#include "base/CrashReport/SentryBreadCrumbsLogSink.h"
 #include "base/CrashReportSetup/CrashHandlerInitializer.h"
+#include "base/CrashReport/SentryBreadCrumbsLogSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
 #include <thread>
@@ -94,7 +94,7 @@ protected:
             dup2(error, STDERR_FILENO);
             {
                 auto initializer = std::make_unique<CrashHandlerInitializer>(0, folder);
-                SentryBreadCrumbsLogSink sink({google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR});
+                SentryBreadCrumbsLogSink sink({ google::GLOG_INFO, google::GLOG_WARNING, google::GLOG_ERROR });
                 LOG(INFO) << "breadcrumb before the crash";
                 LOG(WARNING) << "a warning breadcrumb";
                 if (uninstallFirst) {
@@ -120,7 +120,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         QDir reports(QString::fromStdString(folder));
-        for (const QString& name : reports.entryList({QStringLiteral("crash-*.txt")}, QDir::Files)) {
+        for (const QString& name : reports.entryList({ QStringLiteral("crash-*.txt") }, QDir::Files)) {
             result.reports << reports.filePath(name);
         }
         return result;
@@ -139,8 +139,7 @@ protected:
 };
 
 class CrashHandlerInitializerCrashes : public CrashHandlerInitializerTest,
-                                       public ::testing::WithParamInterface<CrashCase> {
-};
+                                       public ::testing::WithParamInterface<CrashCase> { };
 
 TEST_P(CrashHandlerInitializerCrashes, WritesOneReportAndDiesOfTheSameSignal)
 {
@@ -153,8 +152,8 @@ TEST_P(CrashHandlerInitializerCrashes, WritesOneReportAndDiesOfTheSameSignal)
     EXPECT_TRUE(QFileInfo(result.reports[0]).fileName().endsWith(QStringLiteral(".txt")));
 
     const std::string report = ReadFile(result.reports[0]);
-    std::vector<std::string> expected{"MediaOstrel crash report\n", "Application type: 0\n", "Time (UTC): 2",
-        "\nCall stack:\n", "test_platform_base", "\nRecent log lines:\n"};
+    std::vector<std::string> expected { "MediaOstrel crash report\n", "Application type: 0\n", "Time (UTC): 2",
+        "\nCall stack:\n", "test_platform_base", "\nRecent log lines:\n" };
     expected.insert(expected.end(), GetParam().expected.begin(), GetParam().expected.end());
     for (const std::string& text : expected) {
         EXPECT_NE(report.find(text), std::string::npos) << "missing \"" << text << "\" in\n" << report;
@@ -166,12 +165,14 @@ TEST_P(CrashHandlerInitializerCrashes, WritesOneReportAndDiesOfTheSameSignal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrashHandlerInitializerCrashes,
-    ::testing::Values(CrashCase{"NullPointerWrite", WriteThroughNull, SIGSEGV, {"Signal: 11 (SIGSEGV), code 1, address 0x0\n"}},
-        CrashCase{"StackOverflow", OverflowTheStack, SIGSEGV, {"Signal: 11 (SIGSEGV)"}},
-        CrashCase{"IntegerDivisionByZero", DivideByZero, SIGFPE, {"Signal: 8 (SIGFPE)"}},
-        CrashCase{"Abort", []() { std::abort(); }, SIGABRT, {"Signal: 6 (SIGABRT)"}},
-        CrashCase{"FailedCheck", FailACheck, SIGABRT,
-            {"Reason: fatal log message\n", "Fatal message: F", "Check failed: value == 2 (1 vs. 2) the value went astray"}}),
+    ::testing::Values(
+        CrashCase { "NullPointerWrite", WriteThroughNull, SIGSEGV, { "Signal: 11 (SIGSEGV), code 1, address 0x0\n" } },
+        CrashCase { "StackOverflow", OverflowTheStack, SIGSEGV, { "Signal: 11 (SIGSEGV)" } },
+        CrashCase { "IntegerDivisionByZero", DivideByZero, SIGFPE, { "Signal: 8 (SIGFPE)" } },
+        CrashCase { "Abort", []() { std::abort(); }, SIGABRT, { "Signal: 6 (SIGABRT)" } },
+        CrashCase { "FailedCheck", FailACheck, SIGABRT,
+            { "Reason: fatal log message\n", "Fatal message: F",
+                "Check failed: value == 2 (1 vs. 2) the value went astray" } }),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return info.param.title; });
 
 TEST_F(CrashHandlerInitializerTest, NoReportAfterTheInitializerIsGone)
@@ -195,8 +196,8 @@ TEST_F(CrashHandlerInitializerTest, ProcessThatEndsNormallyLeavesNoReport)
 TEST_F(CrashHandlerInitializerTest, DefaultFolderIsCrashReportsInTheUsersCache)
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    EXPECT_EQ(QString::fromStdString(CrashHandlerInitializer::DefaultReportFolder().string()),
-        cache + "/crash-reports");
+    EXPECT_EQ(
+        QString::fromStdString(CrashHandlerInitializer::DefaultReportFolder().string()), cache + "/crash-reports");
 }
 
 TEST_F(CrashHandlerInitializerTest, FolderThatCannotBeMadeSendsTheReportToStandardError)

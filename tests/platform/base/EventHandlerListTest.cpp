@@ -85,16 +85,15 @@ void PrintTo(const RegistrationCase& registrationCase, std::ostream* out)
     *out << registrationCase.title;
 }
 
-class EventHandlerListRegistration : public ::testing::TestWithParam<RegistrationCase> {
-};
+class EventHandlerListRegistration : public ::testing::TestWithParam<RegistrationCase> { };
 
 TEST_P(EventHandlerListRegistration, NotifiesTheRegisteredObserversInOrder)
 {
     std::vector<std::string> log;
     std::map<char, RecordingObserver> observers;
-    for (char name : {'A', 'B', 'C'}) {
-        observers.emplace(std::piecewise_construct, std::forward_as_tuple(name),
-            std::forward_as_tuple(std::string(1, name), log));
+    for (char name : { 'A', 'B', 'C' }) {
+        observers.emplace(
+            std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(std::string(1, name), log));
     }
     TestList list;
     std::istringstream operations(GetParam().operations);
@@ -114,22 +113,22 @@ TEST_P(EventHandlerListRegistration, NotifiesTheRegisteredObserversInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EventHandlerListRegistration,
-    ::testing::Values(RegistrationCase{"EmptyList", "", ""},
-        RegistrationCase{"OrderOfRegistration", "+B +A +C", "B1 A1 C1"},
-        RegistrationCase{"AddedTwiceRemovedOnce", "+A +B +A -A", "B1"},
-        RegistrationCase{"DuplicateKeepsFirstPlace", "+A +B +A", "A1 B1"},
-        RegistrationCase{"NullIsIgnored", "+0 +A -0", "A1"},
-        RegistrationCase{"RemovingUnknownChangesNothing", "+A +B -C", "A1 B1"},
-        RegistrationCase{"RemovingKeepsTheOthersInOrder", "+A +B +C -B", "A1 C1"},
-        RegistrationCase{"ReAddedGoesToTheEnd", "+A +B -A +A", "B1 A1"}),
+    ::testing::Values(RegistrationCase { "EmptyList", "", "" },
+        RegistrationCase { "OrderOfRegistration", "+B +A +C", "B1 A1 C1" },
+        RegistrationCase { "AddedTwiceRemovedOnce", "+A +B +A -A", "B1" },
+        RegistrationCase { "DuplicateKeepsFirstPlace", "+A +B +A", "A1 B1" },
+        RegistrationCase { "NullIsIgnored", "+0 +A -0", "A1" },
+        RegistrationCase { "RemovingUnknownChangesNothing", "+A +B -C", "A1 B1" },
+        RegistrationCase { "RemovingKeepsTheOthersInOrder", "+A +B +C -B", "A1 C1" },
+        RegistrationCase { "ReAddedGoesToTheEnd", "+A +B -A +A", "B1 A1" }),
     [](const ::testing::TestParamInfo<RegistrationCase>& info) { return info.param.title; });
 
 class EventHandlerListPass : public ::testing::Test {
 protected:
     std::vector<std::string> log;
-    RecordingObserver a{"A", log};
-    RecordingObserver b{"B", log};
-    RecordingObserver c{"C", log};
+    RecordingObserver a { "A", log };
+    RecordingObserver b { "B", log };
+    RecordingObserver c { "C", log };
     TestList list;
 };
 
@@ -186,22 +185,22 @@ TEST_F(EventHandlerListPass, NestedNotificationRunsCompletelyBeforeTheOuterPassG
 
 TEST_F(EventHandlerListPass, EveryObserverGetsTheVectorAsItWasWhenTheEventWasMade)
 {
-    std::vector<int> publisherValues{1, 2, 3};
+    std::vector<int> publisherValues { 1, 2, 3 };
     list.RegisterEventHandler(&a);
     list.RegisterEventHandler(&b);
-    a.onValues = [&publisherValues]() { publisherValues.assign({9}); };
+    a.onValues = [&publisherValues]() { publisherValues.assign({ 9 }); };
 
     list.Notify(&ITestObserver::OnValues, publisherValues);
 
-    const std::vector<std::vector<int>> expected{{1, 2, 3}};
+    const std::vector<std::vector<int>> expected { { 1, 2, 3 } };
     EXPECT_EQ(a.received, expected);
     EXPECT_EQ(b.received, expected);
-    EXPECT_EQ(publisherValues, std::vector<int>{9});
+    EXPECT_EQ(publisherValues, std::vector<int> { 9 });
 }
 
 class MutatingObserver : public ITestObserver {
 public:
-    void OnEvent(int) override {}
+    void OnEvent(int) override { }
     // An observer that changes the values it was given must not change what the next one sees.
     void OnValues(const std::vector<int>& values) override
     {
@@ -218,10 +217,10 @@ TEST_F(EventHandlerListPass, EachObserverGetsItsOwnCopyOfTheEvent)
     list.RegisterEventHandler(&first);
     list.RegisterEventHandler(&second);
 
-    list.Notify(&ITestObserver::OnValues, std::vector<int>{5});
+    list.Notify(&ITestObserver::OnValues, std::vector<int> { 5 });
 
-    EXPECT_EQ(first.seen, std::vector<std::vector<int>>{{5}});
-    EXPECT_EQ(second.seen, std::vector<std::vector<int>>{{5}});
+    EXPECT_EQ(first.seen, std::vector<std::vector<int>> { { 5 } });
+    EXPECT_EQ(second.seen, std::vector<std::vector<int>> { { 5 } });
 }
 
 TEST_F(EventHandlerListPass, CallableEventsAreCalledWithEachObserver)
@@ -288,7 +287,7 @@ public:
             m_inside.fetch_sub(1);
         }
     }
-    void OnValues(const std::vector<int>&) override {}
+    void OnValues(const std::vector<int>&) override { }
 
 private:
     std::atomic<int>& m_inside;
@@ -299,8 +298,8 @@ private:
 
 TEST(EventHandlerListThreads, NotificationsFromTwoThreadsNeverInterleave)
 {
-    std::atomic<int> inside{0};
-    std::atomic<bool> overlapped{false};
+    std::atomic<int> inside { 0 };
+    std::atomic<bool> overlapped { false };
     OverlapObserver first(inside, overlapped, true, false);
     OverlapObserver middle(inside, overlapped, false, false);
     OverlapObserver last(inside, overlapped, false, true);

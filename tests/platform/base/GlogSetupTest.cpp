@@ -1,5 +1,5 @@
-#include "base/Exception/Exception.h"
 #include "base/LogControl/GlogSetup.h"
+#include "base/Exception/Exception.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -29,7 +29,7 @@ TEST(GlogSetup, WritesLogFilesIntoTheFolderItCreates)
     LOG(INFO) << "written to a file";
     Logging::ShutdownGlog();
 
-    const QStringList files = QDir(folder).entryList({QStringLiteral("MediaOstrelTest*")}, QDir::Files);
+    const QStringList files = QDir(folder).entryList({ QStringLiteral("MediaOstrelTest*") }, QDir::Files);
     EXPECT_FALSE(files.isEmpty()) << folder.toStdString();
 
     // Started again after a shutdown, as a restarted application object does.

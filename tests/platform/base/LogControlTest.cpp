@@ -71,11 +71,11 @@ TEST_F(LogControlTest, VerboseLinesFollowTheLevelAfterTheyWereFirstSeen)
 {
     CollectingSink sink;
     // glog caches each VLOG site's level on first use; a change afterwards must still count.
-    for (int level : {0, 4000, 0}) {
+    for (int level : { 0, 4000, 0 }) {
         Logging::SetLogLevel(level);
         VLOG(3000) << "verbose at " << level;
     }
-    EXPECT_EQ(sink.Lines(), std::vector<std::string>{"verbose at 4000"});
+    EXPECT_EQ(sink.Lines(), std::vector<std::string> { "verbose at 4000" });
 }
 
 struct EnvironmentCase {
@@ -91,8 +91,7 @@ void PrintTo(const EnvironmentCase& environmentCase, std::ostream* out)
     *out << environmentCase.title;
 }
 
-class LogControlEnvironment : public LogControlTest, public ::testing::WithParamInterface<EnvironmentCase> {
-};
+class LogControlEnvironment : public LogControlTest, public ::testing::WithParamInterface<EnvironmentCase> { };
 
 TEST_P(LogControlEnvironment, ResetTakesTheEnvironmentsLevelOrChangesNothing)
 {
@@ -111,11 +110,10 @@ TEST_P(LogControlEnvironment, ResetTakesTheEnvironmentsLevelOrChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LogControlEnvironment,
-    ::testing::Values(EnvironmentCase{"Absent", nullptr, false, 0}, EnvironmentCase{"Empty", "", false, 0},
-        EnvironmentCase{"Number", "7", true, 7}, EnvironmentCase{"Zero", "0", true, 0},
-        EnvironmentCase{"Negative", "-1", true, -1}, EnvironmentCase{"NotANumber", "verbose", false, 0},
-        EnvironmentCase{"TrailingText", "12x", false, 0},
-        EnvironmentCase{"TooLarge", "99999999999", false, 0}),
+    ::testing::Values(EnvironmentCase { "Absent", nullptr, false, 0 }, EnvironmentCase { "Empty", "", false, 0 },
+        EnvironmentCase { "Number", "7", true, 7 }, EnvironmentCase { "Zero", "0", true, 0 },
+        EnvironmentCase { "Negative", "-1", true, -1 }, EnvironmentCase { "NotANumber", "verbose", false, 0 },
+        EnvironmentCase { "TrailingText", "12x", false, 0 }, EnvironmentCase { "TooLarge", "99999999999", false, 0 }),
     [](const ::testing::TestParamInfo<EnvironmentCase>& info) { return info.param.title; });
 
 } // namespace

@@ -30,8 +30,7 @@ void PrintTo(const DigestCase& digestCase, std::ostream* out)
     *out << digestCase.input.size() << " bytes";
 }
 
-class MD5GenerateTest : public ::testing::TestWithParam<DigestCase> {
-};
+class MD5GenerateTest : public ::testing::TestWithParam<DigestCase> { };
 
 TEST_P(MD5GenerateTest, MatchesTheReferenceDigests)
 {
@@ -40,12 +39,12 @@ TEST_P(MD5GenerateTest, MatchesTheReferenceDigests)
 
 // RFC 1321's test suite, and an input longer than one read so the pieces are joined right.
 INSTANTIATE_TEST_SUITE_P(Rfc1321, MD5GenerateTest,
-    ::testing::Values(DigestCase{"", "D41D8CD98F00B204E9800998ECF8427E"},
-        DigestCase{"abc", "900150983CD24FB0D6963F7D28E17F72"},
-        DigestCase{"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
-        DigestCase{"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-            "57EDF4A22BE3C955AC49DA2E2107B67A"},
-        DigestCase{std::string(200000, 'a'), "561B1994F6BAACD6E5EAF4BAAA12849F"}));
+    ::testing::Values(DigestCase { "", "D41D8CD98F00B204E9800998ECF8427E" },
+        DigestCase { "abc", "900150983CD24FB0D6963F7D28E17F72" },
+        DigestCase { "message digest", "F96B697D7CB7938D525A2F31AAF161D0" },
+        DigestCase { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+            "57EDF4A22BE3C955AC49DA2E2107B67A" },
+        DigestCase { std::string(200000, 'a'), "561B1994F6BAACD6E5EAF4BAAA12849F" }));
 
 TEST(MD5Generate, RefusesAMissingInput)
 {

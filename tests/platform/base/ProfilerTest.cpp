@@ -31,8 +31,8 @@ protected:
     {
         std::string text;
         for (const Results::Sample& sample : samples) {
-            text += std::string(static_cast<size_t>(sample.depth), '.') + sample.name
-                + (sample.finished ? "" : "*") + " ";
+            text += std::string(static_cast<size_t>(sample.depth), '.') + sample.name + (sample.finished ? "" : "*")
+                + " ";
         }
         return text;
     }
@@ -127,8 +127,8 @@ TEST_F(ProfilerTest, ReportHasOneIndentedLinePerSample)
 {
     Results results;
     Results::ThreadEntry& entry = results.findOrAdd(std::this_thread::get_id());
-    entry.samples.push_back({"Launch", 0, 12345us, true});
-    entry.samples.push_back({"Main window show", 1, 250us, false});
+    entry.samples.push_back({ "Launch", 0, 12345us, true });
+    entry.samples.push_back({ "Main window show", 1, 250us, false });
     EXPECT_EQ(&results.findOrAdd(std::this_thread::get_id()), &entry);
 
     const std::string report = Profiler::makeReport(results);

@@ -1,6 +1,6 @@
+#include "base/PropertyTree/PropertySerializer.h"
 #include "base/DataIo/DataStreams.h"
 #include "base/PropertyTree/PropertyException.h"
-#include "base/PropertyTree/PropertySerializer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,8 +37,7 @@ Property Read(const std::string& text)
     return tree;
 }
 
-template <class T>
-Property Value(const std::string& name, const T& value)
+template <class T> Property Value(const std::string& name, const T& value)
 {
     Property node(name);
     node.SetValue(value);
@@ -62,8 +61,7 @@ void PrintTo(const TreeCase& treeCase, std::ostream* out)
     *out << treeCase.title;
 }
 
-class PropertySerializerRoundTrip : public ::testing::TestWithParam<TreeCase> {
-};
+class PropertySerializerRoundTrip : public ::testing::TestWithParam<TreeCase> { };
 
 TEST_P(PropertySerializerRoundTrip, ReadsBackExactlyWhatWasWritten)
 {
@@ -105,7 +103,7 @@ Property DisabledDevices()
 {
     // Both levels marked as arrays, the inner ones holding named strings.
     Property root = Array("disabledDevices");
-    for (const char* product : {"0825", "082D"}) {
+    for (const char* product : { "0825", "082D" }) {
         Property device = Array("");
         device.AddChild("vendorID", "046D");
         device.AddChild("productID", product);
@@ -139,17 +137,18 @@ Property Deep(int levels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PropertySerializerRoundTrip,
-    ::testing::Values(TreeCase{"EveryValueType", EveryValue}, TreeCase{"EmptyUnnamedRoot", []() { return Property(); }},
-        TreeCase{"RootWithValue", []() { return Value("hotkeys", "Ctrl+O"); }},
-        TreeCase{"EmptyArrayAndEmptyObject",
+    ::testing::Values(TreeCase { "EveryValueType", EveryValue },
+        TreeCase { "EmptyUnnamedRoot", []() { return Property(); } },
+        TreeCase { "RootWithValue", []() { return Value("hotkeys", "Ctrl+O"); } },
+        TreeCase { "EmptyArrayAndEmptyObject",
             []() {
                 Property root("root");
                 root.AddChild(Array("list"));
                 root.AddChild(Property("object"));
                 root.AddChild(Property(""));
                 return root;
-            }},
-        TreeCase{"RepeatedAndUnnamedChildrenInOrder",
+            } },
+        TreeCase { "RepeatedAndUnnamedChildrenInOrder",
             []() {
                 Property root("root");
                 root.AddChild("b", 1);
@@ -158,23 +157,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropertySerializerRoundTrip,
                 root.AddChild("", "unnamed");
                 root.AddChild("", "again");
                 return root;
-            }},
-        TreeCase{"ArrayOfStrings",
+            } },
+        TreeCase { "ArrayOfStrings",
             []() {
                 Property root = Array("lastUsedPresetsHistory");
                 root.AddChild("", "mp4_hd");
                 root.AddChild("", "");
                 root.AddChild("", "avi");
                 return root;
-            }},
-        TreeCase{"ArrayMixingNamedAndUnnamed",
+            } },
+        TreeCase { "ArrayMixingNamedAndUnnamed",
             []() {
                 Property root = Array("mixed");
                 root.AddChild("", 1);
                 root.AddChild("named", 2);
                 return root;
-            }},
-        TreeCase{"NodesWithValueAndChildren",
+            } },
+        TreeCase { "NodesWithValueAndChildren",
             []() {
                 Property root("root");
                 Property both = Value("both", 5.5);
@@ -184,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropertySerializerRoundTrip,
                 list.SetArrayType();
                 root.AddChild(list);
                 return root;
-            }},
-        TreeCase{"FirstChildNamedLikeTheTag",
+            } },
+        TreeCase { "FirstChildNamedLikeTheTag",
             []() {
                 Property root("root");
                 Property object("object");
@@ -193,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropertySerializerRoundTrip,
                 object.AddChild("other", 1);
                 root.AddChild(object);
                 return root;
-            }},
-        TreeCase{"DisabledDevices", DisabledDevices}, TreeCase{"DestinationHistory", DestinationHistory},
-        TreeCase{"NestedArrays",
+            } },
+        TreeCase { "DisabledDevices", DisabledDevices }, TreeCase { "DestinationHistory", DestinationHistory },
+        TreeCase { "NestedArrays",
             []() {
                 Property root = Array("matrix");
                 for (int row = 0; row < 3; ++row) {
@@ -206,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropertySerializerRoundTrip,
                     root.AddChild(line);
                 }
                 return root;
-            }},
-        TreeCase{"DeepTree", []() { return Deep(190); }}),
+            } },
+        TreeCase { "DeepTree", []() { return Deep(190); } }),
     [](const ::testing::TestParamInfo<TreeCase>& info) { return info.param.title; });
 
 TEST(PropertySerializer, PlainTreesAreWrittenAsPlainJson)
@@ -265,8 +264,7 @@ void PrintTo(const MalformedCase& malformedCase, std::ostream* out)
     *out << malformedCase.title;
 }
 
-class PropertySerializerMalformed : public ::testing::TestWithParam<MalformedCase> {
-};
+class PropertySerializerMalformed : public ::testing::TestWithParam<MalformedCase> { };
 
 TEST_P(PropertySerializerMalformed, ThrowsAndLeavesTheTreeAsItWas)
 {
@@ -283,31 +281,35 @@ TEST_P(PropertySerializerMalformed, ThrowsAndLeavesTheTreeAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PropertySerializerMalformed,
-    ::testing::Values(MalformedCase{"Empty", "", "empty"}, MalformedCase{"OnlySpace", " \n\t", "empty"},
-        MalformedCase{"TopLevelArray", "[1]", "'{'"}, MalformedCase{"TopLevelScalar", "\"x\"", "'{'"},
-        MalformedCase{"NoRootMember", "{}", "one member"},
-        MalformedCase{"TwoRootMembers", "{\"a\": 1, \"b\": 2}", "more than one"},
-        MalformedCase{"MissingColon", "{\"a\" 1}", "':'"}, MalformedCase{"MissingValue", "{\"a\":}", "unexpected"},
-        MalformedCase{"Truncated", "{\"a\": [1, 2", "']'"}, MalformedCase{"TruncatedAfterColon", "{\"a\":", "value"},
-        MalformedCase{"MisspeltLiteral", "{\"a\": tru}", "unexpected"},
-        MalformedCase{"TrailingComma", "{\"a\": [1, 2,]}", "unexpected"},
-        MalformedCase{"TrailingText", "{\"a\": 1} x", "after the root"},
-        MalformedCase{"UnterminatedString", "{\"a\": \"abc}", "unterminated"},
-        MalformedCase{"RawNewlineInString", "{\"a\": \"a\nb\"}", "control character"},
-        MalformedCase{"UnknownEscape", "{\"a\": \"\\x\"}", "unknown escape"},
-        MalformedCase{"BadUnicodeEscape", "{\"a\": \"\\u12g4\"}", "hexadecimal"},
-        MalformedCase{"ShortUnicodeEscape", "{\"a\": \"\\u12", "incomplete"},
-        MalformedCase{"LoneHighSurrogate", "{\"a\": \"\\ud83c\"}", "surrogate"},
-        MalformedCase{"LoneLowSurrogate", "{\"a\": \"\\udfac\"}", "surrogate"},
-        MalformedCase{"LeadingZero", "{\"a\": 01}", "'}'"}, MalformedCase{"BareDecimalPoint", "{\"a\": 1.}", "digits"},
-        MalformedCase{"EmptyExponent", "{\"a\": 1e}", "digits"}, MalformedCase{"PlusSign", "{\"a\": +1}", "unexpected"},
-        MalformedCase{"DoubleOutOfRange", "{\"a\": 1e999}", "out of range"},
-        MalformedCase{"HostileNesting", "{\"a\": " + std::string(100000, '[') + "}", "deeper"},
-        MalformedCase{"TaggedUnknownMember", "{\"a\": {\"@property\": {\"colour\": 1}}}", "unknown member"},
-        MalformedCase{"TaggedExtraMember", "{\"a\": {\"@property\": {}, \"b\": 1}}", "nothing beside"},
-        MalformedCase{"TaggedBadDouble", "{\"a\": {\"@property\": {\"double\": \"big\"}}}", "\"double\""},
-        MalformedCase{"TaggedContainerValue", "{\"a\": {\"@property\": {\"value\": [1]}}}", "\"value\""},
-        MalformedCase{"TaggedChildNotObject", "{\"a\": {\"@property\": {\"children\": [1]}}}", "'{'"}),
+    ::testing::Values(MalformedCase { "Empty", "", "empty" }, MalformedCase { "OnlySpace", " \n\t", "empty" },
+        MalformedCase { "TopLevelArray", "[1]", "'{'" }, MalformedCase { "TopLevelScalar", "\"x\"", "'{'" },
+        MalformedCase { "NoRootMember", "{}", "one member" },
+        MalformedCase { "TwoRootMembers", "{\"a\": 1, \"b\": 2}", "more than one" },
+        MalformedCase { "MissingColon", "{\"a\" 1}", "':'" },
+        MalformedCase { "MissingValue", "{\"a\":}", "unexpected" },
+        MalformedCase { "Truncated", "{\"a\": [1, 2", "']'" },
+        MalformedCase { "TruncatedAfterColon", "{\"a\":", "value" },
+        MalformedCase { "MisspeltLiteral", "{\"a\": tru}", "unexpected" },
+        MalformedCase { "TrailingComma", "{\"a\": [1, 2,]}", "unexpected" },
+        MalformedCase { "TrailingText", "{\"a\": 1} x", "after the root" },
+        MalformedCase { "UnterminatedString", "{\"a\": \"abc}", "unterminated" },
+        MalformedCase { "RawNewlineInString", "{\"a\": \"a\nb\"}", "control character" },
+        MalformedCase { "UnknownEscape", "{\"a\": \"\\x\"}", "unknown escape" },
+        MalformedCase { "BadUnicodeEscape", "{\"a\": \"\\u12g4\"}", "hexadecimal" },
+        MalformedCase { "ShortUnicodeEscape", "{\"a\": \"\\u12", "incomplete" },
+        MalformedCase { "LoneHighSurrogate", "{\"a\": \"\\ud83c\"}", "surrogate" },
+        MalformedCase { "LoneLowSurrogate", "{\"a\": \"\\udfac\"}", "surrogate" },
+        MalformedCase { "LeadingZero", "{\"a\": 01}", "'}'" },
+        MalformedCase { "BareDecimalPoint", "{\"a\": 1.}", "digits" },
+        MalformedCase { "EmptyExponent", "{\"a\": 1e}", "digits" },
+        MalformedCase { "PlusSign", "{\"a\": +1}", "unexpected" },
+        MalformedCase { "DoubleOutOfRange", "{\"a\": 1e999}", "out of range" },
+        MalformedCase { "HostileNesting", "{\"a\": " + std::string(100000, '[') + "}", "deeper" },
+        MalformedCase { "TaggedUnknownMember", "{\"a\": {\"@property\": {\"colour\": 1}}}", "unknown member" },
+        MalformedCase { "TaggedExtraMember", "{\"a\": {\"@property\": {}, \"b\": 1}}", "nothing beside" },
+        MalformedCase { "TaggedBadDouble", "{\"a\": {\"@property\": {\"double\": \"big\"}}}", "\"double\"" },
+        MalformedCase { "TaggedContainerValue", "{\"a\": {\"@property\": {\"value\": [1]}}}", "\"value\"" },
+        MalformedCase { "TaggedChildNotObject", "{\"a\": {\"@property\": {\"children\": [1]}}}", "'{'" }),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.title; });
 
 TEST(PropertySerializer, RefusesUnknownFormatsAndTreesTooDeepToReadBack)
@@ -343,8 +345,8 @@ TEST(PropertySerializer, ReadsFromEveryKindOfInput)
     EXPECT_EQ(fromStream, expected);
 
     Property none;
-    EXPECT_THROW(PropertySerializer::Deserialize(none, std::shared_ptr<Zelmar::Core::IDataInput>(), 1),
-        PropertyException);
+    EXPECT_THROW(
+        PropertySerializer::Deserialize(none, std::shared_ptr<Zelmar::Core::IDataInput>(), 1), PropertyException);
 }
 
 } // namespace

@@ -29,8 +29,7 @@ void PrintTo(const ValueCase& valueCase, std::ostream* out)
     *out << valueCase.title;
 }
 
-class PropertyValues : public ::testing::TestWithParam<ValueCase> {
-};
+class PropertyValues : public ::testing::TestWithParam<ValueCase> { };
 
 TEST_P(PropertyValues, ReadsBackWithTheMatchingGettersOnly)
 {
@@ -38,12 +37,12 @@ TEST_P(PropertyValues, ReadsBackWithTheMatchingGettersOnly)
     GetParam().set(node);
     EXPECT_EQ(node.GetValueType(), GetParam().type);
 
-    const std::vector<std::pair<Getter, std::function<void()>>> getters{
-        {String, [&]() { node.GetString(); }},
-        {Bool, [&]() { node.GetBool(); }},
-        {Int, [&]() { node.GetInt(); }},
-        {Int64, [&]() { node.GetInt64(); }},
-        {Double, [&]() { node.GetDouble(); }},
+    const std::vector<std::pair<Getter, std::function<void()>>> getters {
+        { String, [&]() { node.GetString(); } },
+        { Bool, [&]() { node.GetBool(); } },
+        { Int, [&]() { node.GetInt(); } },
+        { Int64, [&]() { node.GetInt64(); } },
+        { Double, [&]() { node.GetDouble(); } },
     };
     const auto& readable = GetParam().readable;
     for (const auto& [getter, read] : getters) {
@@ -57,19 +56,19 @@ TEST_P(PropertyValues, ReadsBackWithTheMatchingGettersOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PropertyValues,
-    ::testing::Values(ValueCase{"NoValue", [](Property&) {}, Property::ValueType::None, {}},
-        ValueCase{"String", [](Property& p) { p.SetValue("text"); }, Property::ValueType::String, {String}},
-        ValueCase{"EmptyString", [](Property& p) { p.SetValue(std::string()); }, Property::ValueType::String,
-            {String}},
-        ValueCase{"Bool", [](Property& p) { p.SetValue(true); }, Property::ValueType::Bool, {Bool}},
-        ValueCase{"Int", [](Property& p) { p.SetValue(42); }, Property::ValueType::Integer, {Int, Int64, Double}},
-        ValueCase{"Int64InIntRange", [](Property& p) { p.SetValue(int64_t(-7)); }, Property::ValueType::Integer,
-            {Int, Int64, Double}},
-        ValueCase{"Int64BeyondInt", [](Property& p) { p.SetValue(int64_t(1) << 40); },
-            Property::ValueType::Integer, {Int64, Double}},
-        ValueCase{"Unsigned", [](Property& p) { p.SetValue(4000000000u); }, Property::ValueType::Integer,
-            {Int64, Double}},
-        ValueCase{"Double", [](Property& p) { p.SetValue(0.5); }, Property::ValueType::Double, {Double}}),
+    ::testing::Values(ValueCase { "NoValue", [](Property&) {}, Property::ValueType::None, {} },
+        ValueCase { "String", [](Property& p) { p.SetValue("text"); }, Property::ValueType::String, { String } },
+        ValueCase {
+            "EmptyString", [](Property& p) { p.SetValue(std::string()); }, Property::ValueType::String, { String } },
+        ValueCase { "Bool", [](Property& p) { p.SetValue(true); }, Property::ValueType::Bool, { Bool } },
+        ValueCase { "Int", [](Property& p) { p.SetValue(42); }, Property::ValueType::Integer, { Int, Int64, Double } },
+        ValueCase { "Int64InIntRange", [](Property& p) { p.SetValue(int64_t(-7)); }, Property::ValueType::Integer,
+            { Int, Int64, Double } },
+        ValueCase { "Int64BeyondInt", [](Property& p) { p.SetValue(int64_t(1) << 40); }, Property::ValueType::Integer,
+            { Int64, Double } },
+        ValueCase {
+            "Unsigned", [](Property& p) { p.SetValue(4000000000u); }, Property::ValueType::Integer, { Int64, Double } },
+        ValueCase { "Double", [](Property& p) { p.SetValue(0.5); }, Property::ValueType::Double, { Double } }),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return info.param.title; });
 
 TEST(Property, IntegersKeepTheirFullRange)
@@ -116,13 +115,12 @@ protected:
         preset.AddChild("name", "second");
     }
 
-    Property preset{"preset"};
+    Property preset { "preset" };
 };
 
 TEST_F(PropertyTree, PathsWalkByNameAndByPosition)
 {
-    EXPECT_EQ(preset.ChildByPath("$$STREAMS$$/0/$$VIDEO_RESIZE$$/$$RESIZE$$").Child("frameSize").GetString(),
-        "custom");
+    EXPECT_EQ(preset.ChildByPath("$$STREAMS$$/0/$$VIDEO_RESIZE$$/$$RESIZE$$").Child("frameSize").GetString(), "custom");
     EXPECT_EQ(preset.ChildByPath("$$STREAMS$$/0/$$VIDEO_RESIZE$$/$$RESIZE$$/width").GetInt64(), 1280);
     EXPECT_EQ(preset.ChildByPath("$$STREAMS$$/1/codec").GetString(), "aac");
     EXPECT_EQ(&preset.ChildByPath(""), &preset);
@@ -150,7 +148,7 @@ TEST_F(PropertyTree, MissingNodesThrowWithThePlaceTheyWereMissed)
 TEST_F(PropertyTree, RepeatedNamesKeepTheirOrderAndLookupFindsTheFirst)
 {
     EXPECT_EQ(preset.Count(), 3u);
-    EXPECT_EQ(preset.GetChildNames(), (std::vector<std::string>{"$$STREAMS$$", "name", "name"}));
+    EXPECT_EQ(preset.GetChildNames(), (std::vector<std::string> { "$$STREAMS$$", "name", "name" }));
     EXPECT_EQ(preset.Child("name").GetString(), "first");
     EXPECT_EQ(preset.Child(size_t(2)).GetString(), "second");
 }

@@ -1,5 +1,5 @@
-#include "base/CrashReport/BreadCrumbRing.h"
 #include "base/CrashReport/SentryBreadCrumbsLogSink.h"
+#include "base/CrashReport/BreadCrumbRing.h"
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 
 TEST(SentryBreadCrumbsLogSink, KeepsOnlyTheChosenSeveritiesWithTheirSourceLine)
 {
-    SentryBreadCrumbsLogSink sink({google::GLOG_WARNING, google::GLOG_ERROR});
+    SentryBreadCrumbsLogSink sink({ google::GLOG_WARNING, google::GLOG_ERROR });
     LOG(INFO) << "info line";
     const int line = __LINE__ + 1;
     LOG(WARNING) << "warning line";
@@ -22,8 +22,8 @@ TEST(SentryBreadCrumbsLogSink, KeepsOnlyTheChosenSeveritiesWithTheirSourceLine)
     const auto lines = sink.GetBreadCrumbs();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0][0], 'W');
-    EXPECT_NE(lines[0].find("SentryBreadCrumbsLogSinkTest.cpp:" + std::to_string(line) + "] warning line"),
-        std::string::npos)
+    EXPECT_NE(
+        lines[0].find("SentryBreadCrumbsLogSinkTest.cpp:" + std::to_string(line) + "] warning line"), std::string::npos)
         << lines[0];
     EXPECT_EQ(lines[1][0], 'E');
     EXPECT_NE(lines[1].find("error line"), std::string::npos);
@@ -31,7 +31,7 @@ TEST(SentryBreadCrumbsLogSink, KeepsOnlyTheChosenSeveritiesWithTheirSourceLine)
 
 TEST(SentryBreadCrumbsLogSink, KeepsTheMostRecentLinesOnly)
 {
-    SentryBreadCrumbsLogSink sink({google::GLOG_INFO});
+    SentryBreadCrumbsLogSink sink({ google::GLOG_INFO });
     const int count = static_cast<int>(BreadCrumbRing::kCapacity) + 36;
     for (int i = 0; i < count; ++i) {
         LOG(INFO) << "line " << i;
@@ -45,7 +45,7 @@ TEST(SentryBreadCrumbsLogSink, KeepsTheMostRecentLinesOnly)
 
 TEST(SentryBreadCrumbsLogSink, CutsLongLinesToTheSlotSize)
 {
-    SentryBreadCrumbsLogSink sink({google::GLOG_INFO});
+    SentryBreadCrumbsLogSink sink({ google::GLOG_INFO });
     LOG(INFO) << std::string(5000, 'x');
     const auto lines = sink.GetBreadCrumbs();
     ASSERT_EQ(lines.size(), 1u);
@@ -55,7 +55,7 @@ TEST(SentryBreadCrumbsLogSink, CutsLongLinesToTheSlotSize)
 TEST(SentryBreadCrumbsLogSink, StopsListeningWhenDestroyed)
 {
     {
-        SentryBreadCrumbsLogSink sink({google::GLOG_INFO});
+        SentryBreadCrumbsLogSink sink({ google::GLOG_INFO });
     }
     const uint64_t before = BreadCrumbRing::Total();
     LOG(INFO) << "nobody keeps this";

@@ -71,8 +71,8 @@ public:
         }
         std::lock_guard<std::recursive_mutex> execution(m_executionMutex);
         for (Observer* observer : snapshot) {
-            auto copy = bound;
-            ExecutePolicy::Execute([&copy, observer]() { copy(observer); });
+            // The call owns its copy of the event, so a policy may also keep it for later.
+            ExecutePolicy::Execute([copy = bound, observer]() mutable { copy(observer); });
         }
     }
 

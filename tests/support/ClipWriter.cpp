@@ -1,5 +1,6 @@
 #include "ClipWriter.h"
 
+#include "FrameScaler.h"
 #include "TestPattern.h"
 
 extern "C" {
@@ -8,7 +9,6 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <cmath>
@@ -33,13 +33,9 @@ struct FrameDeleter {
 struct PacketDeleter {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
-struct SwsDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
-using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
 
 std::string ErrorText(int error)
 {
@@ -182,7 +178,6 @@ public:
     }
 
     const std::string& Path() const { return m_path; }
-    AVFormatContext* Context() const { return m_context; }
     void SetContext(AVFormatContext* context) { m_context = context; }
 
     void Write(AVPacket* packet) { Check(av_interleaved_write_frame(m_context, packet), "writing a packet", m_path); }
@@ -265,6 +260,8 @@ public:
         AVDictionary* options = nullptr;
         if (std::strcmp(codec->codec->name, "libx264") == 0) {
             av_dict_set(&options, "preset", "ultrafast", 0);
+            // Warnings and errors only: the encoder's statistics would bury every test's output.
+            av_dict_set(&options, "x264-params", "log=1", 0);
         }
         FinishEncoderSetup(codec, format, m_stream, &options, path);
         av_dict_free(&options);
@@ -285,9 +282,9 @@ public:
         m_frame->height = spec.height;
         Check(av_frame_get_buffer(m_frame.get(), 0), "allocating a frame", path);
         if (codec->pix_fmt != AV_PIX_FMT_PAL8) {
-            m_scaler.reset(sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
-                codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr));
-            if (!m_scaler) {
+            m_scaler = std::make_unique<FrameScaler>(spec.width, spec.height, AV_PIX_FMT_RGB24, true, codec->pix_fmt,
+                codec->color_range == AVCOL_RANGE_JPEG);
+            if (!m_scaler->IsValid()) {
                 Fail("no conversion to " + std::string(av_get_pix_fmt_name(codec->pix_fmt)), path);
             }
         }
@@ -305,7 +302,7 @@ public:
         TestPattern::PaintFrame(
             static_cast<int>(m_next), m_rgb->width, m_rgb->height, m_rgb->data[0], m_rgb->linesize[0]);
         if (m_scaler) {
-            sws_scale(m_scaler.get(), m_rgb->data, m_rgb->linesize, 0, m_rgb->height, m_frame->data, m_frame->linesize);
+            m_scaler->Convert(m_rgb->data, m_rgb->linesize, m_frame->data, m_frame->linesize);
         } else {
             FillPalette();
         }
@@ -340,7 +337,7 @@ private:
     AVStream* m_stream = nullptr;
     FramePtr m_rgb;
     FramePtr m_frame;
-    SwsPtr m_scaler;
+    std::unique_ptr<FrameScaler> m_scaler;
     int64_t m_frames = 0;
     int64_t m_next = 0;
     int m_fps = 1;
@@ -556,6 +553,19 @@ void WriteFile(const VideoSpec& spec, const std::string& path, const ClipWriter:
 }
 
 } // namespace
+
+std::string ClipWriter::FileExtension(const std::string& container)
+{
+    const AVOutputFormat* muxer = FindMuxer(container);
+    if (!muxer || !muxer->extensions) {
+        return container;
+    }
+    const std::string extensions = muxer->extensions;
+    if (("," + extensions + ",").find("," + container + ",") != std::string::npos) {
+        return container;
+    }
+    return extensions.substr(0, extensions.find(','));
+}
 
 void ClipWriter::Write(const VideoSpec& spec, const std::string& path, const Options& options)
 {

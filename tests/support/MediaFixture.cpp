@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -168,9 +169,11 @@ std::string MediaFixture::Make(const VideoSpec& spec)
 {
     std::string fileName = spec.fileName;
     if (fileName.empty()) {
-        fileName = "clip-" + std::to_string(++m_impl->m_made) + "." + spec.container;
+        fileName = "clip-" + std::to_string(++m_impl->m_made) + "." + ClipWriter::FileExtension(spec.container);
     }
     const std::string path = m_impl->PathOf(fileName);
+    // Names may hold folders, such as a watched folder with its subfolders.
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     ClipWriter::Write(spec, path);
     return path;
 }

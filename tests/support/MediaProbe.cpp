@@ -1,10 +1,11 @@
 #include "MediaProbe.h"
 
+#include "FrameScaler.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -256,21 +257,15 @@ DecodedVideo MediaProbe::DecodeVideo(const std::string& path)
     decoded.errors = DecodeStream(context.get(), streamIndex, decoder.get(), [&](const AVFrame* frame) {
         // Scaling straight into QImage rows can run past tightly packed rows: go through an
         // aligned buffer and copy row by row.
-        SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-            frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
-        if (!scaler) {
-            ++decoded.errors;
-            return;
-        }
+        const FrameScaler scaler(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+            frame->color_range == AVCOL_RANGE_JPEG, AV_PIX_FMT_RGB24, true);
         uint8_t* data[4] = {};
         int lines[4] = {};
-        if (av_image_alloc(data, lines, frame->width, frame->height, AV_PIX_FMT_RGB24, 64) < 0) {
-            sws_freeContext(scaler);
+        if (!scaler.IsValid() || av_image_alloc(data, lines, frame->width, frame->height, AV_PIX_FMT_RGB24, 64) < 0) {
             ++decoded.errors;
             return;
         }
-        sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, data, lines);
-        sws_freeContext(scaler);
+        scaler.Convert(frame->data, frame->linesize, data, lines);
         QImage image(frame->width, frame->height, QImage::Format_RGB888);
         for (int y = 0; y < frame->height; ++y) {
             std::memcpy(image.scanLine(y), data[0] + y * lines[0], static_cast<size_t>(frame->width) * 3);

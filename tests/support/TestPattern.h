@@ -23,7 +23,7 @@ class TestPattern {
 public:
     // The frame number is drawn as a row of black and white cells across the top quarter of the
     // picture, most significant bit first. The cells span the whole width, so the number survives
-    // scaling and lossy coding.
+    // scaling and lossy coding, not cropping or flipping. Numbers wrap after 1023.
     static constexpr int kCounterBits = 10;
 
     static std::string Title();
@@ -33,7 +33,8 @@ public:
     // The frame number painted into this picture; -1 for a null image.
     static int FrameNumberOf(const QImage& image);
 
-    // Track 0 sounds 440 Hz, every further track 220 Hz higher.
+    // Track 0 sounds 440 Hz, every further track 220 Hz higher. Every tone starts at phase zero at
+    // 0 s and frame n is shown at n / fps s, so a cut or a drift shows in either stream.
     static double ToneFrequency(int track);
     static double ToneSample(int track, int64_t sampleIndex, int sampleRate);
 

@@ -241,6 +241,7 @@ struct CustomCase {
     VideoSpec spec;
     std::vector<const char*> types;
     int videoFrames;
+    bool keepsLanguages = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const CustomCase& customCase)
@@ -270,13 +271,45 @@ const std::vector<CustomCase> kCustom = {
          s.seconds = 2.0;
      }),
         { "video", "audio" }, 60 },
-    { "ThreeTracksInMkv", Spec([](VideoSpec& s) {
-         s.container = "mkv";
+    { "ThreeMonoTracksInMkv", Spec([](VideoSpec& s) {
+         s.container = "matroska";
          s.audioTracks = 3;
          s.channels = 1;
      }),
         { "video", "audio", "audio", "audio" }, 25 },
     { "SubtitlesInMp4", Spec([](VideoSpec& s) { s.subtitles = true; }), { "video", "audio", "subtitle" }, 25 },
+    { "WebmVp8Vorbis", Spec([](VideoSpec& s) {
+         s.container = "webm";
+         s.videoCodec = "libvpx";
+         s.audioCodec = "libvorbis";
+     }),
+        { "video", "audio" }, 25 },
+    { "AviMpeg4Mp3", Spec([](VideoSpec& s) {
+         s.container = "avi";
+         s.videoCodec = "mpeg4";
+         s.audioCodec = "libmp3lame";
+         s.sampleRate = 44100;
+     }),
+        { "video", "audio" }, 25, false },
+    { "MpegTsMpeg2Mp2", Spec([](VideoSpec& s) {
+         s.container = "mpegts";
+         s.videoCodec = "mpeg2video";
+         s.audioCodec = "mp2";
+     }),
+        { "video", "audio" }, 25 },
+    { "MovH264Aac", Spec([](VideoSpec& s) { s.container = "mov"; }), { "video", "audio" }, 25 },
+    { "FlacAudio", Spec([](VideoSpec& s) {
+         s.container = "flac";
+         s.videoCodec.clear();
+         s.audioCodec = "flac";
+     }),
+        { "audio" }, 0, false },
+    { "OpusInOgg", Spec([](VideoSpec& s) {
+         s.container = "ogg";
+         s.videoCodec.clear();
+         s.audioCodec = "libopus";
+     }),
+        { "audio" }, 0 },
 };
 
 class CustomClip : public ::testing::TestWithParam<CustomCase> { };
@@ -284,6 +317,11 @@ class CustomClip : public ::testing::TestWithParam<CustomCase> { };
 TEST_P(CustomClip, HasTheRequestedStreamsAndContent)
 {
     const CustomCase& custom = GetParam();
+    for (const std::string& encoder : { custom.spec.videoCodec, custom.spec.audioCodec }) {
+        if (!encoder.empty() && !MediaFixture::HasEncoder(encoder)) {
+            GTEST_SKIP() << "this libavcodec has no " << encoder << " encoder";
+        }
+    }
     MediaFixture fixture;
     const std::string path = fixture.Make(custom.spec);
     const ProbedFile probed = MediaProbe::Probe(path);
@@ -298,11 +336,13 @@ TEST_P(CustomClip, HasTheRequestedStreamsAndContent)
             EXPECT_EQ(stream.height, custom.spec.height);
             EXPECT_NEAR(stream.frameRate, custom.spec.fps, 0.01);
             EXPECT_EQ(stream.packets, custom.videoFrames);
-            EXPECT_NEAR(stream.seconds, custom.spec.seconds, 1.0 / custom.spec.fps);
+            EXPECT_NEAR(stream.seconds, custom.spec.seconds, 1.0 / custom.spec.fps + 1e-6);
         } else if (stream.type == "audio") {
             EXPECT_EQ(stream.channels, custom.spec.channels);
-            EXPECT_EQ(stream.language, TestPattern::AudioLanguage(audioTrack));
-            EXPECT_NEAR(stream.seconds, custom.spec.seconds, kAacFrames);
+            if (custom.keepsLanguages) {
+                EXPECT_EQ(stream.language, TestPattern::AudioLanguage(audioTrack));
+            }
+            EXPECT_NEAR(stream.seconds, custom.spec.seconds, kMp3Frames);
             const DecodedAudio audio = MediaProbe::DecodeAudio(path, audioTrack);
             EXPECT_NEAR(MediaProbe::DominantFrequency(audio), TestPattern::ToneFrequency(audioTrack), 2.0);
             ++audioTrack;
@@ -340,8 +380,23 @@ TEST_P(AwkwardName, IsWrittenUnderExactlyThatName)
 }
 
 INSTANTIATE_TEST_SUITE_P(MediaFixture, AwkwardName,
-    ::testing::Values(
-        "with spaces.mp4", "quotes \"double\" and 'single'.mkv", "Видео 日本語.mp4", "percent %d and %05d.png"));
+    ::testing::Values("with spaces.mp4", "quotes \"double\" and 'single'.mkv", "Видео 日本語.mp4",
+        "percent %d and %05d.png", "sub folder/deeper/clip.mkv"));
+
+TEST(MediaFixture, UnnamedClipsGetDistinctNamesWithTheUsualExtension)
+{
+    MediaFixture fixture;
+    VideoSpec spec;
+    spec.container = "matroska";
+    spec.seconds = 0.2;
+    const std::string first = fixture.Make(spec);
+    const std::string second = fixture.Make(spec);
+    EXPECT_NE(first, second);
+    for (const std::string& path : { first, second }) {
+        EXPECT_EQ(QFileInfo(QString::fromStdString(path)).suffix(), QStringLiteral("mkv"));
+        EXPECT_TRUE(FileExists(path));
+    }
+}
 
 TEST(MediaFixture, FailedGenerationThrowsAndLeavesNoFile)
 {

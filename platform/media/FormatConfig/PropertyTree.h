@@ -26,6 +26,8 @@ class Property {
 public:
     static inline const std::string SEPARATOR { "/" };
 
+    enum class ValueType { None, String, Bool, Integer, Double };
+
     Property() = default;
     explicit Property(std::string name)
         : m_name(std::move(name))
@@ -37,6 +39,7 @@ public:
     bool IsArray() const { return m_isArray; }
     void SetArrayType(bool isArray = true) { m_isArray = isArray; }
 
+    ValueType GetValueType() const { return static_cast<ValueType>(m_value.index()); }
     bool HasValue() const { return m_value.index() != 0; }
     bool IsString() const { return m_value.index() == 1; }
     void SetValue(const std::string& value) { m_value = value; }
@@ -183,6 +186,7 @@ private:
     }
 
     std::string m_name;
+    // Alternatives in the order of ValueType.
     std::variant<std::monostate, std::string, bool, int64_t, double> m_value;
     std::vector<Property> m_children;
     bool m_isArray = false;

@@ -439,7 +439,8 @@ Conf::IPresetPtr PresetStorage::AddUserPreset(
         tags.SetArrayType(true);
         tags.AddChild(std::string(), m_impl->UserGroupTag());
         node.AddChild(tags);
-        preset = Conf::Preset::Create(node);
+        // Stored in the form a reload of the user file gives, so that the reload keeps this object.
+        preset = Conf::Preset::Create(PresetJson::ToProperty(PresetJson::FromProperty(node), std::string()));
         const std::string missing = Conf::PresetSupport::FindMissingPart(*preset);
         if (!missing.empty()) {
             ZELMAR_THROW(Conf::PresetException(

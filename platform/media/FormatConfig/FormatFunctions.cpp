@@ -10,12 +10,12 @@ std::vector<std::string> GetSupportedFormatExtensions(const std::string& group)
 {
     if (group == IFormatFile::GROUP_ALL_VIDEO) {
         return { "mp4", "m4v", "mkv", "avi", "mov", "qt", "webm", "mpg", "mpeg", "m1v", "m2v", "vob", "ifo", "ts",
-            "m2ts", "mts", "flv", "f4v", "3gp", "3g2", "ogv", "wmv", "asf", "divx", "xvid", "mxf", "dv", "rm",
-            "rmvb", "swf", "gif" };
+            "m2ts", "mts", "flv", "f4v", "3gp", "3g2", "ogv", "wmv", "asf", "divx", "xvid", "mxf", "dv", "rm", "rmvb",
+            "swf", "gif" };
     }
     if (group == IFormatFile::GROUP_ALL_AUDIO) {
-        return { "mp3", "aac", "m4a", "m4b", "flac", "wav", "ogg", "oga", "opus", "ac3", "aiff", "aif", "wma",
-            "mka", "amr", "ape", "au", "caf", "dts", "mp2", "wv" };
+        return { "mp3", "aac", "m4a", "m4b", "flac", "wav", "ogg", "oga", "opus", "ac3", "aiff", "aif", "wma", "mka",
+            "amr", "ape", "au", "caf", "dts", "mp2", "wv" };
     }
     if (group == IFormatFile::GROUP_ALL_IMAGES) {
         return { "jpg", "jpeg", "png", "bmp", "tif", "tiff", "webp" };

@@ -70,9 +70,20 @@ const FormatRecord* FormatRecord::Find(const std::string& name)
         first.erase(first.size() - pipe.size());
     }
     static const std::vector<std::pair<std::string, std::string>> aliases = {
-        { "matroska", "mkv" }, { "mpeg", "mpg" }, { "mpegts", "ts" }, { "asf", "wmv" }, { "jpeg", "jpg" },
-        { "mjpeg", "jpg" }, { "image2", "jpg" }, { "tiff", "tiff" }, { "adts", "aac" }, { "ipod", "m4a" },
-        { "aif", "aiff" }, { "jpeg_pipe", "jpg" }, { "webp", "webp" }, { "ogg", "ogg" },
+        { "matroska", "mkv" },
+        { "mpeg", "mpg" },
+        { "mpegts", "ts" },
+        { "asf", "wmv" },
+        { "jpeg", "jpg" },
+        { "mjpeg", "jpg" },
+        { "image2", "jpg" },
+        { "tiff", "tiff" },
+        { "adts", "aac" },
+        { "ipod", "m4a" },
+        { "aif", "aiff" },
+        { "jpeg_pipe", "jpg" },
+        { "webp", "webp" },
+        { "ogg", "ogg" },
     };
     for (const auto& alias : aliases) {
         if (alias.first == first) {

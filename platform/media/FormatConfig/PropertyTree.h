@@ -115,8 +115,7 @@ public:
         m_children.push_back(std::move(child));
         return m_children.back();
     }
-    template <class T>
-    Property& AddChild(const std::string& name, const T& value)
+    template <class T> Property& AddChild(const std::string& name, const T& value)
     {
         Property child(name);
         child.SetValue(value);
@@ -132,8 +131,7 @@ public:
         }
         return AddChild(child);
     }
-    template <class T>
-    Property& SetChild(const std::string& name, const T& value)
+    template <class T> Property& SetChild(const std::string& name, const T& value)
     {
         Property child(name);
         child.SetValue(value);

@@ -81,7 +81,8 @@ boost::intrusive_ptr<FormatDataHelper> FormatDataHelper::Create(const std::strin
     limits.AddChild(IFormatFile::TAG_LIMITS_AUDIO, rules->second.audioTrackLimit);
     helper->m_properties.AddChild(limits);
     if (!rules->second.audioCodecs.empty()) {
-        helper->m_constraints.emplace(AudioCodecConstraintKey(), ValueListConstraint::FromNames(rules->second.audioCodecs));
+        helper->m_constraints.emplace(
+            AudioCodecConstraintKey(), ValueListConstraint::FromNames(rules->second.audioCodecs));
     }
     return helper;
 }

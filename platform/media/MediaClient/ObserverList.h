@@ -14,8 +14,7 @@
 namespace Zelmar {
 namespace Core {
 
-template <class Observer>
-class EventPublisher {
+template <class Observer> class EventPublisher {
 public:
     virtual void RegisterEventHandler(Observer* observer) = 0;
     virtual void UnregisterEventHandler(Observer* observer) = 0;
@@ -24,8 +23,7 @@ public:
     void RemoveObserver(Observer* observer) { UnregisterEventHandler(observer); }
 };
 
-template <class Observer>
-class EventHandlerList : public virtual EventPublisher<Observer> {
+template <class Observer> class EventHandlerList : public virtual EventPublisher<Observer> {
 public:
     void RegisterEventHandler(Observer* observer) override
     {
@@ -39,8 +37,7 @@ public:
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
     }
-    template <class Event, class... Args>
-    void Notify(Event&& event, Args&&... args)
+    template <class Event, class... Args> void Notify(Event&& event, Args&&... args)
     {
         std::vector<Observer*> snapshot;
         {

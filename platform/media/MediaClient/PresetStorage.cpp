@@ -146,8 +146,8 @@ public:
             }
             const std::string& id = preset->GetId();
             if (preset->IsUserPreset() != userFile) {
-                LOG(ERROR) << "Preset " << id << " of " << fileName << " is left out: it is "
-                           << (userFile ? "not" : "") << " marked as a user preset";
+                LOG(ERROR) << "Preset " << id << " of " << fileName << " is left out: it is " << (userFile ? "not" : "")
+                           << " marked as a user preset";
                 kept.append(record);
                 continue;
             }
@@ -204,7 +204,7 @@ public:
     {
         const auto custom = current.groups.find(PresetGroupCustom);
         return custom == current.groups.end() || custom->second.empty() ? DefaultUserGroupTag
-                                                                       : custom->second.front().tag;
+                                                                        : custom->second.front().tag;
     }
 
     mutable std::mutex mutex;
@@ -443,8 +443,8 @@ Conf::IPresetPtr PresetStorage::AddUserPreset(
         preset = Conf::Preset::Create(PresetJson::ToProperty(PresetJson::FromProperty(node), std::string()));
         const std::string missing = Conf::PresetSupport::FindMissingPart(*preset);
         if (!missing.empty()) {
-            ZELMAR_THROW(Conf::PresetException(
-                Conf::PresetException::InvalidDescription, "The preset can not be written: this FFmpeg lacks the " + missing));
+            ZELMAR_THROW(Conf::PresetException(Conf::PresetException::InvalidDescription,
+                "The preset can not be written: this FFmpeg lacks the " + missing));
         }
         m_impl->current.user.push_back(preset);
         m_impl->Rebuild();

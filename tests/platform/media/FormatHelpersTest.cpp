@@ -29,11 +29,18 @@ std::vector<std::string> Names(const Conf::IDataHelper& helper, const std::strin
 TEST(FormatDataHelper, GivesTheAudioTrackLimitAndTheAudioCodecsOfAFormat)
 {
     auto mp3 = Conf::CreateDataHelper(IPreset::KEY_FORMAT, "mp3");
-    EXPECT_EQ(mp3->GetProperties().ChildByPath(Conf::IFormatFile::TAG_LIMITS + "/" + Conf::IFormatFile::TAG_LIMITS_AUDIO).GetInt64(), 1);
+    EXPECT_EQ(mp3->GetProperties()
+                  .ChildByPath(Conf::IFormatFile::TAG_LIMITS + "/" + Conf::IFormatFile::TAG_LIMITS_AUDIO)
+                  .GetInt64(),
+        1);
     auto mkv = Conf::CreateDataHelper(IPreset::KEY_FORMAT, "matroska");
-    EXPECT_EQ(mkv->GetProperties().ChildByPath(Conf::IFormatFile::TAG_LIMITS + "/" + Conf::IFormatFile::TAG_LIMITS_AUDIO).GetInt64(), 0);
+    EXPECT_EQ(mkv->GetProperties()
+                  .ChildByPath(Conf::IFormatFile::TAG_LIMITS + "/" + Conf::IFormatFile::TAG_LIMITS_AUDIO)
+                  .GetInt64(),
+        0);
     EXPECT_EQ(Conf::FormatDataHelper::AudioCodecConstraintKey(), "$$STREAMS$$$$INDEX$$audio/$$AUDIO_CODEC$$/codecId");
-    EXPECT_THAT(Names(*Conf::CreateDataHelper(IPreset::KEY_FORMAT, "webm"), Conf::FormatDataHelper::AudioCodecConstraintKey()),
+    EXPECT_THAT(
+        Names(*Conf::CreateDataHelper(IPreset::KEY_FORMAT, "webm"), Conf::FormatDataHelper::AudioCodecConstraintKey()),
         testing::ElementsAre("opus", "vorbis"));
     EXPECT_THROW(Conf::CreateDataHelper(IPreset::KEY_FORMAT, "nosuchformat"), std::invalid_argument);
 }
@@ -44,7 +51,9 @@ TEST(CodecDataHelper, RefusesCodecsWithoutAnEncoderOfThatKind)
     EXPECT_THROW(Conf::CreateDataHelper(IPreset::KEY_FILTER_AUDIO_CODEC, "h264"), std::invalid_argument);
     EXPECT_THROW(Conf::CreateDataHelper(IPreset::KEY_FILTER_AUDIO_CODEC, "nosuchcodec"), std::invalid_argument);
     EXPECT_THROW(Conf::CreateDataHelper("other", "aac"), std::invalid_argument);
-    EXPECT_FALSE(Conf::CreateDataHelper(IPreset::KEY_FILTER_AUDIO_CODEC, "flac")->GetConstraints().count(IFormatCodec::TAG_BITRATE))
+    EXPECT_FALSE(Conf::CreateDataHelper(IPreset::KEY_FILTER_AUDIO_CODEC, "flac")
+                     ->GetConstraints()
+                     .count(IFormatCodec::TAG_BITRATE))
         << "a lossless codec has no bitrate list";
 }
 

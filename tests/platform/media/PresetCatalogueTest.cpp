@@ -296,9 +296,9 @@ const std::vector<std::string> VideoPrefixes = { "format_general_video", "format
     "format_3gpp__gsm", "format_3gpp2__cdma", "format_avi", "format_flv__flash_video", "format_m2ts__mpeg2_ts",
     "format_mkv", "format_mov__quicktime", "format_mp4", "format_hevc", "format_mpg", "format_ogv", "format_swf",
     "format_m4v", "format_mxf", "format_webm_vp8", "format_wmv" };
-const std::vector<std::string> AudioPrefixes = { "format_general_audio", "format_aac", "format_audio_apple",
-    "format_flac", "format_mp3", "format_ogg", "format_wav", "format_aiff", "format_ac3", "format_au", "format_f4a",
-    "format_mka", "format_wma" };
+const std::vector<std::string> AudioPrefixes
+    = { "format_general_audio", "format_aac", "format_audio_apple", "format_flac", "format_mp3", "format_ogg",
+          "format_wav", "format_aiff", "format_ac3", "format_au", "format_f4a", "format_mka", "format_wma" };
 
 bool StartsWithAny(const std::string& tag, const std::vector<std::string>& prefixes)
 {
@@ -337,7 +337,8 @@ TEST(Catalogue, EveryPresetHasAGroupWithAPicture)
     for (const auto& preset : Catalogue().GetPresets()) {
         bool grouped = false;
         for (const std::string& tag : preset->GetTags()) {
-            const bool groupTag = tag.rfind(IPreset::FORMAT_TAG_PREFIX, 0) == 0 || tag.rfind(IPreset::DEVICE_TAG_PREFIX, 0) == 0;
+            const bool groupTag
+                = tag.rfind(IPreset::FORMAT_TAG_PREFIX, 0) == 0 || tag.rfind(IPreset::DEVICE_TAG_PREFIX, 0) == 0;
             if (groupTag) {
                 EXPECT_TRUE(declared.count(tag)) << preset->GetId() << " names the undeclared group " << tag;
                 grouped = true;

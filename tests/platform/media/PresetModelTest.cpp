@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenPresetTest,
                 copy.AddChild(IPreset::KEY_ID, std::string("x"));
                 n = copy;
             } },
-        BrokenNode { "NoContainer", [](Core::Property& n) { Format(n).SetChild(IFormatFile::TAG_CONTAINER, std::string()); } },
+        BrokenNode {
+            "NoContainer", [](Core::Property& n) { Format(n).SetChild(IFormatFile::TAG_CONTAINER, std::string()); } },
         BrokenNode { "NoStreams",
             [](Core::Property& n) {
                 Core::Property empty(IPreset::KEY_STREAMS);

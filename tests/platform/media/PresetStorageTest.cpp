@@ -1,6 +1,6 @@
+#include "media/MediaClient/PresetStorage.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/PresetException.h"
-#include "media/MediaClient/PresetStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +19,8 @@ using testing::ElementsAre;
 
 namespace {
 
-QJsonObject Record(const std::string& id, const QJsonArray& tags, const std::string& encoder = "libx264",
-    bool user = false)
+QJsonObject Record(
+    const std::string& id, const QJsonArray& tags, const std::string& encoder = "libx264", bool user = false)
 {
     const QJsonObject stream { { "$$TYPE_ID$$", "video" },
         { "$$VIDEO_CODEC$$", QJsonObject { { "codecId", "h264" }, { "encoder", QString::fromStdString(encoder) } } } };
@@ -69,10 +69,14 @@ protected:
 
     void WriteStandard(const QJsonArray& presets)
     {
-        const QJsonObject groups { { "formats", QJsonArray { QJsonObject { { "tag", "format_mp4" }, { "name", "MP4 files" } } } },
+        const QJsonObject groups {
+            { "formats", QJsonArray { QJsonObject { { "tag", "format_mp4" }, { "name", "MP4 files" } } } },
             { "devices",
-                QJsonArray { QJsonObject { { "tag", "device_empty" } }, QJsonObject { { "tag", "device_phone" }, { "name", "Phones" } } } } };
-        Write("standard.json", QJsonDocument(QJsonObject { { "version", 1 }, { "groups", groups }, { "presets", presets } }).toJson());
+                QJsonArray { QJsonObject { { "tag", "device_empty" } },
+                    QJsonObject { { "tag", "device_phone" }, { "name", "Phones" } } } }
+        };
+        Write("standard.json",
+            QJsonDocument(QJsonObject { { "version", 1 }, { "groups", groups }, { "presets", presets } }).toJson());
     }
 
     void WriteUser(const QJsonArray& presets)
@@ -122,7 +126,8 @@ TEST_F(PresetStorageTest, ReloadKeepsTheObjectOfAnUnchangedPresetOnly)
     Load();
     const IPresetPtr a = m_storage->GetPreset("a");
     const IPresetPtr b = m_storage->GetPreset("b");
-    WriteStandard(QJsonArray { Record("a", { "format_mp4" , IPreset::KEY_DEFAULT_PRESET.c_str() }), Record("b", { "format_mp4" }) });
+    WriteStandard(QJsonArray {
+        Record("a", { "format_mp4", IPreset::KEY_DEFAULT_PRESET.c_str() }), Record("b", { "format_mp4" }) });
     Load();
     EXPECT_EQ(m_storage->GetPreset("a"), a);
     ASSERT_TRUE(m_storage->GetPreset("b"));
@@ -204,7 +209,10 @@ TEST_F(PresetStorageTest, RefusesUserPresetsItCannotWrite)
 {
     Load();
     Core::Property broken = FormatNodeOf("a");
-    broken.Child(IPreset::KEY_STREAMS).Child(size_t(0)).Child(IPreset::KEY_FILTER_VIDEO_CODEC).SetChild("encoder", std::string("nope"));
+    broken.Child(IPreset::KEY_STREAMS)
+        .Child(size_t(0))
+        .Child(IPreset::KEY_FILTER_VIDEO_CODEC)
+        .SetChild("encoder", std::string("nope"));
     EXPECT_THROW(m_storage->AddUserPreset(m_storage->GetPreset("a"), "Broken", broken), Conf::PresetException);
     EXPECT_THROW(m_storage->AddUserPreset(m_storage->GetPreset("a"), "", FormatNodeOf("a")), std::invalid_argument);
     EXPECT_THROW(m_storage->AddUserPreset(IPresetPtr(), "Name", FormatNodeOf("a")), std::invalid_argument);
@@ -265,7 +273,8 @@ TEST_F(PresetStorageTest, ACorruptUserFileIsKeptAsideBeforeTheNextSave)
 TEST_F(PresetStorageTest, UserPresetsLeftOutAtLoadSurviveTheNextSave)
 {
     WriteUser(QJsonArray { Record("mine", { "format_custom" }, "libx264", true),
-        Record("later", { "format_custom" }, "no_such_encoder", true), Record("a", { "format_custom" }, "libx264", true) });
+        Record("later", { "format_custom" }, "no_such_encoder", true),
+        Record("a", { "format_custom" }, "libx264", true) });
     Load();
     EXPECT_TRUE(m_storage->GetPreset("mine"));
     EXPECT_FALSE(m_storage->GetPreset("later"));
@@ -300,8 +309,8 @@ class PresetOrderTest : public PresetStorageTest, public testing::WithParamInter
 
 TEST_P(PresetOrderTest, OrdersPresetsAndGroupTags)
 {
-    WriteStandard(QJsonArray { Record("a", { "format_mp4" }), Record("b", { "format_mp4" }), Record("c", { "format_mp4" }),
-        Record("d", { "device_phone" }) });
+    WriteStandard(QJsonArray { Record("a", { "format_mp4" }), Record("b", { "format_mp4" }),
+        Record("c", { "format_mp4" }), Record("d", { "device_phone" }) });
     if (!GetParam().orderFile.isNull()) {
         Write("order.json", GetParam().orderFile);
     }

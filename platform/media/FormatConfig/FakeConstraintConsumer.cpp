@@ -1,11 +1,13 @@
 #include "media/FormatConfig/FakeConstraintConsumer.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 namespace Zelmar {
 namespace Conf {
 
 boost::intrusive_ptr<FakeConstraintConsumer> FakeConstraintConsumer::Create()
 {
-    return boost::intrusive_ptr<FakeConstraintConsumer>(new FakeConstraintConsumer());
+    return boost::intrusive_ptr<FakeConstraintConsumer>(new RefCountImpl<FakeConstraintConsumer>());
 }
 
 FakeConstraintConsumer::FakeConstraintConsumer()

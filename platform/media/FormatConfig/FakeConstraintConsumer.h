@@ -13,9 +13,10 @@ public:
     void AddValue(const Core::Property& value) override;
     const Core::Property& GetResult() const { return m_result; }
 
-private:
+protected:
     FakeConstraintConsumer();
 
+private:
     Core::Property m_result;
 };
 

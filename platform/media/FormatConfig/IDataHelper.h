@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RefCount/IRefCountable.h"
+
 #include "media/FormatConfig/IConstraint.h"
 
 #include <map>
@@ -10,7 +12,7 @@ namespace Conf {
 
 // What an output format or a codec accepts: constraints by parameter key, fixed properties (the
 // format's limits under IFormatFile::TAG_LIMITS), and the correction of a parameter set.
-class IDataHelper : public boost::intrusive_ref_counter<IDataHelper, boost::thread_safe_counter> {
+class IDataHelper : public virtual IRefCountable {
 public:
     using Constraints = std::map<std::string, boost::intrusive_ptr<const IConstraint>>;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "media/FormatConfig/PropertyTree.h"
+#include "base/RefCount/IRefCountable.h"
+
+#include "base/PropertyTree/Property.h"
 
 #include <boost/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@ namespace Conf {
 
 // The settings of one encoded stream, kept as a codec node of a property tree. Readers give the
 // neutral value (0, false, empty) for a setting the node does not have.
-class IFormatCodec : public boost::intrusive_ref_counter<IFormatCodec, boost::thread_safe_counter> {
+class IFormatCodec : public virtual IRefCountable {
 public:
     static const std::string TAG_CODEC_ID;
     static const std::string CODEC_ID_AUTO;

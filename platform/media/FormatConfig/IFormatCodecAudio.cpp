@@ -1,5 +1,7 @@
 #include "media/FormatConfig/IFormatCodecAudio.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 namespace Zelmar {
 namespace Conf {
 
@@ -27,7 +29,7 @@ const std::string IFormatCodecAudio::CODEC_ID_WMAVOICE = "wmavoice";
 
 boost::intrusive_ptr<IFormatCodecAudio> IFormatCodecAudio::Create()
 {
-    return boost::intrusive_ptr<IFormatCodecAudio>(new IFormatCodecAudio());
+    return boost::intrusive_ptr<IFormatCodecAudio>(new RefCountImpl<IFormatCodecAudio>());
 }
 
 boost::intrusive_ptr<IFormatCodecAudio> IFormatCodecAudio::Create(const Core::Property& codecNode)

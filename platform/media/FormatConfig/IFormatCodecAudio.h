@@ -38,7 +38,7 @@ public:
     std::string GetChannelLayout() const;
     SampleInfo GetSampleInfo() const;
 
-private:
+protected:
     IFormatCodecAudio() = default;
 };
 

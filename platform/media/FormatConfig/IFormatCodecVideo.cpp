@@ -1,5 +1,7 @@
 #include "media/FormatConfig/IFormatCodecVideo.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 #include <cstdlib>
 
 namespace Zelmar {
@@ -27,7 +29,7 @@ const std::string IFormatCodecVideo::CODEC_ID_MPEG2VIDEO = "mpeg2video";
 
 boost::intrusive_ptr<IFormatCodecVideo> IFormatCodecVideo::Create()
 {
-    return boost::intrusive_ptr<IFormatCodecVideo>(new IFormatCodecVideo());
+    return boost::intrusive_ptr<IFormatCodecVideo>(new RefCountImpl<IFormatCodecVideo>());
 }
 
 boost::intrusive_ptr<IFormatCodecVideo> IFormatCodecVideo::Create(const Core::Property& codecNode)

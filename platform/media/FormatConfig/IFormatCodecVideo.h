@@ -44,7 +44,7 @@ public:
     void GetFrameRate(int64_t& numerator, int64_t& denominator) const;
     FrameInfo GetFrameInfo() const;
 
-private:
+protected:
     IFormatCodecVideo() = default;
 };
 

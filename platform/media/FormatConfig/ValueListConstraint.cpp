@@ -1,11 +1,13 @@
 #include "media/FormatConfig/ValueListConstraint.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 namespace Zelmar {
 namespace Conf {
 
 boost::intrusive_ptr<ValueListConstraint> ValueListConstraint::FromNames(const std::vector<std::string>& names)
 {
-    boost::intrusive_ptr<ValueListConstraint> constraint(new ValueListConstraint());
+    boost::intrusive_ptr<ValueListConstraint> constraint(new RefCountImpl<ValueListConstraint>());
     for (const std::string& name : names) {
         Core::Property value(name);
         value.SetValue(name);
@@ -16,7 +18,7 @@ boost::intrusive_ptr<ValueListConstraint> ValueListConstraint::FromNames(const s
 
 boost::intrusive_ptr<ValueListConstraint> ValueListConstraint::FromIntegers(const std::vector<int64_t>& values)
 {
-    boost::intrusive_ptr<ValueListConstraint> constraint(new ValueListConstraint());
+    boost::intrusive_ptr<ValueListConstraint> constraint(new RefCountImpl<ValueListConstraint>());
     for (const int64_t number : values) {
         Core::Property value;
         value.SetValue(number);

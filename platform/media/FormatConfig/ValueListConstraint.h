@@ -16,9 +16,10 @@ public:
 
     void Export(IConstraintConsumer& consumer) const override;
 
-private:
+protected:
     ValueListConstraint() = default;
 
+private:
     std::vector<Core::Property> m_values;
 };
 

@@ -1,5 +1,7 @@
 #include "media/FormatHelpers/CodecDataHelper.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/FormatConfig/ValueListConstraint.h"
@@ -63,7 +65,7 @@ boost::intrusive_ptr<CodecDataHelper> CodecDataHelper::Create(const std::string&
     if (!encoder || encoder->type != (audio ? AVMEDIA_TYPE_AUDIO : AVMEDIA_TYPE_VIDEO)) {
         throw AddCallStack<std::invalid_argument>("No encoder for the codec \"" + codecId + "\"");
     }
-    boost::intrusive_ptr<CodecDataHelper> helper(new CodecDataHelper());
+    boost::intrusive_ptr<CodecDataHelper> helper(new RefCountImpl<CodecDataHelper>());
     helper->m_codecId = codecId;
     helper->m_encoder = encoder;
     const auto bitrates = BitrateTable().find(codecId);

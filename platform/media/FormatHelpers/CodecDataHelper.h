@@ -22,8 +22,10 @@ public:
     const Core::Property& GetProperties() const override { return m_properties; }
     void Correct(Core::Property& parameters) const override;
 
-private:
+protected:
     CodecDataHelper() = default;
+
+private:
     // The highest bitrate the codec takes with that many channels at that rate; 0 for no limit.
     int64_t MaximumBitrate(int64_t sampleRate, int channels) const;
 

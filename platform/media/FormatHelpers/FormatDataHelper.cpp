@@ -1,5 +1,7 @@
 #include "media/FormatHelpers/FormatDataHelper.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 #include "media/FormatConfig/FormatRecord.h"
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/FormatConfig/IFormatFile.h"
@@ -76,7 +78,7 @@ boost::intrusive_ptr<FormatDataHelper> FormatDataHelper::Create(const std::strin
     if (rules == Rules().end()) {
         throw AddCallStack<std::invalid_argument>("No data for the output format \"" + container + "\"");
     }
-    boost::intrusive_ptr<FormatDataHelper> helper(new FormatDataHelper());
+    boost::intrusive_ptr<FormatDataHelper> helper(new RefCountImpl<FormatDataHelper>());
     Core::Property limits(IFormatFile::TAG_LIMITS);
     limits.AddChild(IFormatFile::TAG_LIMITS_AUDIO, rules->second.audioTrackLimit);
     helper->m_properties.AddChild(limits);

@@ -20,9 +20,10 @@ public:
     const Core::Property& GetProperties() const override { return m_properties; }
     void Correct(Core::Property&) const override { }
 
-private:
+protected:
     FormatDataHelper() = default;
 
+private:
     Constraints m_constraints;
     Core::Property m_properties;
 };

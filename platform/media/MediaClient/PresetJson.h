@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/FormatConfig/PropertyTree.h"
+#include "base/PropertyTree/Property.h"
 
 #include <QJsonValue>
 

@@ -1,5 +1,7 @@
 #include "media/MediaClient/PresetOrderer.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +46,7 @@ void StableOrder(Container& items, const std::map<std::string, std::size_t>& ran
 
 boost::intrusive_ptr<PresetOrderer> PresetOrderer::Create(const ioPath& orderFile)
 {
-    boost::intrusive_ptr<PresetOrderer> orderer(new PresetOrderer());
+    boost::intrusive_ptr<PresetOrderer> orderer(new RefCountImpl<PresetOrderer>());
     QFile file(QString::fromStdString(orderFile.ToUtf8()));
     if (orderFile.empty() || !file.exists()) {
         LOG(INFO) << "No preset order file " << orderFile.ToUtf8() << "; the catalogue's order is kept";

@@ -1,5 +1,7 @@
 #include "media/MediaClient/PresetStorage.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 #include "base/Exception/Exception.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/PresetException.h"
@@ -220,7 +222,7 @@ public:
 
 boost::intrusive_ptr<PresetStorage> PresetStorage::Create()
 {
-    return boost::intrusive_ptr<PresetStorage>(new PresetStorage());
+    return boost::intrusive_ptr<PresetStorage>(new RefCountImpl<PresetStorage>());
 }
 
 PresetStorage::PresetStorage()

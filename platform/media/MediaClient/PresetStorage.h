@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/RefCount/IRefCountable.h"
+
+#include "base/Core/EventHandlerList.h"
 #include "base/FilePath/ioPath.h"
+#include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/IPreset.h"
-#include "media/FormatConfig/PropertyTree.h"
 #include "media/MediaClient/IPresetStorageEvent.h"
-#include "media/MediaClient/ObserverList.h"
 #include "media/MediaClient/PresetOrderer.h"
 
 #include <list>
@@ -22,7 +24,7 @@ namespace ClientAPI {
 // Standard presets file: {"version": 1, "groups": {"<group kind>": [{"tag": "...", "name": "..."}]},
 // "presets": [<preset node>, ...]}. User presets file: {"version": 1, "presets": [...]}. A preset node
 // is the preset's description (see Conf::IPreset) in plain JSON.
-class PresetStorage : public boost::intrusive_ref_counter<PresetStorage, boost::thread_safe_counter> {
+class PresetStorage : public virtual IRefCountable {
 public:
     // Translation context of preset and group names.
     static const std::string MESSAGE_DOMAIN;
@@ -70,9 +72,10 @@ public:
     // a standard or unknown preset.
     bool DeletePreset(const Conf::IPresetPtr& preset);
 
-private:
+protected:
     PresetStorage();
 
+private:
     class Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -5,6 +5,9 @@
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/PresetException.h"
 
+#include "base/PropertyTree/PropertyException.h"
+#include "base/RefCount/RefCountImpl.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -48,7 +51,7 @@ std::string DefaultEncoder(const std::string& codecId)
 boost::intrusive_ptr<IPreset> Preset::Create(const Core::Property& presetNode)
 {
     try {
-        return boost::intrusive_ptr<IPreset>(new Preset(presetNode));
+        return boost::intrusive_ptr<IPreset>(new RefCountImpl<Preset>(presetNode));
     } catch (const PresetException&) {
         throw;
     } catch (const Core::PropertyException& e) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/IPreset.h"
-#include "media/FormatConfig/PropertyTree.h"
 
 #include <vector>
 
@@ -39,6 +39,9 @@ public:
     std::string GetMuxerName() const override { return m_muxer; }
     std::string GetFileExtension() const override { return m_extension; }
 
+protected:
+    explicit Preset(const Core::Property& presetNode);
+
 private:
     struct Stream {
         std::string typeName;
@@ -47,7 +50,6 @@ private:
         std::string encoder;
     };
 
-    explicit Preset(const Core::Property& presetNode);
     const Stream& At(std::size_t i) const;
 
     Core::Property m_node;

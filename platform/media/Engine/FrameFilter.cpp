@@ -107,6 +107,7 @@ FrameFilter::FrameFilter(const AVFrame& first, AVRational frameRate, const Filte
     parameters->time_base = MicrosecondBase;
     parameters->sample_aspect_ratio = first.sample_aspect_ratio.num > 0 ? first.sample_aspect_ratio : AVRational {1, 1};
     parameters->frame_rate = frameRate;
+    m_frameUs = frameRate.num > 0 ? av_rescale_q(1, av_inv_q(frameRate), MicrosecondBase) : 40000;
     av_buffersrc_parameters_set(m_source, parameters);
     av_free(parameters);
     if (avfilter_init_str(m_source, nullptr) < 0) {
@@ -257,6 +258,17 @@ bool FrameFilter::Accepts(const AVFrame& frame) const
 
 void FrameFilter::Push(AVFrame* frame)
 {
+    if (!frame) {
+        // The input ends where its last frame ends, not where it starts, or the frame rate
+        // filter would drop the last picture.
+        const int error = av_buffersrc_close(m_source, m_endUs == AV_NOPTS_VALUE ? 0 : m_endUs, AV_BUFFERSRC_FLAG_PUSH);
+        if (error < 0 && error != AVERROR_EOF) {
+            throw EngineFailure(TRANSCODING_EXCEPTION, "The filters refused the end: " + AvErrorText(error));
+        }
+        return;
+    }
+    const int64_t duration = m_video ? m_frameUs : av_rescale(frame->nb_samples, 1000000, std::max(1, frame->sample_rate));
+    m_endUs = std::max(m_endUs == AV_NOPTS_VALUE ? INT64_MIN : m_endUs, frame->pts + duration);
     const int error = av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
     if (error < 0 && error != AVERROR_EOF) {
         throw EngineFailure(TRANSCODING_EXCEPTION, "The filters refused a frame: " + AvErrorText(error));

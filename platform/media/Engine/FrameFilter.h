@@ -70,6 +70,8 @@ private:
     int m_sampleRate = 0;
     int m_channels = 0;
     unsigned m_filterCount = 0;
+    int64_t m_frameUs = 0;
+    int64_t m_endUs = AV_NOPTS_VALUE;
 };
 
 } // namespace Proc

@@ -82,6 +82,8 @@ void JobRunner::Start(TranscodeJob job)
             throw AddCallStack<std::logic_error>("A conversion is already running");
         }
         m_running = true;
+        // Here rather than on the run's thread: a stop asked right after Start must not be lost.
+        m_control.Reset();
         m_pending = std::make_unique<TranscodeJob>(std::move(job));
     }
     m_changed.notify_all();
@@ -132,8 +134,6 @@ void JobRunner::Loop()
             }
             job = std::move(m_pending);
             folder = m_temporaryDir;
-            // A stop or abort asked between two jobs belongs to the old one.
-            m_control.Reset();
         }
         const JobResult result = RunOne(*job, folder);
         {

@@ -278,6 +278,8 @@ void FrameFilter::Push(AVFrame* frame)
 bool FrameFilter::Pull(const std::function<void(AVFrame*)>& take)
 {
     FramePtr frame = MakeFrame();
+    // Filters such as fps and aresample change the time base on the way.
+    const AVRational timeBase = av_buffersink_get_time_base(m_sink);
     for (;;) {
         const int error = av_buffersink_get_frame(m_sink, frame.get());
         if (error == AVERROR(EAGAIN)) {
@@ -288,6 +290,9 @@ bool FrameFilter::Pull(const std::function<void(AVFrame*)>& take)
         }
         if (error < 0) {
             throw EngineFailure(TRANSCODING_EXCEPTION, "The filters failed: " + AvErrorText(error));
+        }
+        if (frame->pts != AV_NOPTS_VALUE) {
+            frame->pts = av_rescale_q(frame->pts, timeBase, MicrosecondBase);
         }
         take(frame.get());
         av_frame_unref(frame.get());

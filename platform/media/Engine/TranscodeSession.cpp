@@ -10,6 +10,8 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 }
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -115,6 +117,15 @@ PathList TranscodeSession::Run()
     for (const ioPath& path : m_job.outputPaths) {
         if (path.empty() || path.filename().empty()) {
             throw EngineFailure(INCORRECT_FILE_PATH, "An output has no file name");
+        }
+    }
+    for (const ioPath& path : m_job.outputPaths) {
+        // A destination that cannot exist is known before any work is done; one removed later
+        // is caught when the output is moved there.
+        const std::string folder = path.parent_path().empty() ? "." : path.parent_path().ToUtf8();
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "The output folder " + folder + " does not exist");
         }
     }
     OpenSources();

@@ -11,6 +11,11 @@ extern "C" {
 #include <condition_variable>
 #include <mutex>
 
+namespace {
+// Encoders report statistics for every run; only errors help when a test fails.
+const bool QuietLibav = (av_log_set_level(AV_LOG_ERROR), true);
+} // namespace
+
 namespace Zelmar {
 namespace Test {
 

@@ -88,7 +88,7 @@ int EncoderChoice::Channels(const AVCodec* encoder, int wanted)
 AVRational EncoderChoice::FrameRate(const AVCodec* encoder, AVRational wanted)
 {
     if (wanted.num <= 0 || wanted.den <= 0) {
-        wanted = AVRational {25, 1};
+        wanted = AVRational { 25, 1 };
     }
     if (!encoder->supported_framerates) {
         return wanted;

@@ -40,13 +40,13 @@ public:
             size = size.scaled(bounds, Qt::KeepAspectRatio);
         }
         size = size.expandedTo(QSize(1, 1));
-        SwsContextPtr scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), size.width(), size.height(),
-            AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        SwsContextPtr scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), size.width(),
+            size.height(), AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!scaler) {
             return QImage();
         }
-        uint8_t* data[4] = {nullptr};
-        int linesize[4] = {0};
+        uint8_t* data[4] = { nullptr };
+        int linesize[4] = { 0 };
         if (av_image_alloc(data, linesize, size.width(), size.height(), AV_PIX_FMT_RGBA, 64) < 0) {
             return QImage();
         }

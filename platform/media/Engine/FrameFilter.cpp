@@ -14,7 +14,7 @@ namespace Proc {
 
 namespace {
 
-constexpr AVRational MicrosecondBase {1, 1000000};
+constexpr AVRational MicrosecondBase { 1, 1000000 };
 
 std::string Text(int64_t value)
 {
@@ -45,12 +45,14 @@ AVFilterContext* FrameFilter::Add(const char* filter, const std::vector<std::pai
         const int error = av_opt_set(context, option.first.c_str(), option.second.c_str(), AV_OPT_SEARCH_CHILDREN);
         if (error < 0) {
             throw EngineFailure(TRANSCODING_EXCEPTION,
-                std::string("The filter ") + filter + " refuses its option " + option.first + ": " + AvErrorText(error));
+                std::string("The filter ") + filter + " refuses its option " + option.first + ": "
+                    + AvErrorText(error));
         }
     }
     const int error = avfilter_init_str(context, nullptr);
     if (error < 0) {
-        throw EngineFailure(TRANSCODING_EXCEPTION, std::string("Cannot set up the filter ") + filter + ": " + AvErrorText(error));
+        throw EngineFailure(
+            TRANSCODING_EXCEPTION, std::string("Cannot set up the filter ") + filter + ": " + AvErrorText(error));
     }
     return context;
 }
@@ -59,8 +61,9 @@ void FrameFilter::Link(AVFilterContext* from, unsigned fromPad, AVFilterContext*
 {
     const int error = avfilter_link(from, fromPad, to, toPad);
     if (error < 0) {
-        throw EngineFailure(TRANSCODING_EXCEPTION, std::string("Cannot connect the filter ") + from->filter->name + " to "
-                + to->filter->name + ": " + AvErrorText(error));
+        throw EngineFailure(TRANSCODING_EXCEPTION,
+            std::string("Cannot connect the filter ") + from->filter->name + " to " + to->filter->name + ": "
+                + AvErrorText(error));
     }
 }
 
@@ -71,7 +74,7 @@ AVFilterContext* FrameFilter::AddUserFilter(const FilterSpec& spec, AVFilterCont
     if (!spec.secondInput.empty()) {
         // The movie source opens the file by its name given as an option value.
         const char* source = m_video ? "movie" : "amovie";
-        AVFilterContext* second = Add(source, {{"filename", spec.secondInput.ToUtf8()}});
+        AVFilterContext* second = Add(source, { { "filename", spec.secondInput.ToUtf8() } });
         Link(second, 0, filter, 1);
     }
     return filter;
@@ -85,7 +88,8 @@ void FrameFilter::Configure()
     }
 }
 
-FrameFilter::FrameFilter(const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target)
+FrameFilter::FrameFilter(
+    const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target)
     : m_graph(avfilter_graph_alloc())
     , m_video(true)
     , m_width(first.width)
@@ -105,7 +109,8 @@ FrameFilter::FrameFilter(const AVFrame& first, AVRational frameRate, const Filte
     parameters->width = first.width;
     parameters->height = first.height;
     parameters->time_base = MicrosecondBase;
-    parameters->sample_aspect_ratio = first.sample_aspect_ratio.num > 0 ? first.sample_aspect_ratio : AVRational {1, 1};
+    parameters->sample_aspect_ratio
+        = first.sample_aspect_ratio.num > 0 ? first.sample_aspect_ratio : AVRational { 1, 1 };
     parameters->frame_rate = frameRate;
     m_frameUs = frameRate.num > 0 ? av_rescale_q(1, av_inv_q(frameRate), MicrosecondBase) : 40000;
     av_buffersrc_parameters_set(m_source, parameters);
@@ -122,44 +127,48 @@ FrameFilter::FrameFilter(const AVFrame& first, AVRational frameRate, const Filte
     };
 
     if (target.trimStartUs > 0 || target.trimEndUs != std::numeric_limits<int64_t>::max()) {
-        std::vector<std::pair<std::string, std::string>> options {{"starti", Text(target.trimStartUs) + "us"}};
+        std::vector<std::pair<std::string, std::string>> options { { "starti", Text(target.trimStartUs) + "us" } };
         if (target.trimEndUs != std::numeric_limits<int64_t>::max()) {
             options.emplace_back("endi", Text(target.trimEndUs) + "us");
         }
         append("trim", options);
     }
     if (!target.subtitlesFile.empty()) {
-        append("subtitles", {{"filename", target.subtitlesFile.ToUtf8()}, {"si", Text(target.subtitlesIndex)}});
+        append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
     }
     for (const FilterSpec& spec : chain) {
         last = AddUserFilter(spec, last);
     }
 
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(target.format != AV_PIX_FMT_NONE ? target.format : AVPixelFormat(first.format));
+    const AVPixFmtDescriptor* descriptor
+        = av_pix_fmt_desc_get(target.format != AV_PIX_FMT_NONE ? target.format : AVPixelFormat(first.format));
     const int chromaW = descriptor ? descriptor->log2_chroma_w : 0;
     const int chromaH = descriptor ? descriptor->log2_chroma_h : 0;
     if (target.width > 0 && target.height > 0) {
         const std::string width = Text(Align(target.width, chromaW));
         const std::string height = Text(Align(target.height, chromaH));
         if (target.letterbox) {
-            append("scale", {{"w", width}, {"h", height}, {"force_original_aspect_ratio", "decrease"},
-                                {"force_divisible_by", Text(1 << std::max(chromaW, chromaH))}});
-            append("pad", {{"w", width}, {"h", height}, {"x", "(ow-iw)/2"}, {"y", "(oh-ih)/2"}});
-            append("setsar", {{"r", "1"}});
+            append("scale",
+                { { "w", width }, { "h", height }, { "force_original_aspect_ratio", "decrease" },
+                    { "force_divisible_by", Text(1 << std::max(chromaW, chromaH)) } });
+            append("pad", { { "w", width }, { "h", height }, { "x", "(ow-iw)/2" }, { "y", "(oh-ih)/2" } });
+            append("setsar", { { "r", "1" } });
         } else {
-            append("scale", {{"w", width}, {"h", height}});
+            append("scale", { { "w", width }, { "h", height } });
         }
     } else if (chromaW > 0 || chromaH > 0) {
-        const std::string width = chromaW ? "max(2,trunc(iw/" + Text(1 << chromaW) + ")*" + Text(1 << chromaW) + ")" : "iw";
-        const std::string height = chromaH ? "max(2,trunc(ih/" + Text(1 << chromaH) + ")*" + Text(1 << chromaH) + ")" : "ih";
-        append("scale", {{"w", width}, {"h", height}});
+        const std::string width
+            = chromaW ? "max(2,trunc(iw/" + Text(1 << chromaW) + ")*" + Text(1 << chromaW) + ")" : "iw";
+        const std::string height
+            = chromaH ? "max(2,trunc(ih/" + Text(1 << chromaH) + ")*" + Text(1 << chromaH) + ")" : "ih";
+        append("scale", { { "w", width }, { "h", height } });
     }
     if (target.frameRate.num > 0) {
-        append("fps", {{"fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den)}});
+        append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
     }
     if (target.palette) {
         // One palette for the whole part, made from every frame, then applied to each frame.
-        AVFilterContext* split = Add("split", {{"outputs", "2"}});
+        AVFilterContext* split = Add("split", { { "outputs", "2" } });
         Link(last, 0, split, 0);
         AVFilterContext* generate = Add("palettegen", {});
         Link(split, 1, generate, 0);
@@ -168,7 +177,7 @@ FrameFilter::FrameFilter(const AVFrame& first, AVRational frameRate, const Filte
         Link(generate, 0, apply, 1);
         last = apply;
     } else if (target.format != AV_PIX_FMT_NONE) {
-        append("format", {{"pix_fmts", av_get_pix_fmt_name(target.format)}});
+        append("format", { { "pix_fmts", av_get_pix_fmt_name(target.format) } });
     }
     m_sink = Add("buffersink", {});
     Link(last, 0, m_sink, 0);
@@ -215,7 +224,7 @@ FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const A
         last = next;
     };
     if (target.trimStartUs > 0 || target.trimEndUs != std::numeric_limits<int64_t>::max()) {
-        std::vector<std::pair<std::string, std::string>> options {{"starti", Text(target.trimStartUs) + "us"}};
+        std::vector<std::pair<std::string, std::string>> options { { "starti", Text(target.trimStartUs) + "us" } };
         if (target.trimEndUs != std::numeric_limits<int64_t>::max()) {
             options.emplace_back("endi", Text(target.trimEndUs) + "us");
         }
@@ -234,7 +243,7 @@ FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const A
     if (target.channels > 0) {
         AVChannelLayout wanted {};
         av_channel_layout_default(&wanted, target.channels);
-        char name[64] = {0};
+        char name[64] = { 0 };
         av_channel_layout_describe(&wanted, name, sizeof(name));
         av_channel_layout_uninit(&wanted);
         format.emplace_back("channel_layouts", name);
@@ -267,7 +276,8 @@ void FrameFilter::Push(AVFrame* frame)
         }
         return;
     }
-    const int64_t duration = m_video ? m_frameUs : av_rescale(frame->nb_samples, 1000000, std::max(1, frame->sample_rate));
+    const int64_t duration
+        = m_video ? m_frameUs : av_rescale(frame->nb_samples, 1000000, std::max(1, frame->sample_rate));
     m_endUs = std::max(m_endUs == AV_NOPTS_VALUE ? INT64_MIN : m_endUs, frame->pts + duration);
     const int error = av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
     if (error < 0 && error != AVERROR_EOF) {

@@ -19,7 +19,7 @@ struct VideoFilterTarget {
     int height = 0;
     bool letterbox = false;
     AVPixelFormat format = AV_PIX_FMT_NONE;
-    AVRational frameRate {0, 1};
+    AVRational frameRate { 0, 1 };
     bool palette = false;
     int64_t trimStartUs = 0;
     int64_t trimEndUs = std::numeric_limits<int64_t>::max();

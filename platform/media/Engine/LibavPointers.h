@@ -47,7 +47,7 @@ inline PacketPtr MakePacket()
 
 inline std::string AvErrorText(int error)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    char text[AV_ERROR_MAX_STRING_SIZE] = { 0 };
     av_strerror(error, text, sizeof(text));
     return text;
 }

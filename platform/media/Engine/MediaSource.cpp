@@ -72,8 +72,8 @@ CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
     const AVStream* stream = Stream(streamIndex);
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
-        throw EngineFailure(DECODER_NOT_EXISTS,
-            std::string("No decoder for ") + avcodec_get_name(stream->codecpar->codec_id));
+        throw EngineFailure(
+            DECODER_NOT_EXISTS, std::string("No decoder for ") + avcodec_get_name(stream->codecpar->codec_id));
     }
     CodecContextPtr decoder(avcodec_alloc_context3(codec));
     if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
@@ -83,7 +83,8 @@ CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
     decoder->thread_count = 0;
     const int error = avcodec_open2(decoder.get(), codec, nullptr);
     if (error < 0) {
-        throw EngineFailure(DECODER_NOT_EXISTS, std::string("Cannot open the decoder ") + codec->name + ": " + AvErrorText(error));
+        throw EngineFailure(
+            DECODER_NOT_EXISTS, std::string("Cannot open the decoder ") + codec->name + ": " + AvErrorText(error));
     }
     return decoder;
 }

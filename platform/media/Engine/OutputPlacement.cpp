@@ -27,7 +27,7 @@ bool MakeFolders(const std::string& folder)
     if (folder.empty()) {
         return true;
     }
-    struct stat info {};
+    struct stat info { };
     if (::lstat(folder.c_str(), &info) == 0) {
         return S_ISDIR(info.st_mode);
     }
@@ -40,7 +40,7 @@ bool MakeFolders(const std::string& folder)
 
 bool Exists(const ioPath& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(path.ToUtf8().c_str(), &info) == 0;
 }
 
@@ -102,7 +102,7 @@ OutputPlacement::OutputPlacement(const ioPath& temporaryFolder)
     if (folder.empty() || !MakeFolders(folder)) {
         throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "Cannot create the temporary folder " + folder);
     }
-    struct stat info {};
+    struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
         // Someone else's folder (or a link to one) could expose or swap our files.
         throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "The temporary folder " + folder + " is not the user's own");
@@ -123,7 +123,7 @@ OutputPlacement::~OutputPlacement()
 
 ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)
 {
-    static thread_local std::mt19937_64 random {std::random_device {}()};
+    static thread_local std::mt19937_64 random { std::random_device {}() };
     const std::string stem = finalPath.stem().ToUtf8().substr(0, 100);
     const std::string extension = finalPath.extension().ToUtf8().substr(0, 16);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -133,7 +133,7 @@ ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)
         const int file = ::open(candidate.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file >= 0) {
             ::close(file);
-            m_entries.push_back({candidate, finalPath});
+            m_entries.push_back({ candidate, finalPath });
             return candidate;
         }
         if (errno != EEXIST) {

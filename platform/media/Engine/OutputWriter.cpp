@@ -17,7 +17,7 @@ namespace Proc {
 
 namespace {
 
-constexpr AVRational MicrosecondBase {1, 1000000};
+constexpr AVRational MicrosecondBase { 1, 1000000 };
 // Chunk handed to encoders that take any number of samples.
 constexpr int VariableFrameSize = 1024;
 
@@ -63,8 +63,8 @@ void OutputWriter::CheckCodec(AVCodecID codec) const
 {
     // A negative answer means the muxer does not say; the header then tells.
     if (avformat_query_codec(m_context->oformat, codec, FF_COMPLIANCE_NORMAL) == 0) {
-        throw EngineFailure(UNSUPPORTED_CODEC_BY_FORMAT, std::string("The output format ") + m_context->oformat->name
-                + " cannot hold " + avcodec_get_name(codec));
+        throw EngineFailure(UNSUPPORTED_CODEC_BY_FORMAT,
+            std::string("The output format ") + m_context->oformat->name + " cannot hold " + avcodec_get_name(codec));
     }
 }
 
@@ -77,7 +77,8 @@ AVStream* OutputWriter::NewStream()
     return stream;
 }
 
-void OutputWriter::OpenEncoder(Lane& lane, const AVCodec* encoder, const std::vector<std::pair<std::string, std::string>>& options)
+void OutputWriter::OpenEncoder(
+    Lane& lane, const AVCodec* encoder, const std::vector<std::pair<std::string, std::string>>& options)
 {
     AVCodecContext* context = lane.encoder.get();
     context->thread_count = 0;
@@ -88,12 +89,15 @@ void OutputWriter::OpenEncoder(Lane& lane, const AVCodec* encoder, const std::ve
         const int error = av_opt_set(context, option.first.c_str(), option.second.c_str(), AV_OPT_SEARCH_CHILDREN);
         if (error < 0) {
             throw EngineFailure(TRANSCODING_EXCEPTION,
-                std::string("The encoder ") + encoder->name + " refuses its option " + option.first + ": " + AvErrorText(error));
+                std::string("The encoder ") + encoder->name + " refuses its option " + option.first + ": "
+                    + AvErrorText(error));
         }
     }
     const int error = avcodec_open2(context, encoder, nullptr);
     if (error < 0) {
-        const int code = error == AVERROR(ENOMEM) ? MEMORY_ENCODER_NOT_ENOUGH : (context->codec_type == AVMEDIA_TYPE_VIDEO ? UNSUPPORTED_RESOLUTION : TRANSCODING_EXCEPTION);
+        const int code = error == AVERROR(ENOMEM)
+            ? MEMORY_ENCODER_NOT_ENOUGH
+            : (context->codec_type == AVMEDIA_TYPE_VIDEO ? UNSUPPORTED_RESOLUTION : TRANSCODING_EXCEPTION);
         throw EngineFailure(code, std::string("Cannot open the encoder ") + encoder->name + ": " + AvErrorText(error));
     }
     if (avcodec_parameters_from_context(lane.stream->codecpar, context) < 0) {
@@ -102,7 +106,8 @@ void OutputWriter::OpenEncoder(Lane& lane, const AVCodec* encoder, const std::ve
     lane.stream->time_base = context->time_base;
 }
 
-int OutputWriter::AddVideoEncoder(const AVCodec* encoder, const VideoEncoderSetting& setting, const AVFilterContext* sink)
+int OutputWriter::AddVideoEncoder(
+    const AVCodec* encoder, const VideoEncoderSetting& setting, const AVFilterContext* sink)
 {
     CheckCodec(encoder->id);
     Lane lane;
@@ -115,7 +120,7 @@ int OutputWriter::AddVideoEncoder(const AVCodec* encoder, const VideoEncoderSett
     context->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(sink);
     AVRational rate = av_buffersink_get_frame_rate(sink);
     if (rate.num <= 0 || rate.den <= 0) {
-        rate = AVRational {25, 1};
+        rate = AVRational { 25, 1 };
     }
     context->framerate = rate;
     context->time_base = av_inv_q(rate);
@@ -127,7 +132,8 @@ int OutputWriter::AddVideoEncoder(const AVCodec* encoder, const VideoEncoderSett
 
     std::vector<std::pair<std::string, std::string>> options;
     using RateControl = VideoEncoderSetting::RateControl;
-    const bool crfEncoder = IsOneOf(encoder->name, {"libx264", "libx264rgb", "libx265", "libvpx", "libvpx-vp9", "libaom-av1", "libsvtav1"});
+    const bool crfEncoder = IsOneOf(
+        encoder->name, { "libx264", "libx264rgb", "libx265", "libvpx", "libvpx-vp9", "libaom-av1", "libsvtav1" });
     switch (setting.rateControl) {
     case RateControl::ConstantBitrate:
         context->bit_rate = setting.bitrate;
@@ -164,7 +170,8 @@ int OutputWriter::AddVideoEncoder(const AVCodec* encoder, const VideoEncoderSett
     return int(m_lanes.size()) - 1;
 }
 
-int OutputWriter::AddAudioEncoder(const AVCodec* encoder, const AudioEncoderSetting& setting, const AVFilterContext* sink)
+int OutputWriter::AddAudioEncoder(
+    const AVCodec* encoder, const AudioEncoderSetting& setting, const AVFilterContext* sink)
 {
     CheckCodec(encoder->id);
     Lane lane;
@@ -176,7 +183,7 @@ int OutputWriter::AddAudioEncoder(const AVCodec* encoder, const AudioEncoderSett
     if (av_buffersink_get_ch_layout(sink, &context->ch_layout) < 0) {
         throw EngineFailure(INTERNAL_ERROR, "Cannot read the audio layout");
     }
-    context->time_base = AVRational {1, context->sample_rate};
+    context->time_base = AVRational { 1, context->sample_rate };
     if (setting.bitrate > 0) {
         context->bit_rate = setting.bitrate;
     }
@@ -198,7 +205,7 @@ int OutputWriter::AddSubtitleEncoder(const AVCodec* encoder, const AVCodecContex
     lane.stream = NewStream();
     lane.encoder.reset(avcodec_alloc_context3(encoder));
     AVCodecContext* context = lane.encoder.get();
-    context->time_base = AVRational {1, 1000};
+    context->time_base = AVRational { 1, 1000 };
     if (decoder->subtitle_header && decoder->subtitle_header_size > 0) {
         context->subtitle_header = static_cast<uint8_t*>(av_mallocz(decoder->subtitle_header_size + 1));
         if (!context->subtitle_header) {
@@ -233,7 +240,8 @@ void OutputWriter::SetStreamMetadata(int lane, const AVDictionary* metadata)
     av_dict_copy(&m_lanes[lane].stream->metadata, metadata, 0);
 }
 
-void OutputWriter::SetMetadata(const AVDictionary* metadata, const std::vector<std::pair<std::string, std::string>>& extra)
+void OutputWriter::SetMetadata(
+    const AVDictionary* metadata, const std::vector<std::pair<std::string, std::string>>& extra)
 {
     if (metadata) {
         av_dict_copy(&m_context->metadata, metadata, 0);
@@ -249,13 +257,15 @@ void OutputWriter::FailWrite(int error, const char* what) const
     if (IsDiskFull(error)) {
         throw EngineFailure(NOT_ENOUGH_DISK_SPACE, "Not enough disk space for " + m_file.ToUtf8());
     }
-    throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, std::string(what) + " " + m_file.ToUtf8() + ": " + AvErrorText(error));
+    throw EngineFailure(
+        CAN_NOT_CREATE_OUTPUT_FILE, std::string(what) + " " + m_file.ToUtf8() + ": " + AvErrorText(error));
 }
 
 void OutputWriter::Open()
 {
     if (!(m_context->oformat->flags & AVFMT_NOFILE)) {
-        const int error = avio_open2(&m_context->pb, m_file.ToUtf8().c_str(), AVIO_FLAG_WRITE, &m_context->interrupt_callback, nullptr);
+        const int error = avio_open2(
+            &m_context->pb, m_file.ToUtf8().c_str(), AVIO_FLAG_WRITE, &m_context->interrupt_callback, nullptr);
         if (error < 0) {
             FailWrite(error, "Cannot create");
         }
@@ -269,7 +279,8 @@ void OutputWriter::Open()
     av_dict_free(&options);
     if (error < 0) {
         if (error == AVERROR(EINVAL) || error == AVERROR_PATCHWELCOME) {
-            throw EngineFailure(UNSUPPORTED_CODEC_BY_FORMAT, std::string("The output format ") + m_context->oformat->name
+            throw EngineFailure(UNSUPPORTED_CODEC_BY_FORMAT,
+                std::string("The output format ") + m_context->oformat->name
                     + " cannot hold these streams: " + AvErrorText(error));
         }
         FailWrite(error, "Cannot write");
@@ -281,7 +292,8 @@ void OutputWriter::Mux(AVPacket* packet)
 {
     const AVStream* stream = m_context->streams[packet->stream_index];
     if (packet->pts != AV_NOPTS_VALUE) {
-        const int64_t end = av_rescale_q(packet->pts + std::max<int64_t>(packet->duration, 0), stream->time_base, MicrosecondBase);
+        const int64_t end
+            = av_rescale_q(packet->pts + std::max<int64_t>(packet->duration, 0), stream->time_base, MicrosecondBase);
         m_writtenUs = std::max(m_writtenUs, end);
     }
     const int error = av_interleaved_write_frame(m_context, packet);
@@ -294,7 +306,8 @@ void OutputWriter::Encode(Lane& lane, AVFrame* frame)
 {
     int error = avcodec_send_frame(lane.encoder.get(), frame);
     if (error < 0 && error != AVERROR_EOF) {
-        throw EngineFailure(TRANSCODING_EXCEPTION, std::string("The encoder ") + lane.encoder->codec->name + " failed: " + AvErrorText(error));
+        throw EngineFailure(TRANSCODING_EXCEPTION,
+            std::string("The encoder ") + lane.encoder->codec->name + " failed: " + AvErrorText(error));
     }
     PacketPtr packet = MakePacket();
     for (;;) {
@@ -303,7 +316,8 @@ void OutputWriter::Encode(Lane& lane, AVFrame* frame)
             return;
         }
         if (error < 0) {
-            throw EngineFailure(TRANSCODING_EXCEPTION, std::string("The encoder ") + lane.encoder->codec->name + " failed: " + AvErrorText(error));
+            throw EngineFailure(TRANSCODING_EXCEPTION,
+                std::string("The encoder ") + lane.encoder->codec->name + " failed: " + AvErrorText(error));
         }
         packet->stream_index = lane.stream->index;
         av_packet_rescale_ts(packet.get(), lane.encoder->time_base, lane.stream->time_base);
@@ -376,7 +390,8 @@ void OutputWriter::PadAudio(int laneIndex, int64_t untilUs)
 void OutputWriter::SendAudio(Lane& lane, bool flush)
 {
     AVCodecContext* context = lane.encoder.get();
-    while (av_audio_fifo_size(lane.fifo.get()) >= lane.frameSize || (flush && av_audio_fifo_size(lane.fifo.get()) > 0)) {
+    while (
+        av_audio_fifo_size(lane.fifo.get()) >= lane.frameSize || (flush && av_audio_fifo_size(lane.fifo.get()) > 0)) {
         m_control.CheckPoint();
         const int count = std::min(av_audio_fifo_size(lane.fifo.get()), lane.frameSize);
         FramePtr frame = MakeFrame();
@@ -418,7 +433,7 @@ void OutputWriter::WriteSubtitle(int laneIndex, AVSubtitle& subtitle, int64_t st
     packet->stream_index = lane.stream->index;
     packet->pts = av_rescale_q(startUs, MicrosecondBase, lane.stream->time_base);
     packet->dts = packet->pts;
-    packet->duration = av_rescale_q(subtitle.end_display_time, AVRational {1, 1000}, lane.stream->time_base);
+    packet->duration = av_rescale_q(subtitle.end_display_time, AVRational { 1, 1000 }, lane.stream->time_base);
     ++lane.frames;
     Mux(packet.get());
 }

@@ -67,7 +67,8 @@ private:
     };
 
     AVStream* NewStream();
-    void OpenEncoder(Lane& lane, const AVCodec* encoder, const std::vector<std::pair<std::string, std::string>>& options);
+    void OpenEncoder(
+        Lane& lane, const AVCodec* encoder, const std::vector<std::pair<std::string, std::string>>& options);
     void Encode(Lane& lane, AVFrame* frame);
     void SendAudio(Lane& lane, bool flush);
     void Mux(AVPacket* packet);

@@ -65,7 +65,7 @@ void RunControl::CheckPoint()
 
 AVIOInterruptCB RunControl::InterruptCallback()
 {
-    return AVIOInterruptCB {&RunControl::OnInterrupt, this};
+    return AVIOInterruptCB { &RunControl::OnInterrupt, this };
 }
 
 int RunControl::OnInterrupt(void* opaque)

@@ -41,7 +41,7 @@ public:
 private:
     static int OnInterrupt(void* opaque);
 
-    std::atomic<Request> m_request {Request::None};
+    std::atomic<Request> m_request { Request::None };
     mutable std::mutex m_mutex;
     std::condition_variable m_resumed;
     bool m_paused = false;

@@ -12,7 +12,7 @@ namespace Proc {
 class SizePredictor {
 public:
     struct StreamRate {
-        int64_t bitrate = 0;    // bit/s, the average asked for
+        int64_t bitrate = 0; // bit/s, the average asked for
         int64_t maxBitrate = 0; // bit/s, 0 when there is no stated ceiling
         bool variable = false;
     };

@@ -21,7 +21,7 @@ namespace Proc {
 namespace {
 
 constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
-constexpr AVRational MicrosecondBase {1, 1000000};
+constexpr AVRational MicrosecondBase { 1, 1000000 };
 const char* const CopyEncoder = "copy";
 
 bool SameVideo(const AVCodecParameters& a, const AVCodecParameters& b)
@@ -31,7 +31,8 @@ bool SameVideo(const AVCodecParameters& a, const AVCodecParameters& b)
 
 bool SameAudio(const AVCodecParameters& a, const AVCodecParameters& b)
 {
-    return a.codec_id == b.codec_id && a.sample_rate == b.sample_rate && a.ch_layout.nb_channels == b.ch_layout.nb_channels;
+    return a.codec_id == b.codec_id && a.sample_rate == b.sample_rate
+        && a.ch_layout.nb_channels == b.ch_layout.nb_channels;
 }
 
 AVRational SourceFrameRate(const AVStream& stream)
@@ -42,7 +43,7 @@ AVRational SourceFrameRate(const AVStream& stream)
     if (stream.r_frame_rate.num > 0 && stream.r_frame_rate.den > 0) {
         return stream.r_frame_rate;
     }
-    return AVRational {25, 1};
+    return AVRational { 25, 1 };
 }
 
 // The index of a subtitle stream among the file's subtitle streams, as the subtitles filter counts.
@@ -95,8 +96,8 @@ struct TranscodeSession::PieceState {
     bool stopAll = false;
 };
 
-TranscodeSession::TranscodeSession(const TranscodeJob& job, const ioPath& temporaryFolder, RunControl& control,
-    ProgressMeter::Callback progress)
+TranscodeSession::TranscodeSession(
+    const TranscodeJob& job, const ioPath& temporaryFolder, RunControl& control, ProgressMeter::Callback progress)
     : m_job(job)
     , m_temporaryFolder(temporaryFolder)
     , m_control(control)
@@ -123,7 +124,7 @@ PathList TranscodeSession::Run()
         // A destination that cannot exist is known before any work is done; one removed later
         // is caught when the output is moved there.
         const std::string folder = path.parent_path().empty() ? "." : path.parent_path().ToUtf8();
-        struct stat info {};
+        struct stat info { };
         if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "The output folder " + folder + " does not exist");
         }
@@ -156,8 +157,8 @@ void TranscodeSession::OpenSources()
         const MediaSource& source = *m_sources.back();
         auto check = [&](int index, AVMediaType type) {
             if (source.Stream(index)->codecpar->codec_type != type) {
-                throw EngineFailure(NO_ELIGIBLE_STREAMS, "Stream " + std::to_string(index) + " of " + input.path.ToUtf8()
-                        + " is not of the expected kind");
+                throw EngineFailure(NO_ELIGIBLE_STREAMS,
+                    "Stream " + std::to_string(index) + " of " + input.path.ToUtf8() + " is not of the expected kind");
             }
         };
         if (input.videoStream >= 0) {
@@ -207,7 +208,8 @@ void TranscodeSession::DecideLayout()
             throw EngineFailure(NO_VIDEO_STREAMS_FOR_VIDEO_JOIN, input.path.ToUtf8() + " has no video stream to join");
         }
         if (input.audioStreams.size() < layout.audioCount) {
-            throw EngineFailure(layout.video ? AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN : NO_AUDIO_STREAMS_FOR_AUDIO_JOIN,
+            throw EngineFailure(
+                layout.video ? AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN : NO_AUDIO_STREAMS_FOR_AUDIO_JOIN,
                 input.path.ToUtf8() + " has fewer audio streams than the joined output");
         }
     }
@@ -216,9 +218,9 @@ void TranscodeSession::DecideLayout()
         const AVCodecParameters& source = *m_sources[0]->Stream(first.videoStream)->codecpar;
         const VideoEncoderSetting& setting = m_job.video;
         bool canCopy = m_job.videoFilters.empty() && layout.burnInStream < 0 && !m_job.singleFrame
-            && (setting.width == 0 || setting.width == source.width) && (setting.height == 0 || setting.height == source.height)
-            && setting.frameRateNum == 0 && setting.pixelFormat.empty()
-            && avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
+            && (setting.width == 0 || setting.width == source.width)
+            && (setting.height == 0 || setting.height == source.height) && setting.frameRateNum == 0
+            && setting.pixelFormat.empty() && avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
         for (size_t i = 1; canCopy && i < m_job.inputs.size(); ++i) {
             canCopy = SameVideo(source, *m_sources[i]->Stream(m_job.inputs[i].videoStream)->codecpar);
         }
@@ -274,7 +276,8 @@ void TranscodeSession::MakePlans()
     auto piecesOf = [&](size_t index) {
         std::vector<Piece> pieces;
         const JobInput& input = m_job.inputs[index];
-        const std::vector<CutSegment> cuts = input.cuts.empty() ? std::vector<CutSegment> {CutSegment {}} : input.cuts;
+        const std::vector<CutSegment> cuts
+            = input.cuts.empty() ? std::vector<CutSegment> { CutSegment {} } : input.cuts;
         for (const CutSegment& cut : cuts) {
             Piece piece = clamp(*m_sources[index], cut);
             piece.input = index;
@@ -292,7 +295,7 @@ void TranscodeSession::MakePlans()
         Piece piece;
         piece.startUs = std::max<int64_t>(0, m_job.stillTimeUs);
         piece.endUs = Unbounded;
-        m_plans.push_back(Plan {{piece}, m_job.outputPaths.front()});
+        m_plans.push_back(Plan { { piece }, m_job.outputPaths.front() });
         m_totalUs = 1;
         return;
     }
@@ -303,7 +306,7 @@ void TranscodeSession::MakePlans()
             throw EngineFailure(INCORRECT_FILE_PATH, "Each cut segment needs its own output name");
         }
         for (size_t i = 0; i < pieces.size(); ++i) {
-            m_plans.push_back(Plan {{pieces[i]}, m_job.outputPaths[i]});
+            m_plans.push_back(Plan { { pieces[i] }, m_job.outputPaths[i] });
         }
     } else {
         if (m_job.outputPaths.size() != 1) {
@@ -340,8 +343,9 @@ VideoFilterTarget TranscodeSession::FirstVideoTarget(const AVCodecContext& decod
         target.format = EncoderChoice::PixelFormat(m_layout->videoEncoder, decoder.pix_fmt, setting.pixelFormat);
     }
     if (!m_job.singleFrame) {
-        const AVRational wanted = setting.frameRateNum > 0 ? AVRational {setting.frameRateNum, std::max(1, setting.frameRateDen)}
-                                                           : SourceFrameRate(stream);
+        const AVRational wanted = setting.frameRateNum > 0
+            ? AVRational { setting.frameRateNum, std::max(1, setting.frameRateDen) }
+            : SourceFrameRate(stream);
         target.frameRate = EncoderChoice::FrameRate(m_layout->videoEncoder, wanted);
     }
     return target;
@@ -351,8 +355,10 @@ AudioFilterTarget TranscodeSession::FirstAudioTarget(const AVCodecContext& decod
 {
     AudioFilterTarget target;
     const AVCodec* encoder = m_layout->audioEncoder;
-    target.sampleRate = EncoderChoice::SampleRate(encoder, m_job.audio.sampleRate > 0 ? m_job.audio.sampleRate : decoder.sample_rate);
-    target.channels = EncoderChoice::Channels(encoder, m_job.audio.channels > 0 ? m_job.audio.channels : decoder.ch_layout.nb_channels);
+    target.sampleRate
+        = EncoderChoice::SampleRate(encoder, m_job.audio.sampleRate > 0 ? m_job.audio.sampleRate : decoder.sample_rate);
+    target.channels = EncoderChoice::Channels(
+        encoder, m_job.audio.channels > 0 ? m_job.audio.channels : decoder.ch_layout.nb_channels);
     target.format = EncoderChoice::SampleFormat(encoder, decoder.sample_fmt);
     return target;
 }
@@ -388,7 +394,8 @@ void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t
     writer.Finish();
 }
 
-int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece, bool first, int64_t offsetUs, int64_t doneBeforeUs)
+int64_t TranscodeSession::RunPiece(
+    OutputWriter& writer, const Piece& givenPiece, bool first, int64_t offsetUs, int64_t doneBeforeUs)
 {
     Layout& layout = *m_layout;
     Piece piece = givenPiece;
@@ -405,7 +412,8 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
             const bool key = packet->stream_index == input.videoStream && (packet->flags & AV_PKT_FLAG_KEY);
             const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (key && ts != AV_NOPTS_VALUE) {
-                piece.startUs = std::min(piece.startUs, source.ToSourceUs(ts, source.Stream(input.videoStream)->time_base));
+                piece.startUs
+                    = std::min(piece.startUs, source.ToSourceUs(ts, source.Stream(input.videoStream)->time_base));
                 break;
             }
             av_packet_unref(packet.get());
@@ -450,9 +458,11 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
             target.width = encoder.width;
             target.height = encoder.height;
             target.letterbox = true;
-            target.format = std::string(encoder.codec->name) == "gif" && m_job.gifMode == TranscodeJob::GifMode::Palette ? AV_PIX_FMT_NONE : encoder.pix_fmt;
+            target.format = std::string(encoder.codec->name) == "gif" && m_job.gifMode == TranscodeJob::GifMode::Palette
+                ? AV_PIX_FMT_NONE
+                : encoder.pix_fmt;
             target.palette = target.format == AV_PIX_FMT_NONE;
-            target.frameRate = m_job.singleFrame ? AVRational {0, 1} : encoder.framerate;
+            target.frameRate = m_job.singleFrame ? AVRational { 0, 1 } : encoder.framerate;
         }
         target.trimStartUs = piece.startUs;
         target.trimEndUs = piece.endUs;
@@ -493,13 +503,14 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
         return frame;
     };
 
-    const AVRational sourceRate = layout.video ? SourceFrameRate(*source.Stream(input.videoStream)) : AVRational {25, 1};
+    const AVRational sourceRate
+        = layout.video ? SourceFrameRate(*source.Stream(input.videoStream)) : AVRational { 25, 1 };
     if (state.video.decoder) {
         if (state.video.decoder->pix_fmt == AV_PIX_FMT_NONE || state.video.decoder->width <= 0) {
             throw EngineFailure(INVALID_FRAME_PARAMETERS, "The video of " + input.path.ToUtf8() + " has no frame size");
         }
-        state.video.filter = std::make_unique<FrameFilter>(*templateVideo(*state.video.decoder), sourceRate, m_job.videoFilters,
-            videoTarget(*state.video.decoder));
+        state.video.filter = std::make_unique<FrameFilter>(
+            *templateVideo(*state.video.decoder), sourceRate, m_job.videoFilters, videoTarget(*state.video.decoder));
     }
     for (size_t a = 0; a < state.audio.size(); ++a) {
         PieceState::Stream& stream = state.audio[a];
@@ -507,8 +518,8 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
             if (stream.decoder->sample_fmt == AV_SAMPLE_FMT_NONE || stream.decoder->sample_rate <= 0) {
                 throw EngineFailure(INVALID_FRAME_PARAMETERS, "The audio of " + input.path.ToUtf8() + " has no format");
             }
-            stream.filter = std::make_unique<FrameFilter>(*templateAudio(*stream.decoder), m_job.audioFilters,
-                audioTarget(a, *stream.decoder));
+            stream.filter = std::make_unique<FrameFilter>(
+                *templateAudio(*stream.decoder), m_job.audioFilters, audioTarget(a, *stream.decoder));
         }
     }
 
@@ -522,8 +533,9 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
             writer.SetStreamMetadata(layout.videoLane, source.Stream(input.videoStream)->metadata);
         }
         for (const PieceState::Stream& stream : state.audio) {
-            const int lane = stream.copy ? writer.AddCopy(source.Stream(stream.source))
-                                         : writer.AddAudioEncoder(layout.audioEncoder, m_job.audio, stream.filter->Sink());
+            const int lane = stream.copy
+                ? writer.AddCopy(source.Stream(stream.source))
+                : writer.AddAudioEncoder(layout.audioEncoder, m_job.audio, stream.filter->Sink());
             writer.SetStreamMetadata(lane, source.Stream(stream.source)->metadata);
             layout.audioLanes.push_back(lane);
         }
@@ -553,12 +565,13 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
     }
     m_sourceRead[piece.input] = true;
 
-    const int64_t frameUs = layout.video && !layout.videoCopy && state.video.filter
-        ? std::max<int64_t>(1, av_rescale_q(1, av_inv_q(av_buffersink_get_frame_rate(state.video.filter->Sink()).num > 0
-                                                           ? av_buffersink_get_frame_rate(state.video.filter->Sink())
-                                                           : sourceRate),
-                                   MicrosecondBase))
-        : 0;
+    const int64_t frameUs = layout.video && !layout.videoCopy && state.video.filter ? std::max<int64_t>(1,
+                                av_rescale_q(1,
+                                    av_inv_q(av_buffersink_get_frame_rate(state.video.filter->Sink()).num > 0
+                                            ? av_buffersink_get_frame_rate(state.video.filter->Sink())
+                                            : sourceRate),
+                                    MicrosecondBase))
+                                                                                    : 0;
 
     auto report = [&] { m_progress->SetDone(doneBeforeUs + writer.WrittenUs()); };
 
@@ -578,7 +591,8 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
         return [&, stream](AVFrame* frame) {
             const int64_t outUs = frame->pts - piece.startUs + offsetUs;
             writer.WriteFrame(stream->lane, frame, outUs);
-            stream->endUs = std::max(stream->endUs, outUs + av_rescale(frame->nb_samples, 1000000, frame->sample_rate) - offsetUs);
+            stream->endUs = std::max(
+                stream->endUs, outUs + av_rescale(frame->nb_samples, 1000000, frame->sample_rate) - offsetUs);
         };
     };
 
@@ -604,10 +618,12 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
             stream.filter->Push(nullptr);
             if (video) {
                 stream.filter->Pull(takeVideo);
-                stream.filter = std::make_unique<FrameFilter>(*frame, sourceRate, m_job.videoFilters, videoTarget(*stream.decoder));
+                stream.filter = std::make_unique<FrameFilter>(
+                    *frame, sourceRate, m_job.videoFilters, videoTarget(*stream.decoder));
             } else {
                 stream.filter->Pull(takeAudio(stream));
-                stream.filter = std::make_unique<FrameFilter>(*frame, m_job.audioFilters, audioTarget(audioIndex, *stream.decoder));
+                stream.filter = std::make_unique<FrameFilter>(
+                    *frame, m_job.audioFilters, audioTarget(audioIndex, *stream.decoder));
             }
         }
         frame->pts = us;
@@ -682,9 +698,11 @@ int64_t TranscodeSession::RunPiece(OutputWriter& writer, const Piece& givenPiece
             return;
         }
         if (decoded.pts != AV_NOPTS_VALUE) {
-            const int64_t us = source.ToSourceUs(decoded.pts, AV_TIME_BASE_Q) + int64_t(decoded.start_display_time) * 1000;
+            const int64_t us
+                = source.ToSourceUs(decoded.pts, AV_TIME_BASE_Q) + int64_t(decoded.start_display_time) * 1000;
             if (us >= piece.startUs && us < piece.endUs) {
-                const int64_t endUs = std::min(piece.endUs, us + (int64_t(decoded.end_display_time) - decoded.start_display_time) * 1000);
+                const int64_t endUs = std::min(
+                    piece.endUs, us + (int64_t(decoded.end_display_time) - decoded.start_display_time) * 1000);
                 decoded.start_display_time = 0;
                 decoded.end_display_time = uint32_t(std::max<int64_t>(0, (endUs - us) / 1000));
                 try {

@@ -20,8 +20,8 @@ class RunControl;
 // moves the files to their final names once all of them are complete.
 class TranscodeSession {
 public:
-    TranscodeSession(const TranscodeJob& job, const ioPath& temporaryFolder, RunControl& control,
-        ProgressMeter::Callback progress);
+    TranscodeSession(
+        const TranscodeJob& job, const ioPath& temporaryFolder, RunControl& control, ProgressMeter::Callback progress);
     ~TranscodeSession();
 
     // The final names of the outputs. Throws EngineFailure; nothing of the run is left then.

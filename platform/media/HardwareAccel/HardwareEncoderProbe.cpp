@@ -38,8 +38,8 @@ bool EncodeOneFrame(const std::string& name)
     }
     context->width = ProbeWidth;
     context->height = ProbeHeight;
-    context->time_base = AVRational {1, 25};
-    context->framerate = AVRational {25, 1};
+    context->time_base = AVRational { 1, 25 };
+    context->framerate = AVRational { 25, 1 };
     context->thread_count = 0;
 
     FramePtr frame = MakeFrame();
@@ -49,7 +49,7 @@ bool EncodeOneFrame(const std::string& name)
     if (av_frame_get_buffer(frame.get(), 0) < 0) {
         return false;
     }
-    const ptrdiff_t linesizes[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2], frame->linesize[3]};
+    const ptrdiff_t linesizes[4] = { frame->linesize[0], frame->linesize[1], frame->linesize[2], frame->linesize[3] };
     av_image_fill_black(frame->data, linesizes, AV_PIX_FMT_NV12, AVCOL_RANGE_MPEG, ProbeWidth, ProbeHeight);
     frame->pts = 0;
 
@@ -102,12 +102,12 @@ bool EncodeOneFrame(const std::string& name)
 const std::vector<HardwareEncoderProbe::Candidate>& HardwareEncoderProbe::Candidates()
 {
     static const std::vector<Candidate> candidates = {
-        {"h264_nvenc", "h264", "nvenc"},
-        {"hevc_nvenc", "hevc", "nvenc"},
-        {"h264_qsv", "h264", "qsv"},
-        {"hevc_qsv", "hevc", "qsv"},
-        {"h264_vaapi", "h264", "vaapi"},
-        {"hevc_vaapi", "hevc", "vaapi"},
+        { "h264_nvenc", "h264", "nvenc" },
+        { "hevc_nvenc", "hevc", "nvenc" },
+        { "h264_qsv", "h264", "qsv" },
+        { "hevc_qsv", "hevc", "qsv" },
+        { "h264_vaapi", "h264", "vaapi" },
+        { "hevc_vaapi", "hevc", "vaapi" },
     };
     return candidates;
 }

@@ -33,7 +33,7 @@ protected:
         job.muxer = "matroska";
         job.video.encoder = "libx264";
         job.audio.encoder = "aac";
-        job.outputPaths = {folder.filePath(QString::fromStdString(name)).toStdString()};
+        job.outputPaths = { folder.filePath(QString::fromStdString(name)).toStdString() };
         return job;
     }
 
@@ -70,8 +70,8 @@ protected:
 
 TEST_F(CutJoinTest, KeptSegmentsAreJoinedInOrder)
 {
-    Proc::TranscodeJob job = JobFor({source}, "cut.mkv");
-    job.inputs[0].cuts = {{200000, 600000}, {1000000, 1400000}};
+    Proc::TranscodeJob job = JobFor({ source }, "cut.mkv");
+    job.inputs[0].cuts = { { 200000, 600000 }, { 1000000, 1400000 } };
     const Proc::JobResult result = Run(job);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
@@ -87,10 +87,10 @@ TEST_F(CutJoinTest, KeptSegmentsAreJoinedInOrder)
 
 TEST_F(CutJoinTest, SegmentsBecomeOutputsOfTheirOwn)
 {
-    Proc::TranscodeJob job = JobFor({source}, "unused.mkv");
-    job.inputs[0].cuts = {{200000, 600000}, {1000000, 1800000}};
+    Proc::TranscodeJob job = JobFor({ source }, "unused.mkv");
+    job.inputs[0].cuts = { { 200000, 600000 }, { 1000000, 1800000 } };
     job.splitCuts = true;
-    job.outputPaths = {folder.filePath("clip_1.mkv").toStdString(), folder.filePath("clip_2.mkv").toStdString()};
+    job.outputPaths = { folder.filePath("clip_1.mkv").toStdString(), folder.filePath("clip_2.mkv").toStdString() };
     const Proc::JobResult result = Run(job);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     ASSERT_EQ(result.outputs, job.outputPaths);
@@ -102,8 +102,8 @@ TEST_F(CutJoinTest, SegmentsBecomeOutputsOfTheirOwn)
 
 TEST_F(CutJoinTest, SplitOutputsNeedOneNameEach)
 {
-    Proc::TranscodeJob job = JobFor({source}, "only.mkv");
-    job.inputs[0].cuts = {{0, 500000}, {1000000, 1500000}};
+    Proc::TranscodeJob job = JobFor({ source }, "only.mkv");
+    job.inputs[0].cuts = { { 0, 500000 }, { 1000000, 1500000 } };
     job.splitCuts = true;
     const Proc::JobResult result = Run(job);
     EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
@@ -118,7 +118,7 @@ TEST_F(CutJoinTest, FilesOfOtherSizesAreJoinedIntoTheFirstOnesSize)
     small.sampleRate = 44100;
     small.channels = 1;
     const std::string second = fixture.Make(small);
-    const Proc::JobResult result = Run(JobFor({source, second}, "joined.mkv"));
+    const Proc::JobResult result = Run(JobFor({ source, second }, "joined.mkv"));
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
     const ProbedFile output = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
@@ -138,8 +138,7 @@ struct JoinFailure {
     int code;
 };
 
-class JoinFailureTest : public CutJoinTest, public ::testing::WithParamInterface<JoinFailure> {
-};
+class JoinFailureTest : public CutJoinTest, public ::testing::WithParamInterface<JoinFailure> { };
 
 TEST_P(JoinFailureTest, MissingStreamsInAJoinedFileAreReported)
 {
@@ -149,7 +148,7 @@ TEST_P(JoinFailureTest, MissingStreamsInAJoinedFileAreReported)
     spec.container = GetParam().secondHasVideo ? "mp4" : "wav";
     spec.audioCodec = GetParam().secondHasVideo ? "aac" : "pcm_s16le";
     const std::string second = fixture.Make(spec);
-    Proc::TranscodeJob job = JobFor({source, second}, "joined.mkv");
+    Proc::TranscodeJob job = JobFor({ source, second }, "joined.mkv");
     if (!GetParam().videoOutput) {
         job.video.encoder.clear();
     }
@@ -160,16 +159,16 @@ TEST_P(JoinFailureTest, MissingStreamsInAJoinedFileAreReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, JoinFailureTest,
-    ::testing::Values(JoinFailure {"NoVideo", false, true, true, Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN},
-        JoinFailure {"NoAudioWithVideo", true, false, true, Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN},
-        JoinFailure {"NoAudioForAudio", true, false, false, Proc::NO_AUDIO_STREAMS_FOR_AUDIO_JOIN}),
+    ::testing::Values(JoinFailure { "NoVideo", false, true, true, Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN },
+        JoinFailure { "NoAudioWithVideo", true, false, true, Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN },
+        JoinFailure { "NoAudioForAudio", true, false, false, Proc::NO_AUDIO_STREAMS_FOR_AUDIO_JOIN }),
     [](const ::testing::TestParamInfo<JoinFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(CutJoinTest, LosslessCutCopiesFromTheKeyframeBefore)
 {
-    Proc::TranscodeJob job = JobFor({source}, "lossless.mkv");
+    Proc::TranscodeJob job = JobFor({ source }, "lossless.mkv");
     job.lossless = true;
-    job.inputs[0].cuts = {{500000, 1500000}};
+    job.inputs[0].cuts = { { 500000, 1500000 } };
     const Proc::JobResult result = Run(job);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
@@ -187,8 +186,8 @@ TEST_F(CutJoinTest, LosslessCutCopiesFromTheKeyframeBefore)
 TEST_F(CutJoinTest, MetadataAndStreamLanguagesAreCarriedOver)
 {
     const std::string mkv = fixture.Path(Clip::MkvTwoAudioSubtitle);
-    Proc::TranscodeJob job = JobFor({mkv}, "tagged.mkv");
-    job.metadata = {{"comment", "made by a test"}};
+    Proc::TranscodeJob job = JobFor({ mkv }, "tagged.mkv");
+    job.metadata = { { "comment", "made by a test" } };
     const Proc::JobResult result = Run(job);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
@@ -200,8 +199,9 @@ TEST_F(CutJoinTest, MetadataAndStreamLanguagesAreCarriedOver)
             languages.push_back(stream.type + ":" + stream.language);
         }
     }
-    EXPECT_EQ(languages, (std::vector<std::string> {"audio:" + TestPattern::AudioLanguage(0), "audio:" + TestPattern::AudioLanguage(1),
-                             "subtitle:" + TestPattern::SubtitleLanguage()}));
+    EXPECT_EQ(languages,
+        (std::vector<std::string> { "audio:" + TestPattern::AudioLanguage(0), "audio:" + TestPattern::AudioLanguage(1),
+            "subtitle:" + TestPattern::SubtitleLanguage() }));
     EXPECT_EQ(MediaProbe::ReadSubtitles(result.outputs[0].ToUtf8()).size(), 3u);
 }
 
@@ -215,7 +215,7 @@ TEST_F(CutJoinTest, SubtitleTrackIsExtractedToSubRip)
     job.inputs[0].subtitleTracks.at(0).mode = Proc::SubtitleTrack::Mode::Convert;
     job.inputs[0].subtitleTracks[0].encoder = "srt";
     job.muxer = "srt";
-    job.outputPaths = {folder.filePath("track.srt").toStdString()};
+    job.outputPaths = { folder.filePath("track.srt").toStdString() };
     const Proc::JobResult result = Run(job);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
@@ -231,9 +231,9 @@ TEST_F(CutJoinTest, SubtitleTrackIsExtractedToSubRip)
 TEST_F(CutJoinTest, SubtitlesAreBurntIntoThePicture)
 {
     const std::string mkv = fixture.Path(Clip::MkvTwoAudioSubtitle);
-    Proc::TranscodeJob plain = JobFor({mkv}, "plain.mkv");
+    Proc::TranscodeJob plain = JobFor({ mkv }, "plain.mkv");
     plain.inputs[0].subtitleTracks.clear();
-    Proc::TranscodeJob burnt = JobFor({mkv}, "burnt.mkv");
+    Proc::TranscodeJob burnt = JobFor({ mkv }, "burnt.mkv");
     burnt.inputs[0].subtitleTracks.at(0).mode = Proc::SubtitleTrack::Mode::BurnIn;
     const Proc::JobResult plainResult = Run(plain);
     const Proc::JobResult burntResult = Run(burnt);

@@ -22,8 +22,8 @@ struct RunOutcome {
     int results = 0;
     std::vector<std::pair<int, int>> progress;
 };
-RunOutcome RunJob(Proc::TranscodeJob job, const std::string& temporaryDir,
-    std::chrono::seconds timeout = std::chrono::seconds(60));
+RunOutcome RunJob(
+    Proc::TranscodeJob job, const std::string& temporaryDir, std::chrono::seconds timeout = std::chrono::seconds(60));
 
 // Every file below a folder, names relative to it.
 std::vector<std::string> FilesIn(const std::string& folder);

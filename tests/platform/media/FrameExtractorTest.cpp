@@ -36,15 +36,15 @@ TEST_P(FrameAtTest, GivesTheFrameShownAtTheTime)
 
 // Frame n is shown from n/25 s until the next one.
 INSTANTIATE_TEST_SUITE_P(Engine, FrameAtTest,
-    ::testing::Values(ExactCase {0, 0}, ExactCase {39999, 0}, ExactCase {40000, 1}, ExactCase {500000, 12},
-        ExactCase {990000, 24}, ExactCase {5000000, 24}, ExactCase {-100, 0}));
+    ::testing::Values(ExactCase { 0, 0 }, ExactCase { 39999, 0 }, ExactCase { 40000, 1 }, ExactCase { 500000, 12 },
+        ExactCase { 990000, 24 }, ExactCase { 5000000, 24 }, ExactCase { -100, 0 }));
 
 TEST(FrameExtractorTest, SeeksBackAndForthInOneSource)
 {
     MediaFixture fixture;
     Proc::FrameExtractor extractor;
     ASSERT_FALSE(extractor.Open(fixture.Path(Clip::Mp4H264Aac)).IsError());
-    for (int frame : {20, 3, 17, 0, 24}) {
+    for (int frame : { 20, 3, 17, 0, 24 }) {
         EXPECT_EQ(TestPattern::FrameNumberOf(extractor.FrameAt(frame * 40000 + 1000)), frame);
     }
 }
@@ -73,8 +73,7 @@ struct BadSource {
     int code;
 };
 
-class FrameExtractorOpenTest : public ::testing::TestWithParam<BadSource> {
-};
+class FrameExtractorOpenTest : public ::testing::TestWithParam<BadSource> { };
 
 TEST_P(FrameExtractorOpenTest, SourcesWithoutPicturesAreRefused)
 {
@@ -86,8 +85,8 @@ TEST_P(FrameExtractorOpenTest, SourcesWithoutPicturesAreRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, FrameExtractorOpenTest,
-    ::testing::Values(BadSource {"RandomBytes", Clip::RandomBytes, Proc::UNKNOWN_FORMAT},
-        BadSource {"AudioOnly", Clip::Wav, Proc::NO_ELIGIBLE_STREAMS}),
+    ::testing::Values(BadSource { "RandomBytes", Clip::RandomBytes, Proc::UNKNOWN_FORMAT },
+        BadSource { "AudioOnly", Clip::Wav, Proc::NO_ELIGIBLE_STREAMS }),
     [](const ::testing::TestParamInfo<BadSource>& info) { return std::string(info.param.name); });
 
 } // namespace

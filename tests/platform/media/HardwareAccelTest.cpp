@@ -27,8 +27,9 @@ TEST(HardwareEncoderProbeTest, EveryCandidateIsAnsweredWithinItsLimit)
     const auto started = std::chrono::steady_clock::now();
     HardwareEncoderProbe& probe = HardwareEncoderProbe::Instance();
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, std::chrono::seconds(3) * int(HardwareEncoderProbe::Candidates().size()) + std::chrono::seconds(1));
-    for (const char* family : {"nvenc", "qsv", "vaapi"}) {
+    EXPECT_LT(
+        elapsed, std::chrono::seconds(3) * int(HardwareEncoderProbe::Candidates().size()) + std::chrono::seconds(1));
+    for (const char* family : { "nvenc", "qsv", "vaapi" }) {
         for (const std::string& codec : probe.WorkingCodecs(family)) {
             EXPECT_TRUE(codec == "h264" || codec == "hevc") << codec;
         }

@@ -31,7 +31,7 @@ protected:
         job.muxer = "matroska";
         job.video.encoder = "libx264";
         job.audio.encoder = "aac";
-        job.outputPaths = {target};
+        job.outputPaths = { target };
         return job;
     }
 
@@ -62,7 +62,7 @@ TEST_F(OutputSafetyTest, AnExistingFileGetsANumberedSibling)
     Write(InFolder("movie (1).mkv"), "me too");
     const Proc::JobResult result = RunJob(JobTo(target), Temporary()).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
-    EXPECT_EQ(result.outputs, PathList {InFolder("movie (2).mkv")});
+    EXPECT_EQ(result.outputs, PathList { InFolder("movie (2).mkv") });
     EXPECT_EQ(Read(target), "keep me");
     EXPECT_EQ(Read(InFolder("movie (1).mkv")), "me too");
     EXPECT_TRUE(MediaProbe::Probe(InFolder("movie (2).mkv")).opened);
@@ -76,7 +76,7 @@ TEST_F(OutputSafetyTest, OverwriteReplacesTheExistingFile)
     job.overwrite = true;
     const Proc::JobResult result = RunJob(job, Temporary()).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded);
-    EXPECT_EQ(result.outputs, PathList {target});
+    EXPECT_EQ(result.outputs, PathList { target });
     EXPECT_TRUE(MediaProbe::Probe(target).opened);
 }
 
@@ -99,7 +99,7 @@ TEST_F(OutputSafetyTest, TheTemporaryFolderIsMadePrivate)
     const std::string temporary = InFolder("deep/er/temp");
     const Proc::JobResult result = RunJob(JobTo(InFolder("out.mkv")), temporary).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(temporary.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_TRUE(FilesIn(temporary).empty());
@@ -110,8 +110,7 @@ struct UnwritableCase {
     bool temporaryBroken;
 };
 
-class UnwritableTest : public OutputSafetyTest, public ::testing::WithParamInterface<UnwritableCase> {
-};
+class UnwritableTest : public OutputSafetyTest, public ::testing::WithParamInterface<UnwritableCase> { };
 
 TEST_P(UnwritableTest, ReportsThatTheOutputCannotBeCreated)
 {
@@ -131,7 +130,7 @@ TEST_P(UnwritableTest, ReportsThatTheOutputCannotBeCreated)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, UnwritableTest,
-    ::testing::Values(UnwritableCase {"Destination", false}, UnwritableCase {"TemporaryFolder", true}),
+    ::testing::Values(UnwritableCase { "Destination", false }, UnwritableCase { "TemporaryFolder", true }),
     [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OutputSafetyTest, DestinationFolderRemovedMidRunFailsCleanly)
@@ -141,7 +140,7 @@ TEST_F(OutputSafetyTest, DestinationFolderRemovedMidRunFailsCleanly)
     Proc::TranscodeJob job = JobTo(target);
     Proc::JobRunner runner;
     runner.SetTemporaryDir(Temporary());
-    std::atomic<bool> removed {false};
+    std::atomic<bool> removed { false };
     runner.SetProgressCallback([&](int percent, int) {
         if (percent > 0 && !removed.exchange(true)) {
             QDir(folder.filePath("gone")).removeRecursively();
@@ -166,7 +165,7 @@ TEST_F(OutputSafetyTest, AFullDiskIsItsOwnError)
     job.video.rateControl = Proc::VideoEncoderSetting::RateControl::Quality;
     job.video.quality = 0;
 
-    struct rlimit old {};
+    struct rlimit old { };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -189,8 +188,7 @@ struct DamagedCase {
     int code;
 };
 
-class DamagedInputTest : public OutputSafetyTest, public ::testing::WithParamInterface<DamagedCase> {
-};
+class DamagedInputTest : public OutputSafetyTest, public ::testing::WithParamInterface<DamagedCase> { };
 
 TEST_P(DamagedInputTest, FailsWithItsErrorAndLeavesNothing)
 {
@@ -206,10 +204,10 @@ TEST_P(DamagedInputTest, FailsWithItsErrorAndLeavesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, DamagedInputTest,
-    ::testing::Values(DamagedCase {"RandomBytes", Clip::RandomBytes, false, Proc::UNKNOWN_FORMAT},
-        DamagedCase {"Empty", Clip::Empty, false, Proc::UNKNOWN_FORMAT},
-        DamagedCase {"Missing", Clip::Empty, true, Proc::CANT_OPEN_FILE},
-        DamagedCase {"WrongStreamKind", Clip::Mp3, false, Proc::NO_ELIGIBLE_STREAMS}),
+    ::testing::Values(DamagedCase { "RandomBytes", Clip::RandomBytes, false, Proc::UNKNOWN_FORMAT },
+        DamagedCase { "Empty", Clip::Empty, false, Proc::UNKNOWN_FORMAT },
+        DamagedCase { "Missing", Clip::Empty, true, Proc::CANT_OPEN_FILE },
+        DamagedCase { "WrongStreamKind", Clip::Mp3, false, Proc::NO_ELIGIBLE_STREAMS }),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OutputSafetyTest, ATruncatedSourceConvertsWhatCanBeRead)

@@ -29,7 +29,7 @@ protected:
         job.video.encoder = "libx264";
         job.audio.encoder = "aac";
         target = folder.filePath("out.mkv").toStdString();
-        job.outputPaths = {target};
+        job.outputPaths = { target };
         runner = std::make_unique<Proc::JobRunner>();
         runner->SetTemporaryDir(temporary());
         runner->SetResultCallback([this](const Proc::JobResult& result) {
@@ -70,8 +70,7 @@ struct EndCase {
     Proc::JobResult::Outcome outcome;
 };
 
-class RunEndTest : public RunControlTest, public ::testing::WithParamInterface<EndCase> {
-};
+class RunEndTest : public RunControlTest, public ::testing::WithParamInterface<EndCase> { };
 
 TEST_P(RunEndTest, EndsMidFileWithOneResultAndNoFile)
 {
@@ -92,14 +91,14 @@ TEST_P(RunEndTest, EndsMidFileWithOneResultAndNoFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, RunEndTest,
-    ::testing::Values(EndCase {"Stop", false, Proc::JobResult::Outcome::Stopped},
-        EndCase {"Abort", true, Proc::JobResult::Outcome::Aborted}),
+    ::testing::Values(EndCase { "Stop", false, Proc::JobResult::Outcome::Stopped },
+        EndCase { "Abort", true, Proc::JobResult::Outcome::Aborted }),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RunControlTest, PauseHoldsTheRunAndResumeFinishesIt)
 {
-    std::atomic<int> reports {0};
-    std::atomic<bool> paused {false};
+    std::atomic<int> reports { 0 };
+    std::atomic<bool> paused { false };
     runner->SetProgressCallback([&](int percent, int) {
         ++reports;
         if (percent > 0 && !paused.exchange(true)) {
@@ -142,7 +141,7 @@ TEST_F(RunControlTest, StopWhilePausedEndsTheRun)
 
 TEST_F(RunControlTest, DestroyingTheRunnerMidFileJoinsWithoutCallingBack)
 {
-    std::atomic<bool> started {false};
+    std::atomic<bool> started { false };
     runner->SetProgressCallback([&](int percent, int) {
         if (percent > 0) {
             started = true;
@@ -179,8 +178,8 @@ TEST_F(RunControlTest, ResultCallbackMayStartTheNextJob)
 {
     Proc::TranscodeJob second = job;
     const std::string secondTarget = folder.filePath("second.mkv").toStdString();
-    second.outputPaths = {secondTarget};
-    std::atomic<int> count {0};
+    second.outputPaths = { secondTarget };
+    std::atomic<int> count { 0 };
     runner->SetResultCallback([&](const Proc::JobResult& result) {
         std::lock_guard<std::mutex> lock(mutex);
         results.push_back(result);

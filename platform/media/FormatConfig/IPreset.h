@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/RefCount/IRefCountable.h"
+
 #include <boost/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <cstddef>
 #include <list>
@@ -26,7 +27,7 @@ namespace Conf {
 //   stream node:     KEY_TYPE_ID (STREAM_TYPE_VIDEO, STREAM_TYPE_AUDIO or another type), and the codec
 //                    node under KEY_FILTER_VIDEO_CODEC or KEY_FILTER_AUDIO_CODEC
 //                    (IFormatCodec::TAG_CODEC_ID, IFormatCodec::TAG_ENCODER, bitrate, size, rate ...).
-class IPreset : public boost::intrusive_ref_counter<IPreset, boost::thread_safe_counter> {
+class IPreset : public virtual IRefCountable {
 public:
     // Keys of the preset node.
     static const std::string KEY_ID;

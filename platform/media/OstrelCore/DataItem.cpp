@@ -3,7 +3,7 @@
 #include "base/Exception/Exception.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/MediaProber.h"
-#include "media/OstrelCore/OstrelCoreFormats.h"
+#include "media/FormatConfig/FormatFunctions.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsSubtitleMixer.h"
 
@@ -397,7 +397,7 @@ EffectsAvailabilitySettings DataItem::GetEffectsAvailabilitySettings() const
     EffectsAvailabilitySettings settings;
     settings.hasVideo = !m_video.empty();
     settings.hasAudio = !m_audio.empty();
-    settings.picturePreset = m_preset && OstrelCore::IsImageFormat(m_preset->GetContainer(), 0);
+    settings.picturePreset = m_preset && OstrelCore::IsImageFormat(m_preset->GetContainer(), Conf::ExcludeAnimatedImages);
     settings.isImage = m_isImage;
     return settings;
 }

@@ -163,14 +163,15 @@ void MediaInfoExtractorQueue::Run(const Task& task, std::uint64_t generation)
     if (aborted() || result.status == DataItemStatusAnalyzing) {
         return;
     }
-    task.item->SetAnalysisResult(result);
     TranscoderModel* model = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         model = m_stopping ? nullptr : m_model;
     }
     if (model) {
-        model->OnItemAnalysed(task.item->GetUid());
+        model->OnItemAnalysed(task.item, result);
+    } else {
+        task.item->SetAnalysisResult(result);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "media/OstrelCore/MediaProber.h"
 
-#include "media/OstrelCore/OstrelCoreFormats.h"
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -15,6 +13,7 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <set>
 #include <memory>
 
 namespace Zelmar {
@@ -37,6 +36,18 @@ struct FrameCloser {
 struct PacketCloser {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
+
+// Demuxers of single pictures are named after their codec ("png_pipe", "jpeg_pipe") or are the
+// picture-sequence demuxer; GIF and APNG hold animations.
+bool IsPictureDemuxer(const std::string& name, bool animated)
+{
+    static const std::set<std::string> animations = { "gif", "apng", "webp_anim" };
+    const std::string pipe = "_pipe";
+    if (name == "image2" || (name.size() > pipe.size() && name.compare(name.size() - pipe.size(), pipe.size(), pipe) == 0)) {
+        return true;
+    }
+    return animated && animations.count(name) != 0;
+}
 
 std::string ErrorText(int code)
 {
@@ -316,10 +327,10 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
     }
 
     result.isImage = result.audio.empty() && result.video.size() == 1
-        && OstrelCore::IsImageFormat(result.metadata.formatName, 1);
+        && IsPictureDemuxer(result.metadata.formatName, true);
     if (result.isImage) {
         // A still picture has no length; an animated one keeps the length of its frames.
-        if (OstrelCore::IsImageFormat(result.metadata.formatName, 0)) {
+        if (IsPictureDemuxer(result.metadata.formatName, false)) {
             result.metadata.duration = 0;
             result.video.front().duration = 0;
         }

@@ -811,11 +811,13 @@ void TranscoderModel::NotifyItemChanged(std::uint32_t uid)
     Deliver();
 }
 
-void TranscoderModel::OnItemAnalysed(std::uint32_t uid)
+void TranscoderModel::OnItemAnalysed(const DataItemPtr& item, const DataItem::AnalysisResult& result)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (!FindLocked(uid)) {
+        item->SetAnalysisResult(result);
+        const std::uint32_t uid = item->GetUid();
+        if (FindLocked(uid) != item) {
             return;
         }
         Post([uid](ITranscoderModelEvent* handler) { handler->OnItemChanged(uid); });

@@ -119,7 +119,9 @@ public:
     void NotifyItemChanged(std::uint32_t uid) override;
 
     // Called by the extraction queue on its workers.
-    void OnItemAnalysed(std::uint32_t uid);
+    // Stores the result on the item and tells the observers in one step, so that the status word
+    // never runs ahead of the item events.
+    void OnItemAnalysed(const DataItemPtr& item, const DataItem::AnalysisResult& result);
     void OnAnalysisStateChanged();
     void AddDvdTitles(const ioPath& folder, const Conf::IPresetPtr& preset, const std::string& volumeName,
         const std::vector<DvdReader::Title>& titles);

@@ -47,7 +47,7 @@ DataItem::AnalysisResult TwoAudioResult()
 
 std::shared_ptr<DataItem> MakeItem()
 {
-    auto item = std::make_shared<DataItem>(ioPath("/media/film.mkv"), TestSupport::TestPreset::Make("mp4", "mp4"));
+    auto item = std::make_shared<DataItem>(ioPath("/media/film.mkv"), TestSupport::MakePreset("mp4"));
     item->SetAnalysisResult(TwoAudioResult());
     return item;
 }
@@ -166,7 +166,7 @@ TEST(DataItemTest, AvailabilityFollowsStreamsAndPreset)
 {
     const auto item = MakeItem();
     EXPECT_EQ(item->GetEffectsAvailabilitySettings(), (EffectsAvailabilitySettings { true, true, false, false }));
-    item->UpdatePreset(TestSupport::TestPreset::Make("png", "png"));
+    item->UpdatePreset(TestSupport::MakePreset("png"));
     EXPECT_TRUE(item->GetEffectsAvailabilitySettings().picturePreset);
 }
 

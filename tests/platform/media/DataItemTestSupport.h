@@ -1,56 +1,46 @@
 #pragma once
 
+#include "base/PropertyTree/Property.h"
+#include "media/FormatConfig/IFormatCodec.h"
+#include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
+#include "media/PresetModel/Preset.h"
 #include "media/OstrelCore/ITranscoderModelEvent.h"
 
 #include <condition_variable>
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace Zelmar {
 namespace TestSupport {
 
-// A preset that knows only its container and extension, which is all the list reads of it.
-class TestPreset : public Conf::IPreset {
-public:
-    TestPreset(std::string container, std::string extension)
-        : m_container(std::move(container))
-        , m_extension(std::move(extension))
-    {
-    }
-    static Conf::IPresetPtr Make(const std::string& container, const std::string& extension)
-    {
-        return Conf::IPresetPtr(new TestPreset(container, extension));
-    }
-
-    std::string GetId() const override { return "test." + m_container; }
-    std::string GetName() const override { return m_container; }
-    std::string GetFormatName() const override { return m_container; }
-    std::list<std::string> GetTags() const override { return {}; }
-    bool HasTag(const std::string&) const override { return false; }
-    const Core::Property& GetPresetProperty() const override { throw std::logic_error("no property tree"); }
-    const Core::Property& GetProperty() const override { throw std::logic_error("no property tree"); }
-    bool HasKey(const std::string&) const override { return false; }
-    std::size_t GetStreamCount() const override { return 0; }
-    const Core::Property& GetStreamProperty(std::size_t) const override { throw std::out_of_range("no streams"); }
-    std::string GetStreamTypeName(std::size_t) const override { return {}; }
-    StreamKind GetStreamKind(std::size_t) const override { return StreamKindOther; }
-    std::string GetCodecId(std::size_t) const override { return {}; }
-    std::string GetEncoderName(std::size_t) const override { return {}; }
-    bool IsUserPreset() const override { return false; }
-    std::string GetParentId() const override { return {}; }
-    std::string GetContainer() const override { return m_container; }
-    std::string GetMuxerName() const override { return m_container; }
-    std::string GetFileExtension() const override { return m_extension; }
-
-private:
-    std::string m_container;
-    std::string m_extension;
-};
+// A preset writing one video and one audio stream into the container; the format table gives
+// its extension.
+inline Conf::IPresetPtr MakePreset(const std::string& container)
+{
+    const auto stream = [](const std::string& type, const std::string& codecKey, const std::string& codecId) {
+        Core::Property node;
+        node.AddChild(Conf::IPreset::KEY_TYPE_ID, type);
+        Core::Property codec(codecKey);
+        codec.AddChild(Conf::IFormatCodec::TAG_CODEC_ID, codecId);
+        node.AddChild(codec);
+        return node;
+    };
+    Core::Property streams(Conf::IPreset::KEY_STREAMS);
+    streams.SetArrayType(true);
+    streams.AddChild(stream(Conf::IPreset::STREAM_TYPE_VIDEO, Conf::IPreset::KEY_FILTER_VIDEO_CODEC, "h264"));
+    streams.AddChild(stream(Conf::IPreset::STREAM_TYPE_AUDIO, Conf::IPreset::KEY_FILTER_AUDIO_CODEC, "aac"));
+    Core::Property format(Conf::IFormatFile::TAG_CONTAINER);
+    format.AddChild(streams);
+    format.AddChild(Conf::IFormatFile::TAG_CONTAINER, container);
+    Core::Property node;
+    node.AddChild(Conf::IPreset::KEY_ID, "test." + container);
+    node.AddChild(format);
+    return Conf::Preset::Create(node);
+}
 
 // Records every event as text, e.g. "added 3", "status 5"; waits for a condition with a bound.
 class EventRecorder : public ITranscoderModelEvent {

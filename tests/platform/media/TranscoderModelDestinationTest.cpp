@@ -11,7 +11,7 @@
 namespace Zelmar {
 namespace {
 
-using TestSupport::TestPreset;
+using TestSupport::MakePreset;
 
 class TranscoderModelDestinationTest : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
     QTemporaryDir temp;
     ioPath out;
     TranscoderModel model;
-    const Conf::IPresetPtr mkv = TestPreset::Make("matroska", "mkv");
+    const Conf::IPresetPtr mkv = MakePreset("mkv");
 };
 
 TEST_F(TranscoderModelDestinationTest, NamesComeFromTheTitleAndThePresetExtension)
@@ -39,7 +39,7 @@ TEST_F(TranscoderModelDestinationTest, NamesComeFromTheTitleAndThePresetExtensio
     const std::uint32_t bare = model.AddItem(ioPath("/media/song.flac"), nullptr);
     EXPECT_EQ(NameOf(bare), "song.flac");
 
-    model.UpdateGeneralPreset(TestPreset::Make("mp4", ".mp4"));
+    model.UpdateGeneralPreset(MakePreset("mp4"));
     EXPECT_EQ(NameOf(uid), "holiday clip.mp4");
     EXPECT_EQ(NameOf(bare), "song.mp4");
 }

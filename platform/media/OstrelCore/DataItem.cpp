@@ -42,6 +42,7 @@ DataItem::DataItem(std::uint32_t uid, const ioPath& source, Conf::IPresetPtr pre
     , m_source(source)
     , m_title(source.stem().ToUtf8())
     , m_preset(std::move(preset))
+    , m_trimmedPreset(m_preset)
     , m_modelItem(new Proc::ModelItemWithStreams)
     , m_subtitles(std::make_unique<SubtitlesManager>())
 {
@@ -63,6 +64,7 @@ std::shared_ptr<DataItem> DataItem::Clone(bool /*deep*/) const
     copy->m_status = m_status;
     copy->m_progress = m_progress;
     copy->m_error = m_error;
+    copy->m_trimmedPreset = m_trimmedPreset;
     copy->m_metadata = m_metadata;
     copy->m_preview = m_preview;
     copy->m_isImage = m_isImage;
@@ -213,6 +215,20 @@ void DataItem::UpdatePreset(const Conf::IPresetPtr& preset)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_preset = preset;
+    m_trimmedPreset = TrimmedPreset(preset);
+    m_predictedSize.reset();
+}
+
+TrimmedPreset DataItem::GetTrimmedPreset() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_trimmedPreset;
+}
+
+void DataItem::SetTrimmedPreset(const TrimmedPreset& preset)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_trimmedPreset = preset;
     m_predictedSize.reset();
 }
 

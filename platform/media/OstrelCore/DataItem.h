@@ -11,6 +11,7 @@
 #include "media/OstrelCore/ModelStreamInfo.h"
 #include "media/OstrelCore/SubtitlesManager.h"
 #include "media/OstrelCore/TranscodingFeatures.h"
+#include "media/OstrelCore/TrimmedPreset.h"
 #include "media/ProcessingApi/ProcessingError.h"
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
@@ -74,7 +75,10 @@ public:
     bool IsValidForTranscoding() const;
 
     Conf::IPresetPtr GetPreset() const;
+    // A new preset also starts a new trimmed preset from it.
     void UpdatePreset(const Conf::IPresetPtr& preset);
+    TrimmedPreset GetTrimmedPreset() const;
+    void SetTrimmedPreset(const TrimmedPreset& preset);
 
     Proc::ItemMetadata GetSourceMetadata() const;
     // The picture shown for the item, RGBA; null for sources without a picture.
@@ -160,6 +164,7 @@ private:
     int m_progress = 0;
     Proc::ProcessingError m_error;
     Conf::IPresetPtr m_preset;
+    TrimmedPreset m_trimmedPreset;
     Proc::ItemMetadata m_metadata;
     boost::intrusive_ptr<const Proc::DataVideoFF> m_preview;
     bool m_isImage = false;

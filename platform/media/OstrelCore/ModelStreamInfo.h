@@ -1,6 +1,12 @@
 #pragma once
 
+#include "media/FormatConfig/FrameInfo.h"
+#include "media/FormatConfig/IFormatCodecAudio.h"
+#include "media/FormatConfig/IFormatCodecVideo.h"
+#include "media/FormatConfig/SampleInfo.h"
 #include "media/MediaData/avTime.h"
+
+#include <boost/smart_ptr/intrusive_ptr.hpp>
 
 #include <cstdint>
 #include <string>
@@ -39,6 +45,13 @@ struct ModelStreamInfo {
     std::string sampleFormat;
 
     double GetFrameRate() const { return frameRateDen > 0 ? double(frameRateNum) / frameRateDen : 0.0; }
+
+    // The stream described as the preset layer's codec objects, for code that reads sources and
+    // outputs alike; empty for a stream of the other kind.
+    boost::intrusive_ptr<Conf::IFormatCodecVideo> GetVideoCodec() const;
+    boost::intrusive_ptr<Conf::IFormatCodecAudio> GetAudioCodec() const;
+    Conf::FrameInfo GetFrameInfo() const;
+    Conf::SampleInfo GetSampleInfo() const;
 
     friend bool operator==(const ModelStreamInfo& a, const ModelStreamInfo& b)
     {

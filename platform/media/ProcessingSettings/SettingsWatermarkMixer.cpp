@@ -15,5 +15,15 @@ void SettingsWatermarkMixer::SetImage(
     m_parY = parY > 0 ? parY : 1;
 }
 
+Conf::FrameInfo SettingsWatermarkMixer::GetImageFrameInfo() const
+{
+    Conf::FrameInfo frame;
+    frame.width = std::uint32_t(m_width);
+    frame.height = std::uint32_t(m_height);
+    frame.pixelAspectX = std::uint32_t(m_parX);
+    frame.pixelAspectY = std::uint32_t(m_parY);
+    return frame;
+}
+
 } // namespace Proc
 } // namespace Zelmar

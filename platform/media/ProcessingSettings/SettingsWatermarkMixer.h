@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/FormatConfig/FrameInfo.h"
 #include "media/MediaData/DataVideoFF.h"
 #include "media/ProcessingSettings/ClonedSettings.h"
 #include "media/ProcessingSettings/SettingsBase.h"
@@ -23,7 +24,12 @@ public:
     // The picture is immutable once made, so copies of the mixer may share it.
     void SetImage(const boost::intrusive_ptr<const DataVideoFF>& image, int width, int height, int parX = 1,
         int parY = 1);
+    void SetImage(const boost::intrusive_ptr<const DataVideoFF>& image, const Conf::FrameInfo& frame)
+    {
+        SetImage(image, int(frame.width), int(frame.height), int(frame.pixelAspectX), int(frame.pixelAspectY));
+    }
     const boost::intrusive_ptr<const DataVideoFF>& GetImage() const { return m_image; }
+    Conf::FrameInfo GetImageFrameInfo() const;
     int GetImageWidth() const { return m_width; }
     int GetImageHeight() const { return m_height; }
     int GetImageParX() const { return m_parX; }

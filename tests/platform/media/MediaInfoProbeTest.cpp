@@ -73,6 +73,9 @@ TEST_P(MediaInfoProbeClipTest, FindsStreamsDurationAndPreview)
         EXPECT_EQ(video.width, spec.width);
         EXPECT_EQ(video.height, spec.height);
         EXPECT_EQ(video.parNum, video.parDen);
+        ASSERT_TRUE(video.GetVideoCodec());
+        EXPECT_EQ(video.GetVideoCodec()->GetWidth(), std::uint32_t(spec.width));
+        EXPECT_EQ(video.GetFrameInfo().height, std::uint32_t(spec.height));
         if (!c.image) {
             EXPECT_NEAR(video.GetFrameRate(), spec.fps, 0.01);
         }
@@ -88,6 +91,7 @@ TEST_P(MediaInfoProbeClipTest, FindsStreamsDurationAndPreview)
         EXPECT_EQ(audio.sampleRate, spec.sampleRate);
         EXPECT_EQ(audio.channels, spec.channels);
         EXPECT_EQ(audio.channelLayout, "stereo");
+        EXPECT_EQ(audio.GetAudioCodec()->GetSampleInfo().channelLayout, "stereo");
         if (c.clip != Clip::MkvTwoAudioSubtitle) {
             // Matroska stores no stream bitrates.
             EXPECT_GT(audio.bitrate, 0);

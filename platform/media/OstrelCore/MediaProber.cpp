@@ -201,48 +201,74 @@ boost::intrusive_ptr<const Proc::DataVideoFF> ToPreview(const AVFrame* frame, AV
     return preview;
 }
 
-// Decodes the first picture of the stream. Probing many files runs on several workers at once,
-// so each decoder keeps to one thread.
-boost::intrusive_ptr<const Proc::DataVideoFF> DecodePreview(AVFormatContext* context, AVStream* stream)
+struct PacketScan {
+    bool encrypted = false;
+    boost::intrusive_ptr<const Proc::DataVideoFF> preview;
+};
+
+// Reads the first packets: encrypted samples carry their encryption data beside them, which the
+// stream headers of some containers do not show; and the first picture of the shown stream, if
+// any, becomes the preview. Probing many files runs on several workers at once, so the decoder
+// keeps to one thread.
+PacketScan ScanPackets(AVFormatContext* context, AVStream* shown, const MediaProber::AbortCheck& aborted)
 {
-    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!decoder) {
-        return nullptr;
-    }
-    std::unique_ptr<AVCodecContext, CodecContextCloser> codec(avcodec_alloc_context3(decoder));
-    if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0) {
-        return nullptr;
-    }
-    codec->thread_count = 1;
-    if (avcodec_open2(codec.get(), decoder, nullptr) < 0) {
-        return nullptr;
+    PacketScan scan;
+    std::unique_ptr<AVCodecContext, CodecContextCloser> codec;
+    if (shown) {
+        if (const AVCodec* decoder = avcodec_find_decoder(shown->codecpar->codec_id)) {
+            codec.reset(avcodec_alloc_context3(decoder));
+            if (codec && avcodec_parameters_to_context(codec.get(), shown->codecpar) >= 0) {
+                codec->thread_count = 1;
+                if (avcodec_open2(codec.get(), decoder, nullptr) < 0) {
+                    codec.reset();
+                }
+            } else {
+                codec.reset();
+            }
+        }
     }
     std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
     if (!packet || !frame) {
-        return nullptr;
+        return scan;
     }
-    const AVRational par = av_guess_sample_aspect_ratio(context, stream, nullptr);
-    // A bounded number of packets: a stream whose pictures never decode must not keep a worker.
-    for (int packets = 0; packets < 600; ++packets) {
+    const AVRational par = shown ? av_guess_sample_aspect_ratio(context, shown, nullptr) : AVRational { 1, 1 };
+    // Bounded: a stream whose pictures never decode must not keep a worker.
+    const int limit = codec ? 600 : 32;
+    for (int packets = 0; packets < limit && !(aborted && aborted()); ++packets) {
         const int read = av_read_frame(context, packet.get());
+        if (read >= 0 && av_packet_get_side_data(packet.get(), AV_PKT_DATA_ENCRYPTION_INFO, nullptr)) {
+            scan.encrypted = true;
+            scan.preview = nullptr;
+            return scan;
+        }
+        if (!codec) {
+            if (read < 0) {
+                break;
+            }
+            av_packet_unref(packet.get());
+            continue;
+        }
         if (read < 0) {
             avcodec_send_packet(codec.get(), nullptr);
-        } else if (packet->stream_index != stream->index) {
+        } else if (packet->stream_index != shown->index) {
             av_packet_unref(packet.get());
             continue;
         } else {
             avcodec_send_packet(codec.get(), packet.get());
             av_packet_unref(packet.get());
         }
-        if (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
-            return ToPreview(frame.get(), par);
+        if (!scan.preview && avcodec_receive_frame(codec.get(), frame.get()) == 0) {
+            scan.preview = ToPreview(frame.get(), par);
+            // The first packets told whether the source is encrypted; the picture is all that was
+            // still wanted.
+            return scan;
         }
         if (read < 0) {
-            return nullptr;
+            break;
         }
     }
-    return nullptr;
+    return scan;
 }
 
 // An index (mp4's sample tables, for instance) that points past the end of the file belongs to a
@@ -335,11 +361,11 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
             result.video.front().duration = 0;
         }
     }
-    if (AVStream* shown = pictureStream ? pictureStream : coverStream) {
-        if (!(aborted && aborted())) {
-            result.preview = DecodePreview(context, shown);
-        }
+    const PacketScan scan = ScanPackets(context, pictureStream ? pictureStream : coverStream, aborted);
+    if (scan.encrypted) {
+        return Failure(DataItemStatusDamaged, Proc::COPY_PROTECTED_MEDIA, "The source is encrypted");
     }
+    result.preview = scan.preview;
     if (aborted && aborted()) {
         return Result();
     }

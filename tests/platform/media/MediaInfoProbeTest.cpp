@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,6 +191,57 @@ TEST_P(MediaInfoProbeNameTest, AwkwardNamesOpen)
 INSTANTIATE_TEST_SUITE_P(Names, MediaInfoProbeNameTest,
     ::testing::Values("with spaces.mp4", "quote \" and ' marks.mp4", "видео 日本語.mp4", "concat:a|b.mp4",
         "http:host.mp4", "-dash.mp4", "pipe|semi;colon$.mp4"));
+
+// Remuxes a clip into MP4 with common encryption, as protected downloads come.
+bool WriteEncryptedCopy(const std::string& source, const std::string& target)
+{
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, source.c_str(), nullptr, nullptr) < 0) {
+        return false;
+    }
+    avformat_find_stream_info(input, nullptr);
+    AVFormatContext* output = nullptr;
+    bool written = false;
+    if (avformat_alloc_output_context2(&output, nullptr, "mp4", target.c_str()) >= 0) {
+        for (unsigned i = 0; i < input->nb_streams; ++i) {
+            AVStream* stream = avformat_new_stream(output, nullptr);
+            avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar);
+            stream->codecpar->codec_tag = 0;
+            stream->time_base = input->streams[i]->time_base;
+        }
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "encryption_scheme", "cenc-aes-ctr", 0);
+        av_dict_set(&options, "encryption_key", "00112233445566778899aabbccddeeff", 0);
+        av_dict_set(&options, "encryption_kid", "ffeeddccbbaa99887766554433221100", 0);
+        if (avio_open(&output->pb, target.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(output, &options) >= 0) {
+            AVPacket* packet = av_packet_alloc();
+            while (av_read_frame(input, packet) >= 0) {
+                av_packet_rescale_ts(packet, input->streams[packet->stream_index]->time_base,
+                    output->streams[packet->stream_index]->time_base);
+                av_interleaved_write_frame(output, packet);
+            }
+            av_packet_free(&packet);
+            written = av_write_trailer(output) >= 0;
+        }
+        av_dict_free(&options);
+        avio_closep(&output->pb);
+        avformat_free_context(output);
+    }
+    avformat_close_input(&input);
+    return written;
+}
+
+TEST(MediaInfoProbeTest, EncryptedStreamsCountAsProtected)
+{
+    if (!MediaFixture::HasEncoder("libx264")) {
+        GTEST_SKIP() << "This libavcodec has no libx264 encoder to make the clip";
+    }
+    const std::string path = Media().Dir() + "/encrypted.mp4";
+    ASSERT_TRUE(WriteEncryptedCopy(Media().Path(Clip::Mp4H264Aac), path));
+    const DataItem::AnalysisResult result = Probe(path);
+    EXPECT_EQ(result.status, DataItemStatusDamaged);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::COPY_PROTECTED_MEDIA) << result.error.GetErrorDescription();
+}
 
 TEST(MediaInfoProbeTest, AbortStopsWithoutAResult)
 {

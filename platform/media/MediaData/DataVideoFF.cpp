@@ -1,5 +1,7 @@
 #include "media/MediaData/DataVideoFF.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -34,7 +36,7 @@ boost::intrusive_ptr<DataVideoFF> DataVideoFF::Create(PixFmt format, int width, 
     if (std::abs(strides[0]) < rowBytes) {
         return nullptr;
     }
-    boost::intrusive_ptr<DataVideoFF> frame(new DataVideoFF);
+    boost::intrusive_ptr<DataVideoFF> frame(new RefCountImpl<DataVideoFF>());
     frame->m_format = format;
     frame->m_width = width;
     frame->m_height = height;

@@ -2,8 +2,9 @@
 
 #include "media/MediaData/PixFmt.h"
 
+#include "base/RefCount/IRefCountable.h"
+
 #include <boost/smart_ptr/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace Proc {
 
 // One decoded picture in packed form. It owns its pixels: the planes handed to Create are
 // copied, so the caller's buffer (a QImage, an AVFrame) may go away at once.
-class DataVideoFF : public boost::intrusive_ref_counter<DataVideoFF, boost::thread_safe_counter> {
+class DataVideoFF : public virtual IRefCountable {
 public:
     static constexpr int MAX_PLANES = 4;
 
@@ -32,8 +33,10 @@ public:
     const std::uint8_t* GetPlane(int index) const { return index == 0 ? m_pixels.data() : nullptr; }
     int GetStride(int index) const { return index == 0 ? m_stride : 0; }
 
-private:
+protected:
     DataVideoFF() = default;
+
+private:
 
     PixFmt m_format = PIX_FMT_NONE;
     int m_width = 0;

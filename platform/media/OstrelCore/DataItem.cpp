@@ -20,7 +20,7 @@ std::vector<Proc::SettingsEditStreamPtr> MakeEditStreams(int kind, const std::ve
 {
     std::vector<Proc::SettingsEditStreamPtr> streams;
     for (const ModelStreamInfo& info : infos) {
-        streams.push_back(new Proc::SettingsEditStream(kind, info.streamId));
+        streams.push_back(Proc::SettingsEditStream::Create(kind, info.streamId));
     }
     return streams;
 }
@@ -43,7 +43,7 @@ DataItem::DataItem(std::uint32_t uid, const ioPath& source, Conf::IPresetPtr pre
     , m_title(source.stem().ToUtf8())
     , m_preset(std::move(preset))
     , m_trimmedPreset(m_preset)
-    , m_modelItem(new Proc::ModelItemWithStreams)
+    , m_modelItem(Proc::ModelItemWithStreams::Create())
     , m_subtitles(std::make_unique<SubtitlesManager>())
 {
     if (source.empty()) {

@@ -1,5 +1,7 @@
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/MediaProber.h"
@@ -13,7 +15,7 @@ namespace Zelmar {
 
 boost::intrusive_ptr<MediaInfoExtractorQueue> MediaInfoExtractorQueue::Create(TranscoderModel& model)
 {
-    return boost::intrusive_ptr<MediaInfoExtractorQueue>(new MediaInfoExtractorQueue(model));
+    return boost::intrusive_ptr<MediaInfoExtractorQueue>(new RefCountImpl<MediaInfoExtractorQueue>(model));
 }
 
 MediaInfoExtractorQueue::MediaInfoExtractorQueue(TranscoderModel& model)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/FilePath/ioPath.h"
+#include "base/RefCount/IRefCountable.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/ProcessingApi/TranscodingErrors.h"
 
 #include <boost/smart_ptr/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <atomic>
 #include <condition_variable>
@@ -24,8 +24,7 @@ class TranscoderModel;
 
 // Analyses the model's new items on a bounded pool of worker threads, several at a time, and
 // reads DVD folders into items. Results go back to the model, which tells its observers.
-class MediaInfoExtractorQueue
-    : public boost::intrusive_ref_counter<MediaInfoExtractorQueue, boost::thread_safe_counter> {
+class MediaInfoExtractorQueue : public virtual IRefCountable {
 public:
     using DvdFailure = std::function<void(const ioPath&, Proc::TranscodingErrors)>;
 
@@ -52,7 +51,10 @@ private:
         DvdFailure onFailure;
     };
 
+protected:
     explicit MediaInfoExtractorQueue(TranscoderModel& model);
+
+private:
     void StartWorkers();
     void WorkerLoop();
     void Run(const Task& task, std::uint64_t generation);

@@ -1,5 +1,6 @@
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 
+#include "base/RefCount/RefCountImpl.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 
 #include <algorithm>
@@ -22,6 +23,11 @@ std::vector<std::shared_ptr<Settings>> WithoutDisabledCutFilter(std::vector<std:
 }
 
 } // namespace
+
+boost::intrusive_ptr<ModelItemWithStreams> ModelItemWithStreams::Create()
+{
+    return boost::intrusive_ptr<ModelItemWithStreams>(new RefCountImpl<ModelItemWithStreams>());
+}
 
 void ModelItemWithStreams::SetStreams(int kind, std::vector<SettingsEditStreamPtr> streams)
 {
@@ -91,7 +97,7 @@ std::vector<std::shared_ptr<Settings>> ModelItemWithStreams::GetAllSettings() co
 
 boost::intrusive_ptr<ModelItemWithStreams> ModelItemWithStreams::Clone() const
 {
-    boost::intrusive_ptr<ModelItemWithStreams> copy(new ModelItemWithStreams);
+    boost::intrusive_ptr<ModelItemWithStreams> copy = Create();
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto& stream : m_videoStreams) {
         copy->m_videoStreams.push_back(stream->Clone());

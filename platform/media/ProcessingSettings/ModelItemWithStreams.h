@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/RefCount/IRefCountable.h"
 #include "media/ProcessingSettings/Settings.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 
 #include <boost/smart_ptr/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <memory>
 #include <mutex>
@@ -16,9 +16,9 @@ namespace Proc {
 
 // The processing model of one item: its edit streams, one per source video and audio stream in
 // source order, and the item-wide settings (the cut filter, soft subtitles) kept by class id.
-class ModelItemWithStreams : public boost::intrusive_ref_counter<ModelItemWithStreams, boost::thread_safe_counter> {
+class ModelItemWithStreams : public virtual IRefCountable {
 public:
-    ModelItemWithStreams() = default;
+    static boost::intrusive_ptr<ModelItemWithStreams> Create();
 
     // Replaces the edit streams; used once the source has been analysed.
     void SetStreams(int kind, std::vector<SettingsEditStreamPtr> streams);
@@ -40,6 +40,9 @@ public:
     // Takes over the settings of other (item-wide ones and those of the streams, matched by
     // position); streams other has not are cleared.
     void ApplySettingsFrom(const ModelItemWithStreams& other);
+
+protected:
+    ModelItemWithStreams() = default;
 
 private:
     mutable std::mutex m_mutex;

@@ -1,9 +1,16 @@
 #include "media/ProcessingSettings/SettingsEditStream.h"
 
+#include "base/RefCount/RefCountImpl.h"
+
 #include <algorithm>
 
 namespace Zelmar {
 namespace Proc {
+
+boost::intrusive_ptr<SettingsEditStream> SettingsEditStream::Create(int kind, int streamId)
+{
+    return boost::intrusive_ptr<SettingsEditStream>(new RefCountImpl<SettingsEditStream>(kind, streamId));
+}
 
 SettingsEditStream::SettingsEditStream(int kind, int streamId)
     : m_kind(kind)
@@ -103,7 +110,7 @@ std::vector<std::string> SettingsEditStream::GetExcludedSettings(int playMode) c
 
 boost::intrusive_ptr<SettingsEditStream> SettingsEditStream::Clone() const
 {
-    boost::intrusive_ptr<SettingsEditStream> copy(new SettingsEditStream(m_kind, m_streamId));
+    boost::intrusive_ptr<SettingsEditStream> copy = Create(m_kind, m_streamId);
     std::lock_guard<std::mutex> lock(m_mutex);
     copy->m_entries.reserve(m_entries.size());
     for (const Entry& entry : m_entries) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/RefCount/IRefCountable.h"
 #include "media/ProcessingSettings/Settings.h"
 
 #include <boost/smart_ptr/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <map>
 #include <memory>
@@ -17,7 +17,7 @@ namespace Proc {
 // The processing settings of one video or audio stream of an item, each kept under its class id
 // and an owner id (the tool that wrote it; empty for most). The stream holds the very objects it
 // is given, so one object set on several streams is shared by them.
-class SettingsEditStream : public boost::intrusive_ref_counter<SettingsEditStream, boost::thread_safe_counter> {
+class SettingsEditStream : public virtual IRefCountable {
 public:
     enum Kind { KIND_VIDEO = 1, KIND_AUDIO = 2 };
 
@@ -27,7 +27,7 @@ public:
         std::shared_ptr<Settings> settings;
     };
 
-    SettingsEditStream(int kind, int streamId);
+    static boost::intrusive_ptr<SettingsEditStream> Create(int kind, int streamId);
 
     int GetKind() const { return m_kind; }
     // The source stream this edit stream belongs to.
@@ -63,6 +63,9 @@ public:
     // A copy whose settings objects are copies too.
     boost::intrusive_ptr<SettingsEditStream> Clone() const;
     bool IsEqual(const SettingsEditStream& other) const;
+
+protected:
+    SettingsEditStream(int kind, int streamId);
 
 private:
     const int m_kind;

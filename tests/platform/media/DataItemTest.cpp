@@ -177,7 +177,8 @@ TEST(DataItemTest, StandaloneItemNeedsASource)
 
 TEST(SettingsEditStreamTest, KeepsOneObjectPerClassAndOwner)
 {
-    Proc::SettingsEditStream stream(Proc::SettingsEditStream::KIND_VIDEO, 0);
+    const auto streamPtr = Proc::SettingsEditStream::Create(Proc::SettingsEditStream::KIND_VIDEO, 0);
+    Proc::SettingsEditStream& stream = *streamPtr;
     auto captions = std::make_shared<Proc::SettingsWatermarkMixer>();
     auto watermark = std::make_shared<Proc::SettingsWatermarkMixer>();
     stream.SetSettings(captions, "$$GUI_EFFECT_CAPTIONS$$");
@@ -199,7 +200,8 @@ TEST(SettingsEditStreamTest, KeepsOneObjectPerClassAndOwner)
 
 TEST(SettingsEditStreamTest, CloneCopiesNestedSettings)
 {
-    Proc::SettingsEditStream stream(Proc::SettingsEditStream::KIND_VIDEO, 0);
+    const auto streamPtr = Proc::SettingsEditStream::Create(Proc::SettingsEditStream::KIND_VIDEO, 0);
+    Proc::SettingsEditStream& stream = *streamPtr;
     auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
     auto captions = std::make_shared<Proc::CaptionsSettings>();
     captions->SetText("hello");

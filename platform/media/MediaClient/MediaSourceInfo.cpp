@@ -13,7 +13,10 @@ namespace {
 
 class SourceFormat : public Conf::IFormatFile {
 public:
-    explicit SourceFormat(std::string name) : m_name(std::move(name)) {}
+    explicit SourceFormat(std::string name)
+        : m_name(std::move(name))
+    {
+    }
     std::string GetFormatName() const override { return m_name; }
 
 private:

@@ -37,7 +37,6 @@ protected:
     DataVideoFF() = default;
 
 private:
-
     PixFmt m_format = PIX_FMT_NONE;
     int m_width = 0;
     int m_height = 0;

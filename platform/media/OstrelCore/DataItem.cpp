@@ -1,9 +1,9 @@
 #include "media/OstrelCore/DataItem.h"
 
 #include "base/Exception/Exception.h"
+#include "media/FormatConfig/FormatFunctions.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/MediaProber.h"
-#include "media/FormatConfig/FormatFunctions.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsSubtitleMixer.h"
 
@@ -92,8 +92,8 @@ void DataItem::ExtractStreamsInfo()
     }
     SetAnalysisResult(result);
     if (result.status != DataItemStatusReady) {
-        ZELMAR_THROW(Core::IOException("Cannot analyse " + GetSourcePath().ToUtf8() + ": "
-            + result.error.GetErrorDescription()));
+        ZELMAR_THROW(Core::IOException(
+            "Cannot analyse " + GetSourcePath().ToUtf8() + ": " + result.error.GetErrorDescription()));
     }
 }
 
@@ -413,7 +413,8 @@ EffectsAvailabilitySettings DataItem::GetEffectsAvailabilitySettings() const
     EffectsAvailabilitySettings settings;
     settings.hasVideo = !m_video.empty();
     settings.hasAudio = !m_audio.empty();
-    settings.picturePreset = m_preset && OstrelCore::IsImageFormat(m_preset->GetContainer(), Conf::ExcludeAnimatedImages);
+    settings.picturePreset
+        = m_preset && OstrelCore::IsImageFormat(m_preset->GetContainer(), Conf::ExcludeAnimatedImages);
     settings.isImage = m_isImage;
     return settings;
 }
@@ -528,8 +529,10 @@ void DataItem::SetAnalysisResult(const AnalysisResult& result)
         m_enabledStreams.insert(m_audio.front().streamId);
     }
     m_subtitles->SetStreamCount(m_subtitle.size());
-    m_modelItem->SetStreams(Proc::SettingsEditStream::KIND_VIDEO, MakeEditStreams(Proc::SettingsEditStream::KIND_VIDEO, m_video));
-    m_modelItem->SetStreams(Proc::SettingsEditStream::KIND_AUDIO, MakeEditStreams(Proc::SettingsEditStream::KIND_AUDIO, m_audio));
+    m_modelItem->SetStreams(
+        Proc::SettingsEditStream::KIND_VIDEO, MakeEditStreams(Proc::SettingsEditStream::KIND_VIDEO, m_video));
+    m_modelItem->SetStreams(
+        Proc::SettingsEditStream::KIND_AUDIO, MakeEditStreams(Proc::SettingsEditStream::KIND_AUDIO, m_audio));
 }
 
 } // namespace Zelmar

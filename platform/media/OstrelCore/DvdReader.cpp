@@ -217,8 +217,8 @@ DvdReader::~DvdReader() = default;
 
 DataItem::AnalysisResult DvdReader::ProbeTitle(int number, const MediaProber::AbortCheck& aborted)
 {
-    const auto found = std::find_if(
-        m_titles.begin(), m_titles.end(), [&](const Title& title) { return title.number == number; });
+    const auto found
+        = std::find_if(m_titles.begin(), m_titles.end(), [&](const Title& title) { return title.number == number; });
     DataItem::AnalysisResult failure;
     failure.status = DataItemStatusCannotOpen;
     failure.error = Proc::ProcessingError(Proc::CANT_OPEN_FILE, "The DVD has no title " + std::to_string(number));
@@ -233,7 +233,8 @@ DataItem::AnalysisResult DvdReader::ProbeTitle(int number, const MediaProber::Ab
     TitleStream stream(file, *found);
     const int bufferSize = 32 * DVD_VIDEO_LB_LEN;
     auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
-    AVIOContext* io = buffer ? avio_alloc_context(buffer, bufferSize, 0, &stream, ReadPacket, nullptr, SeekStream) : nullptr;
+    AVIOContext* io
+        = buffer ? avio_alloc_context(buffer, bufferSize, 0, &stream, ReadPacket, nullptr, SeekStream) : nullptr;
     DataItem::AnalysisResult result;
     if (io) {
         result = MediaProber::ProbeCustom(io, "mpeg", found->size, aborted);

@@ -13,8 +13,8 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <set>
 #include <memory>
+#include <set>
 
 namespace Zelmar {
 
@@ -43,7 +43,8 @@ bool IsPictureDemuxer(const std::string& name, bool animated)
 {
     static const std::set<std::string> animations = { "gif", "apng", "webp_anim" };
     const std::string pipe = "_pipe";
-    if (name == "image2" || (name.size() > pipe.size() && name.compare(name.size() - pipe.size(), pipe.size(), pipe) == 0)) {
+    if (name == "image2"
+        || (name.size() > pipe.size() && name.compare(name.size() - pipe.size(), pipe.size(), pipe) == 0)) {
         return true;
     }
     return animated && animations.count(name) != 0;
@@ -178,7 +179,8 @@ boost::intrusive_ptr<const Proc::DataVideoFF> ToPreview(const AVFrame* frame, AV
     if (par.num > 0 && par.den > 0) {
         displayWidth = frame->width * double(par.num) / par.den;
     }
-    const double scale = std::min(1.0, double(MediaProber::PREVIEW_SIZE) / std::max(displayWidth, double(frame->height)));
+    const double scale
+        = std::min(1.0, double(MediaProber::PREVIEW_SIZE) / std::max(displayWidth, double(frame->height)));
     const int width = std::max(1, int(displayWidth * scale + 0.5));
     const int height = std::max(1, int(frame->height * scale + 0.5));
 
@@ -352,8 +354,8 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
         }
     }
 
-    result.isImage = result.audio.empty() && result.video.size() == 1
-        && IsPictureDemuxer(result.metadata.formatName, true);
+    result.isImage
+        = result.audio.empty() && result.video.size() == 1 && IsPictureDemuxer(result.metadata.formatName, true);
     if (result.isImage) {
         // A still picture has no length; an animated one keeps the length of its frames.
         if (IsPictureDemuxer(result.metadata.formatName, false)) {
@@ -386,7 +388,7 @@ AVDictionary* LocalOnlyOptions()
 
 Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.string().c_str(), &info) != 0) {
         const int code = errno;
         return Failure(DataItemStatusCannotOpen, code == ENOENT ? Proc::CANT_OPEN_FILE : Proc::SOURCE_FILE_IO_ERROR,
@@ -433,14 +435,15 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
         if (!guessed || score <= AVPROBE_SCORE_RETRY) {
             return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is not a media file");
         }
-        return Failure(DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR,
-            path.ToUtf8() + " is damaged: " + ErrorText(opened));
+        return Failure(
+            DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, path.ToUtf8() + " is damaged: " + ErrorText(opened));
     }
     FormatContextPtr context(raw);
     return Describe(context.get(), std::uint64_t(info.st_size), aborted);
 }
 
-Result MediaProber::ProbeCustom(AVIOContext* io, const std::string& demuxer, std::uint64_t size, const AbortCheck& aborted)
+Result MediaProber::ProbeCustom(
+    AVIOContext* io, const std::string& demuxer, std::uint64_t size, const AbortCheck& aborted)
 {
     const AVInputFormat* format = av_find_input_format(demuxer.c_str());
     AVFormatContext* raw = avformat_alloc_context();

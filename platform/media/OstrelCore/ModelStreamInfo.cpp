@@ -17,7 +17,8 @@ boost::intrusive_ptr<Conf::IFormatCodecVideo> ModelStreamInfo::GetVideoCodec() c
     node.AddChild(Conf::IFormatCodecVideo::TAG_PIXEL_ASPECT_X, parNum);
     node.AddChild(Conf::IFormatCodecVideo::TAG_PIXEL_ASPECT_Y, parDen);
     if (frameRateNum > 0 && frameRateDen > 0) {
-        node.AddChild(Conf::IFormatCodecVideo::TAG_FPS, std::to_string(frameRateNum) + "/" + std::to_string(frameRateDen));
+        node.AddChild(
+            Conf::IFormatCodecVideo::TAG_FPS, std::to_string(frameRateNum) + "/" + std::to_string(frameRateDen));
     }
     if (!pixelFormat.empty()) {
         node.AddChild(Conf::IFormatCodecVideo::TAG_PIXEL_FORMAT, pixelFormat);

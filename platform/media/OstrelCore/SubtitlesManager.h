@@ -9,7 +9,10 @@ namespace Zelmar {
 // The subtitle choice of one item: 0 for none, i for the i-th subtitle stream of the source.
 class SubtitlesManager {
 public:
-    explicit SubtitlesManager(std::size_t streamCount = 0) : m_streamCount(streamCount) {}
+    explicit SubtitlesManager(std::size_t streamCount = 0)
+        : m_streamCount(streamCount)
+    {
+    }
 
     std::size_t GetStreamCount() const { return m_streamCount; }
     void SetStreamCount(std::size_t count);

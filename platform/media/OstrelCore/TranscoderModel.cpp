@@ -63,8 +63,8 @@ void TranscoderModel::Deliver()
 
 DataItemPtr TranscoderModel::FindLocked(std::uint32_t uid) const
 {
-    const auto found = std::find_if(
-        m_items.begin(), m_items.end(), [&](const DataItemPtr& item) { return item->GetUid() == uid; });
+    const auto found
+        = std::find_if(m_items.begin(), m_items.end(), [&](const DataItemPtr& item) { return item->GetUid() == uid; });
     return found == m_items.end() ? nullptr : *found;
 }
 
@@ -156,8 +156,8 @@ void TranscoderModel::AddDVD(const ioPath& folder, const Conf::IPresetPtr& prese
     AddDvdTitles(folder, preset, reader->GetVolumeName(), reader->GetTitles());
 }
 
-void TranscoderModel::AddDvdTitles(const ioPath& folder, const Conf::IPresetPtr& preset,
-    const std::string& volumeName, const std::vector<DvdReader::Title>& titles)
+void TranscoderModel::AddDvdTitles(const ioPath& folder, const Conf::IPresetPtr& preset, const std::string& volumeName,
+    const std::vector<DvdReader::Title>& titles)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -298,9 +298,8 @@ std::vector<DataItemPtr> TranscoderModel::GetValidItems(bool checkedOnly) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::vector<DataItemPtr> items;
-    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items), [&](const DataItemPtr& item) {
-        return item->IsValidForTranscoding() && (!checkedOnly || item->IsChecked());
-    });
+    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items),
+        [&](const DataItemPtr& item) { return item->IsValidForTranscoding() && (!checkedOnly || item->IsChecked()); });
     return items;
 }
 
@@ -357,9 +356,8 @@ unsigned TranscoderModel::ComputeStatusLocked() const
         if (m_paused) {
             status |= STATUS_PAUSED;
         }
-    } else if (std::any_of(m_items.begin(), m_items.end(), [](const DataItemPtr& item) {
-                   return item->IsChecked() && item->IsValidForTranscoding();
-               })) {
+    } else if (std::any_of(m_items.begin(), m_items.end(),
+                   [](const DataItemPtr& item) { return item->IsChecked() && item->IsValidForTranscoding(); })) {
         status |= STATUS_READY;
     }
     return status;
@@ -396,8 +394,8 @@ void TranscoderModel::SetJoinModeEnabled(bool enabled)
         if (!enabled) {
             m_joinedItem.reset();
         } else {
-            const auto first = std::find_if(m_items.begin(), m_items.end(),
-                [](const DataItemPtr& item) { return item->IsValidForTranscoding(); });
+            const auto first = std::find_if(
+                m_items.begin(), m_items.end(), [](const DataItemPtr& item) { return item->IsValidForTranscoding(); });
             if (first == m_items.end() || GetValidItems(false).size() < 2) {
                 return;
             }
@@ -668,7 +666,8 @@ void TranscoderModel::OnAllTranscodingCompleted(bool success, const PathList& ou
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_converting = false;
         m_paused = false;
-        Post([success, outputs](ITranscoderModelEvent* handler) { handler->OnAllTranscodingCompleted(success, outputs); });
+        Post([success, outputs](
+                 ITranscoderModelEvent* handler) { handler->OnAllTranscodingCompleted(success, outputs); });
         PostStatusLocked();
     }
     Deliver();

@@ -28,8 +28,7 @@ void TranscoderModelEventNotifier::Unregister(ITranscoderModelEvent* handler)
     if (m_deliveringThread == std::this_thread::get_id()) {
         return;
     }
-    m_callFinished.wait(
-        lock, [&] { return std::find(m_inCall.begin(), m_inCall.end(), handler) == m_inCall.end(); });
+    m_callFinished.wait(lock, [&] { return std::find(m_inCall.begin(), m_inCall.end(), handler) == m_inCall.end(); });
 }
 
 void TranscoderModelEventNotifier::Post(Event event)

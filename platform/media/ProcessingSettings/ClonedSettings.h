@@ -12,8 +12,14 @@ namespace Proc {
 class ClonedSettings {
 public:
     ClonedSettings() = default;
-    explicit ClonedSettings(std::shared_ptr<Settings> settings) : m_settings(std::move(settings)) {}
-    ClonedSettings(const ClonedSettings& other) : m_settings(other.m_settings ? other.m_settings->Clone() : nullptr) {}
+    explicit ClonedSettings(std::shared_ptr<Settings> settings)
+        : m_settings(std::move(settings))
+    {
+    }
+    ClonedSettings(const ClonedSettings& other)
+        : m_settings(other.m_settings ? other.m_settings->Clone() : nullptr)
+    {
+    }
     ClonedSettings& operator=(const ClonedSettings& other)
     {
         if (this != &other) {

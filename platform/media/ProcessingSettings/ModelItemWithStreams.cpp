@@ -116,10 +116,11 @@ bool ModelItemWithStreams::IsEqual(const ModelItemWithStreams& other) const
     if (this == &other) {
         return true;
     }
-    const auto sameStreams = [](const std::vector<SettingsEditStreamPtr>& a, const std::vector<SettingsEditStreamPtr>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-            [](const SettingsEditStreamPtr& x, const SettingsEditStreamPtr& y) { return x->IsEqual(*y); });
-    };
+    const auto sameStreams
+        = [](const std::vector<SettingsEditStreamPtr>& a, const std::vector<SettingsEditStreamPtr>& b) {
+              return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                  [](const SettingsEditStreamPtr& x, const SettingsEditStreamPtr& y) { return x->IsEqual(*y); });
+          };
     if (!sameStreams(GetStreams(SettingsEditStream::KIND_VIDEO), other.GetStreams(SettingsEditStream::KIND_VIDEO))
         || !sameStreams(GetStreams(SettingsEditStream::KIND_AUDIO), other.GetStreams(SettingsEditStream::KIND_AUDIO))) {
         return false;
@@ -130,8 +131,9 @@ bool ModelItemWithStreams::IsEqual(const ModelItemWithStreams& other) const
         return false;
     }
     for (const auto& settings : mine) {
-        const auto match = std::find_if(theirs.begin(), theirs.end(),
-            [&](const std::shared_ptr<Settings>& candidate) { return candidate->GetClassId() == settings->GetClassId(); });
+        const auto match = std::find_if(theirs.begin(), theirs.end(), [&](const std::shared_ptr<Settings>& candidate) {
+            return candidate->GetClassId() == settings->GetClassId();
+        });
         if (match == theirs.end() || !settings->IsEqual(**match)) {
             return false;
         }

@@ -10,8 +10,7 @@ namespace Proc {
 // Gives a concrete settings class its class id, copy and comparison. Derived provides a static
 // CLASS_ID and Values(), a tuple of its parameters, so that a new field cannot be forgotten in
 // the comparison without also being left out of Values().
-template <class Derived, class Base = Settings>
-class SettingsBase : public Base {
+template <class Derived, class Base = Settings> class SettingsBase : public Base {
 public:
     const std::string& GetClassId() const override { return Derived::CLASS_ID; }
 

@@ -33,8 +33,8 @@ public:
 
     auto Values() const
     {
-        return std::tie(shape, enabled, inverted, m_red, m_green, m_blue, m_alpha, m_centerX, m_centerY, m_radius,
-            m_softness);
+        return std::tie(
+            shape, enabled, inverted, m_red, m_green, m_blue, m_alpha, m_centerX, m_centerY, m_radius, m_softness);
     }
 
 private:

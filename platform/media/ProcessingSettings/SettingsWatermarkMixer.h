@@ -22,8 +22,8 @@ public:
     static const std::string CLASS_ID;
 
     // The picture is immutable once made, so copies of the mixer may share it.
-    void SetImage(const boost::intrusive_ptr<const DataVideoFF>& image, int width, int height, int parX = 1,
-        int parY = 1);
+    void SetImage(
+        const boost::intrusive_ptr<const DataVideoFF>& image, int width, int height, int parX = 1, int parY = 1);
     void SetImage(const boost::intrusive_ptr<const DataVideoFF>& image, const Conf::FrameInfo& frame)
     {
         SetImage(image, int(frame.width), int(frame.height), int(frame.pixelAspectX), int(frame.pixelAspectY));

@@ -245,7 +245,7 @@ void PrintTo(const CutCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class SettingsFilterCutControllerTest : public ::testing::TestWithParam<CutCase> {};
+class SettingsFilterCutControllerTest : public ::testing::TestWithParam<CutCase> { };
 
 TEST_P(SettingsFilterCutControllerTest, KeepsTheRightPieces)
 {

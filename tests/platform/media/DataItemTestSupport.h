@@ -4,11 +4,11 @@
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
-#include "media/PresetModel/Preset.h"
 #include "media/OstrelCore/ITranscoderModelEvent.h"
+#include "media/PresetModel/Preset.h"
 
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>

@@ -19,8 +19,8 @@ namespace {
 
 using Test::Clip;
 using Test::MediaFixture;
-using TestSupport::EventRecorder;
 using ::testing::Contains;
+using TestSupport::EventRecorder;
 
 MediaFixture& Media()
 {
@@ -96,7 +96,8 @@ TEST_F(MediaInfoExtractorQueueTest, ManyFilesAreAllAnalysed)
     ASSERT_TRUE(WaitIdle(model));
     for (std::uint32_t uid : uids) {
         ASSERT_EQ(model.GetItem(uid)->GetStatus(), DataItemStatusReady);
-        EXPECT_NEAR(double(model.GetItem(uid)->GetSourceMetadata().duration), double(AV_TIME_SECOND), 0.05 * AV_TIME_SECOND);
+        EXPECT_NEAR(
+            double(model.GetItem(uid)->GetSourceMetadata().duration), double(AV_TIME_SECOND), 0.05 * AV_TIME_SECOND);
     }
 }
 
@@ -161,7 +162,7 @@ struct DvdFailure {
     }
 };
 
-class MediaInfoDvdTest : public ::testing::TestWithParam<bool> {};
+class MediaInfoDvdTest : public ::testing::TestWithParam<bool> { };
 
 // With and without the extraction queue, a folder that holds no DVD calls back with the failure
 // and adds nothing.

@@ -48,7 +48,7 @@ void PrintTo(const ClipCase& c, std::ostream* out)
     *out << MediaFixture::SpecOf(c.clip).fileName;
 }
 
-class MediaInfoProbeClipTest : public ::testing::TestWithParam<ClipCase> {};
+class MediaInfoProbeClipTest : public ::testing::TestWithParam<ClipCase> { };
 
 TEST_P(MediaInfoProbeClipTest, FindsStreamsDurationAndPreview)
 {
@@ -65,7 +65,7 @@ TEST_P(MediaInfoProbeClipTest, FindsStreamsDurationAndPreview)
     EXPECT_THAT(result.subtitle, SizeIs(c.subtitle));
     EXPECT_EQ(result.isImage, c.image);
     EXPECT_NEAR(double(result.metadata.duration), double(c.duration), 0.15 * AV_TIME_SECOND);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(result.metadata.fileSize, std::uint64_t(info.st_size));
     EXPECT_FALSE(result.metadata.formatName.empty());
@@ -85,7 +85,8 @@ TEST_P(MediaInfoProbeClipTest, FindsStreamsDurationAndPreview)
         }
         ASSERT_TRUE(result.preview);
         EXPECT_EQ(result.preview->GetPixFmt(), PIX_FMT_RGBA);
-        EXPECT_EQ(result.preview->GetWidth(), spec.width * MediaProber::PREVIEW_SIZE / std::max(spec.width, spec.height));
+        EXPECT_EQ(
+            result.preview->GetWidth(), spec.width * MediaProber::PREVIEW_SIZE / std::max(spec.width, spec.height));
         EXPECT_LE(result.preview->GetHeight(), MediaProber::PREVIEW_SIZE);
     } else {
         EXPECT_FALSE(result.preview);
@@ -130,7 +131,7 @@ std::string WriteFile(const std::string& name, const std::string& bytes)
     return path;
 }
 
-class MediaInfoProbeBadInputTest : public ::testing::TestWithParam<BadCase> {};
+class MediaInfoProbeBadInputTest : public ::testing::TestWithParam<BadCase> { };
 
 TEST_P(MediaInfoProbeBadInputTest, GetsAStatusAndAnError)
 {
@@ -147,12 +148,13 @@ INSTANTIATE_TEST_SUITE_P(Damaged, MediaInfoProbeBadInputTest,
         BadCase { "Empty", [] { return Media().Path(Clip::Empty); }, DataItemStatusCannotOpen },
         BadCase { "Missing", [] { return Media().Dir() + "/no such file.mp4"; }, DataItemStatusCannotOpen },
         BadCase { "Folder", [] { return Media().Dir(); }, DataItemStatusCannotOpen },
-        BadCase { "TextNamedMp4", [] { return WriteFile("notes.mp4", "just some words\n"); }, DataItemStatusCannotOpen },
+        BadCase {
+            "TextNamedMp4", [] { return WriteFile("notes.mp4", "just some words\n"); }, DataItemStatusCannotOpen },
         // A WAV header that promises samples but carries none: a known format with no usable stream.
         BadCase { "HeaderOnlyWav",
             [] {
-                const std::string full = std::string(std::istreambuf_iterator<char>(
-                                                         std::ifstream(Media().Path(Clip::Wav), std::ios::binary).rdbuf()),
+                const std::string full = std::string(
+                    std::istreambuf_iterator<char>(std::ifstream(Media().Path(Clip::Wav), std::ios::binary).rdbuf()),
                     {});
                 return WriteFile("header only.wav", full.substr(0, 40));
             },
@@ -173,7 +175,7 @@ TEST(MediaInfoProbeTest, UnreadableFileCannotBeOpened)
     EXPECT_EQ(result.status, DataItemStatusCannotOpen);
 }
 
-class MediaInfoProbeNameTest : public ::testing::TestWithParam<const char*> {};
+class MediaInfoProbeNameTest : public ::testing::TestWithParam<const char*> { };
 
 // Names reach libavformat as plain file names, whatever they contain.
 TEST_P(MediaInfoProbeNameTest, AwkwardNamesOpen)
@@ -213,7 +215,8 @@ bool WriteEncryptedCopy(const std::string& source, const std::string& target)
         av_dict_set(&options, "encryption_scheme", "cenc-aes-ctr", 0);
         av_dict_set(&options, "encryption_key", "00112233445566778899aabbccddeeff", 0);
         av_dict_set(&options, "encryption_kid", "ffeeddccbbaa99887766554433221100", 0);
-        if (avio_open(&output->pb, target.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(output, &options) >= 0) {
+        if (avio_open(&output->pb, target.c_str(), AVIO_FLAG_WRITE) >= 0
+            && avformat_write_header(output, &options) >= 0) {
             AVPacket* packet = av_packet_alloc();
             while (av_read_frame(input, packet) >= 0) {
                 av_packet_rescale_ts(packet, input->streams[packet->stream_index]->time_base,
@@ -245,7 +248,8 @@ TEST(MediaInfoProbeTest, EncryptedStreamsCountAsProtected)
 
 TEST(MediaInfoProbeTest, AbortStopsWithoutAResult)
 {
-    const DataItem::AnalysisResult result = MediaProber::ProbeFile(ioPath(Media().Path(Clip::Wav)), [] { return true; });
+    const DataItem::AnalysisResult result
+        = MediaProber::ProbeFile(ioPath(Media().Path(Clip::Wav)), [] { return true; });
     EXPECT_EQ(result.status, DataItemStatusAnalyzing);
 }
 

@@ -1,0 +1,131 @@
+#include "app/AppFramework/LifetimeManager.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace Zelmar { namespace App {
+
+LifetimeManager::LifetimeManager() = default;
+LifetimeManager::~LifetimeManager() = default;
+
+void LifetimeManager::start()
+{
+    std::vector<std::function<void()>> callbacks;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_started) {
+            return;
+        }
+        m_started = true;
+        callbacks.swap(m_onStart);
+    }
+    for (ILifetimeObserver* observer : Observers()) {
+        observer->OnStarted();
+    }
+    for (const auto& callback : callbacks) {
+        callback();
+    }
+}
+
+bool LifetimeManager::isStarted() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_started;
+}
+
+bool LifetimeManager::tryToRestart(WorkingMode mode, const std::string&, std::string)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_quitting) {
+            return false;
+        }
+        m_restart = true;
+        m_restartMode = mode;
+    }
+    for (ILifetimeObserver* observer : Observers()) {
+        observer->OnRestartRequested();
+    }
+    return tryToQuit();
+}
+
+bool LifetimeManager::tryToQuit()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_quitting) {
+            return true;
+        }
+        m_quitting = true;
+    }
+    for (ILifetimeObserver* observer : Observers()) {
+        observer->OnQuitRequested();
+    }
+    quitImpl();
+    return true;
+}
+
+bool LifetimeManager::isQuitting() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_quitting;
+}
+
+void LifetimeManager::addOnStartCallback(const std::function<void()>& callback)
+{
+    bool runNow = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        runNow = m_started;
+        if (!runNow) {
+            m_onStart.push_back(callback);
+        }
+    }
+    if (runNow && callback) {
+        callback();
+    }
+}
+
+void LifetimeManager::RegisterEventHandler(ILifetimeObserver* observer)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
+        m_observers.push_back(observer);
+    }
+}
+
+void LifetimeManager::UnregisterEventHandler(ILifetimeObserver* observer)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+bool LifetimeManager::IsRestartRequested() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_restart;
+}
+
+WorkingMode LifetimeManager::RestartMode() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_restartMode;
+}
+
+void LifetimeManager::quitImpl()
+{
+    // Queued, so a quit asked for before the event loop runs still ends it once it starts.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(application, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    }
+}
+
+std::vector<ILifetimeObserver*> LifetimeManager::Observers() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_observers;
+}
+
+}} // namespace Zelmar::App

@@ -1,0 +1,114 @@
+#include "TestPattern.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace Zelmar {
+namespace Test {
+
+namespace {
+
+const char* const kLanguages[] = { "eng", "rus", "deu", "fra", "spa", "ita", "jpn", "chi" };
+const char* const kLanguageNames[]
+    = { "English", "Russian", "German", "French", "Spanish", "Italian", "Japanese", "Chinese" };
+constexpr int kLanguageCount = sizeof(kLanguages) / sizeof(kLanguages[0]);
+
+} // namespace
+
+std::string TestPattern::Title()
+{
+    return "MediaOstrel test clip";
+}
+
+std::string TestPattern::VideoTitle()
+{
+    return "Test pattern";
+}
+
+void TestPattern::PaintFrame(int frameNumber, int width, int height, uint8_t* rgb24, int stride)
+{
+    const int band = std::max(1, height / 4);
+    const int barWidth = std::max(1, width / 16);
+    const int barLeft = (frameNumber * std::max(1, width / 32)) % std::max(1, width);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = rgb24 + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = row + 3 * x;
+            if (y < band) {
+                const int cell = x * kCounterBits / width;
+                const bool set = (frameNumber >> (kCounterBits - 1 - cell)) & 1;
+                pixel[0] = pixel[1] = pixel[2] = set ? 255 : 0;
+                continue;
+            }
+            const bool onBar = ((x - barLeft + width) % width) < barWidth;
+            if (onBar) {
+                pixel[0] = pixel[1] = pixel[2] = 255;
+                continue;
+            }
+            pixel[0] = static_cast<uint8_t>(x * 255 / std::max(1, width - 1));
+            pixel[1] = static_cast<uint8_t>(y * 255 / std::max(1, height - 1));
+            pixel[2] = static_cast<uint8_t>((frameNumber * 16) & 0xff);
+        }
+    }
+}
+
+int TestPattern::FrameNumberOf(const QImage& image)
+{
+    if (image.isNull()) {
+        return -1;
+    }
+    const int y = std::max(0, image.height() / 8);
+    int number = 0;
+    for (int cell = 0; cell < kCounterBits; ++cell) {
+        const int x = (2 * cell + 1) * image.width() / (2 * kCounterBits);
+        number = (number << 1) | (qGray(image.pixel(x, y)) >= 128 ? 1 : 0);
+    }
+    return number;
+}
+
+double TestPattern::ToneFrequency(int track)
+{
+    return 440.0 + 220.0 * track;
+}
+
+double TestPattern::ToneSample(int track, int64_t sampleIndex, int sampleRate)
+{
+    // Half amplitude leaves head-room for encoders that overshoot.
+    const double phase = 2.0 * M_PI * ToneFrequency(track) * static_cast<double>(sampleIndex) / sampleRate;
+    return 0.5 * std::sin(phase);
+}
+
+std::string TestPattern::AudioLanguage(int track)
+{
+    return kLanguages[track % kLanguageCount];
+}
+
+std::string TestPattern::AudioTitle(int track)
+{
+    return kLanguageNames[track % kLanguageCount];
+}
+
+std::string TestPattern::SubtitleLanguage()
+{
+    return "eng";
+}
+
+std::string TestPattern::SubtitleTitle()
+{
+    return "English subtitles";
+}
+
+std::vector<SubtitleCue> TestPattern::SubtitleCues(double seconds)
+{
+    const char* const texts[] = { "First line", "Second line", "Третья строка" };
+    const int64_t slot = static_cast<int64_t>(std::llround(seconds * 1000.0 / 3.0));
+    std::vector<SubtitleCue> cues;
+    for (int i = 0; i < 3; ++i) {
+        cues.push_back({ i * slot, i * slot + slot * 4 / 5, texts[i] });
+    }
+    return cues;
+}
+
+} // namespace Test
+} // namespace Zelmar

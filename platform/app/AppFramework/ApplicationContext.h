@@ -1,15 +1,14 @@
 #pragma once
 
 #include "app/AppFramework/ContextServices.h"
+#include "base/Core/EventHandlerList.h"
 
 #include <boost/any.hpp>
 
 #include <algorithm>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <typeinfo>
-#include <vector>
 
 namespace Zelmar { namespace App {
 
@@ -89,45 +88,31 @@ public:
 #undef ZELMAR_APP_CONTEXT_ACCESSORS
 
 protected:
-    void AddObserver(TApplicationContextObservers* observer)
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_observersMutex);
-        if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
-            m_observers.push_back(observer);
-        }
-    }
-    void RemoveObserver(TApplicationContextObservers* observer)
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_observersMutex);
-        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
-    }
+    Core::EventHandlerList<TApplicationContextObservers, Core::SyncExecutePolicy> m_observers;
 
 private:
     template <class S>
     void NotifyObservers(const std::shared_ptr<S>& value, const std::shared_ptr<S>& previous)
     {
-        std::vector<TApplicationContextObservers*> snapshot;
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_observersMutex);
-            snapshot = m_observers;
-        }
-        std::lock_guard<std::recursive_mutex> executing(m_notifyMutex);
-        for (TApplicationContextObservers* observer : snapshot) {
+        m_observers.Notify([value, previous](TApplicationContextObservers* observer) {
             static_cast<TApplicationContextObserver<S>*>(observer)->OnServiceChanged(value, previous);
-        }
+        });
     }
 
     std::list<boost::any> m_services;
-    std::recursive_mutex m_observersMutex;
-    std::recursive_mutex m_notifyMutex;
-    std::vector<TApplicationContextObservers*> m_observers;
 };
 
 // What the rest of the program sees of the context.
 class ITopManager : public IApplicationContext {
 public:
-    virtual void RegisterContextObserver(TApplicationContextObservers* observer) { AddObserver(observer); }
-    virtual void UnregisterContextObserver(TApplicationContextObservers* observer) { RemoveObserver(observer); }
+    virtual void RegisterContextObserver(TApplicationContextObservers* observer)
+    {
+        m_observers.RegisterEventHandler(observer);
+    }
+    virtual void UnregisterContextObserver(TApplicationContextObservers* observer)
+    {
+        m_observers.UnregisterEventHandler(observer);
+    }
     ~ITopManager() override = default;
 };
 

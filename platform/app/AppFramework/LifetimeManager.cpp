@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <algorithm>
 
 namespace Zelmar { namespace App {
 
@@ -21,9 +20,7 @@ void LifetimeManager::start()
         m_started = true;
         callbacks.swap(m_onStart);
     }
-    for (ILifetimeObserver* observer : Observers()) {
-        observer->OnStarted();
-    }
+    m_observers.Notify(&ILifetimeObserver::OnStarted);
     for (const auto& callback : callbacks) {
         callback();
     }
@@ -45,9 +42,7 @@ bool LifetimeManager::tryToRestart(WorkingMode mode, const std::string&, std::st
         m_restart = true;
         m_restartMode = mode;
     }
-    for (ILifetimeObserver* observer : Observers()) {
-        observer->OnRestartRequested();
-    }
+    m_observers.Notify(&ILifetimeObserver::OnRestartRequested);
     return tryToQuit();
 }
 
@@ -60,9 +55,7 @@ bool LifetimeManager::tryToQuit()
         }
         m_quitting = true;
     }
-    for (ILifetimeObserver* observer : Observers()) {
-        observer->OnQuitRequested();
-    }
+    m_observers.Notify(&ILifetimeObserver::OnQuitRequested);
     quitImpl();
     return true;
 }
@@ -90,16 +83,12 @@ void LifetimeManager::addOnStartCallback(const std::function<void()>& callback)
 
 void LifetimeManager::RegisterEventHandler(ILifetimeObserver* observer)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
-        m_observers.push_back(observer);
-    }
+    m_observers.RegisterEventHandler(observer);
 }
 
 void LifetimeManager::UnregisterEventHandler(ILifetimeObserver* observer)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+    m_observers.UnregisterEventHandler(observer);
 }
 
 bool LifetimeManager::IsRestartRequested() const
@@ -120,12 +109,6 @@ void LifetimeManager::quitImpl()
     if (QCoreApplication* application = QCoreApplication::instance()) {
         QMetaObject::invokeMethod(application, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     }
-}
-
-std::vector<ILifetimeObserver*> LifetimeManager::Observers() const
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_observers;
 }
 
 }} // namespace Zelmar::App

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppFramework/ILifetimeManager.h"
+#include "base/Core/EventHandlerList.h"
 
 #include <mutex>
 #include <vector>
@@ -32,10 +33,8 @@ protected:
     virtual void quitImpl();
 
 private:
-    std::vector<ILifetimeObserver*> Observers() const;
-
     mutable std::recursive_mutex m_mutex;
-    std::vector<ILifetimeObserver*> m_observers;
+    Core::EventHandlerList<ILifetimeObserver, Core::SyncExecutePolicy> m_observers;
     std::vector<std::function<void()>> m_onStart;
     bool m_started = false;
     bool m_quitting = false;

@@ -96,10 +96,12 @@ public:
         std::shared_ptr<Ext> found;
         std::apply(
             [&](const auto&... creator) {
-                ((std::is_same_v<typename std::decay_t<decltype(creator)>::ExtensionType, Ext>
-                         ? void(found = std::static_pointer_cast<Ext>(creator.GetExtension()))
-                         : void()),
-                    ...);
+                auto take = [&](const auto& one) {
+                    if constexpr (std::is_same_v<typename std::decay_t<decltype(one)>::ExtensionType, Ext>) {
+                        found = one.GetExtension();
+                    }
+                };
+                (take(creator), ...);
             },
             m_creators);
         return found;

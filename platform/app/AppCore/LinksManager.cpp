@@ -95,17 +95,21 @@ struct LinksManager::Impl {
     }
 };
 
-LinksManager::LinksManager(const NotNull<std::shared_ptr<ICustomizationManager>>& customization,
-    const NotNull<std::shared_ptr<IHardwareInfo>>& hardwareInfo,
-    const NotNull<std::shared_ptr<ILookAndFeelManager>>& lookAndFeel,
-    const NotNull<std::shared_ptr<IMailSettingsManager>>& mailSettings,
-    const NotNull<std::shared_ptr<IProductSettingsManager>>& productSettings,
-    const NotNull<std::shared_ptr<IUserSettingsManager>>& userSettings,
-    const NotNull<std::shared_ptr<ILaunchTypeProcessor>>& launchType,
+LinksManager::LinksManager(const std::shared_ptr<ICustomizationManager>& customization,
+    const std::shared_ptr<IHardwareInfo>& hardwareInfo,
+    const std::shared_ptr<ILookAndFeelManager>& lookAndFeel,
+    const std::shared_ptr<IMailSettingsManager>& mailSettings,
+    const std::shared_ptr<IProductSettingsManager>& productSettings,
+    const std::shared_ptr<IUserSettingsManager>& userSettings,
+    const std::shared_ptr<ILaunchTypeProcessor>& launchType,
     const std::shared_ptr<IPartnerTracking>& partnerTracking,
     const std::shared_ptr<IInstallerSettingsManager>& installerSettings)
-    : m_impl(new Impl { customization, hardwareInfo, lookAndFeel, mailSettings, productSettings, userSettings,
-        launchType, partnerTracking, installerSettings, nullptr })
+    : m_impl(new Impl { NotNull<std::shared_ptr<ICustomizationManager>>(customization),
+        NotNull<std::shared_ptr<IHardwareInfo>>(hardwareInfo), NotNull<std::shared_ptr<ILookAndFeelManager>>(lookAndFeel),
+        NotNull<std::shared_ptr<IMailSettingsManager>>(mailSettings),
+        NotNull<std::shared_ptr<IProductSettingsManager>>(productSettings),
+        NotNull<std::shared_ptr<IUserSettingsManager>>(userSettings),
+        NotNull<std::shared_ptr<ILaunchTypeProcessor>>(launchType), partnerTracking, installerSettings, nullptr })
 {
     m_impl->opener = [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); };
 }

@@ -21,17 +21,18 @@ namespace Zelmar { namespace App {
 // link). Only https templates are used: the address may carry the user's name, e-mail address
 // and the tracking tail. A link with no usable template resolves to an empty address and opens
 // nothing.
+// The first seven services are required: an empty one throws std::logic_error.
 class LinksManager : public ILinksManager {
 public:
     using Opener = std::function<bool(const QString& url)>;
 
-    LinksManager(const NotNull<std::shared_ptr<ICustomizationManager>>& customization,
-        const NotNull<std::shared_ptr<IHardwareInfo>>& hardwareInfo,
-        const NotNull<std::shared_ptr<ILookAndFeelManager>>& lookAndFeel,
-        const NotNull<std::shared_ptr<IMailSettingsManager>>& mailSettings,
-        const NotNull<std::shared_ptr<IProductSettingsManager>>& productSettings,
-        const NotNull<std::shared_ptr<IUserSettingsManager>>& userSettings,
-        const NotNull<std::shared_ptr<ILaunchTypeProcessor>>& launchType,
+    LinksManager(const std::shared_ptr<ICustomizationManager>& customization,
+        const std::shared_ptr<IHardwareInfo>& hardwareInfo,
+        const std::shared_ptr<ILookAndFeelManager>& lookAndFeel,
+        const std::shared_ptr<IMailSettingsManager>& mailSettings,
+        const std::shared_ptr<IProductSettingsManager>& productSettings,
+        const std::shared_ptr<IUserSettingsManager>& userSettings,
+        const std::shared_ptr<ILaunchTypeProcessor>& launchType,
         const std::shared_ptr<IPartnerTracking>& partnerTracking = nullptr,
         const std::shared_ptr<IInstallerSettingsManager>& installerSettings = nullptr);
     ~LinksManager() override;

@@ -15,6 +15,8 @@ public:
     explicit Testing(const std::shared_ptr<ILifetimeManager>& lifetime);
 
     void addTest(const NotNull<std::shared_ptr<ITest>>& test);
+    // An empty pointer throws std::logic_error.
+    void addTest(const std::shared_ptr<ITest>& test) { addTest(NotNull<std::shared_ptr<ITest>>(test)); }
     void initialize(const std::shared_ptr<ICustomizationManager>& customization,
         const std::shared_ptr<ILookAndFeelManager>& lookAndFeel, const std::shared_ptr<ILinksManager>& links);
 

@@ -1,22 +1,12 @@
 #pragma once
 
+#include "app/AppFramework/ILookAndFeelObserver.h"
+#include "app/AppFramework/ThemeDescription.h"
+
 #include <string>
 #include <vector>
 
 namespace Zelmar { namespace App {
-
-class ILookAndFeelObserver {
-public:
-    virtual ~ILookAndFeelObserver() = default;
-    virtual void OnLocaleChanged(const std::string& locale) = 0;
-    virtual void OnThemeChanged(const std::string& theme) = 0;
-};
-
-// A theme given by its style sheet rather than by the files of a theme folder.
-struct ThemeDescription {
-    std::string name;
-    std::string styleSheet;
-};
 
 // The interface language and the visual theme of the whole program.
 class ILookAndFeelManager {

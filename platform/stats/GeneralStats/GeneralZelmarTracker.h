@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stats/GeneralStats/IDataFiller.h"
-#include "stats/StatsFactory/IApplicationTracker.h"
+#include "stats/StatsFactory/IApplicationTrackerWrapper.h"
 
 #include <memory>
 #include <mutex>

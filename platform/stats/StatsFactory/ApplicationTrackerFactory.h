@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/StatsFactory/IApplicationTracker.h"
+#include "stats/StatsFactory/IApplicationTrackerWrapper.h"
 
 #include <memory>
 

@@ -32,10 +32,4 @@ public:
     virtual bool TrackException(const std::string& type, const std::string& message, const std::string& stackTrace) = 0;
 };
 
-// A tracker that adds to the events of another before passing them on.
-class IApplicationTrackerWrapper : public IApplicationTracker {
-public:
-    virtual std::shared_ptr<IApplicationTracker> GetWrappedTracker() const = 0;
-};
-
 }} // namespace Zelmar::Tracking

@@ -1,4 +1,4 @@
-#include "app/AppRegistry/IApplicationRegistry.h"
+#include "app/AppRegistry/IApplicationRegistryProvider.h"
 
 #include <gmock/gmock.h>
 

@@ -17,6 +17,7 @@ namespace {
 
 class RecordingTracker : public Zelmar::Tracking::IApplicationTracker {
 public:
+    bool Initialize(const Zelmar::Tracking::Initializer&) override { return true; }
     bool Deinitialize() override { return true; }
     bool IsInitialized() const override { return true; }
     bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override

@@ -1,5 +1,7 @@
 #include "app/AppFramework/Application.h"
 
+#include "app/AppCore/ILinksManager.h"
+
 #include <glog/logging.h>
 
 namespace Zelmar { namespace App {
@@ -26,6 +28,12 @@ Application::~Application() = default;
 Application* Application::Instance()
 {
     return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+QString Application::GetUrl(const Zelmar::URLKeys& key)
+{
+    const std::shared_ptr<ILinksManager> links = GetLinksManager();
+    return links ? links->GetUrl(key) : QString();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

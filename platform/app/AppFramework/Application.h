@@ -5,9 +5,14 @@
 #include "app/AppFramework/ISplash.h"
 
 #include <QApplication>
+#include <QString>
 
 #include <exception>
 #include <memory>
+
+namespace Zelmar {
+enum class URLKeys : int;
+}
 
 namespace Zelmar { namespace App {
 
@@ -28,6 +33,9 @@ public:
     // Debian's package manager replaces files in place and runs no installer process next to
     // the program, so there is never one to wait for.
     static bool CheckRunnedInstaller() { return false; }
+
+    // The finished address of a link; empty while there is no links manager or the link is unset.
+    virtual QString GetUrl(const Zelmar::URLKeys& key);
 
     void SetSplash(const std::shared_ptr<ISplash>& splash) { m_splash = splash; }
     std::shared_ptr<ISplash> GetSplash() const { return m_splash; }

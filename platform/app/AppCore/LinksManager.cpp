@@ -1,6 +1,6 @@
 #include "app/AppCore/LinksManager.h"
 
-#include "Constants/LinkTemplates.h"
+#include "app/AppCore/LinkTemplates.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "InMemorySettingsManager.h"
+#include "support/InMemorySettingsManager.h"
 
 #include "app/AppCore/CustomizationManager.h"
 #include "app/LaunchType/LaunchTypeProcessor.h"

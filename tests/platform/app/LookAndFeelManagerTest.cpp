@@ -1,4 +1,4 @@
-#include "InMemorySettingsManager.h"
+#include "support/InMemorySettingsManager.h"
 
 #include "app/AppFramework/LookAndFeelManager.h"
 #include "ui/StyleSheetPrep/QssPreprocessor.h"

@@ -1,4 +1,4 @@
-#include "../app/InMemorySettingsManager.h"
+#include "support/InMemorySettingsManager.h"
 
 #include "stats/AppStats/AppcoreTrackerWrapper.h"
 #include "stats/StatsFactory/ApplicationTrackerFactory.h"

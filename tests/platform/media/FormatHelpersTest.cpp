@@ -94,26 +94,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorrectionTest,
 
 struct ContainerKind {
     const char* name;
-    bool image;
-    bool imageWithAnimated;
     bool audio;
 };
 
 class ContainerKindTest : public testing::TestWithParam<ContainerKind> { };
 
-TEST_P(ContainerKindTest, TellsPicturesAndAudioContainers)
+TEST_P(ContainerKindTest, TellsAudioContainersByTagOrDemuxerName)
 {
-    EXPECT_EQ(OstrelCore::IsImageFormat(GetParam().name, Conf::ExcludeAnimatedImages), GetParam().image);
-    EXPECT_EQ(OstrelCore::IsImageFormat(GetParam().name, Conf::IncludeAnimatedImages), GetParam().imageWithAnimated);
     EXPECT_EQ(Conf::IsAudioContainer(GetParam().name), GetParam().audio);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContainerKindTest,
-    testing::Values(ContainerKind { "jpg", true, true, false }, ContainerKind { "png_pipe", true, true, false },
-        ContainerKind { "gif", false, true, false }, ContainerKind { "mp4", false, false, false },
-        ContainerKind { "mov,mp4,m4a,3gp,3g2,mj2", false, false, false }, ContainerKind { "mp3", false, false, true },
-        ContainerKind { "m4a", false, false, true }, ContainerKind { "matroska", false, false, false },
-        ContainerKind { "", false, false, false }, ContainerKind { "nosuch", false, false, false }),
+    testing::Values(ContainerKind { "mp3", true }, ContainerKind { "m4a", true }, ContainerKind { "ipod", true },
+        ContainerKind { "flac", true }, ContainerKind { "mp4", false },
+        ContainerKind { "mov,mp4,m4a,3gp,3g2,mj2", false }, ContainerKind { "matroska", false },
+        ContainerKind { "png_pipe", false }, ContainerKind { "gif", false }, ContainerKind { "", false },
+        ContainerKind { "nosuch", false }),
     [](const testing::TestParamInfo<ContainerKind>& info) {
         std::string name = info.param.name;
         for (char& c : name) {

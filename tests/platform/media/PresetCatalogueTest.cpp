@@ -2,6 +2,8 @@
 // each other and against this FFmpeg: every preset must open its muxer and encoders and encode a
 // frame with its own settings.
 
+#include "base/DataIo/DataStreams.h"
+#include "base/PropertyTree/PropertySerializer.h"
 #include "media/FormatConfig/FormatFunctions.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
@@ -406,6 +408,31 @@ TEST(Catalogue, DefaultPresetMappingNamesShippedPresetsByWordTags)
             EXPECT_TRUE(Catalogue().GetPreset(it.value().toString().toStdString())) << it.key().toStdString();
         }
     }
+}
+
+// The device detector and the default preset choice read these files through the property
+// serialiser; the shape they walk must come out of it.
+TEST(Catalogue, DeviceDatabaseReadsAsTheDetectorWalksIt)
+{
+    Core::Property tree;
+    Core::PropertySerializer::Deserialize(tree, Core::DataInputFile(ResourceDir + "/devices.json"), true);
+    EXPECT_EQ(tree.GetName(), "devices");
+    ASSERT_GT(tree.Count(), 0u);
+    for (const Core::Property& device : tree) {
+        for (const char* key : { "vendorID", "productID", "presetID", "displayName" }) {
+            ASSERT_TRUE(device.ChildExists(key)) << key;
+            EXPECT_TRUE(device.Child(key).IsString()) << key;
+        }
+    }
+}
+
+TEST(Catalogue, DefaultPresetMappingReadsAsTheInitializerWalksIt)
+{
+    Core::Property tree;
+    Core::PropertySerializer::Deserialize(tree, Core::DataInputFile(ResourceDir + "/DefaultPresetMapping.json"), true);
+    EXPECT_EQ(tree.GetName(), "presets");
+    ASSERT_GT(tree.Count(), 0u);
+    EXPECT_EQ(tree.Child(size_t(0)).Child("mp4").GetString(), "mp4_h264_1080p");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/FormatConfig/IFormatFile.h"
+#include "media/FormatConfig/LayoutRecord.h"
 #include "media/FormatHelpers/CreateDataHelper.h"
 #include "media/FormatHelpers/FormatDataHelper.h"
 
@@ -141,6 +142,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameRateTest,
     testing::Values(FrameRate { "30000/1001", 30000, 1001 }, FrameRate { "25", 25, 1 }, FrameRate { "", 0, 1 },
         FrameRate { "25/0", 0, 1 }, FrameRate { "abc", 0, 1 }, FrameRate { "25/", 0, 1 }, FrameRate { "-5/1", 0, 1 },
         FrameRate { "30/1x", 0, 1 }));
+
+struct Layout {
+    const char* text;
+    const char* name;
+    int channels;
+};
+
+class LayoutRecordTest : public testing::TestWithParam<Layout> { };
+
+TEST_P(LayoutRecordTest, NamesTheLayout)
+{
+    const Conf::LayoutRecord record = Conf::LayoutRecord::Find(GetParam().text);
+    EXPECT_EQ(record.name, GetParam().name);
+    EXPECT_EQ(record.channels, GetParam().channels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutRecordTest,
+    testing::Values(Layout { "mono", "Mono", 1 }, Layout { "stereo", "Stereo", 2 }, Layout { "5.1(side)", "5.1", 6 },
+        Layout { "7.1", "7.1", 8 }, Layout { "", "", 0 }, Layout { "nonsense", "", 0 }));
 
 TEST(FormatGroups, OfferDvdFilesWithTheVideoGroupOnly)
 {

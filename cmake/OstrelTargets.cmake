@@ -9,9 +9,16 @@ function(ostrel_group_library name)
     if(NOT sources)
         return()
     endif()
+    # A group that has no code yet has no target; leave it out rather than link a missing file.
+    set(deps)
+    foreach(dep ${ARG_DEPS})
+        if(TARGET ${dep} OR NOT dep MATCHES "^(ostrel_|mediaostrel_)")
+            list(APPEND deps ${dep})
+        endif()
+    endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ostrel_warnings)
+    target_link_libraries(${name} PUBLIC ${deps} PRIVATE ostrel_warnings)
 endfunction()
 
 # ostrel_test_suite(<name> [DEPS ...]): one GoogleTest executable from every *.cpp below the
@@ -26,5 +33,5 @@ function(ostrel_test_suite name)
     target_link_libraries(${name} PRIVATE ostrel_test_support ${ARG_DEPS} ostrel_warnings)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

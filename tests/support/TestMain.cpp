@@ -34,7 +34,10 @@ int main(int argc, char** argv)
     if (!home.isValid()) {
         return 2;
     }
-    IsolateUserFolders(home);
+    // A test may start this binary again as a second process that must share its folders.
+    if (qEnvironmentVariableIsEmpty("OSTREL_TEST_SHARE_HOME")) {
+        IsolateUserFolders(home);
+    }
 
     ::testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);

@@ -26,8 +26,7 @@ public:
     // The component registered last as T. Throws DependencyActivationException ("Unable to
     // resolve " and the type's name) when none is, and CircularDependencyException when making
     // it needs itself. A factory may give an empty pointer, which is passed on.
-    template <class T>
-    std::shared_ptr<T> resolve()
+    template <class T> std::shared_ptr<T> resolve()
     {
         const auto offer = m_offers.find(typeid(T));
         if (offer == m_offers.end()) {

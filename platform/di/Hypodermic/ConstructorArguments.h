@@ -14,16 +14,14 @@ namespace Details {
 // Stands for one constructor argument: it turns into whatever std::shared_ptr<U> the
 // constructor asks for by resolving U, which is how a constructor's dependencies are found
 // without naming them at registration.
-template <class Context>
-class ConstructorArgument {
+template <class Context> class ConstructorArgument {
 public:
     explicit ConstructorArgument(Context* context)
         : m_context(context)
     {
     }
 
-    template <class U>
-    operator std::shared_ptr<U>() const
+    template <class U> operator std::shared_ptr<U>() const
     {
         return m_context->template resolve<std::remove_cv_t<U>>();
     }
@@ -32,11 +30,9 @@ private:
     Context* m_context;
 };
 
-template <class T, std::size_t>
-using ArgumentFor = ConstructorArgument<ComponentContext>;
+template <class T, std::size_t> using ArgumentFor = ConstructorArgument<ComponentContext>;
 
-template <class T, std::size_t... Index>
-constexpr bool IsConstructibleWith(std::index_sequence<Index...>)
+template <class T, std::size_t... Index> constexpr bool IsConstructibleWith(std::index_sequence<Index...>)
 {
     return std::is_constructible_v<T, ArgumentFor<T, Index>...>;
 }
@@ -45,8 +41,7 @@ constexpr std::size_t kMaxConstructorArguments = 12;
 constexpr std::size_t kNoConstructor = static_cast<std::size_t>(-1);
 
 // The largest number of std::shared_ptr arguments that T can be constructed with.
-template <class T, std::size_t Count = kMaxConstructorArguments>
-constexpr std::size_t ConstructorArity()
+template <class T, std::size_t Count = kMaxConstructorArguments> constexpr std::size_t ConstructorArity()
 {
     if constexpr (IsConstructibleWith<T>(std::make_index_sequence<Count>())) {
         return Count;
@@ -61,11 +56,10 @@ template <class T, std::size_t... Index>
 std::shared_ptr<T> ConstructWith(ComponentContext& context, std::index_sequence<Index...>)
 {
     // Braced initialisation resolves the arguments from left to right.
-    return std::shared_ptr<T>(new T{ArgumentFor<T, Index>(&context)...});
+    return std::shared_ptr<T>(new T { ArgumentFor<T, Index>(&context)... });
 }
 
-template <class T>
-std::shared_ptr<T> Construct(ComponentContext& context)
+template <class T> std::shared_ptr<T> Construct(ComponentContext& context)
 {
     constexpr std::size_t arity = ConstructorArity<T>();
     static_assert(arity != kNoConstructor,

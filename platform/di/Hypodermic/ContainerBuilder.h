@@ -17,24 +17,21 @@ class ContainerBuilder {
 public:
     // T made through its constructor; every argument (a std::shared_ptr) is resolved from the
     // container by its type.
-    template <class T>
-    RegistrationDescriptor<T>& registerType()
+    template <class T> RegistrationDescriptor<T>& registerType()
     {
         static_assert(!std::is_abstract_v<T>, "an interface cannot be constructed; register its implementation");
         return Add<T>([](ComponentContext& context) { return std::shared_ptr<void>(Details::Construct<T>(context)); });
     }
 
     // An object made elsewhere; every resolution gives this same object.
-    template <class T>
-    RegistrationDescriptor<T>& registerInstance(std::shared_ptr<T> instance)
+    template <class T> RegistrationDescriptor<T>& registerInstance(std::shared_ptr<T> instance)
     {
         return Add<T>([instance](ComponentContext&) { return std::shared_ptr<void>(instance); });
     }
 
     // A function that makes the object, called for each resolution unless singleInstance() is
     // asked for. It takes a ComponentContext& and returns a std::shared_ptr of the registered type.
-    template <class Factory>
-    auto& registerInstanceFactory(Factory&& factory)
+    template <class Factory> auto& registerInstanceFactory(Factory&& factory)
     {
         using Result = std::decay_t<decltype(factory(std::declval<ComponentContext&>()))>;
         using T = typename Result::element_type;
@@ -51,7 +48,8 @@ public:
             // A copy, so that single instances belong to the container being built.
             auto copy = std::make_shared<Details::Registration>(*registration);
             if (copy->offeredAs.empty()) {
-                copy->offeredAs.emplace(copy->componentType, [](const std::shared_ptr<void>& instance) { return instance; });
+                copy->offeredAs.emplace(
+                    copy->componentType, [](const std::shared_ptr<void>& instance) { return instance; });
             }
             registrations.push_back(std::move(copy));
         }
@@ -59,8 +57,7 @@ public:
     }
 
 private:
-    template <class T>
-    RegistrationDescriptor<T>& Add(Details::Registration::Activator activator)
+    template <class T> RegistrationDescriptor<T>& Add(Details::Registration::Activator activator)
     {
         auto registration
             = std::make_shared<Details::Registration>(typeid(T), Details::TypeName<T>(), std::move(activator));

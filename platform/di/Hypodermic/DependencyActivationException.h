@@ -26,8 +26,7 @@ inline std::string DemangledName(const std::type_info& type)
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-template <class T>
-std::string TypeName()
+template <class T> std::string TypeName()
 {
     return DemangledName(typeid(T));
 }

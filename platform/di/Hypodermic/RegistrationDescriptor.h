@@ -9,16 +9,14 @@ namespace Hypodermic {
 
 // What ContainerBuilder's register functions hand back, to say how the component is offered.
 // Without as() or asSelf() the component is offered as its own type.
-template <class T>
-class RegistrationDescriptor {
+template <class T> class RegistrationDescriptor {
 public:
     explicit RegistrationDescriptor(std::shared_ptr<Details::Registration> registration)
         : m_registration(std::move(registration))
     {
     }
 
-    template <class Interface>
-    RegistrationDescriptor& as()
+    template <class Interface> RegistrationDescriptor& as()
     {
         static_assert(std::is_convertible_v<T*, Interface*>, "the component does not derive from this type");
         m_registration->offeredAs[typeid(Interface)] = [](const std::shared_ptr<void>& instance) {

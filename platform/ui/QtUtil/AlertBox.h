@@ -24,8 +24,8 @@ public:
     bool SetButtonText(QMessageBox::StandardButton which, const QString& text);
 
     static QMessageBox::StandardButton Exec(int level, const QString& title, const QString& text,
-        QMessageBox::StandardButtons buttons = NoButton, QWidget* parent = nullptr, Qt::WindowFlags flags = DefaultFlags,
-        QMessageBox::StandardButton defaultButton = NoButton);
+        QMessageBox::StandardButtons buttons = NoButton, QWidget* parent = nullptr,
+        Qt::WindowFlags flags = DefaultFlags, QMessageBox::StandardButton defaultButton = NoButton);
 };
 
 } // namespace Zelmar::Util

@@ -8,9 +8,9 @@ namespace Zelmar::Util {
 
 namespace {
 
-const char* const kUnitNames[] = {QT_TRANSLATE_NOOP("Zelmar::Util", "B"), QT_TRANSLATE_NOOP("Zelmar::Util", "KB"),
+const char* const kUnitNames[] = { QT_TRANSLATE_NOOP("Zelmar::Util", "B"), QT_TRANSLATE_NOOP("Zelmar::Util", "KB"),
     QT_TRANSLATE_NOOP("Zelmar::Util", "MB"), QT_TRANSLATE_NOOP("Zelmar::Util", "GB"),
-    QT_TRANSLATE_NOOP("Zelmar::Util", "TB")};
+    QT_TRANSLATE_NOOP("Zelmar::Util", "TB") };
 constexpr int kLastUnit = TeraBytes;
 
 QString Translate(const char* text)
@@ -64,8 +64,8 @@ QString FormatBitrate(std::uint64_t bitsPerSecond)
     }
     const double megabits = bitsPerSecond / 1000000.0;
     // One decimal where it carries information, none for large rates.
-    const QString number = megabits < 100.0 ? QString::number(Rounded(megabits, 1), 'g', 15)
-                                            : QString::number(std::llround(megabits));
+    const QString number
+        = megabits < 100.0 ? QString::number(Rounded(megabits, 1), 'g', 15) : QString::number(std::llround(megabits));
     return Translate("%1 Mbps").arg(number);
 }
 

@@ -78,7 +78,7 @@ public:
         return std::move(m_functions);
     }
 
-    std::atomic<int> callsInFlight{0};
+    std::atomic<int> callsInFlight { 0 };
 
 private:
     static void Run(const std::function<void()>& function)

@@ -49,7 +49,7 @@ void ExploreFile(const ioPath& folder, const std::vector<ioPath>& files)
 
 void ExploreFile(const ioPath& path)
 {
-    ExploreFile(path.parent_path(), {path});
+    ExploreFile(path.parent_path(), { path });
 }
 
 bool TurnOffSystem()

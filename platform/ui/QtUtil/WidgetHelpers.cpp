@@ -12,8 +12,7 @@ namespace Zelmar::Util {
 
 namespace {
 
-template <class Layout>
-Layout* Compact(Layout* layout)
+template <class Layout> Layout* Compact(Layout* layout)
 {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -52,7 +52,7 @@ struct Counted {
     static std::atomic<int> made;
     Counted() { ++made; }
 };
-std::atomic<int> Counted::made{0};
+std::atomic<int> Counted::made { 0 };
 
 struct SlowSingle {
     static std::atomic<int> made;
@@ -62,18 +62,18 @@ struct SlowSingle {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 };
-std::atomic<int> SlowSingle::made{0};
+std::atomic<int> SlowSingle::made { 0 };
 
 struct Chicken;
 struct Egg {
-    explicit Egg(std::shared_ptr<Chicken>) {}
+    explicit Egg(std::shared_ptr<Chicken>) { }
 };
 struct Chicken {
-    explicit Chicken(std::shared_ptr<Egg>) {}
+    explicit Chicken(std::shared_ptr<Egg>) { }
 };
 
 struct SelfNeeding {
-    explicit SelfNeeding(std::shared_ptr<ILogger>) {}
+    explicit SelfNeeding(std::shared_ptr<ILogger>) { }
 };
 
 } // namespace Sample

@@ -33,7 +33,7 @@ struct LevelCase {
     QMessageBox::Icon icon;
 };
 
-class AlertBoxLevel : public ::testing::TestWithParam<LevelCase> {};
+class AlertBoxLevel : public ::testing::TestWithParam<LevelCase> { };
 
 TEST_P(AlertBoxLevel, PicksIcon)
 {
@@ -44,8 +44,8 @@ TEST_P(AlertBoxLevel, PicksIcon)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AlertBoxLevel,
-    ::testing::Values(LevelCase{0, QMessageBox::Information}, LevelCase{1, QMessageBox::Critical},
-        LevelCase{2, QMessageBox::Question}, LevelCase{7, QMessageBox::NoIcon}));
+    ::testing::Values(LevelCase { 0, QMessageBox::Information }, LevelCase { 1, QMessageBox::Critical },
+        LevelCase { 2, QMessageBox::Question }, LevelCase { 7, QMessageBox::NoIcon }));
 
 TEST(AlertBox, ExecReturnsTheButtonPressed)
 {

@@ -12,7 +12,8 @@ namespace {
 // The mount table's escaping of blanks and backslashes.
 QString Escaped(QString path)
 {
-    return path.replace(QLatin1String("\\"), QLatin1String("\\134")).replace(QLatin1String(" "), QLatin1String("\\040"));
+    return path.replace(QLatin1String("\\"), QLatin1String("\\134"))
+        .replace(QLatin1String(" "), QLatin1String("\\040"));
 }
 
 } // namespace
@@ -37,8 +38,7 @@ TEST(MountedDVD, ListsDiscMountsHoldingAVideoFolderInTableOrder)
         + QStringLiteral("/dev/sda1 %1 ext4 rw 0 0\n").arg(Escaped(diskCopy))
         + QStringLiteral("/dev/sr0 %1 udf ro,nosuid 0 0\n").arg(Escaped(disc))
         + QStringLiteral("/dev/sr1 %1 udf ro 0 0\n").arg(Escaped(dataDisc))
-        + QStringLiteral("/dev/sr2 %1 iso9660 ro 0 0\n").arg(Escaped(lowered))
-        + QStringLiteral("broken line\n\n");
+        + QStringLiteral("/dev/sr2 %1 iso9660 ro 0 0\n").arg(Escaped(lowered)) + QStringLiteral("broken line\n\n");
 
     const std::vector<ioPath> drives = Util::Details::MountedDVDFrom(table);
     ASSERT_EQ(drives.size(), 3u);

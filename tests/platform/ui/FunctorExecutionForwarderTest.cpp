@@ -21,8 +21,7 @@ using Zelmar::Util::FunctorExecutionForwarder;
 namespace {
 
 // Processes events until done() holds or the bound runs out.
-template <class Predicate>
-bool ProcessEventsUntil(Predicate done, int timeoutMs = 5000)
+template <class Predicate> bool ProcessEventsUntil(Predicate done, int timeoutMs = 5000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -110,7 +109,7 @@ TEST(FunctorExecutionForwarder, NestedEventLoopDoesNotStartTheNextFunction)
     });
     forwarder.Forward([&order]() { order.push_back(3); });
     ASSERT_TRUE(ProcessEventsUntil([&order]() { return order.size() == 3; }));
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(order, (std::vector<int> { 1, 2, 3 }));
 }
 
 TEST(FunctorExecutionForwarder, FailingFunctionDoesNotStopTheOthers)
@@ -150,7 +149,7 @@ TEST(FunctorExecutionForwarder, DestroyedByOneOfItsFunctionsRunsNoMore)
     forwarder->Forward([&ran]() { ran.push_back(2); });
     ASSERT_TRUE(ProcessEventsUntil([&ran]() { return !ran.empty(); }));
     ProcessPendingEvents();
-    EXPECT_EQ(ran, std::vector<int>{1});
+    EXPECT_EQ(ran, std::vector<int> { 1 });
 }
 
 // Producers forward as fast as they can while the owner runs some of the functions and then
@@ -161,10 +160,10 @@ TEST(FunctorExecutionForwarder, NothingRunsAfterDestructionWhileProducersRace)
         std::shared_mutex guard;
         auto forwarder = std::make_unique<FunctorExecutionForwarder>();
         FunctorExecutionForwarder* shared = forwarder.get();
-        std::atomic<bool> destroyed{false};
-        std::atomic<int> ranAfterDestruction{0};
-        std::atomic<int> ran{0};
-        std::atomic<bool> wantsToDestroy{false};
+        std::atomic<bool> destroyed { false };
+        std::atomic<int> ranAfterDestruction { 0 };
+        std::atomic<int> ran { 0 };
+        std::atomic<bool> wantsToDestroy { false };
 
         std::vector<std::thread> producers;
         for (int t = 0; t < 4; ++t) {
@@ -216,12 +215,13 @@ TEST(FunctorExecutionForwarder, RunsOnTheThreadThatCreatedIt)
     QMetaObject::invokeMethod(
         &context, [&forwarder]() { forwarder = std::make_unique<FunctorExecutionForwarder>(); },
         Qt::BlockingQueuedConnection);
-    std::atomic<QThread*> ranOn{nullptr};
+    std::atomic<QThread*> ranOn { nullptr };
     if (forwarder) {
         forwarder->Forward([&ranOn]() { ranOn = QThread::currentThread(); });
         ProcessEventsUntil([&ranOn]() { return ranOn != nullptr; });
     }
-    QMetaObject::invokeMethod(&context, [&forwarder]() { forwarder.reset(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&forwarder]() { forwarder.reset(); }, Qt::BlockingQueuedConnection);
     worker.quit();
     worker.wait();
     EXPECT_EQ(ranOn.load(), &worker);

@@ -12,7 +12,7 @@ struct LibraryCase {
     const char* folder; // relative to the videos folder
 };
 
-class LibraryPathCases : public ::testing::TestWithParam<LibraryCase> {};
+class LibraryPathCases : public ::testing::TestWithParam<LibraryCase> { };
 
 TEST_P(LibraryPathCases, StaysInsideTheVideosFolder)
 {
@@ -26,6 +26,7 @@ TEST_P(LibraryPathCases, StaysInsideTheVideosFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LibraryPathCases,
-    ::testing::Values(LibraryCase{"MediaOstrel", "MediaOstrel"}, LibraryCase{"Media Ostrel Studio", "Media Ostrel Studio"},
-        LibraryCase{"", ""}, LibraryCase{"..", ""}, LibraryCase{"../../etc", ".._.._etc"},
-        LibraryCase{"/tmp/elsewhere", "_tmp_elsewhere"}, LibraryCase{" Library ", "Library"}));
+    ::testing::Values(LibraryCase { "MediaOstrel", "MediaOstrel" },
+        LibraryCase { "Media Ostrel Studio", "Media Ostrel Studio" }, LibraryCase { "", "" }, LibraryCase { "..", "" },
+        LibraryCase { "../../etc", ".._.._etc" }, LibraryCase { "/tmp/elsewhere", "_tmp_elsewhere" },
+        LibraryCase { " Library ", "Library" }));

@@ -21,8 +21,7 @@ using namespace Zelmar::Util;
 
 namespace {
 
-template <class Predicate>
-bool ProcessEventsUntil(Predicate done, int timeoutMs = 5000)
+template <class Predicate> bool ProcessEventsUntil(Predicate done, int timeoutMs = 5000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -41,10 +40,10 @@ class FakeLoginManager : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 
 public:
-    std::atomic<int> powerOffCalls{0};
-    std::atomic<int> hibernateCalls{0};
-    std::atomic<bool> lastInteractive{true};
-    std::atomic<bool> refuse{false};
+    std::atomic<int> powerOffCalls { 0 };
+    std::atomic<int> hibernateCalls { 0 };
+    std::atomic<bool> lastInteractive { true };
+    std::atomic<bool> refuse { false };
 
 public Q_SLOTS:
     void PowerOff(bool interactive) { Answer(powerOffCalls, interactive); }
@@ -104,8 +103,9 @@ protected:
             GTEST_SKIP() << "dbus-daemon is not installed";
         }
         ASSERT_TRUE(m_folder.isValid());
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--address=unix:dir=") + m_folder.path(),
-                                   QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_daemon.start(daemon,
+            { QStringLiteral("--session"), QStringLiteral("--address=unix:dir=") + m_folder.path(),
+                QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
         ASSERT_TRUE(m_daemon.waitForStarted(5000));
         QElapsedTimer timer;
         timer.start();
@@ -188,13 +188,14 @@ TEST_F(SystemActions, PowerOffFailsWithoutLogindOrWithoutBus)
 TEST_F(SystemActions, ExploreFileSelectsTheFilesAsEncodedUris)
 {
     FakeFileManager fileManager;
-    Offer(&fileManager, QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
+    Offer(
+        &fileManager, QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
     Details::ExploreFileOn(Connect(QStringLiteral("caller")), QStringLiteral("/videos/out put"),
-        {QStringLiteral("/videos/out put/clip #1.mp4"), QStringLiteral("фильм.mkv")});
+        { QStringLiteral("/videos/out put/clip #1.mp4"), QStringLiteral("фильм.mkv") });
     ASSERT_TRUE(ProcessEventsUntil([&fileManager]() { return fileManager.calls == 1; }));
     EXPECT_EQ(fileManager.shownUris,
-        (QStringList{QStringLiteral("file:///videos/out%20put/clip%20%231.mp4"),
-            QStringLiteral("file:///videos/out%20put/%D1%84%D0%B8%D0%BB%D1%8C%D0%BC.mkv")}));
+        (QStringList { QStringLiteral("file:///videos/out%20put/clip%20%231.mp4"),
+            QStringLiteral("file:///videos/out%20put/%D1%84%D0%B8%D0%BB%D1%8C%D0%BC.mkv") }));
     EXPECT_TRUE(m_urls.opened.isEmpty());
 }
 
@@ -202,11 +203,12 @@ TEST_F(SystemActions, ExploreFileOpensTheFolderWhenTheFileManagerFails)
 {
     FakeFileManager fileManager;
     fileManager.refuse = true;
-    Offer(&fileManager, QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
-    Details::ExploreFileOn(Connect(QStringLiteral("caller")), QStringLiteral("/videos/out"),
-        {QStringLiteral("/videos/out/a.mp4")});
+    Offer(
+        &fileManager, QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
+    Details::ExploreFileOn(
+        Connect(QStringLiteral("caller")), QStringLiteral("/videos/out"), { QStringLiteral("/videos/out/a.mp4") });
     ASSERT_TRUE(ProcessEventsUntil([this]() { return !m_urls.opened.isEmpty(); }));
-    EXPECT_EQ(m_urls.opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/videos/out"))});
+    EXPECT_EQ(m_urls.opened, QList<QUrl> { QUrl::fromLocalFile(QStringLiteral("/videos/out")) });
 }
 
 TEST_F(SystemActions, ExploreFileWithoutFilesOrBusOpensTheFolderAtOnce)
@@ -215,9 +217,10 @@ TEST_F(SystemActions, ExploreFileWithoutFilesOrBusOpensTheFolderAtOnce)
     const QDBusConnection nowhere
         = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere"));
     m_connections << QStringLiteral("nowhere");
-    Details::ExploreFileOn(nowhere, QStringLiteral("/videos/b"), {QStringLiteral("/videos/b/x.mp4")});
+    Details::ExploreFileOn(nowhere, QStringLiteral("/videos/b"), { QStringLiteral("/videos/b/x.mp4") });
     EXPECT_EQ(m_urls.opened,
-        (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/videos/a")), QUrl::fromLocalFile(QStringLiteral("/videos/b"))}));
+        (QList<QUrl> {
+            QUrl::fromLocalFile(QStringLiteral("/videos/a")), QUrl::fromLocalFile(QStringLiteral("/videos/b")) }));
 }
 
 #include "SystemActionsTest.moc"

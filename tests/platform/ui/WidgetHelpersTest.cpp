@@ -38,7 +38,7 @@ TEST(CompactLayouts, NewOnesHaveNoParentAndNoGaps)
 TEST(CompactLayouts, CreatedOnesAreInstalledOnTheWidget)
 {
     QWidget row, column, grid;
-    QLayout* layouts[] = {CreateHBoxLayout(&row), CreateVBoxLayout(&column), CreateGridLayout(&grid)};
+    QLayout* layouts[] = { CreateHBoxLayout(&row), CreateVBoxLayout(&column), CreateGridLayout(&grid) };
     EXPECT_EQ(row.layout(), layouts[0]);
     EXPECT_EQ(column.layout(), layouts[1]);
     EXPECT_EQ(grid.layout(), layouts[2]);
@@ -73,7 +73,7 @@ struct PrefixCase {
     const char* name;
 };
 
-class RemoveClassMemberPrefix : public ::testing::TestWithParam<PrefixCase> {};
+class RemoveClassMemberPrefix : public ::testing::TestWithParam<PrefixCase> { };
 
 TEST_P(RemoveClassMemberPrefix, Name)
 {
@@ -81,16 +81,17 @@ TEST_P(RemoveClassMemberPrefix, Name)
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, RemoveClassMemberPrefix,
-    ::testing::Values(PrefixCase{"m_timeline", "timeline"}, PrefixCase{"m_fileLoadingProgress", "fileLoadingProgress"},
-        PrefixCase{"timeline", "timeline"}, PrefixCase{"m_", ""}, PrefixCase{"mm_x", "mm_x"},
-        PrefixCase{"m_m_x", "m_x"}, PrefixCase{nullptr, ""}));
+    ::testing::Values(PrefixCase { "m_timeline", "timeline" },
+        PrefixCase { "m_fileLoadingProgress", "fileLoadingProgress" }, PrefixCase { "timeline", "timeline" },
+        PrefixCase { "m_", "" }, PrefixCase { "mm_x", "mm_x" }, PrefixCase { "m_m_x", "m_x" },
+        PrefixCase { nullptr, "" }));
 
 struct FilenameCase {
     const char* name;
     QValidator::State state;
 };
 
-class FilenameValidatorCases : public ::testing::TestWithParam<FilenameCase> {};
+class FilenameValidatorCases : public ::testing::TestWithParam<FilenameCase> { };
 
 TEST_P(FilenameValidatorCases, State)
 {
@@ -103,11 +104,12 @@ TEST_P(FilenameValidatorCases, State)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FilenameValidatorCases,
-    ::testing::Values(FilenameCase{"holiday.mp4", QValidator::Acceptable},
-        FilenameCase{"Ünïcødé 映画 (1).mkv", QValidator::Acceptable}, FilenameCase{".hidden", QValidator::Acceptable},
-        FilenameCase{"", QValidator::Intermediate}, FilenameCase{"   ", QValidator::Intermediate},
-        FilenameCase{".", QValidator::Intermediate}, FilenameCase{"..", QValidator::Intermediate},
-        FilenameCase{"../escape.mp4", QValidator::Invalid}, FilenameCase{"a/b.mp4", QValidator::Invalid},
-        FilenameCase{"a\\b.mp4", QValidator::Invalid}, FilenameCase{"what?.mp4", QValidator::Invalid},
-        FilenameCase{"c:.mp4", QValidator::Invalid}, FilenameCase{"a\"b", QValidator::Invalid},
-        FilenameCase{"a<b>c|d*e", QValidator::Invalid}, FilenameCase{"tab\there", QValidator::Invalid}));
+    ::testing::Values(FilenameCase { "holiday.mp4", QValidator::Acceptable },
+        FilenameCase { "Ünïcødé 映画 (1).mkv", QValidator::Acceptable },
+        FilenameCase { ".hidden", QValidator::Acceptable }, FilenameCase { "", QValidator::Intermediate },
+        FilenameCase { "   ", QValidator::Intermediate }, FilenameCase { ".", QValidator::Intermediate },
+        FilenameCase { "..", QValidator::Intermediate }, FilenameCase { "../escape.mp4", QValidator::Invalid },
+        FilenameCase { "a/b.mp4", QValidator::Invalid }, FilenameCase { "a\\b.mp4", QValidator::Invalid },
+        FilenameCase { "what?.mp4", QValidator::Invalid }, FilenameCase { "c:.mp4", QValidator::Invalid },
+        FilenameCase { "a\"b", QValidator::Invalid }, FilenameCase { "a<b>c|d*e", QValidator::Invalid },
+        FilenameCase { "tab\there", QValidator::Invalid }));

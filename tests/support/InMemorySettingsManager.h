@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsManagers.h"
 
 #include <QVariant>
 

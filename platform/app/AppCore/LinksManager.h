@@ -6,7 +6,7 @@
 #include "app/AppFramework/ContextServices.h"
 #include "app/AppFramework/ILookAndFeelManager.h"
 #include "app/LaunchType/ILaunchTypeProcessor.h"
-#include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsManagers.h"
 #include "base/Exception/NotNull.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppFramework/ILookAndFeelManager.h"
-#include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsManagers.h"
 #include "base/FilePath/ioPath.h"
 #include "ui/StyleSheetPrep/IQssPreprocessor.h"
 

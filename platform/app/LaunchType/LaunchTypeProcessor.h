@@ -2,7 +2,7 @@
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/LaunchType/ILaunchTypeProcessor.h"
-#include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsManagers.h"
 #include "base/Clock/ISystemClock.h"
 
 #include <memory>

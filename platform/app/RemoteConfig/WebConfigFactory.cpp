@@ -1,7 +1,7 @@
 #include "app/RemoteConfig/WebConfigFactory.h"
 
 #include "app/HttpClient/IHttpClient.h"
-#include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsManagers.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "stats/AppStats/AppcoreTrackerWrapper.h"
 
 #include "app/AppCore/ICustomizationManager.h"
-#include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsManagers.h"
 #include "stats/StatsFactory/ApplicationTrackerFactory.h"
 
 namespace Zelmar { namespace Tracking {

@@ -9,22 +9,34 @@ function(ostrel_group_library name)
     if(NOT sources)
         return()
     endif()
+    # A group that has no code yet has no target; leave it out rather than link a missing file.
+    set(deps)
+    foreach(dep ${ARG_DEPS})
+        if(TARGET ${dep} OR NOT dep MATCHES "^(ostrel_|mediaostrel_)")
+            list(APPEND deps ${dep})
+        endif()
+    endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ostrel_warnings)
+    target_link_libraries(${name} PUBLIC ${deps} PRIVATE ostrel_warnings)
 endfunction()
 
-# ostrel_test_suite(<name> [DEPS ...]): one GoogleTest executable from every *.cpp below the
-# current folder, each test registered with CTest on its own so ctest -j runs them in parallel.
+# ostrel_test_suite(<name> [OWN_APPLICATION] [DEPS ...]): one GoogleTest executable from every *.cpp
+# below the current folder, each test registered with CTest on its own so ctest -j runs them in
+# parallel. OWN_APPLICATION: main makes no QApplication, the tests make their own.
 function(ostrel_test_suite name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_APPLICATION" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ostrel_test_support ${ARG_DEPS} ostrel_warnings)
+    set(support ostrel_test_support)
+    if(ARG_OWN_APPLICATION)
+        set(support ostrel_test_support_own_application)
+    endif()
+    target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS} ostrel_warnings)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

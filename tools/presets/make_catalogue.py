@@ -35,12 +35,13 @@ def group(kind, tag, name):
     return tag
 
 
-def video(codec, encoder, bitrate, size, pixel_format="yuv420p", fps=None, mode="smartFit", options=None):
+def video(codec, encoder, bitrate, size, pixel_format="yuv420p", fps=None, mode="smartFit", options=None,
+          picture=False):
     codec_node = {"codecId": codec, "encoder": encoder, "pixelFormat": pixel_format}
     if bitrate:
         codec_node["bitrate"] = bitrate
         codec_node["bitrateMode"] = "vbr"
-    else:
+    elif not picture:
         # No bitrate of its own: the output follows the source's.
         codec_node["bitrateMode"] = "cbrAuto"
     if fps:
@@ -217,7 +218,7 @@ preset("web_x_720p", "X (Twitter) 720p", "mp4", [video("h264", "libx264", 500000
 for size, dims, fps in (("same", None, "10/1"), ("480p", (640, 480), "12/1"), ("320p", (320, 240), "10/1")):
     preset("gif_animated_" + size, "Animated GIF - " + ({"same": "Same as source", "480p": "640x480",
                                                         "320p": "320x240"}[size]), "gif",
-           [video("gif", "gif", None, dims, pixel_format="pal8", fps=fps)],
+           [video("gif", "gif", None, dims, pixel_format="pal8", fps=fps, picture=True)],
            [gif_video, "format_image_gif"] + ([FEATURED] if size == "480p" else []))
 
 # Audio tab.
@@ -268,14 +269,14 @@ group("images", "format_image_gif", "GIF")
 IMAGE_SIZES = (("original", None, "Same as source"), ("1920", (1920, 1080), "up to 1920x1080"),
                ("1280", (1280, 720), "up to 1280x720"), ("640", (640, 480), "up to 640x480"))
 for key, dims, label in IMAGE_SIZES:
-    preset("jpg_" + key, "JPEG - " + label, "jpg", [video("mjpeg", "mjpeg", None, dims, "yuvj420p", mode="upTo")],
+    preset("jpg_" + key, "JPEG - " + label, "jpg", [video("mjpeg", "mjpeg", None, dims, "yuvj420p", mode="upTo", picture=True)],
            [jpeg] + ([FEATURED] if key == "original" else []))
 for key, dims, label in IMAGE_SIZES[:2]:
-    preset("png_" + key, "PNG - " + label, "png", [video("png", "png", None, dims, "rgb24", mode="upTo")], [png])
+    preset("png_" + key, "PNG - " + label, "png", [video("png", "png", None, dims, "rgb24", mode="upTo", picture=True)], [png])
     preset("webp_" + key, "WebP - " + label, "webp",
-           [video("webp", "libwebp", None, dims, "yuv420p", mode="upTo")], [webp])
-preset("bmp_original", "BMP - Same as source", "bmp", [video("bmp", "bmp", None, None, "bgr24")], [bmp])
-preset("tiff_original", "TIFF - Same as source", "tiff", [video("tiff", "tiff", None, None, "rgb24")], [tiff])
+           [video("webp", "libwebp", None, dims, "yuv420p", mode="upTo", picture=True)], [webp])
+preset("bmp_original", "BMP - Same as source", "bmp", [video("bmp", "bmp", None, None, "bgr24", picture=True)], [bmp])
+preset("tiff_original", "TIFF - Same as source", "tiff", [video("tiff", "tiff", None, None, "rgb24", picture=True)], [tiff])
 
 # Devices tab.
 apple = group("devices", "device_apple", "Apple")

@@ -25,8 +25,16 @@ namespace Conf {
 //                    IFormatFile::TAG_CONTAINER the format node;
 //   format node:     IFormatFile::TAG_CONTAINER (the container tag), KEY_STREAMS (array of stream nodes);
 //   stream node:     KEY_TYPE_ID (STREAM_TYPE_VIDEO, STREAM_TYPE_AUDIO or another type), and the codec
-//                    node under KEY_FILTER_VIDEO_CODEC or KEY_FILTER_AUDIO_CODEC
-//                    (IFormatCodec::TAG_CODEC_ID, IFormatCodec::TAG_ENCODER, bitrate, size, rate ...).
+//                    node under KEY_FILTER_VIDEO_CODEC or KEY_FILTER_AUDIO_CODEC;
+//   codec node:      IFormatCodec::TAG_CODEC_ID (FFmpeg's codec name, or CODEC_ID_AUTO to keep the
+//                    source's), TAG_ENCODER, TAG_BITRATE (bit/s) and TAG_BITRATE_MODE, TAG_CODEC_OPTIONS_ENCODE
+//                    (encoder options by name); for video IFormatCodecVideo::TAG_PIXEL_FORMAT and TAG_FPS,
+//                    for audio IFormatCodecAudio::TAG_SAMPLE_RATE, TAG_LAYOUT and TAG_SAMPLE_FORMAT. A setting
+//                    left out follows the source;
+//   video size:      "$$VIDEO_RESIZE$$/$$RESIZE$$" of a video stream node: "frameSize" "original" keeps
+//                    the source's size; "custom" gives "width" and "height" (IFormatCodecVideo::TAG_WIDTH,
+//                    TAG_HEIGHT) and "mode": "smartFit" (fit inside, keeping the aspect), "upTo" (fit
+//                    inside, never enlarging) or "stretch".
 class IPreset : public virtual IRefCountable {
 public:
     // Keys of the preset node.

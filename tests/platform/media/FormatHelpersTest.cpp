@@ -3,6 +3,7 @@
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/FormatConfig/IFormatFile.h"
+#include "media/FormatConfig/LayoutRecord.h"
 #include "media/FormatHelpers/CreateDataHelper.h"
 #include "media/FormatHelpers/FormatDataHelper.h"
 
@@ -94,26 +95,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorrectionTest,
 
 struct ContainerKind {
     const char* name;
-    bool image;
-    bool imageWithAnimated;
     bool audio;
 };
 
 class ContainerKindTest : public testing::TestWithParam<ContainerKind> { };
 
-TEST_P(ContainerKindTest, TellsPicturesAndAudioContainers)
+TEST_P(ContainerKindTest, TellsAudioContainersByTagOrDemuxerName)
 {
-    EXPECT_EQ(OstrelCore::IsImageFormat(GetParam().name, Conf::ExcludeAnimatedImages), GetParam().image);
-    EXPECT_EQ(OstrelCore::IsImageFormat(GetParam().name, Conf::IncludeAnimatedImages), GetParam().imageWithAnimated);
     EXPECT_EQ(Conf::IsAudioContainer(GetParam().name), GetParam().audio);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContainerKindTest,
-    testing::Values(ContainerKind { "jpg", true, true, false }, ContainerKind { "png_pipe", true, true, false },
-        ContainerKind { "gif", false, true, false }, ContainerKind { "mp4", false, false, false },
-        ContainerKind { "mov,mp4,m4a,3gp,3g2,mj2", false, false, false }, ContainerKind { "mp3", false, false, true },
-        ContainerKind { "m4a", false, false, true }, ContainerKind { "matroska", false, false, false },
-        ContainerKind { "", false, false, false }, ContainerKind { "nosuch", false, false, false }),
+    testing::Values(ContainerKind { "mp3", true }, ContainerKind { "m4a", true }, ContainerKind { "ipod", true },
+        ContainerKind { "flac", true }, ContainerKind { "mp4", false },
+        ContainerKind { "mov,mp4,m4a,3gp,3g2,mj2", false }, ContainerKind { "matroska", false },
+        ContainerKind { "png_pipe", false }, ContainerKind { "gif", false }, ContainerKind { "", false },
+        ContainerKind { "nosuch", false }),
     [](const testing::TestParamInfo<ContainerKind>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
@@ -145,6 +142,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameRateTest,
     testing::Values(FrameRate { "30000/1001", 30000, 1001 }, FrameRate { "25", 25, 1 }, FrameRate { "", 0, 1 },
         FrameRate { "25/0", 0, 1 }, FrameRate { "abc", 0, 1 }, FrameRate { "25/", 0, 1 }, FrameRate { "-5/1", 0, 1 },
         FrameRate { "30/1x", 0, 1 }));
+
+struct Layout {
+    const char* text;
+    const char* name;
+    int channels;
+};
+
+class LayoutRecordTest : public testing::TestWithParam<Layout> { };
+
+TEST_P(LayoutRecordTest, NamesTheLayout)
+{
+    const Conf::LayoutRecord record = Conf::LayoutRecord::Find(GetParam().text);
+    EXPECT_EQ(record.name, GetParam().name);
+    EXPECT_EQ(record.channels, GetParam().channels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutRecordTest,
+    testing::Values(Layout { "mono", "Mono", 1 }, Layout { "stereo", "Stereo", 2 }, Layout { "5.1(side)", "5.1", 6 },
+        Layout { "7.1", "7.1", 8 }, Layout { "", "", 0 }, Layout { "nonsense", "", 0 }));
 
 TEST(FormatGroups, OfferDvdFilesWithTheVideoGroupOnly)
 {

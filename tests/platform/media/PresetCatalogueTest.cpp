@@ -2,6 +2,8 @@
 // each other and against this FFmpeg: every preset must open its muxer and encoders and encode a
 // frame with its own settings.
 
+#include "base/DataIo/DataStreams.h"
+#include "base/PropertyTree/PropertySerializer.h"
 #include "media/FormatConfig/FormatFunctions.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
@@ -127,6 +129,8 @@ std::string OpenEncoder(const IPreset& preset, std::size_t i, AVFormatContext* o
         return "no encoder " + preset.GetEncoderName(i);
     }
     context.reset(avcodec_alloc_context3(encoder));
+    // Many of these run side by side; a few threads each keep the suite's memory in bounds.
+    context->thread_count = 2;
     const Core::Property& stream = preset.GetStreamProperty(i);
     AVDictionary* options = nullptr;
     if (preset.GetStreamKind(i) == IPreset::StreamKindVideo) {
@@ -149,6 +153,9 @@ std::string OpenEncoder(const IPreset& preset, std::size_t i, AVFormatContext* o
         if (encoder->id == AV_CODEC_ID_AV1 || encoder->id == AV_CODEC_ID_HEVC) {
             // Keep the slow encoders quick here; the settings under test are size, rate and format.
             av_dict_set(&options, "preset", encoder->id == AV_CODEC_ID_AV1 ? "12" : "ultrafast", 0);
+            if (encoder->id == AV_CODEC_ID_HEVC) {
+                av_dict_set(&options, "x265-params", "pools=2:log-level=error", 0);
+            }
         }
         if (const Core::Property* extra = FindNode(stream, IPreset::KEY_FILTER_VIDEO_CODEC + "/encoderOptions")) {
             for (const Core::Property& option : *extra) {
@@ -183,9 +190,12 @@ std::string OpenEncoder(const IPreset& preset, std::size_t i, AVFormatContext* o
     return std::string();
 }
 
-// One blank frame through the encoder, then the flush; true when a packet came out.
-bool EncodeOneFrame(AVCodecContext* context, AVFormatContext* output, int streamIndex)
+// A few blank frames through the encoder, then the flush, into the output; empty when packets came
+// out and were written, the failure otherwise. One frame would do for most encoders, but x265 makes up
+// the decoding times of its first frames from the timestamps of the frames that follow.
+std::string EncodeFrames(AVCodecContext* context, AVFormatContext* output, int streamIndex)
 {
+    const int frameCount = 6;
     std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
     if (context->codec_type == AVMEDIA_TYPE_VIDEO) {
         frame->format = context->pix_fmt;
@@ -197,35 +207,44 @@ bool EncodeOneFrame(AVCodecContext* context, AVFormatContext* output, int stream
         av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
         frame->nb_samples = context->frame_size > 0 ? context->frame_size : 1024;
     }
-    if (av_frame_get_buffer(frame.get(), 0) < 0) {
-        return false;
+    int result = av_frame_get_buffer(frame.get(), 0);
+    if (result < 0) {
+        return "av_frame_get_buffer: " + ErrorText(result);
     }
-    if (context->codec_type == AVMEDIA_TYPE_VIDEO) {
-        for (int plane = 0; plane < AV_NUM_DATA_POINTERS && frame->buf[plane]; ++plane) {
-            memset(frame->buf[plane]->data, plane == 0 ? 16 : 128, frame->buf[plane]->size);
-        }
-    } else {
-        for (int plane = 0; plane < AV_NUM_DATA_POINTERS && frame->buf[plane]; ++plane) {
-            memset(frame->buf[plane]->data, 0, frame->buf[plane]->size);
-        }
+    // Black picture (limited-range luma, neutral chroma) or silence.
+    const bool video = context->codec_type == AVMEDIA_TYPE_VIDEO;
+    for (int plane = 0; plane < AV_NUM_DATA_POINTERS && frame->buf[plane]; ++plane) {
+        memset(frame->buf[plane]->data, video ? (plane == 0 ? 16 : 128) : 0, frame->buf[plane]->size);
     }
-    frame->pts = 0;
     std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
     bool gotPacket = false;
-    for (AVFrame* input : { frame.get(), static_cast<AVFrame*>(nullptr) }) {
-        if (avcodec_send_frame(context, input) < 0) {
-            return false;
+    for (int n = 0; n <= frameCount; ++n) {
+        AVFrame* input = n < frameCount ? frame.get() : nullptr;
+        if (input) {
+            result = av_frame_make_writable(input);
+            if (result < 0) {
+                return "av_frame_make_writable: " + ErrorText(result);
+            }
+            input->pts = video ? n : int64_t(n) * frame->nb_samples;
         }
-        while (avcodec_receive_packet(context, packet.get()) == 0) {
+        result = avcodec_send_frame(context, input);
+        if (result < 0) {
+            return std::string(input ? "avcodec_send_frame: " : "flush: ") + ErrorText(result);
+        }
+        while ((result = avcodec_receive_packet(context, packet.get())) == 0) {
             gotPacket = true;
             packet->stream_index = streamIndex;
             av_packet_rescale_ts(packet.get(), context->time_base, output->streams[streamIndex]->time_base);
-            if (av_interleaved_write_frame(output, packet.get()) < 0) {
-                return false;
+            result = av_interleaved_write_frame(output, packet.get());
+            if (result < 0) {
+                return "av_interleaved_write_frame: " + ErrorText(result);
             }
         }
+        if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
+            return "avcodec_receive_packet: " + ErrorText(result);
+        }
     }
-    return gotPacket;
+    return gotPacket ? std::string() : "no packet";
 }
 
 class CatalogueTest : public testing::TestWithParam<std::string> { };
@@ -255,7 +274,7 @@ TEST_P(CatalogueTest, PresetHasItsMuxerAndEncoders)
     EXPECT_FALSE(preset->GetFormatName().empty());
 }
 
-TEST_P(CatalogueTest, PresetWritesAFrameWithItsOwnSettings)
+TEST_P(CatalogueTest, PresetWritesFramesWithItsOwnSettings)
 {
     const Conf::IPresetPtr preset = Catalogue().GetPreset(GetParam());
     ASSERT_TRUE(preset);
@@ -282,7 +301,7 @@ TEST_P(CatalogueTest, PresetWritesAFrameWithItsOwnSettings)
     av_dict_free(&muxerOptions);
     ASSERT_GE(header, 0) << ErrorText(header);
     for (std::size_t i = 0; i < encoders.size(); ++i) {
-        EXPECT_TRUE(EncodeOneFrame(encoders[i].get(), output.get(), static_cast<int>(i))) << "stream " << i;
+        EXPECT_EQ(EncodeFrames(encoders[i].get(), output.get(), static_cast<int>(i)), "") << "stream " << i;
     }
     EXPECT_GE(av_write_trailer(output.get()), 0);
 }
@@ -406,6 +425,31 @@ TEST(Catalogue, DefaultPresetMappingNamesShippedPresetsByWordTags)
             EXPECT_TRUE(Catalogue().GetPreset(it.value().toString().toStdString())) << it.key().toStdString();
         }
     }
+}
+
+// The device detector and the default preset choice read these files through the property
+// serialiser; the shape they walk must come out of it.
+TEST(Catalogue, DeviceDatabaseReadsAsTheDetectorWalksIt)
+{
+    Core::Property tree;
+    Core::PropertySerializer::Deserialize(tree, Core::DataInputFile(ResourceDir + "/devices.json"), true);
+    EXPECT_EQ(tree.GetName(), "devices");
+    ASSERT_GT(tree.Count(), 0u);
+    for (const Core::Property& device : tree) {
+        for (const char* key : { "vendorID", "productID", "presetID", "displayName" }) {
+            ASSERT_TRUE(device.ChildExists(key)) << key;
+            EXPECT_TRUE(device.Child(key).IsString()) << key;
+        }
+    }
+}
+
+TEST(Catalogue, DefaultPresetMappingReadsAsTheInitializerWalksIt)
+{
+    Core::Property tree;
+    Core::PropertySerializer::Deserialize(tree, Core::DataInputFile(ResourceDir + "/DefaultPresetMapping.json"), true);
+    EXPECT_EQ(tree.GetName(), "presets");
+    ASSERT_GT(tree.Count(), 0u);
+    EXPECT_EQ(tree.Child(size_t(0)).Child("mp4").GetString(), "mp4_h264_1080p");
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/PresetException.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gmock/gmock.h>
 
@@ -119,6 +121,34 @@ TEST_F(PresetStorageTest, GroupTagsComeInDisplayOrderWithoutEmptyGroups)
     EXPECT_TRUE(m_storage->GetGroupTags(PresetStorage::PresetGroupImages).empty());
     EXPECT_EQ(m_storage->LocalizedName("device_phone"), "Phones");
     EXPECT_EQ(m_storage->LocalizedName("unknown_tag"), "unknown_tag");
+}
+
+// Stands in for a loaded translation file.
+class GermanNames : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (QByteArray(context) != PresetStorage::MESSAGE_DOMAIN.c_str()) {
+            return QString();
+        }
+        const QByteArray text(source);
+        return text == "Phones" ? QStringLiteral("Telefone") : text == "b name" ? QStringLiteral("B-Name") : QString();
+    }
+};
+
+TEST_F(PresetStorageTest, NamesComeInTheCurrentLanguageExceptTheUsersOwn)
+{
+    Load();
+    const IPresetPtr mine = m_storage->AddUserPreset(m_storage->GetPreset("b"), "b name", FormatNodeOf("b"));
+    GermanNames german;
+    QCoreApplication::installTranslator(&german);
+    EXPECT_EQ(m_storage->LocalizedName("device_phone"), "Telefone");
+    EXPECT_EQ(m_storage->LocalizedName(m_storage->GetPreset("b")), "B-Name");
+    EXPECT_EQ(m_storage->LocalizedName(m_storage->GetPreset("c")), "c name");
+    EXPECT_EQ(m_storage->LocalizedName(mine), "b name");
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(m_storage->LocalizedName("device_phone"), "Phones");
 }
 
 TEST_F(PresetStorageTest, ReloadKeepsTheObjectOfAnUnchangedPresetOnly)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Constants/LinkKeys.h"
+#include "app/AppCore/LinkKeys.h"
 
 #include <functional>
 #include <string>

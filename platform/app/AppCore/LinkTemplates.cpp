@@ -1,4 +1,4 @@
-#include "Constants/LinkTemplates.h"
+#include "app/AppCore/LinkTemplates.h"
 
 #include <QByteArray>
 

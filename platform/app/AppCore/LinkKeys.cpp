@@ -1,4 +1,4 @@
-#include "Constants/LinkKeys.h"
+#include "app/AppCore/LinkKeys.h"
 
 namespace Zelmar {
 namespace App {

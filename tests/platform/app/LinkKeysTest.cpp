@@ -1,5 +1,5 @@
-#include "Constants/LinkKeys.h"
-#include "Constants/LinkTemplates.h"
+#include "app/AppCore/LinkKeys.h"
+#include "app/AppCore/LinkTemplates.h"
 
 #include <gtest/gtest.h>
 

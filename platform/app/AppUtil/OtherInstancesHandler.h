@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Zelmar { namespace App {
+
+// Deals with an instance that still holds the single-instance lock.
+class OtherInstancesHandler : public QObject {
+    Q_OBJECT
+public:
+    OtherInstancesHandler(const QString& id, QObject* parent = nullptr);
+
+    // Waits up to timeoutMs for the other instance to go; true when this process then holds the lock.
+    bool waitForOtherInstance(int timeoutMs);
+    // Asks the running instance to come to the front (flag 1). When it answers, this start has
+    // nothing left to do.
+    void processInstances(int flags);
+    bool shouldTerminateApp() const { return m_terminate; }
+
+private:
+    QString m_id;
+    bool m_terminate = false;
+};
+
+}} // namespace Zelmar::App

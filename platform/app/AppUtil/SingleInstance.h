@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+
+namespace Zelmar { namespace App {
+
+// Holds the single-instance lock of one id for this process: a lock file in the user's runtime
+// folder, and a local socket, reachable by the same user only, through which a later start can
+// ask this instance to come to the front.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    SingleInstance(const QString& id, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when another process held the lock when this object was made.
+    const bool otherInstanceHoldsLock;
+
+    // Whether this process holds the lock now (it may have taken it over since construction).
+    bool HoldsLock() const;
+
+signals:
+    // Another start of the program asked this instance to show itself.
+    void ActivationRequested();
+
+private:
+    void StartServer();
+    void OnNewConnection();
+
+    QString m_id;
+    QLocalServer* m_server = nullptr;
+};
+
+// Where the lock and the socket of an id live; the id is reduced to a safe file name.
+QString SingleInstanceLockPath(const QString& id);
+QString SingleInstanceServerName(const QString& id);
+
+// Takes the lock of the id for this process, waiting up to timeoutMs for another holder to go.
+// The lock stays taken until ReleaseSingleInstanceLock or the end of the process.
+bool AcquireSingleInstanceLock(const QString& id, int timeoutMs);
+void ReleaseSingleInstanceLock(const QString& id);
+bool HoldsSingleInstanceLock(const QString& id);
+
+}} // namespace Zelmar::App

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/SettingsStore/ISettingsManager.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Zelmar::App {
+
+// A settings manager on an INI file. Every write is synced to the file at once (through a
+// temporary file and a rename, under QSettings' lock file), so values survive a crash and other
+// managers on the same file see them after their own Sync. A file that cannot be read or parsed
+// is moved aside to "<name>.damaged" with a warning in the log, and the manager starts from
+// defaults. Safe to use from several threads.
+class SettingsManager : public virtual ISettingsManager {
+public:
+    explicit SettingsManager(const QString& filePath);
+    ~SettingsManager() override;
+
+    SettingsManager(const SettingsManager&) = delete;
+    SettingsManager& operator=(const SettingsManager&) = delete;
+
+    // The file named fileName in the program's folder of the user's configuration.
+    static QString FilePathFor(const QString& fileName);
+
+    QString FilePath() const;
+    // Writes what is pending and reads what other managers or processes wrote.
+    void Sync();
+
+    void RegisterObserver(ISettingsManagerObserver* observer) override;
+    void UnregisterObserver(ISettingsManagerObserver* observer) override;
+
+    void SetBool(const std::string& key, bool value) override;
+    void SetInt(const std::string& key, int value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void SetByteArray(const std::string& key, const std::vector<unsigned char>& value) override;
+    void SetInt64(const std::string& key, std::int64_t value) override;
+    void SetDouble(const std::string& key, double value) override;
+
+    bool GetBool(const std::string& key, bool defaultValue) const override;
+    int GetInt(const std::string& key, int defaultValue) const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override;
+    std::vector<unsigned char> GetByteArray(
+        const std::string& key, const std::vector<unsigned char>& defaultValue) const override;
+    std::int64_t GetInt64(const std::string& key, std::int64_t defaultValue) const override;
+    double GetDouble(const std::string& key, double defaultValue) const override;
+
+    bool Contains(const std::string& key) const override;
+    void Remove(const std::string& key) override;
+    bool ContainsGroup(const std::string& group) const override;
+    std::vector<std::string> GetGroupKeys(const std::string& group) const override;
+    std::vector<std::string> GetSubgroups(const std::string& group) const override;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Zelmar::App

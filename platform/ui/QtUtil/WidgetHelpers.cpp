@@ -1,0 +1,82 @@
+#include "ui/QtUtil/WidgetHelpers.h"
+
+#include "ui/QtUtil/FilenameValidator.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace Zelmar::Util {
+
+namespace {
+
+template <class Layout> Layout* Compact(Layout* layout)
+{
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+} // namespace
+
+void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property)
+{
+    if (!widget || !property) {
+        return;
+    }
+    widget->setProperty(property, value);
+    QStyle* style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
+    widget->update();
+}
+
+QHBoxLayout* NewCompactHBoxLayout()
+{
+    return Compact(new QHBoxLayout);
+}
+
+QVBoxLayout* NewCompactVBoxLayout()
+{
+    return Compact(new QVBoxLayout);
+}
+
+QHBoxLayout* CreateHBoxLayout(QWidget* parent)
+{
+    return Compact(new QHBoxLayout(parent));
+}
+
+QVBoxLayout* CreateVBoxLayout(QWidget* parent)
+{
+    return Compact(new QVBoxLayout(parent));
+}
+
+QGridLayout* CreateGridLayout(QWidget* parent)
+{
+    return Compact(new QGridLayout(parent));
+}
+
+QValidator* GetFilenameValidator(QObject* parent)
+{
+    return new FilenameValidator(parent);
+}
+
+namespace Details {
+
+QString removeClassMemberPrefix(const char* memberName)
+{
+    if (!memberName) {
+        return QString();
+    }
+    QString name = QString::fromUtf8(memberName);
+    if (name.startsWith(QLatin1String("m_"))) {
+        name.remove(0, 2);
+    }
+    return name;
+}
+
+} // namespace Details
+
+} // namespace Zelmar::Util

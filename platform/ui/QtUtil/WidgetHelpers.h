@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QGridLayout;
+class QHBoxLayout;
+class QObject;
+class QValidator;
+class QVBoxLayout;
+class QWidget;
+
+namespace Zelmar::Util {
+
+// Sets a dynamic property that the style sheet selects on (such as "styleHint") and polishes
+// the widget again, since Qt does not re-evaluate style sheets when a property changes.
+void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property);
+
+// New layouts without a parent, with zero margins and zero spacing.
+QHBoxLayout* NewCompactHBoxLayout();
+QVBoxLayout* NewCompactVBoxLayout();
+
+// New layouts installed on parent, with zero margins and zero spacing.
+QHBoxLayout* CreateHBoxLayout(QWidget* parent);
+QVBoxLayout* CreateVBoxLayout(QWidget* parent);
+QGridLayout* CreateGridLayout(QWidget* parent);
+
+// A validator of a single file name, owned by parent (see FilenameValidator).
+QValidator* GetFilenameValidator(QObject* parent);
+
+namespace Details {
+
+// The object name made from a member name: "m_timeline" gives "timeline".
+QString removeClassMemberPrefix(const char* memberName);
+
+} // namespace Details
+
+} // namespace Zelmar::Util

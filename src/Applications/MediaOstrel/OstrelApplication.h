@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/AppFramework/Application.h"
+#include "app/AppFramework/ExtensionManager.h"
+
+#include <memory>
+
+namespace Zelmar {
+class TranscoderModel;
+class PresetsController;
+} // namespace Zelmar
+
+// The program's application object: the framework's application completed with its lifetime
+// manager, start-up extensions, session tracker, idle manager and message broker.
+class OstrelApplication : public Zelmar::App::Application, public Zelmar::App::LifetimeObserver {
+    Q_OBJECT
+public:
+    OstrelApplication(int& argc, char** argv, Zelmar::TranscoderModel& model);
+    ~OstrelApplication() override;
+
+    void InitializeHardwareInfo();
+    void InitializeAutoUpdateRequester();
+    // Throws std::logic_error when the customisation manager is not set yet.
+    void InitializePartnerTracking();
+    void InitializeAccountController();
+    void InitializeGeneralTracker();
+
+    void SetPresetsController(const std::shared_ptr<Zelmar::PresetsController>& controller)
+    {
+        m_presetsController = controller;
+    }
+    std::shared_ptr<Zelmar::PresetsController> GetPresetsController() const { return m_presetsController; }
+
+    void SetWhenCompleteMode(int mode) { m_whenCompleteMode = mode; }
+    int GetWhenCompleteMode() const { return m_whenCompleteMode; }
+
+signals:
+    void AutoUpdateCheckRequested();
+
+private:
+    std::shared_ptr<Zelmar::PresetsController> m_presetsController;
+    Zelmar::App::StandardExtensionManager m_extensions;
+    int m_whenCompleteMode = 0;
+};

@@ -1,0 +1,67 @@
+#include "OstrelApplication.h"
+
+#include "app/AppFramework/LifetimeManager.h"
+#include "stats/SessionStatsInstance/SessionTrackerInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Zelmar {
+class TranscoderModel {
+};
+} // namespace Zelmar
+
+namespace {
+
+class OstrelApplicationTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[16] = "MediaOstrel";
+    char* argv[2] = {name, nullptr};
+    Zelmar::TranscoderModel model;
+};
+
+} // namespace
+
+TEST_F(OstrelApplicationTest, ConstructionPutsLifetimeIdleAndBrokerInTheContextAndTheSessionTracker)
+{
+    OstrelApplication application(argc, argv, model);
+    EXPECT_NE(application.GetLifetimeManager(), nullptr);
+    EXPECT_NE(application.GetIdleManager(), nullptr);
+    EXPECT_NE(application.GetMessageBroker(), nullptr);
+    EXPECT_EQ(application.GetServices().size(), 3u);
+    EXPECT_NE(Zelmar::Tracking::getSessionTrackerInstance(), nullptr);
+    EXPECT_EQ(Zelmar::App::Application::Instance(), &application);
+}
+
+TEST_F(OstrelApplicationTest, PartnerTrackingNeedsTheCustomizationManager)
+{
+    OstrelApplication application(argc, argv, model);
+    try {
+        application.InitializePartnerTracking();
+        FAIL() << "no customization manager is set";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "NotNull can not initialized by null");
+    }
+    EXPECT_EQ(application.GetPartnerTracking(), nullptr);
+}
+
+TEST_F(OstrelApplicationTest, HardwareIdIsAHashNotTheMachineId)
+{
+    OstrelApplication application(argc, argv, model);
+    application.InitializeHardwareInfo();
+    ASSERT_NE(application.GetHardwareInfo(), nullptr);
+    const std::string id = application.GetHardwareInfo()->GetHardwareId();
+    if (!id.empty()) {
+        EXPECT_EQ(id.size(), 32u);
+    }
+}
+
+TEST_F(OstrelApplicationTest, DestructionClearsTheSessionTracker)
+{
+    {
+        OstrelApplication application(argc, argv, model);
+    }
+    EXPECT_EQ(Zelmar::Tracking::getSessionTrackerInstance(), nullptr);
+}

@@ -1,0 +1,477 @@
+#include "app/SettingsStore/SettingsManager.h"
+#include "app/SettingsStore/ApplicationSettingsManager.h"
+#include "app/SettingsStore/ISettingsManagerObserver.h"
+#include "app/SettingsStore/InstallerSettingsManager.h"
+#include "app/SettingsStore/MailSettingsManager.h"
+#include "app/SettingsStore/ProductSettingsManager.h"
+#include "app/SettingsStore/UserSettingsManager.h"
+
+#include <glog/logging.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace boost {
+
+// Readable expectations on previous values.
+template <class T> void PrintTo(const optional<T>& value, std::ostream* out)
+{
+    *out << (value ? ::testing::PrintToString(*value) : std::string("none"));
+}
+
+} // namespace boost
+
+using namespace Zelmar::App;
+using ::testing::_;
+using ::testing::ElementsAre;
+using ::testing::Eq;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// Collects warnings, to check that a damaged file is reported.
+class WarningSink : public google::LogSink {
+public:
+    WarningSink() { google::AddLogSink(this); }
+    ~WarningSink() override { google::RemoveLogSink(this); }
+
+    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&,
+        const char* message, size_t length) override
+    {
+        if (severity >= google::GLOG_WARNING) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_text += std::string(message, length) + "\n";
+        }
+    }
+
+    std::string Text()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_text;
+};
+
+class MockObserver : public ISettingsManagerObserver {
+public:
+    MOCK_METHOD(void, OnBoolChanged, (const std::string&, bool, const boost::optional<bool>&), (override));
+    MOCK_METHOD(void, OnIntChanged, (const std::string&, int, const boost::optional<int>&), (override));
+    MOCK_METHOD(void, OnStringChanged, (const std::string&, const std::string&, const boost::optional<std::string>&),
+        (override));
+    MOCK_METHOD(
+        void, OnByteArrayChanged, (const std::string&, const Bytes&, const boost::optional<Bytes>&), (override));
+    MOCK_METHOD(
+        void, OnInt64Changed, (const std::string&, std::int64_t, const boost::optional<std::int64_t>&), (override));
+    MOCK_METHOD(void, OnDoubleChanged, (const std::string&, double, const boost::optional<double>&), (override));
+};
+
+} // namespace
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_path = m_folder.filePath(QStringLiteral("settings/Test.ini"));
+    }
+
+    QTemporaryDir m_folder;
+    QString m_path;
+};
+
+// Every value is written by one manager and read by a manager made afterwards on the same
+// file, as a restart would.
+struct RoundTrip {
+    const char* name;
+    std::function<void(ISettingsManager&)> write;
+    std::function<void(const ISettingsManager&)> check;
+};
+
+class SettingsRoundTrip : public SettingsFile, public ::testing::WithParamInterface<RoundTrip> { };
+
+TEST_P(SettingsRoundTrip, SameManagerAtOnceAndFreshManagerAfterwards)
+{
+    {
+        SettingsManager writer(m_path);
+        GetParam().write(writer);
+        GetParam().check(writer);
+    }
+    // A copy under another name is read from disk, not from the settings already in memory.
+    const QString copy = m_folder.filePath(QStringLiteral("restart.ini"));
+    ASSERT_TRUE(QFile::copy(m_path, copy));
+    SettingsManager reader(copy);
+    GetParam().check(reader);
+}
+
+Bytes AllByteValues()
+{
+    Bytes bytes;
+    for (int i = 0; i < 256; ++i) {
+        bytes.push_back(static_cast<unsigned char>(i));
+    }
+    bytes.push_back(0);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SettingsRoundTrip,
+    ::testing::Values(RoundTrip { "Bool",
+                          [](ISettingsManager& s) {
+                              s.SetBool("autoUpdate", true);
+                              s.SetBool("sendStatistics", false);
+                          },
+                          [](const ISettingsManager& s) {
+                              EXPECT_TRUE(s.GetBool("autoUpdate", false));
+                              EXPECT_FALSE(s.GetBool("sendStatistics", true));
+                          } },
+        RoundTrip { "Int",
+            [](ISettingsManager& s) {
+                s.SetInt("min", std::numeric_limits<int>::min());
+                s.SetInt("max", std::numeric_limits<int>::max());
+                s.SetInt("zero", 0);
+            },
+            [](const ISettingsManager& s) {
+                EXPECT_EQ(s.GetInt("min", 1), std::numeric_limits<int>::min());
+                EXPECT_EQ(s.GetInt("max", 1), std::numeric_limits<int>::max());
+                EXPECT_EQ(s.GetInt("zero", 1), 0);
+            } },
+        RoundTrip { "Int64",
+            [](ISettingsManager& s) {
+                s.SetInt64("min", std::numeric_limits<std::int64_t>::min());
+                s.SetInt64("max", std::numeric_limits<std::int64_t>::max());
+                s.SetInt64("TotalProgramExecutionsCount", 9007199254740993ll);
+            },
+            [](const ISettingsManager& s) {
+                EXPECT_EQ(s.GetInt64("min", 1), std::numeric_limits<std::int64_t>::min());
+                EXPECT_EQ(s.GetInt64("max", 1), std::numeric_limits<std::int64_t>::max());
+                EXPECT_EQ(s.GetInt64("TotalProgramExecutionsCount", 1), 9007199254740993ll);
+            } },
+        RoundTrip { "Double",
+            [](ISettingsManager& s) {
+                s.SetDouble("tenth", 0.1);
+                s.SetDouble("third", 1.0 / 3.0);
+                s.SetDouble("largest", std::numeric_limits<double>::max());
+                s.SetDouble("denormal", std::numeric_limits<double>::denorm_min());
+                s.SetDouble("negativeZero", -0.0);
+                s.SetDouble("infinity", -std::numeric_limits<double>::infinity());
+                s.SetDouble("nan", std::numeric_limits<double>::quiet_NaN());
+            },
+            [](const ISettingsManager& s) {
+                EXPECT_EQ(s.GetDouble("tenth", 0), 0.1);
+                EXPECT_EQ(s.GetDouble("third", 0), 1.0 / 3.0);
+                EXPECT_EQ(s.GetDouble("largest", 0), std::numeric_limits<double>::max());
+                EXPECT_EQ(s.GetDouble("denormal", 0), std::numeric_limits<double>::denorm_min());
+                EXPECT_TRUE(std::signbit(s.GetDouble("negativeZero", 1)));
+                EXPECT_EQ(s.GetDouble("infinity", 0), -std::numeric_limits<double>::infinity());
+                EXPECT_TRUE(std::isnan(s.GetDouble("nan", 0)));
+            } },
+        RoundTrip { "String",
+            [](ISettingsManager& s) {
+                s.SetString("plain", "Dark");
+                s.SetString("empty", "");
+                s.SetString("list", "a, b,c");
+                s.SetString("markers", "@Variant(x) = ; # [section] \"quoted\" \\ back");
+                s.SetString("lines", "one\ntwo\r\n\tthree ");
+                s.SetString("unicode", "Ünïcødé 映画 ✓");
+                s.SetString("number", "0042");
+            },
+            [](const ISettingsManager& s) {
+                EXPECT_EQ(s.GetString("plain", "x"), "Dark");
+                EXPECT_EQ(s.GetString("empty", "x"), "");
+                EXPECT_TRUE(s.Contains("empty"));
+                EXPECT_EQ(s.GetString("list", "x"), "a, b,c");
+                EXPECT_EQ(s.GetString("markers", "x"), "@Variant(x) = ; # [section] \"quoted\" \\ back");
+                EXPECT_EQ(s.GetString("lines", "x"), "one\ntwo\r\n\tthree ");
+                EXPECT_EQ(s.GetString("unicode", "x"), "Ünïcødé 映画 ✓");
+                EXPECT_EQ(s.GetString("number", "x"), "0042");
+            } },
+        RoundTrip { "ByteArray",
+            [](ISettingsManager& s) {
+                s.SetByteArray("appWindowGeometry", AllByteValues());
+                s.SetByteArray("empty", Bytes());
+            },
+            [](const ISettingsManager& s) {
+                EXPECT_EQ(s.GetByteArray("appWindowGeometry", Bytes { 1 }), AllByteValues());
+                EXPECT_EQ(s.GetByteArray("empty", Bytes { 1 }), Bytes());
+            } },
+        RoundTrip { "Keys",
+            [](ISettingsManager& s) {
+                s.SetInt("Usage/UPDATE_FIRST_SHOW", 1);
+                s.SetInt("Группа/ключ", 2);
+                s.SetInt("General/key", 3);
+                s.SetInt("with space/a=b;c#d", 4);
+                s.SetInt("dont_show_file_merge_tooltip", 5);
+            },
+            [](const ISettingsManager& s) {
+                EXPECT_EQ(s.GetInt("Usage/UPDATE_FIRST_SHOW", 0), 1);
+                EXPECT_EQ(s.GetInt("Группа/ключ", 0), 2);
+                EXPECT_EQ(s.GetInt("General/key", 0), 3);
+                EXPECT_EQ(s.GetInt("with space/a=b;c#d", 0), 4);
+                EXPECT_EQ(s.GetInt("dont_show_file_merge_tooltip", 0), 5);
+                EXPECT_EQ(s.GetInt("usage/update_first_show", 0), 0) << "keys are case-sensitive";
+            } }),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, AbsentOrMistypedValuesGiveTheDefault)
+{
+    SettingsManager settings(m_path);
+    EXPECT_FALSE(settings.GetBool("never", false));
+    EXPECT_TRUE(settings.GetBool("never", true));
+    EXPECT_EQ(settings.GetString("never", "unknown"), "unknown");
+    EXPECT_EQ(settings.GetByteArray("never", Bytes { 7 }), Bytes { 7 });
+    EXPECT_FALSE(settings.Contains("never"));
+
+    settings.SetString("word", "maybe");
+    settings.SetDouble("fraction", 2.5);
+    EXPECT_EQ(settings.GetInt("word", -1), -1);
+    EXPECT_EQ(settings.GetInt64("word", -1), -1);
+    EXPECT_EQ(settings.GetDouble("word", -1), -1);
+    EXPECT_TRUE(settings.GetBool("word", true));
+    EXPECT_FALSE(settings.GetBool("word", false));
+    EXPECT_EQ(settings.GetInt("fraction", -1), -1) << "a fraction is not an int";
+    EXPECT_EQ(settings.GetString("fraction", ""), "2.5");
+
+    // A key-less write is refused instead of landing somewhere unexpected.
+    settings.SetInt("", 5);
+    EXPECT_EQ(settings.GetInt("", 0), 0);
+    EXPECT_FALSE(settings.Contains(""));
+}
+
+TEST_F(SettingsFile, WrittenToTheFileAtOnce)
+{
+    SettingsManager settings(m_path);
+    settings.SetInt("Group/count", 12);
+    settings.SetString("locale", "de");
+    settings.SetDouble("ratio", 0.1);
+    // What another process would read now, while this manager still lives.
+    const QByteArray text = ReadFile(m_path);
+    EXPECT_TRUE(text.contains("[Group]\ncount=12\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("locale=de\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ratio=0.1\n")) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_path + QStringLiteral(".lock")));
+}
+
+TEST_F(SettingsFile, TwoManagersOnOneFileSeeEachOtherAfterSyncAndLoseNothing)
+{
+    SettingsManager first(m_path);
+    SettingsManager second(m_path);
+    first.SetInt("a", 1);
+    second.Sync();
+    EXPECT_EQ(second.GetInt("a", 0), 1);
+
+    second.SetInt("b", 2);
+    first.SetInt("c", 3);
+    first.Sync();
+    second.Sync();
+    for (const SettingsManager* settings : { &first, &second }) {
+        EXPECT_EQ(settings->GetInt("a", 0), 1);
+        EXPECT_EQ(settings->GetInt("b", 0), 2);
+        EXPECT_EQ(settings->GetInt("c", 0), 3);
+    }
+
+    first.Remove("b");
+    second.Sync();
+    EXPECT_FALSE(second.Contains("b"));
+}
+
+TEST_F(SettingsFile, Groups)
+{
+    SettingsManager settings(m_path);
+    settings.SetInt("top", 0);
+    settings.SetInt("Presets/history", 1);
+    settings.SetInt("Presets/Video/last", 2);
+    settings.SetInt("Presets/Audio/last", 3);
+    settings.SetInt("Presets/Audio/Deep/x", 4);
+    settings.SetInt("Папка/ключ", 5);
+
+    EXPECT_THAT(settings.GetGroupKeys("Presets"), ElementsAre("history"));
+    EXPECT_THAT(settings.GetSubgroups("Presets"), UnorderedElementsAre("Video", "Audio"));
+    EXPECT_THAT(settings.GetSubgroups("Presets/Audio"), ElementsAre("Deep"));
+    EXPECT_THAT(settings.GetGroupKeys(""), ElementsAre("top"));
+    EXPECT_THAT(settings.GetSubgroups(""), UnorderedElementsAre("Presets", "Папка"));
+    EXPECT_THAT(settings.GetGroupKeys("Папка"), ElementsAre("ключ"));
+    EXPECT_TRUE(settings.GetGroupKeys("Missing").empty());
+
+    EXPECT_TRUE(settings.ContainsGroup("Presets"));
+    EXPECT_TRUE(settings.ContainsGroup("Presets/Audio/Deep"));
+    EXPECT_FALSE(settings.ContainsGroup("Presets/history")) << "a key is not a group";
+    EXPECT_FALSE(settings.ContainsGroup("Missing"));
+
+    settings.Remove("Presets/Audio/Deep/x");
+    EXPECT_FALSE(settings.ContainsGroup("Presets/Audio/Deep"));
+    // Reading a group leaves later full-key reads unaffected.
+    EXPECT_EQ(settings.GetInt("Presets/history", 0), 1);
+}
+
+TEST_F(SettingsFile, ObserversHearEveryWriteWithThePreviousValue)
+{
+    SettingsManager settings(m_path);
+    MockObserver observer;
+    MockObserver removed;
+    settings.RegisterObserver(&observer);
+    settings.RegisterObserver(&observer);
+    settings.RegisterObserver(nullptr);
+    settings.RegisterObserver(&removed);
+    settings.UnregisterObserver(&removed);
+
+    {
+        ::testing::InSequence order;
+        EXPECT_CALL(observer, OnIntChanged("count", 5, Eq(boost::optional<int>())));
+        EXPECT_CALL(observer, OnIntChanged("count", 5, Eq(boost::optional<int>(5))));
+        EXPECT_CALL(observer, OnBoolChanged("autoUpdate", true, Eq(boost::optional<bool>())));
+        EXPECT_CALL(observer, OnStringChanged("locale", "fr", Eq(boost::optional<std::string>())));
+        EXPECT_CALL(observer, OnStringChanged("locale", "de", Eq(boost::optional<std::string>("fr"))));
+        EXPECT_CALL(observer, OnByteArrayChanged("geometry", Bytes { 1, 2 }, Eq(boost::optional<Bytes>())));
+        EXPECT_CALL(observer, OnInt64Changed("total", 7, Eq(boost::optional<std::int64_t>())));
+        EXPECT_CALL(observer, OnDoubleChanged("ratio", 0.5, Eq(boost::optional<double>())));
+        // A previous value of another type that does not convert counts as none.
+        EXPECT_CALL(observer, OnIntChanged("locale", 3, Eq(boost::optional<int>())));
+    }
+    EXPECT_CALL(removed, OnIntChanged(_, _, _)).Times(0);
+
+    settings.SetInt("count", 5);
+    settings.SetInt("count", 5);
+    settings.SetBool("autoUpdate", true);
+    settings.SetString("locale", "fr");
+    settings.SetString("locale", "de");
+    settings.SetByteArray("geometry", Bytes { 1, 2 });
+    settings.SetInt64("total", 7);
+    settings.SetDouble("ratio", 0.5);
+    settings.SetInt("locale", 3);
+
+    settings.UnregisterObserver(&observer);
+    settings.SetInt("count", 6);
+}
+
+TEST_F(SettingsFile, ObserverMayUnregisterWhileBeingTold)
+{
+    SettingsManager settings(m_path);
+    MockObserver first;
+    MockObserver second;
+    settings.RegisterObserver(&first);
+    settings.RegisterObserver(&second);
+    EXPECT_CALL(first, OnBoolChanged("flag", true, _)).WillOnce([&](auto&&...) {
+        settings.UnregisterObserver(&first);
+        EXPECT_TRUE(settings.GetBool("flag", false)) << "stored before observers are told";
+    });
+    EXPECT_CALL(second, OnBoolChanged("flag", _, _)).Times(2);
+    settings.SetBool("flag", true);
+    settings.SetBool("flag", false);
+}
+
+TEST_F(SettingsFile, DamagedFileGivesDefaultsAndIsKeptAside)
+{
+    const QByteArray damaged("[General\nautoUpdate=false\n[Presets]\nhistory=@Variant(\\0\\0\\0\\x7f\n");
+    WriteFile(m_path, damaged);
+    WarningSink warnings;
+
+    SettingsManager settings(m_path);
+    EXPECT_TRUE(settings.GetBool("autoUpdate", true));
+    EXPECT_THAT(warnings.Text(), ::testing::HasSubstr("is damaged"));
+    EXPECT_EQ(ReadFile(m_path + QStringLiteral(".damaged")), damaged);
+
+    settings.SetInt("count", 1);
+    EXPECT_EQ(SettingsManager(m_path).GetInt("count", 0), 1);
+    EXPECT_EQ(ReadFile(m_path + QStringLiteral(".damaged")), damaged) << "the kept copy is never written over";
+
+    // A second damaged file is kept beside the first.
+    WriteFile(m_path, "[broken");
+    SettingsManager again(m_path);
+    EXPECT_EQ(ReadFile(m_path + QStringLiteral(".damaged.1")), QByteArray("[broken"));
+}
+
+TEST_F(SettingsFile, UnreadableFileGivesDefaultsAndIsKeptAside)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "running as root, which reads any file whatever its permissions";
+    }
+    WriteFile(m_path, "[General]\ncount=4\n");
+    ASSERT_TRUE(QFile::setPermissions(m_path, QFileDevice::Permissions()));
+    SettingsManager settings(m_path);
+    EXPECT_EQ(settings.GetInt("count", 9), 9);
+    settings.SetInt("count", 5);
+    EXPECT_TRUE(QFileInfo::exists(m_path + QStringLiteral(".damaged")));
+    EXPECT_EQ(SettingsManager(m_path).GetInt("count", 0), 5);
+}
+
+TEST_F(SettingsFile, WritesFromSeveralThreadsAllLand)
+{
+    SettingsManager settings(m_path);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&settings, t]() {
+            for (int i = 0; i < 25; ++i) {
+                settings.SetInt("thread" + std::to_string(t) + "/value" + std::to_string(i), i);
+                EXPECT_EQ(settings.GetInt("thread" + std::to_string(t) + "/value" + std::to_string(i), -1), i);
+            }
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    SettingsManager reader(m_path);
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(reader.GetGroupKeys("thread" + std::to_string(t)).size(), 25u);
+    }
+}
+
+// The five managers of the program, each on a file of its own in the user's configuration.
+TEST(SettingsManagers, EachKeepsItsOwnFileInTheUserConfiguration)
+{
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/MediaOstrel");
+    QDir(folder).removeRecursively();
+
+    auto application = std::make_shared<ApplicationSettingsManager>(nullptr);
+    auto product = std::make_shared<ProductSettingsManager>(nullptr, application);
+    auto user = std::make_shared<UserSettingsManager>(nullptr, product);
+    auto mail = std::make_shared<MailSettingsManager>();
+    auto installer = std::make_shared<InstallerSettingsManager>(nullptr);
+    const std::vector<std::pair<ISettingsManager*, QString>> managers
+        = { { application.get(), "Application.ini" }, { product.get(), "Product.ini" }, { user.get(), "User.ini" },
+              { mail.get(), "Mail.ini" }, { installer.get(), "Installer.ini" } };
+
+    int n = 0;
+    for (const auto& [manager, file] : managers) {
+        manager->SetInt("which", ++n);
+        EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + file)) << file.toStdString();
+    }
+    n = 0;
+    for (const auto& [manager, file] : managers) {
+        EXPECT_EQ(manager->GetInt("which", 0), ++n) << file.toStdString();
+    }
+    // A restart reads them back.
+    EXPECT_EQ(ProductSettingsManager(nullptr, nullptr).GetInt("which", 0), 2);
+    EXPECT_EQ(InstallerSettingsManager(nullptr).GetInt("which", 0), 5);
+}

@@ -1,9 +1,9 @@
 #include "media/OstrelCore/DataItem.h"
 
 #include "base/Exception/Exception.h"
-#include "media/FormatConfig/FormatFunctions.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/MediaProber.h"
+#include "media/OstrelCore/OstrelCoreFormats.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsSubtitleMixer.h"
 

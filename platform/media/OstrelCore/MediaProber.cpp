@@ -1,5 +1,7 @@
 #include "media/OstrelCore/MediaProber.h"
 
+#include "media/OstrelCore/OstrelCoreFormats.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -14,7 +16,6 @@ extern "C" {
 
 #include <cerrno>
 #include <memory>
-#include <set>
 
 namespace Zelmar {
 
@@ -36,19 +37,6 @@ struct FrameCloser {
 struct PacketCloser {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
-
-// Demuxers of single pictures are named after their codec ("png_pipe", "jpeg_pipe") or are the
-// picture-sequence demuxer; GIF and APNG hold animations.
-bool IsPictureDemuxer(const std::string& name, bool animated)
-{
-    static const std::set<std::string> animations = { "gif", "apng", "webp_anim" };
-    const std::string pipe = "_pipe";
-    if (name == "image2"
-        || (name.size() > pipe.size() && name.compare(name.size() - pipe.size(), pipe.size(), pipe) == 0)) {
-        return true;
-    }
-    return animated && animations.count(name) != 0;
-}
 
 std::string ErrorText(int code)
 {
@@ -354,11 +342,11 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
         }
     }
 
-    result.isImage
-        = result.audio.empty() && result.video.size() == 1 && IsPictureDemuxer(result.metadata.formatName, true);
+    result.isImage = result.audio.empty() && result.video.size() == 1
+        && OstrelCore::IsImageFormat(result.metadata.formatName, Conf::IncludeAnimatedImages);
     if (result.isImage) {
         // A still picture has no length; an animated one keeps the length of its frames.
-        if (IsPictureDemuxer(result.metadata.formatName, false)) {
+        if (OstrelCore::IsImageFormat(result.metadata.formatName, Conf::ExcludeAnimatedImages)) {
             result.metadata.duration = 0;
             result.video.front().duration = 0;
         }

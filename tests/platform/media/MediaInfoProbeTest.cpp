@@ -1,4 +1,5 @@
 #include "media/OstrelCore/MediaProber.h"
+#include "media/OstrelCore/OstrelCoreFormats.h"
 
 #include "support/MediaFixture.h"
 
@@ -252,6 +253,33 @@ TEST(MediaInfoProbeTest, AbortStopsWithoutAResult)
         = MediaProber::ProbeFile(ioPath(Media().Path(Clip::Wav)), [] { return true; });
     EXPECT_EQ(result.status, DataItemStatusAnalyzing);
 }
+
+} // namespace
+} // namespace Zelmar
+
+namespace Zelmar {
+namespace {
+
+struct FormatCase {
+    const char* name;
+    bool image;
+    bool imageWithAnimated;
+};
+
+class MediaInfoImageFormatTest : public ::testing::TestWithParam<FormatCase> { };
+
+TEST_P(MediaInfoImageFormatTest, TellsPicturesByTagOrDemuxerName)
+{
+    EXPECT_EQ(OstrelCore::IsImageFormat(GetParam().name, Conf::ExcludeAnimatedImages), GetParam().image);
+    EXPECT_EQ(OstrelCore::IsImageFormat(GetParam().name, Conf::IncludeAnimatedImages), GetParam().imageWithAnimated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MediaInfoImageFormatTest,
+    ::testing::Values(FormatCase { "jpg", true, true }, FormatCase { "png_pipe", true, true },
+        FormatCase { "jpeg_pipe", true, true }, FormatCase { "image2", true, true }, FormatCase { "gif", false, true },
+        FormatCase { "apng", false, true }, FormatCase { "mp4", false, false },
+        FormatCase { "mov,mp4,m4a,3gp,3g2,mj2", false, false }, FormatCase { "mp3", false, false },
+        FormatCase { "", false, false }, FormatCase { "nosuch", false, false }));
 
 } // namespace
 } // namespace Zelmar

@@ -1,6 +1,7 @@
 #include "media/OstrelCore/DataItem.h"
 
 #include "base/Exception/Exception.h"
+#include "media/FormatConfig/IFormatCodec.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/MediaProber.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
@@ -374,22 +375,57 @@ avTime DataItem::GetDestinationDuration(bool /*exact*/) const
     return cut->GetResultDuration(source);
 }
 
-// Until the output's encoders report their own rates, the output is estimated at the rates of the
-// source streams it keeps.
 ClientAPI::BitrateRange DataItem::GetOutputBitrate() const
 {
+    return GetOutputBitrate(GetTrimmedPreset(), false);
+}
+
+// A stream is counted at the constant rate its encoder settings name; where they name none (an
+// automatic or variable rate, or a copied stream) at the rate of the source stream it comes from.
+ClientAPI::BitrateRange DataItem::GetOutputBitrate(const TrimmedPreset& preset, bool mainStreamOnly) const
+{
+    const auto presetRate = [](const Core::Property& codec) -> std::int64_t {
+        if (!codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE)) {
+            return 0;
+        }
+        if (codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE_MODE)
+            && codec.Child(Conf::IFormatCodec::TAG_BITRATE_MODE).GetString()
+                != Conf::IFormatCodec::TAG_BITRATE_MODE_CBR) {
+            return 0;
+        }
+        return codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64();
+    };
+    const std::int64_t videoRate = presetRate(preset.GetVideoEncoderSettings());
+    const std::int64_t audioRate = presetRate(preset.GetAudioEncoderSettings());
+    const bool presetKnown = preset.GetPreset() != nullptr;
+
     std::lock_guard<std::mutex> lock(m_mutex);
     std::int64_t total = 0;
-    bool known = false;
-    for (const auto* infos : { &m_video, &m_audio }) {
-        for (const ModelStreamInfo& info : *infos) {
-            if (m_enabledStreams.count(info.streamId) && info.bitrate > 0) {
-                total += info.bitrate;
-                known = true;
+    bool counted = false;
+    const auto add = [&](const ModelStreamInfo& info, std::int64_t rate) {
+        total += rate > 0 ? rate : info.bitrate;
+        counted = counted || rate > 0 || info.bitrate > 0;
+    };
+    const bool writesVideo = !presetKnown || preset.videoStreams.Count() > 0;
+    const bool writesAudio = !presetKnown || preset.audioStreams.Count() > 0;
+    bool mainTaken = false;
+    if (writesVideo) {
+        for (const ModelStreamInfo& info : m_video) {
+            if (m_enabledStreams.count(info.streamId) && !mainTaken) {
+                add(info, videoRate);
+                mainTaken = mainStreamOnly;
             }
         }
     }
-    if (!known) {
+    if (writesAudio && !mainTaken) {
+        for (const ModelStreamInfo& info : m_audio) {
+            if (m_enabledStreams.count(info.streamId) && !mainTaken) {
+                add(info, audioRate);
+                mainTaken = mainStreamOnly;
+            }
+        }
+    }
+    if (!counted && !mainStreamOnly) {
         total = m_metadata.bitrate;
     }
     return ClientAPI::BitrateRange { total, total };

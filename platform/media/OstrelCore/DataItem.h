@@ -108,7 +108,10 @@ public:
     // The output's length in microseconds: the source's, shortened by the cut filter. Both values
     // of the flag give the same length; it is kept for the callers.
     avTime GetDestinationDuration(bool exact = true) const;
+    // The output's bitrate in bit/s for the item's own trimmed preset, or for another one; with
+    // mainStreamOnly, of the main stream alone (the video, else the first enabled audio stream).
     ClientAPI::BitrateRange GetOutputBitrate() const;
+    ClientAPI::BitrateRange GetOutputBitrate(const TrimmedPreset& preset, bool mainStreamOnly) const;
     void SetOutputSizePredicted(std::uint64_t bytes);
     boost::optional<std::uint64_t> GetOutputSizePredicted() const;
     EffectsAvailabilitySettings GetEffectsAvailabilitySettings() const;

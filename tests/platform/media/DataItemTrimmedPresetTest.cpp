@@ -1,5 +1,7 @@
 #include "media/OstrelCore/TrimmedPreset.h"
 
+#include "media/OstrelCore/DataItem.h"
+
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/PresetModel/Preset.h"
@@ -98,6 +100,34 @@ TEST(DataItemTrimmedPresetTest, NoPresetHasNoBitrateMode)
     EXPECT_TRUE(trimmed.GetBitrateMode().empty());
     trimmed.SetCBR(1);
     EXPECT_FALSE(trimmed.modified);
+}
+
+TEST(DataItemTrimmedPresetTest, OutputBitrateFollowsThePresetOrTheSource)
+{
+    DataItem item(ioPath("/media/film.mkv"), MakePreset(true));
+    DataItem::AnalysisResult result;
+    result.status = DataItemStatusReady;
+    ModelStreamInfo video;
+    video.kind = ModelStreamInfo::KIND_VIDEO;
+    video.streamId = 0;
+    video.bitrate = 5000000;
+    ModelStreamInfo audio;
+    audio.kind = ModelStreamInfo::KIND_AUDIO;
+    audio.streamId = 1;
+    audio.bitrate = 192000;
+    result.video = { video };
+    result.audio = { audio };
+    item.SetAnalysisResult(result);
+
+    EXPECT_EQ(item.GetOutputBitrate().upper, 2000000 + 128000);
+    EXPECT_EQ(item.GetOutputBitrate(item.GetTrimmedPreset(), true).upper, 2000000);
+
+    TrimmedPreset automatic = item.GetTrimmedPreset();
+    automatic.SetAutoBitrate();
+    EXPECT_EQ(item.GetOutputBitrate(automatic, true).upper, 5000000);
+
+    item.UpdatePreset(MakePreset(false));
+    EXPECT_EQ(item.GetOutputBitrate().upper, 128000);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/InMemorySettingsManager.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/DirectorySettingsKeys.h"
 #include "Mediators/WatchFolderDirectoryMediator.h"
@@ -18,23 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class FakeSettings : public Ostrel::StandIn::ISettingsManager {
-public:
-    void SetString(const std::string& key, const std::string& value) override { strings[key] = value; }
-    std::string GetString(const std::string& key, const std::string& defaultValue) const override
-    {
-        const auto found = strings.find(key);
-        return found == strings.end() ? defaultValue : found->second;
-    }
-    int GetInt(const std::string& key, int defaultValue) const override
-    {
-        const auto found = ints.find(key);
-        return found == ints.end() ? defaultValue : found->second;
-    }
-
-    std::map<std::string, std::string> strings;
-    std::map<std::string, int> ints;
-};
+using FakeSettings = InMemorySettingsManager;
 
 class FakeProvider : public IWidgetProvider {
 public:
@@ -159,7 +144,7 @@ TEST_P(DirectoryHistoryLengthTest, StoringTrimsTheOldestEntries)
     FakeProvider provider(false);
     TestWatchFolderMediator chooser(nullptr, &provider, settings);
     if (GetParam().stored != -1000) {
-        settings->ints[Settings::watchFolderTargetHistoryLength] = GetParam().stored;
+        settings->SetInt(Settings::watchFolderTargetHistoryLength, GetParam().stored);
     }
     QStringList all;
     for (int i = 0; i < 12; ++i) {
@@ -186,7 +171,7 @@ TEST_F(DirectoryMediatorTest, AFolderBesideTheDefaultFolderIsNotStored)
     chooser.OnActionSelected(beside);
     const std::string before = Stored(Settings::targetHistory);
     const int entries = provider.button->GetActions().size();
-    settings->ints[Settings::targetHistoryLength] = 0;
+    settings->SetInt(Settings::targetHistoryLength, 0);
 
     chooser.StoreDirectoryHistory();
     EXPECT_EQ(Stored(Settings::targetHistory), before);

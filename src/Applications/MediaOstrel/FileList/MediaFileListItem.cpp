@@ -9,6 +9,7 @@
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/FormatConfig/IFormatFile.h"
+#include "media/OstrelCore/OstrelCoreFormats.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"

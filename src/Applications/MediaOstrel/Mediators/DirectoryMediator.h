@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Mediators/IWidgetProvider.h"
-#include "Utils/SettingsManagerStandIn.h"
+#include "app/SettingsStore/ISettingsManager.h"
 
 #include <QAction>
 #include <QObject>
@@ -19,7 +19,7 @@ class QWidget;
 class DirectoryMediator : public QObject {
     Q_OBJECT
 public:
-    using SettingsManager = Zelmar::Ostrel::StandIn::ISettingsManager;
+    using SettingsManager = Zelmar::App::ISettingsManager;
 
     DirectoryMediator(QWidget* dialogParent, IWidgetProvider* provider, std::shared_ptr<SettingsManager> settings,
         QObject* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "media/FormatConfig/FormatFunctions.h"
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/OstrelCoreFormats.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utils/FunctorExecutionForwarderStandIn.h"
+#include "ui/QtUtil/FunctorExecutionForwarder.h"
 #include "Utils/ITranscoderFeaturesHandler.h"
 
 namespace Zelmar {
@@ -19,7 +19,7 @@ public:
 
 private:
     ITranscoderFeaturesHandler* const m_target;
-    Ostrel::StandIn::FunctorExecutionForwarder m_forwarder;
+    Util::FunctorExecutionForwarder m_forwarder;
 };
 
 } // namespace Zelmar

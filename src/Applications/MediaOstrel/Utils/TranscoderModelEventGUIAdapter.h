@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utils/FunctorExecutionForwarderStandIn.h"
+#include "ui/QtUtil/FunctorExecutionForwarder.h"
 #include "media/OstrelCore/ITranscoderModelEvent.h"
 
 // Registered with the transcoder model in place of its target: every event, on whatever thread
@@ -24,5 +24,5 @@ public:
 
 private:
     ITranscoderModelEvent* const m_target;
-    Zelmar::Ostrel::StandIn::FunctorExecutionForwarder m_forwarder;
+    Zelmar::Util::FunctorExecutionForwarder m_forwarder;
 };

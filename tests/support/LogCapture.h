@@ -38,9 +38,8 @@ public:
     int Count(google::LogSeverity severity, const std::string& text) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const Line& line) {
-            return line.severity == severity && line.text.find(text) != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
+            [&](const Line& line) { return line.severity == severity && line.text.find(text) != std::string::npos; }));
     }
 
 private:

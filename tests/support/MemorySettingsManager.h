@@ -12,11 +12,10 @@ namespace TestSupport {
 
 // Settings kept in memory for tests: every setter stores at once, every getter gives the stored
 // value of the same type or the default. Groups are the parts of a key before a "/".
-class MemorySettingsManager : public App::IApplicationSettingsManager,
-                              public App::IProductSettingsManager {
+class MemorySettingsManager : public App::IApplicationSettingsManager, public App::IProductSettingsManager {
 public:
-    void RegisterObserver(App::ISettingsManagerObserver*) override {}
-    void UnregisterObserver(App::ISettingsManagerObserver*) override {}
+    void RegisterObserver(App::ISettingsManagerObserver*) override { }
+    void UnregisterObserver(App::ISettingsManagerObserver*) override { }
     void SetBool(const std::string& key, bool value) override { Set(key, value); }
     void SetInt(const std::string& key, int value) override { Set(key, value); }
     void SetString(const std::string& key, const std::string& value) override { Set(key, value); }
@@ -29,8 +28,8 @@ public:
     {
         return Get(key, defaultValue);
     }
-    std::vector<unsigned char> GetByteArray(const std::string& key,
-        const std::vector<unsigned char>& defaultValue) const override
+    std::vector<unsigned char> GetByteArray(
+        const std::string& key, const std::vector<unsigned char>& defaultValue) const override
     {
         return Get(key, defaultValue);
     }
@@ -49,7 +48,10 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_values.erase(key);
     }
-    bool ContainsGroup(const std::string& group) const override { return !GetGroupKeys(group).empty() || !GetSubgroups(group).empty(); }
+    bool ContainsGroup(const std::string& group) const override
+    {
+        return !GetGroupKeys(group).empty() || !GetSubgroups(group).empty();
+    }
     std::vector<std::string> GetGroupKeys(const std::string& group) const override
     {
         std::vector<std::string> keys;

@@ -69,7 +69,8 @@ void CodecPolicyController::SaveToSettings(const boost::intrusive_ptr<Proc::IPol
     std::string text;
     for (const auto& [key, disabled] : source->GetImplementationStates()) {
         // Names with a separator in them could not be read back; libavcodec has none.
-        if (key.first.find_first_of(";:=") != std::string::npos || key.second.find_first_of(";:=") != std::string::npos) {
+        if (key.first.find_first_of(";:=") != std::string::npos
+            || key.second.find_first_of(";:=") != std::string::npos) {
             LOG(WARNING) << "Not storing codec policy entry with a separator: " << key.first << " " << key.second;
             continue;
         }

@@ -45,8 +45,8 @@ void FontsSetup::Run(const ioPath& folder)
         LOG(ERROR) << "Fonts are not set up: there is no GUI application";
     } else {
         const QDir directory(QString::fromStdString(folder.ToUtf8()));
-        const QStringList files = directory.entryList({ "*.ttf", "*.otf", "*.ttc", "*.TTF", "*.OTF", "*.TTC" },
-            QDir::Files | QDir::Readable, QDir::Name);
+        const QStringList files = directory.entryList(
+            { "*.ttf", "*.otf", "*.ttc", "*.TTF", "*.OTF", "*.TTC" }, QDir::Files | QDir::Readable, QDir::Name);
         for (const QString& file : files) {
             if (m_stopRequested) {
                 break;

@@ -68,8 +68,8 @@ std::string CodecFactory::ImplementationOf(const std::string& libavName, bool ha
     }
     // Other hardware (V4L2 memory-to-memory, Vulkan, other systems' frameworks) is not driven
     // by the engine.
-    static const char* const otherHardware[] = { "_v4l2m2m", "_vulkan", "_amf", "_mf", "_mediacodec",
-        "_videotoolbox", "_omx", "_rkmpp", "_mmal", "_crystalhd", "_at", "_d3d11va", "_dxva2" };
+    static const char* const otherHardware[] = { "_v4l2m2m", "_vulkan", "_amf", "_mf", "_mediacodec", "_videotoolbox",
+        "_omx", "_rkmpp", "_mmal", "_crystalhd", "_at", "_d3d11va", "_dxva2" };
     for (const char* suffix : otherHardware) {
         if (EndsWith(libavName, suffix)) {
             return std::string();
@@ -78,8 +78,8 @@ std::string CodecFactory::ImplementationOf(const std::string& libavName, bool ha
     return hardwareCapable ? std::string() : ImplNames::FFMPEG;
 }
 
-std::vector<CodecEntry> CodecFactory::ReadLibavcodec(const std::set<std::string>& blackList,
-    const std::set<std::string>& disabledImplementations)
+std::vector<CodecEntry> CodecFactory::ReadLibavcodec(
+    const std::set<std::string>& blackList, const std::set<std::string>& disabledImplementations)
 {
     std::vector<CodecEntry> entries;
     void* iterator = nullptr;
@@ -140,8 +140,8 @@ bool CodecFactory::Works(const CodecEntry& entry) const
     return m_workingHardware.get().count(entry.libavName) != 0;
 }
 
-std::vector<std::string> CodecFactory::Implementations(bool encoder, const ImplementationFilter& filter,
-    std::int64_t capabilities) const
+std::vector<std::string> CodecFactory::Implementations(
+    bool encoder, const ImplementationFilter& filter, std::int64_t capabilities) const
 {
     std::vector<std::string> names;
     for (const CodecEntry& entry : m_entries) {
@@ -153,7 +153,8 @@ std::vector<std::string> CodecFactory::Implementations(bool encoder, const Imple
     return names;
 }
 
-std::vector<std::string> CodecFactory::Codecs(bool encoder, const std::string& implName, std::int64_t capabilities) const
+std::vector<std::string> CodecFactory::Codecs(
+    bool encoder, const std::string& implName, std::int64_t capabilities) const
 {
     std::vector<std::string> codecs;
     for (const CodecEntry& entry : m_entries) {
@@ -176,14 +177,14 @@ std::vector<std::string> CodecFactory::ImplementationsOfCodec(bool encoder, cons
     return names;
 }
 
-std::vector<std::string> CodecFactory::GetDecoderImplementations(const ImplementationFilter& filter,
-    const std::int64_t& capabilities) const
+std::vector<std::string> CodecFactory::GetDecoderImplementations(
+    const ImplementationFilter& filter, const std::int64_t& capabilities) const
 {
     return Implementations(false, filter, capabilities);
 }
 
-std::vector<std::string> CodecFactory::GetEncoderImplementations(const ImplementationFilter& filter,
-    const std::int64_t& capabilities) const
+std::vector<std::string> CodecFactory::GetEncoderImplementations(
+    const ImplementationFilter& filter, const std::int64_t& capabilities) const
 {
     return Implementations(true, filter, capabilities);
 }

@@ -22,18 +22,18 @@ public:
 
     // libavcodec's codecs without the black-listed ones (by libavcodec name) and without those
     // of disabled implementations. Hardware codecs of families we do not drive are left out.
-    static std::vector<CodecEntry> ReadLibavcodec(const std::set<std::string>& blackList,
-        const std::set<std::string>& disabledImplementations);
+    static std::vector<CodecEntry> ReadLibavcodec(
+        const std::set<std::string>& blackList, const std::set<std::string>& disabledImplementations);
     // The implementation a libavcodec codec belongs to; empty for hardware we do not drive.
     static std::string ImplementationOf(const std::string& libavName, bool hardwareCapable);
     // Tries the hardware entries: encoders by encoding a frame, decoders by their family's
     // encoders, since both need the same driver.
     static std::set<std::string> ProbeHardware(const std::vector<CodecEntry>& entries);
 
-    std::vector<std::string> GetDecoderImplementations(const ImplementationFilter& filter,
-        const std::int64_t& capabilities) const override;
-    std::vector<std::string> GetEncoderImplementations(const ImplementationFilter& filter,
-        const std::int64_t& capabilities) const override;
+    std::vector<std::string> GetDecoderImplementations(
+        const ImplementationFilter& filter, const std::int64_t& capabilities) const override;
+    std::vector<std::string> GetEncoderImplementations(
+        const ImplementationFilter& filter, const std::int64_t& capabilities) const override;
     std::vector<std::string> GetDecoders(const std::string& implName, const std::int64_t& capabilities) const override;
     std::vector<std::string> GetEncoders(const std::string& implName, const std::int64_t& capabilities) const override;
     std::vector<std::string> GetDecoderImplementations(const std::string& codecId) const override;
@@ -41,8 +41,8 @@ public:
 
 private:
     bool Works(const CodecEntry& entry) const;
-    std::vector<std::string> Implementations(bool encoder, const ImplementationFilter& filter,
-        std::int64_t capabilities) const;
+    std::vector<std::string> Implementations(
+        bool encoder, const ImplementationFilter& filter, std::int64_t capabilities) const;
     std::vector<std::string> Codecs(bool encoder, const std::string& implName, std::int64_t capabilities) const;
     std::vector<std::string> ImplementationsOfCodec(bool encoder, const std::string& codecId) const;
 

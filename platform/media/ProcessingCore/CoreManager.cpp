@@ -72,10 +72,10 @@ void CoreManager::Impl::Run(const ModuleOptions& options, bool skipHardwareProbe
     boost::intrusive_ptr<Proc::ICodecFactory> factory;
     try {
         Proc::LibavLogRouter::Install();
-        const std::set<std::string> disabled = OptionSet(options, Proc::CoreManagerOptions::MODULE_PLUGIN_LOADER,
-            Proc::CoreManagerOptions::OPT_DISABLED_PLUGINS);
-        const std::set<std::string> blackList = OptionSet(options, Proc::CoreManagerOptions::MODULE_CODEC_FACTORY,
-            Proc::CoreManagerOptions::OPT_BLACK_LISTED_CODECS);
+        const std::set<std::string> disabled = OptionSet(
+            options, Proc::CoreManagerOptions::MODULE_PLUGIN_LOADER, Proc::CoreManagerOptions::OPT_DISABLED_PLUGINS);
+        const std::set<std::string> blackList = OptionSet(
+            options, Proc::CoreManagerOptions::MODULE_CODEC_FACTORY, Proc::CoreManagerOptions::OPT_BLACK_LISTED_CODECS);
         for (const std::string& name : disabled) {
             LOG(INFO) << "Processing module disabled: " << name;
         }
@@ -185,9 +185,8 @@ void CoreManager::Initialize(std::function<void()> done, const ModuleOptions& op
     m_impl->tracker = std::move(tracker);
     m_impl->pendingDone.push_back(std::move(done));
     // The thread takes the lock for the probe thread only after this function releases it.
-    m_impl->initializer = std::thread([impl = m_impl.get(), options, skipHardwareProbe] {
-        impl->Run(options, skipHardwareProbe);
-    });
+    m_impl->initializer
+        = std::thread([impl = m_impl.get(), options, skipHardwareProbe] { impl->Run(options, skipHardwareProbe); });
 }
 
 void CoreManager::WaitUntilInitialized()
@@ -237,16 +236,16 @@ boost::intrusive_ptr<Proc::ICodecFactory> CoreManager::GetCodecFactory() const
     return m_impl->codecFactory;
 }
 
-#define ZELMAR_CORE_POLICY_ACCESSORS(Name, member)                                                 \
-    void CoreManager::Set##Name##Policy(const boost::intrusive_ptr<Proc::IPolicyEx>& policy)       \
-    {                                                                                              \
-        std::lock_guard<std::mutex> lock(m_impl->mutex);                                           \
-        m_impl->member = policy;                                                                   \
-    }                                                                                              \
-    boost::intrusive_ptr<Proc::IPolicyEx> CoreManager::Get##Name##Policy() const                   \
-    {                                                                                              \
-        std::lock_guard<std::mutex> lock(m_impl->mutex);                                           \
-        return m_impl->member;                                                                     \
+#define ZELMAR_CORE_POLICY_ACCESSORS(Name, member)                                                                     \
+    void CoreManager::Set##Name##Policy(const boost::intrusive_ptr<Proc::IPolicyEx>& policy)                           \
+    {                                                                                                                  \
+        std::lock_guard<std::mutex> lock(m_impl->mutex);                                                               \
+        m_impl->member = policy;                                                                                       \
+    }                                                                                                                  \
+    boost::intrusive_ptr<Proc::IPolicyEx> CoreManager::Get##Name##Policy() const                                       \
+    {                                                                                                                  \
+        std::lock_guard<std::mutex> lock(m_impl->mutex);                                                               \
+        return m_impl->member;                                                                                         \
     }
 
 ZELMAR_CORE_POLICY_ACCESSORS(Encoder, encoderPolicy)

@@ -24,14 +24,16 @@ public:
     };
 
     // The capability arguments are AV_CODEC_CAP_* bits a codec must all have; 0 asks for none.
-    virtual std::vector<std::string> GetDecoderImplementations(const ImplementationFilter& filter,
-        const std::int64_t& capabilities) const = 0;
-    virtual std::vector<std::string> GetEncoderImplementations(const ImplementationFilter& filter,
-        const std::int64_t& capabilities) const = 0;
+    virtual std::vector<std::string> GetDecoderImplementations(
+        const ImplementationFilter& filter, const std::int64_t& capabilities) const = 0;
+    virtual std::vector<std::string> GetEncoderImplementations(
+        const ImplementationFilter& filter, const std::int64_t& capabilities) const = 0;
 
     // Codec ids that an implementation decodes or encodes.
-    virtual std::vector<std::string> GetDecoders(const std::string& implName, const std::int64_t& capabilities) const = 0;
-    virtual std::vector<std::string> GetEncoders(const std::string& implName, const std::int64_t& capabilities) const = 0;
+    virtual std::vector<std::string> GetDecoders(
+        const std::string& implName, const std::int64_t& capabilities) const = 0;
+    virtual std::vector<std::string> GetEncoders(
+        const std::string& implName, const std::int64_t& capabilities) const = 0;
 
     // Implementations that decode or encode one codec; empty when none does.
     virtual std::vector<std::string> GetDecoderImplementations(const std::string& codecId) const = 0;

@@ -5,8 +5,8 @@
 namespace Zelmar {
 namespace Proc {
 
-void SetModuleOption(ModuleOptions& options, const std::string& module, const std::string& option,
-    const OptionValues& values)
+void SetModuleOption(
+    ModuleOptions& options, const std::string& module, const std::string& option, const OptionValues& values)
 {
     options[module][option] = values;
 }

@@ -13,8 +13,8 @@ using ModuleOptionMap = std::map<std::string, OptionValues>;
 using ModuleOptions = std::map<std::string, ModuleOptionMap>;
 
 // Sets (replaces) one option of one module.
-void SetModuleOption(ModuleOptions& options, const std::string& module, const std::string& option,
-    const OptionValues& values);
+void SetModuleOption(
+    ModuleOptions& options, const std::string& module, const std::string& option, const OptionValues& values);
 
 // Reads a codec black list: libavcodec codec names separated by "," or ";", blanks around a
 // name ignored. Gives the codec factory's options; empty when the text names no codec.

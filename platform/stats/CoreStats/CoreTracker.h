@@ -6,7 +6,8 @@
 #include <memory>
 #include <utility>
 
-namespace Zelmar { namespace Tracking {
+namespace Zelmar {
+namespace Tracking {
 
 // The processing core's statistics channel: the core holds it for as long as it is initialised
 // and reports through the application's tracker.
@@ -21,4 +22,5 @@ private:
     std::shared_ptr<IApplicationTracker> m_applicationTracker;
 };
 
-}} // namespace Zelmar::Tracking
+} // namespace Tracking
+} // namespace Zelmar

@@ -135,12 +135,16 @@ void InitializeCore(const boost::intrusive_ptr<Tracking::CoreTracker>& coreTrack
     }
 
     if (!vorbisDisabledByDefault) {
-        decoderPolicy->SetImplementationDisabled(Conf::IFormatCodecAudio::CODEC_ID_VORBIS, Proc::ImplNames::FFMPEG, false);
-        encoderPolicy->SetImplementationDisabled(Conf::IFormatCodecAudio::CODEC_ID_VORBIS, Proc::ImplNames::FFMPEG, false);
+        decoderPolicy->SetImplementationDisabled(
+            Conf::IFormatCodecAudio::CODEC_ID_VORBIS, Proc::ImplNames::FFMPEG, false);
+        encoderPolicy->SetImplementationDisabled(
+            Conf::IFormatCodecAudio::CODEC_ID_VORBIS, Proc::ImplNames::FFMPEG, false);
     }
 
-    App::CodecPolicyController::SaveToSettings(decoderPolicy, App::CodecPolicyController::PREFIX_DECODER, applicationSettings);
-    App::CodecPolicyController::SaveToSettings(encoderPolicy, App::CodecPolicyController::PREFIX_ENCODER, applicationSettings);
+    App::CodecPolicyController::SaveToSettings(
+        decoderPolicy, App::CodecPolicyController::PREFIX_DECODER, applicationSettings);
+    App::CodecPolicyController::SaveToSettings(
+        encoderPolicy, App::CodecPolicyController::PREFIX_ENCODER, applicationSettings);
 }
 
 void UninitializeCore()

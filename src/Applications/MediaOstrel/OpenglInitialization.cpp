@@ -26,8 +26,7 @@ bool SoftwareRenderingActive()
     return value && std::strcmp(value, "1") == 0;
 }
 
-template <class Function>
-void Guarded(const char* prefix, Function&& function)
+template <class Function> void Guarded(const char* prefix, Function&& function)
 {
     try {
         function();

@@ -1,5 +1,5 @@
-#include "media/FormatConfig/ImplNames.h"
 #include "media/ProcessingCore/CodecFactory.h"
+#include "media/FormatConfig/ImplNames.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +85,7 @@ void PrintTo(const ImplementationCase& value, std::ostream* out)
     *out << value.libavName;
 }
 
-class CodecImplementationTest : public ::testing::TestWithParam<ImplementationCase> {
-};
+class CodecImplementationTest : public ::testing::TestWithParam<ImplementationCase> { };
 
 } // namespace
 
@@ -98,8 +97,12 @@ TEST_P(CodecImplementationTest, LibavNamesMapToImplementations)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CodecImplementationTest,
     ::testing::Values(ImplementationCase { "libx264", false, &ImplNames::FFMPEG },
-        ImplementationCase { "h264", false, &ImplNames::FFMPEG }, ImplementationCase { "hevc_nvenc", true, &ImplNames::NVENC },
-        ImplementationCase { "nvenc_h264", true, &ImplNames::NVENC }, ImplementationCase { "h264_cuvid", true, &ImplNames::NVDEC },
-        ImplementationCase { "h264_qsv", true, &ImplNames::QSV }, ImplementationCase { "hevc_vaapi", true, &ImplNames::AMF },
+        ImplementationCase { "h264", false, &ImplNames::FFMPEG },
+        ImplementationCase { "hevc_nvenc", true, &ImplNames::NVENC },
+        ImplementationCase { "nvenc_h264", true, &ImplNames::NVENC },
+        ImplementationCase { "h264_cuvid", true, &ImplNames::NVDEC },
+        ImplementationCase { "h264_qsv", true, &ImplNames::QSV },
+        ImplementationCase { "hevc_vaapi", true, &ImplNames::AMF },
         // Hardware the engine does not drive is not offered at all.
-        ImplementationCase { "h264_v4l2m2m", true, nullptr }, ImplementationCase { "h264_otherhardware", true, nullptr }));
+        ImplementationCase { "h264_v4l2m2m", true, nullptr },
+        ImplementationCase { "h264_otherhardware", true, nullptr }));

@@ -15,7 +15,8 @@ namespace {
 
 class CodecPolicyControllerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<TestSupport::MemorySettingsManager> settings = std::make_shared<TestSupport::MemorySettingsManager>();
+    std::shared_ptr<TestSupport::MemorySettingsManager> settings
+        = std::make_shared<TestSupport::MemorySettingsManager>();
 };
 
 } // namespace
@@ -53,8 +54,8 @@ TEST_F(CodecPolicyControllerTest, StoredEntriesOverrideOnlyTheirPairs)
 
 TEST_F(CodecPolicyControllerTest, UnreadableEntriesAreSkipped)
 {
-    settings->SetString(CodecPolicyController::PREFIX_DECODER,
-        ";garbage;:ffmpeg=1;flac:=1;flac:ffmpeg=yes;a:b:c=1;vorbis:ffmpeg=1;;");
+    settings->SetString(
+        CodecPolicyController::PREFIX_DECODER, ";garbage;:ffmpeg=1;flac:=1;flac:ffmpeg=yes;a:b:c=1;vorbis:ffmpeg=1;;");
     const auto policy = Proc::PolicyDefault::CreateDecoderPolicy();
     CodecPolicyController::LoadFromSettings(policy, CodecPolicyController::PREFIX_DECODER, settings);
     const auto states = policy->GetImplementationStates();

@@ -1,6 +1,6 @@
+#include "media/ProcessingCore/CoreManager.h"
 #include "base/Exception/Exception.h"
 #include "media/FormatConfig/ImplNames.h"
-#include "media/ProcessingCore/CoreManager.h"
 #include "media/ProcessingSetup/CoreManagerOptions.h"
 #include "support/LogCapture.h"
 
@@ -53,7 +53,8 @@ TEST_F(CoreManagerTest, InitialisesWaitsAndUninitialisesTwice)
         ASSERT_TRUE(factory);
         EXPECT_TRUE(Contains(factory->GetDecoderImplementations("h264"), Proc::ImplNames::FFMPEG));
         EXPECT_TRUE(Contains(factory->GetEncoderImplementations("flac"), Proc::ImplNames::FFMPEG));
-        EXPECT_TRUE(core.GetEncoderPolicy() && core.GetDecoderPolicy() && core.GetMuxerPolicy() && core.GetParserPolicy());
+        EXPECT_TRUE(
+            core.GetEncoderPolicy() && core.GetDecoderPolicy() && core.GetMuxerPolicy() && core.GetParserPolicy());
 
         core.Uninitialize();
         EXPECT_FALSE(core.IsInitialized());
@@ -101,8 +102,7 @@ void PrintTo(const CoreBlackListCase& value, std::ostream* out)
     *out << value.codecId << " with " << value.blackList.size() << " black-listed";
 }
 
-class CoreBlackListTest : public CoreManagerTest, public ::testing::WithParamInterface<CoreBlackListCase> {
-};
+class CoreBlackListTest : public CoreManagerTest, public ::testing::WithParamInterface<CoreBlackListCase> { };
 
 } // namespace
 
@@ -120,7 +120,7 @@ TEST_P(CoreBlackListTest, BlackListedCodecsAreNotOffered)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoreBlackListTest,
     ::testing::Values(CoreBlackListCase { { "flac" }, "flac", false, false }, // one name, both directions
-        CoreBlackListCase { { "flac" }, "alac", true, true },                 // others stay
+        CoreBlackListCase { { "flac" }, "alac", true, true }, // others stay
         CoreBlackListCase { { "pcm_s16le", "flac" }, "pcm_s16le", false, false },
         CoreBlackListCase { { "", "no_such_codec" }, "flac", true, true }));
 

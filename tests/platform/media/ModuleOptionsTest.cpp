@@ -1,5 +1,5 @@
-#include "media/ProcessingSetup/CoreManagerOptions.h"
 #include "media/ProcessingSetup/ModuleOptions.h"
+#include "media/ProcessingSetup/CoreManagerOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ void PrintTo(const BlackListTextCase& value, std::ostream* out)
     *out << '"' << value.text << '"';
 }
 
-class BlackListTest : public ::testing::TestWithParam<BlackListTextCase> {
-};
+class BlackListTest : public ::testing::TestWithParam<BlackListTextCase> { };
 
 } // namespace
 
@@ -36,7 +35,8 @@ TEST_P(BlackListTest, ReadsCodecNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlackListTest,
-    ::testing::Values(BlackListTextCase { "", {} }, BlackListTextCase { " , ; ", {} }, BlackListTextCase { "flac", { "flac" } },
+    ::testing::Values(BlackListTextCase { "", {} }, BlackListTextCase { " , ; ", {} },
+        BlackListTextCase { "flac", { "flac" } },
         BlackListTextCase { " h264_qsv , libx265;vorbis ", { "h264_qsv", "libx265", "vorbis" } },
         BlackListTextCase { ",,flac,", { "flac" } }));
 

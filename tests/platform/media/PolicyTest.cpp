@@ -10,7 +10,8 @@ TEST(PolicyTest, DefaultPoliciesDisableNothingAndAreDistinctObjects)
 {
     const auto encoder = Proc::PolicyDefault::CreateEncoderPolicy();
     const auto decoder = Proc::PolicyDefault::CreateDecoderPolicy();
-    ASSERT_TRUE(encoder && decoder && Proc::PolicyDefault::CreateMuxerPolicy() && Proc::PolicyDefault::CreateParserPolicy());
+    ASSERT_TRUE(
+        encoder && decoder && Proc::PolicyDefault::CreateMuxerPolicy() && Proc::PolicyDefault::CreateParserPolicy());
     EXPECT_NE(encoder, Proc::PolicyDefault::CreateEncoderPolicy());
     EXPECT_FALSE(decoder->IsImplementationDisabled("vorbis", ImplNames::FFMPEG));
     EXPECT_FALSE(encoder->IsImplementationDisabled("hevc", ImplNames::NVENC));

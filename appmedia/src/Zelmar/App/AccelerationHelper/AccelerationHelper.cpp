@@ -136,7 +136,8 @@ bool IsDisabledByDriver(const std::string& implName)
         LOG(ERROR) << "NvidiaManager is not initialized.";
         return false;
     }
-    return implName == Proc::ImplNames::NVENC && nvidia.AccelerationAvailable() && nvidia.AccelerationDisabledByDriver();
+    return implName == Proc::ImplNames::NVENC && nvidia.AccelerationAvailable()
+        && nvidia.AccelerationDisabledByDriver();
 }
 
 } // namespace AccelerationHelper

@@ -1,0 +1,94 @@
+#include "OpenglInitialization.h"
+
+#include "app/AppFramework/Application.h"
+#include "base/Exception/Exception.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+#include <glog/logging.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace Zelmar;
+
+namespace {
+
+constexpr int OpenglWorks = 0;
+constexpr int OpenglNeedsSwitch = 2;
+
+// The restart sets this for Mesa; when it is set already, software rendering failed too and a
+// further restart would only loop.
+bool SoftwareRenderingActive()
+{
+    const char* value = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+template <class Function> void Guarded(const char* prefix, Function&& function)
+{
+    try {
+        function();
+    } catch (const Exception& exception) {
+        LOG(ERROR) << prefix << DiagnosticText(exception);
+    } catch (const std::exception& exception) {
+        LOG(ERROR) << prefix << DiagnosticText(exception);
+    } catch (...) {
+        LOG(ERROR) << prefix;
+    }
+}
+
+} // namespace
+
+int CheckOpengl()
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!surface.isValid() || !context.create()) {
+        return OpenglNeedsSwitch;
+    }
+    if (!context.makeCurrent(&surface)) {
+        return OpenglNeedsSwitch;
+    }
+    context.doneCurrent();
+    return OpenglWorks;
+}
+
+void InitializeOpengl()
+{
+    Guarded("Error InitializeOpengl: ", [] {
+        App::Application* application = App::Application::Instance();
+        InitializeOpengl(application ? application->GetLifetimeManager() : nullptr,
+            application ? application->GetSplash() : nullptr, &CheckOpengl);
+    });
+}
+
+void InitializeOpengl(const std::shared_ptr<App::ILifetimeManager>& lifetime,
+    const std::shared_ptr<App::ISplash>& splash, const std::function<int()>& check)
+{
+    Guarded("Error InitializeOpengl: ", [&] {
+        const int status = check();
+        if (splash) {
+            splash->Show();
+        }
+        if (status != OpenglNeedsSwitch) {
+            return;
+        }
+        if (SoftwareRenderingActive()) {
+            LOG(ERROR) << "OpenGL does not work, not even with software rendering";
+            return;
+        }
+        LOG(WARNING) << "OpenGL does not work; restarting with software rendering";
+        if (lifetime) {
+            lifetime->tryToRestart(App::WorkingMode::SoftwareOpenGL, "", "");
+        }
+    });
+}
+
+void DeinitializeOpengl()
+{
+    // Each check's context is gone when it returns; nothing is held in between.
+    Guarded("Error DeinitializeOpengl: ", [] {});
+}

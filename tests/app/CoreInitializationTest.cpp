@@ -6,7 +6,7 @@
 #include "media/ProcessingCore/CoreManager.h"
 #include "media/ProcessingPolicy/PolicyDefault.h"
 #include "media/ProcessingSetup/CoreManagerOptions.h"
-#include "support/MemorySettingsManager.h"
+#include "support/InMemorySettingsManager.h"
 
 #include <QTemporaryDir>
 
@@ -40,7 +40,7 @@ TEST_P(BrokenPluginsTest, SplitsAtEveryCommaAndAlwaysDisablesOpenVino)
 {
     EXPECT_EQ(SplitBrokenPlugins(GetParam().stored), GetParam().pieces);
 
-    TestSupport::MemorySettingsManager settings;
+    InMemorySettingsManager settings;
     settings.SetString("BrokenPlugins", GetParam().stored);
     Strings expected = GetParam().pieces;
     expected.push_back("EffectsOpenVINO");
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenPluginsTest,
 
 TEST(CoreModuleOptionsTest, AbsentSettingsDisableOnlyOpenVinoAndBlackListNothing)
 {
-    const TestSupport::MemorySettingsManager settings;
+    const InMemorySettingsManager settings;
     const Proc::ModuleOptions options = CoreModuleOptions(settings);
     EXPECT_EQ(options.at(CoreManagerOptions::MODULE_PLUGIN_LOADER).at(CoreManagerOptions::OPT_DISABLED_PLUGINS),
         (Strings { "EffectsOpenVINO", "FiltersOpenVINO" }));
@@ -65,7 +65,7 @@ TEST(CoreModuleOptionsTest, AbsentSettingsDisableOnlyOpenVinoAndBlackListNothing
 
 TEST(CoreModuleOptionsTest, BrokenCodecsBecomeTheCodecFactoryBlackList)
 {
-    TestSupport::MemorySettingsManager settings;
+    InMemorySettingsManager settings;
     settings.SetString("BrokenCodecs", "flac, h264_qsv");
     const Proc::ModuleOptions options = CoreModuleOptions(settings);
     EXPECT_EQ(options.at(CoreManagerOptions::MODULE_CODEC_FACTORY).at(CoreManagerOptions::OPT_BLACK_LISTED_CODECS),
@@ -97,8 +97,8 @@ protected:
         InitializeCore(new Tracking::CoreTracker(nullptr), settings, settings, ioPath(fonts.path().toStdString()));
     }
 
-    std::shared_ptr<TestSupport::MemorySettingsManager> settings
-        = std::make_shared<TestSupport::MemorySettingsManager>();
+    std::shared_ptr<InMemorySettingsManager> settings
+        = std::make_shared<InMemorySettingsManager>();
     QTemporaryDir fonts;
 };
 

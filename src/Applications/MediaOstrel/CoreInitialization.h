@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsManagers.h"
 #include "base/FilePath/ioPath.h"
 #include "media/ProcessingApi/IPolicyEx.h"
 #include "media/ProcessingSetup/ModuleOptions.h"

@@ -1,7 +1,7 @@
 #include "media/CodecPolicy/CodecPolicyController.h"
 #include "media/FormatConfig/ImplNames.h"
 #include "media/ProcessingPolicy/PolicyDefault.h"
-#include "support/MemorySettingsManager.h"
+#include "support/InMemorySettingsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ namespace {
 
 class CodecPolicyControllerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<TestSupport::MemorySettingsManager> settings
-        = std::make_shared<TestSupport::MemorySettingsManager>();
+    std::shared_ptr<InMemorySettingsManager> settings
+        = std::make_shared<InMemorySettingsManager>();
 };
 
 } // namespace

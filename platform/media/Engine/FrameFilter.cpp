@@ -1,0 +1,313 @@
+#include "media/Engine/FrameFilter.h"
+
+#include "media/Engine/EngineFailure.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace Zelmar {
+namespace Proc {
+
+namespace {
+
+constexpr AVRational MicrosecondBase { 1, 1000000 };
+
+std::string Text(int64_t value)
+{
+    return std::to_string(value);
+}
+
+// Even sizes where chroma is subsampled, else the encoder refuses the frame.
+int Align(int size, int log2Chroma)
+{
+    const int step = 1 << log2Chroma;
+    return std::max(step, size / step * step);
+}
+
+} // namespace
+
+AVFilterContext* FrameFilter::Add(const char* filter, const std::vector<std::pair<std::string, std::string>>& options)
+{
+    const AVFilter* definition = avfilter_get_by_name(filter);
+    if (!definition) {
+        throw EngineFailure(TRANSCODING_EXCEPTION, std::string("The filter ") + filter + " does not exist");
+    }
+    const std::string name = std::string(filter) + "_" + std::to_string(m_filterCount++);
+    AVFilterContext* context = avfilter_graph_alloc_filter(m_graph.get(), definition, name.c_str());
+    if (!context) {
+        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, std::string("Cannot create the filter ") + filter);
+    }
+    for (const auto& option : options) {
+        const int error = av_opt_set(context, option.first.c_str(), option.second.c_str(), AV_OPT_SEARCH_CHILDREN);
+        if (error < 0) {
+            throw EngineFailure(TRANSCODING_EXCEPTION,
+                std::string("The filter ") + filter + " refuses its option " + option.first + ": "
+                    + AvErrorText(error));
+        }
+    }
+    const int error = avfilter_init_str(context, nullptr);
+    if (error < 0) {
+        throw EngineFailure(
+            TRANSCODING_EXCEPTION, std::string("Cannot set up the filter ") + filter + ": " + AvErrorText(error));
+    }
+    return context;
+}
+
+void FrameFilter::Link(AVFilterContext* from, unsigned fromPad, AVFilterContext* to, unsigned toPad)
+{
+    const int error = avfilter_link(from, fromPad, to, toPad);
+    if (error < 0) {
+        throw EngineFailure(TRANSCODING_EXCEPTION,
+            std::string("Cannot connect the filter ") + from->filter->name + " to " + to->filter->name + ": "
+                + AvErrorText(error));
+    }
+}
+
+AVFilterContext* FrameFilter::AddUserFilter(const FilterSpec& spec, AVFilterContext* last)
+{
+    AVFilterContext* filter = Add(spec.name.c_str(), spec.options);
+    Link(last, 0, filter, 0);
+    if (!spec.secondInput.empty()) {
+        // The movie source opens the file by its name given as an option value.
+        const char* source = m_video ? "movie" : "amovie";
+        AVFilterContext* second = Add(source, { { "filename", spec.secondInput.ToUtf8() } });
+        Link(second, 0, filter, 1);
+    }
+    return filter;
+}
+
+void FrameFilter::Configure()
+{
+    const int error = avfilter_graph_config(m_graph.get(), nullptr);
+    if (error < 0) {
+        throw EngineFailure(TRANSCODING_EXCEPTION, "Cannot set up the filters: " + AvErrorText(error));
+    }
+}
+
+FrameFilter::FrameFilter(
+    const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target)
+    : m_graph(avfilter_graph_alloc())
+    , m_video(true)
+    , m_width(first.width)
+    , m_height(first.height)
+    , m_format(first.format)
+{
+    if (!m_graph) {
+        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
+    }
+    m_source = avfilter_graph_alloc_filter(m_graph.get(), avfilter_get_by_name("buffer"), "source");
+    AVBufferSrcParameters* parameters = av_buffersrc_parameters_alloc();
+    if (!m_source || !parameters) {
+        av_free(parameters);
+        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create the filter source");
+    }
+    parameters->format = first.format;
+    parameters->width = first.width;
+    parameters->height = first.height;
+    parameters->time_base = MicrosecondBase;
+    parameters->sample_aspect_ratio
+        = first.sample_aspect_ratio.num > 0 ? first.sample_aspect_ratio : AVRational { 1, 1 };
+    parameters->frame_rate = frameRate;
+    m_frameUs = frameRate.num > 0 ? av_rescale_q(1, av_inv_q(frameRate), MicrosecondBase) : 40000;
+    av_buffersrc_parameters_set(m_source, parameters);
+    av_free(parameters);
+    if (avfilter_init_str(m_source, nullptr) < 0) {
+        throw EngineFailure(INVALID_FRAME_PARAMETERS, "The video frames cannot be filtered");
+    }
+
+    AVFilterContext* last = m_source;
+    auto append = [&](const char* filter, const std::vector<std::pair<std::string, std::string>>& options) {
+        AVFilterContext* next = Add(filter, options);
+        Link(last, 0, next, 0);
+        last = next;
+    };
+
+    if (target.trimStartUs > 0 || target.trimEndUs != std::numeric_limits<int64_t>::max()) {
+        std::vector<std::pair<std::string, std::string>> options { { "starti", Text(target.trimStartUs) + "us" } };
+        if (target.trimEndUs != std::numeric_limits<int64_t>::max()) {
+            options.emplace_back("endi", Text(target.trimEndUs) + "us");
+        }
+        append("trim", options);
+    }
+    if (!target.subtitlesFile.empty()) {
+        append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
+    }
+    for (const FilterSpec& spec : chain) {
+        last = AddUserFilter(spec, last);
+    }
+
+    const AVPixFmtDescriptor* descriptor
+        = av_pix_fmt_desc_get(target.format != AV_PIX_FMT_NONE ? target.format : AVPixelFormat(first.format));
+    const int chromaW = descriptor ? descriptor->log2_chroma_w : 0;
+    const int chromaH = descriptor ? descriptor->log2_chroma_h : 0;
+    if (target.width > 0 && target.height > 0) {
+        const std::string width = Text(Align(target.width, chromaW));
+        const std::string height = Text(Align(target.height, chromaH));
+        if (target.letterbox) {
+            append("scale",
+                { { "w", width }, { "h", height }, { "force_original_aspect_ratio", "decrease" },
+                    { "force_divisible_by", Text(1 << std::max(chromaW, chromaH)) } });
+            append("pad", { { "w", width }, { "h", height }, { "x", "(ow-iw)/2" }, { "y", "(oh-ih)/2" } });
+            append("setsar", { { "r", "1" } });
+        } else {
+            append("scale", { { "w", width }, { "h", height } });
+        }
+    } else if (chromaW > 0 || chromaH > 0) {
+        const std::string width
+            = chromaW ? "max(2,trunc(iw/" + Text(1 << chromaW) + ")*" + Text(1 << chromaW) + ")" : "iw";
+        const std::string height
+            = chromaH ? "max(2,trunc(ih/" + Text(1 << chromaH) + ")*" + Text(1 << chromaH) + ")" : "ih";
+        append("scale", { { "w", width }, { "h", height } });
+    }
+    if (target.frameRate.num > 0) {
+        append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
+    }
+    if (target.palette) {
+        // One palette for the whole part, made from every frame, then applied to each frame.
+        AVFilterContext* split = Add("split", { { "outputs", "2" } });
+        Link(last, 0, split, 0);
+        AVFilterContext* generate = Add("palettegen", {});
+        Link(split, 1, generate, 0);
+        AVFilterContext* apply = Add("paletteuse", {});
+        Link(split, 0, apply, 0);
+        Link(generate, 0, apply, 1);
+        last = apply;
+    } else if (target.format != AV_PIX_FMT_NONE) {
+        append("format", { { "pix_fmts", av_get_pix_fmt_name(target.format) } });
+    }
+    m_sink = Add("buffersink", {});
+    Link(last, 0, m_sink, 0);
+    Configure();
+}
+
+FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const AudioFilterTarget& target)
+    : m_graph(avfilter_graph_alloc())
+    , m_video(false)
+    , m_format(first.format)
+    , m_sampleRate(first.sample_rate)
+    , m_channels(first.ch_layout.nb_channels)
+{
+    if (!m_graph) {
+        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
+    }
+    m_source = avfilter_graph_alloc_filter(m_graph.get(), avfilter_get_by_name("abuffer"), "source");
+    AVBufferSrcParameters* parameters = av_buffersrc_parameters_alloc();
+    if (!m_source || !parameters) {
+        av_free(parameters);
+        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create the filter source");
+    }
+    parameters->format = first.format;
+    parameters->sample_rate = first.sample_rate;
+    parameters->time_base = MicrosecondBase;
+    AVChannelLayout layout {};
+    if (first.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&layout, first.ch_layout.nb_channels);
+    } else {
+        av_channel_layout_copy(&layout, &first.ch_layout);
+    }
+    parameters->ch_layout = layout;
+    const int setError = av_buffersrc_parameters_set(m_source, parameters);
+    av_channel_layout_uninit(&layout);
+    av_free(parameters);
+    if (setError < 0 || avfilter_init_str(m_source, nullptr) < 0) {
+        throw EngineFailure(INVALID_FRAME_PARAMETERS, "The audio frames cannot be filtered");
+    }
+
+    AVFilterContext* last = m_source;
+    auto append = [&](const char* filter, const std::vector<std::pair<std::string, std::string>>& options) {
+        AVFilterContext* next = Add(filter, options);
+        Link(last, 0, next, 0);
+        last = next;
+    };
+    if (target.trimStartUs > 0 || target.trimEndUs != std::numeric_limits<int64_t>::max()) {
+        std::vector<std::pair<std::string, std::string>> options { { "starti", Text(target.trimStartUs) + "us" } };
+        if (target.trimEndUs != std::numeric_limits<int64_t>::max()) {
+            options.emplace_back("endi", Text(target.trimEndUs) + "us");
+        }
+        append("atrim", options);
+    }
+    for (const FilterSpec& spec : chain) {
+        last = AddUserFilter(spec, last);
+    }
+    std::vector<std::pair<std::string, std::string>> format;
+    if (target.format != AV_SAMPLE_FMT_NONE) {
+        format.emplace_back("sample_fmts", av_get_sample_fmt_name(target.format));
+    }
+    if (target.sampleRate > 0) {
+        format.emplace_back("sample_rates", Text(target.sampleRate));
+    }
+    if (target.channels > 0) {
+        AVChannelLayout wanted {};
+        av_channel_layout_default(&wanted, target.channels);
+        char name[64] = { 0 };
+        av_channel_layout_describe(&wanted, name, sizeof(name));
+        av_channel_layout_uninit(&wanted);
+        format.emplace_back("channel_layouts", name);
+    }
+    if (!format.empty()) {
+        append("aresample", {});
+        append("aformat", format);
+    }
+    m_sink = Add("abuffersink", {});
+    Link(last, 0, m_sink, 0);
+    Configure();
+}
+
+bool FrameFilter::Accepts(const AVFrame& frame) const
+{
+    if (m_video) {
+        return frame.width == m_width && frame.height == m_height && frame.format == m_format;
+    }
+    return frame.format == m_format && frame.sample_rate == m_sampleRate && frame.ch_layout.nb_channels == m_channels;
+}
+
+void FrameFilter::Push(AVFrame* frame)
+{
+    if (!frame) {
+        // The input ends where its last frame ends, not where it starts, or the frame rate
+        // filter would drop the last picture.
+        const int error = av_buffersrc_close(m_source, m_endUs == AV_NOPTS_VALUE ? 0 : m_endUs, AV_BUFFERSRC_FLAG_PUSH);
+        if (error < 0 && error != AVERROR_EOF) {
+            throw EngineFailure(TRANSCODING_EXCEPTION, "The filters refused the end: " + AvErrorText(error));
+        }
+        return;
+    }
+    const int64_t duration
+        = m_video ? m_frameUs : av_rescale(frame->nb_samples, 1000000, std::max(1, frame->sample_rate));
+    m_endUs = std::max(m_endUs == AV_NOPTS_VALUE ? INT64_MIN : m_endUs, frame->pts + duration);
+    const int error = av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
+    if (error < 0 && error != AVERROR_EOF) {
+        throw EngineFailure(TRANSCODING_EXCEPTION, "The filters refused a frame: " + AvErrorText(error));
+    }
+}
+
+bool FrameFilter::Pull(const std::function<void(AVFrame*)>& take)
+{
+    FramePtr frame = MakeFrame();
+    // Filters such as fps and aresample change the time base on the way.
+    const AVRational timeBase = av_buffersink_get_time_base(m_sink);
+    for (;;) {
+        const int error = av_buffersink_get_frame(m_sink, frame.get());
+        if (error == AVERROR(EAGAIN)) {
+            return false;
+        }
+        if (error == AVERROR_EOF) {
+            return true;
+        }
+        if (error < 0) {
+            throw EngineFailure(TRANSCODING_EXCEPTION, "The filters failed: " + AvErrorText(error));
+        }
+        if (frame->pts != AV_NOPTS_VALUE) {
+            frame->pts = av_rescale_q(frame->pts, timeBase, MicrosecondBase);
+        }
+        take(frame.get());
+        av_frame_unref(frame.get());
+    }
+}
+
+} // namespace Proc
+} // namespace Zelmar

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+#include "media/Engine/FilterSpec.h"
+#include "media/Engine/LibavPointers.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+namespace Zelmar {
+namespace Proc {
+
+// What the video leaving a filter graph must look like. Zero sizes keep the size that the chain
+// makes (made even where the pixel format needs it); `letterbox` fits a picture of another shape
+// into the fixed size, as a later part of a joined output must.
+struct VideoFilterTarget {
+    int width = 0;
+    int height = 0;
+    bool letterbox = false;
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+    AVRational frameRate { 0, 1 };
+    bool palette = false;
+    int64_t trimStartUs = 0;
+    int64_t trimEndUs = std::numeric_limits<int64_t>::max();
+    ioPath subtitlesFile;
+    int subtitlesIndex = -1;
+};
+
+struct AudioFilterTarget {
+    int sampleRate = 0;
+    AVSampleFormat format = AV_SAMPLE_FMT_NONE;
+    int channels = 0;
+    int64_t trimStartUs = 0;
+    int64_t trimEndUs = std::numeric_limits<int64_t>::max();
+};
+
+// One libavfilter graph for one stream of one part of an output: trim to the part, the user's
+// filters, then conversion to what the encoder takes. Frames go in and come out with pts in
+// microseconds of the source's timeline. Every filter is made with avfilter_graph_alloc_filter
+// and its options set one by one, so no outside text is ever parsed as a graph description.
+class FrameFilter {
+public:
+    // Throws EngineFailure: TRANSCODING_EXCEPTION for a filter or option libavfilter refuses.
+    FrameFilter(const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target);
+    FrameFilter(const AVFrame& first, const FilterChain& chain, const AudioFilterTarget& target);
+
+    // False when the frame's format differs from the one the graph was made for.
+    bool Accepts(const AVFrame& frame) const;
+    // Null ends the input.
+    void Push(AVFrame* frame);
+    // Hands each frame ready at the output to `take`; returns true once the output has ended.
+    bool Pull(const std::function<void(AVFrame*)>& take);
+
+    const AVFilterContext* Sink() const { return m_sink; }
+
+private:
+    AVFilterContext* Add(const char* filter, const std::vector<std::pair<std::string, std::string>>& options);
+    AVFilterContext* AddUserFilter(const FilterSpec& spec, AVFilterContext* last);
+    void Link(AVFilterContext* from, unsigned fromPad, AVFilterContext* to, unsigned toPad);
+    void Configure();
+
+    FilterGraphPtr m_graph;
+    AVFilterContext* m_source = nullptr;
+    AVFilterContext* m_sink = nullptr;
+    bool m_video = true;
+    int m_width = 0;
+    int m_height = 0;
+    int m_format = -1;
+    int m_sampleRate = 0;
+    int m_channels = 0;
+    unsigned m_filterCount = 0;
+    int64_t m_frameUs = 0;
+    int64_t m_endUs = AV_NOPTS_VALUE;
+};
+
+} // namespace Proc
+} // namespace Zelmar

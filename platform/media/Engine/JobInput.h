@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+#include "media/Engine/CutSegment.h"
+#include "media/Engine/SubtitleTrack.h"
+
+#include <vector>
+
+namespace Zelmar {
+namespace Proc {
+
+// One source of a job. Stream indices are those of the container; a negative video index means
+// no video from this source. Without cuts the whole source is used.
+struct JobInput {
+    ioPath path;
+    int videoStream = -1;
+    std::vector<int> audioStreams;
+    std::vector<SubtitleTrack> subtitleTracks;
+    std::vector<CutSegment> cuts;
+};
+
+} // namespace Proc
+} // namespace Zelmar

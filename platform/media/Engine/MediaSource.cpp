@@ -1,0 +1,120 @@
+#include "media/Engine/MediaSource.h"
+
+#include "media/Engine/EngineFailure.h"
+#include "media/Engine/RunControl.h"
+
+#include <algorithm>
+
+namespace Zelmar {
+namespace Proc {
+
+MediaSource::MediaSource(const ioPath& path, RunControl& control)
+    : m_control(control)
+{
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context) {
+        throw EngineFailure(INTERNAL_ERROR, "Out of memory opening " + path.ToUtf8());
+    }
+    context->interrupt_callback = control.InterruptCallback();
+    int error = avformat_open_input(&context, path.ToUtf8().c_str(), nullptr, nullptr);
+    if (error < 0) {
+        // avformat_open_input frees the context on failure.
+        m_control.CheckPoint();
+        const int code = error == AVERROR_INVALIDDATA ? UNKNOWN_FORMAT : CANT_OPEN_FILE;
+        throw EngineFailure(code, "Cannot open " + path.ToUtf8() + ": " + AvErrorText(error));
+    }
+    m_context.reset(context);
+    error = avformat_find_stream_info(context, nullptr);
+    m_control.CheckPoint();
+    if (error < 0 || context->nb_streams == 0) {
+        throw EngineFailure(STREAM_INFO_NOT_FOUND, "No stream information in " + path.ToUtf8());
+    }
+    if (context->start_time != AV_NOPTS_VALUE) {
+        m_startUs = context->start_time;
+    }
+}
+
+AVStream* MediaSource::Stream(int index) const
+{
+    if (index < 0 || index >= int(m_context->nb_streams)) {
+        throw EngineFailure(NO_ELIGIBLE_STREAMS, "The source has no stream " + std::to_string(index));
+    }
+    return m_context->streams[index];
+}
+
+int64_t MediaSource::DurationUs() const
+{
+    if (m_context->duration > 0) {
+        return m_context->duration;
+    }
+    int64_t longest = 0;
+    for (unsigned i = 0; i < m_context->nb_streams; ++i) {
+        const AVStream* stream = m_context->streams[i];
+        if (stream->duration > 0) {
+            longest = std::max(longest, av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q));
+        }
+    }
+    return longest;
+}
+
+int64_t MediaSource::ToSourceUs(int64_t timestamp, AVRational timeBase) const
+{
+    return av_rescale_q(timestamp, timeBase, AV_TIME_BASE_Q) - m_startUs;
+}
+
+int64_t MediaSource::FromSourceUs(int64_t sourceUs, AVRational timeBase) const
+{
+    return av_rescale_q(sourceUs + m_startUs, AV_TIME_BASE_Q, timeBase);
+}
+
+CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
+{
+    const AVStream* stream = Stream(streamIndex);
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) {
+        throw EngineFailure(
+            DECODER_NOT_EXISTS, std::string("No decoder for ") + avcodec_get_name(stream->codecpar->codec_id));
+    }
+    CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
+        throw EngineFailure(INTERNAL_ERROR, "Cannot set up the decoder");
+    }
+    decoder->pkt_timebase = stream->time_base;
+    decoder->thread_count = 0;
+    const int error = avcodec_open2(decoder.get(), codec, nullptr);
+    if (error < 0) {
+        throw EngineFailure(
+            DECODER_NOT_EXISTS, std::string("Cannot open the decoder ") + codec->name + ": " + AvErrorText(error));
+    }
+    return decoder;
+}
+
+void MediaSource::SeekTo(int64_t sourceUs)
+{
+    if (sourceUs <= 0) {
+        sourceUs = 0;
+    }
+    const int64_t target = sourceUs + m_startUs;
+    if (avformat_seek_file(m_context.get(), -1, INT64_MIN, target, target, 0) < 0) {
+        // Some files cannot seek at all; reading from the start still gives the right frames,
+        // just more slowly.
+        avformat_seek_file(m_context.get(), -1, INT64_MIN, m_startUs, m_startUs, 0);
+    }
+    m_control.CheckPoint();
+}
+
+bool MediaSource::ReadPacket(AVPacket* packet)
+{
+    const int error = av_read_frame(m_context.get(), packet);
+    if (error >= 0) {
+        return true;
+    }
+    m_control.CheckPoint();
+    if (error == AVERROR_EOF || error == AVERROR_INVALIDDATA) {
+        return false;
+    }
+    throw EngineFailure(SOURCE_FILE_IO_ERROR, "Cannot read the source: " + AvErrorText(error));
+}
+
+} // namespace Proc
+} // namespace Zelmar

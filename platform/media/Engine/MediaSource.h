@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+#include "media/Engine/LibavPointers.h"
+
+#include <cstdint>
+
+namespace Zelmar {
+namespace Proc {
+
+class RunControl;
+
+// One opened source file. Times given to and taken from it are microseconds of the source's own
+// timeline, which starts at 0 whatever start time the container records.
+class MediaSource {
+public:
+    // Throws EngineFailure: CANT_OPEN_FILE, UNKNOWN_FORMAT, STREAM_INFO_NOT_FOUND.
+    MediaSource(const ioPath& path, RunControl& control);
+
+    AVFormatContext* Context() const { return m_context.get(); }
+    // Throws EngineFailure(NO_ELIGIBLE_STREAMS) for an index the file does not have.
+    AVStream* Stream(int index) const;
+    // The container's duration, or the longest stream's; 0 when unknown.
+    int64_t DurationUs() const;
+    int64_t ToSourceUs(int64_t timestamp, AVRational timeBase) const;
+    int64_t FromSourceUs(int64_t sourceUs, AVRational timeBase) const;
+
+    // A decoder for the stream, opened with libavcodec's own threads.
+    // Throws EngineFailure(DECODER_NOT_EXISTS).
+    CodecContextPtr OpenDecoder(int streamIndex) const;
+
+    // Moves to the last keyframe at or before the time.
+    void SeekTo(int64_t sourceUs);
+    // False at the end of the readable data. Damaged data past a readable part ends the file as
+    // it stands. Throws EngineFailure: OPERATION_ABORTED when interrupted, SOURCE_FILE_IO_ERROR.
+    bool ReadPacket(AVPacket* packet);
+
+private:
+    RunControl& m_control;
+    InputContextPtr m_context;
+    int64_t m_startUs = 0;
+};
+
+} // namespace Proc
+} // namespace Zelmar

@@ -1,0 +1,225 @@
+#include "media/Engine/OutputPlacement.h"
+
+#include "media/Engine/EngineFailure.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace Zelmar {
+namespace Proc {
+
+namespace {
+
+[[noreturn]] void Fail(int error, const std::string& what)
+{
+    const int code = (error == ENOSPC || error == EDQUOT) ? NOT_ENOUGH_DISK_SPACE : CAN_NOT_CREATE_OUTPUT_FILE;
+    throw EngineFailure(code, what + ": " + std::strerror(error));
+}
+
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty()) {
+        return true;
+    }
+    struct stat info { };
+    if (::lstat(folder.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode);
+    }
+    const auto slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) {
+        return false;
+    }
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool Exists(const ioPath& path)
+{
+    struct stat info { };
+    return ::lstat(path.ToUtf8().c_str(), &info) == 0;
+}
+
+// Copies across file systems into a new file that did not exist, removing it when the copy fails.
+void CopyNew(const ioPath& from, const ioPath& to)
+{
+    const int in = ::open(from.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        Fail(errno, "Cannot read " + from.ToUtf8());
+    }
+    const int out = ::open(to.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        Fail(error, "Cannot create " + to.ToUtf8());
+    }
+    std::vector<char> buffer(1 << 20);
+    int error = 0;
+    for (;;) {
+        const ssize_t count = ::read(in, buffer.data(), buffer.size());
+        if (count < 0) {
+            error = errno;
+            break;
+        }
+        if (count == 0) {
+            break;
+        }
+        for (ssize_t done = 0; done < count;) {
+            const ssize_t written = ::write(out, buffer.data() + done, size_t(count - done));
+            if (written < 0) {
+                error = errno;
+                break;
+            }
+            done += written;
+        }
+        if (error) {
+            break;
+        }
+    }
+    if (!error && ::fsync(out) != 0) {
+        error = errno;
+    }
+    if (::close(out) != 0 && !error) {
+        error = errno;
+    }
+    ::close(in);
+    if (error) {
+        ::unlink(to.ToUtf8().c_str());
+        Fail(error, "Cannot write " + to.ToUtf8());
+    }
+}
+
+} // namespace
+
+OutputPlacement::OutputPlacement(const ioPath& temporaryFolder)
+    : m_folder(temporaryFolder)
+{
+    const std::string folder = temporaryFolder.ToUtf8();
+    if (folder.empty() || !MakeFolders(folder)) {
+        throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "Cannot create the temporary folder " + folder);
+    }
+    struct stat info { };
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        // Someone else's folder (or a link to one) could expose or swap our files.
+        throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "The temporary folder " + folder + " is not the user's own");
+    }
+    if ((info.st_mode & 0077) != 0) {
+        ::chmod(folder.c_str(), 0700);
+    }
+}
+
+OutputPlacement::~OutputPlacement()
+{
+    for (const Entry& entry : m_entries) {
+        if (!entry.temporary.empty()) {
+            ::unlink(entry.temporary.ToUtf8().c_str());
+        }
+    }
+}
+
+ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)
+{
+    static thread_local std::mt19937_64 random { std::random_device {}() };
+    const std::string stem = finalPath.stem().ToUtf8().substr(0, 100);
+    const std::string extension = finalPath.extension().ToUtf8().substr(0, 16);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char tag[20];
+        std::snprintf(tag, sizeof(tag), "%016llx", static_cast<unsigned long long>(random()));
+        const ioPath candidate = m_folder / ioPath(stem + "." + tag + extension);
+        const int file = ::open(candidate.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file >= 0) {
+            ::close(file);
+            m_entries.push_back({ candidate, finalPath });
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            Fail(errno, "Cannot create a file in " + m_folder.ToUtf8());
+        }
+    }
+    throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "Cannot create a file in " + m_folder.ToUtf8());
+}
+
+ioPath OutputPlacement::FreeName(const ioPath& path)
+{
+    if (!Exists(path)) {
+        return path;
+    }
+    const ioPath folder = path.parent_path();
+    const std::string stem = path.stem().ToUtf8();
+    const std::string extension = path.extension().ToUtf8();
+    for (int number = 1;; ++number) {
+        const ioPath candidate = folder / ioPath(stem + " (" + std::to_string(number) + ")" + extension);
+        if (!Exists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+ioPath OutputPlacement::Place(const Entry& entry, bool overwrite)
+{
+    const std::string from = entry.temporary.ToUtf8();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const ioPath target = overwrite ? entry.final : FreeName(entry.final);
+        const std::string to = target.ToUtf8();
+        // Without overwrite the move must not replace a file that appeared since the name was chosen.
+        const int moved = overwrite ? ::rename(from.c_str(), to.c_str())
+                                    : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (moved == 0) {
+            return target;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno == EXDEV) {
+            if (overwrite) {
+                // Copy next to the target, then replace it in one step.
+                const ioPath part = target.parent_path() / ioPath("." + target.filename().ToUtf8() + ".part");
+                ::unlink(part.ToUtf8().c_str());
+                CopyNew(entry.temporary, part);
+                if (::rename(part.ToUtf8().c_str(), to.c_str()) != 0) {
+                    const int error = errno;
+                    ::unlink(part.ToUtf8().c_str());
+                    Fail(error, "Cannot move the output to " + to);
+                }
+            } else {
+                try {
+                    CopyNew(entry.temporary, target);
+                } catch (const EngineFailure& failure) {
+                    if (Exists(target)) {
+                        continue;
+                    }
+                    throw;
+                }
+            }
+            ::unlink(from.c_str());
+            return target;
+        }
+        Fail(errno, "Cannot move the output to " + to);
+    }
+    throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "No free name for " + entry.final.ToUtf8());
+}
+
+PathList OutputPlacement::CommitAll(bool overwrite)
+{
+    PathList placed;
+    try {
+        for (Entry& entry : m_entries) {
+            placed.push_back(Place(entry, overwrite));
+            entry.temporary.clear();
+        }
+    } catch (...) {
+        // A run is all or nothing: the outputs already moved are this run's own files.
+        for (const ioPath& path : placed) {
+            ::unlink(path.ToUtf8().c_str());
+        }
+        throw;
+    }
+    return placed;
+}
+
+} // namespace Proc
+} // namespace Zelmar

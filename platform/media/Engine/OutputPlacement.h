@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+
+#include <vector>
+
+namespace Zelmar {
+namespace Proc {
+
+// Where a run's outputs live until they are complete: files of their own in the temporary folder,
+// moved to their final names only when the whole run succeeded. What a run leaves behind on
+// failure is only what it created itself, and that it removes.
+class OutputPlacement {
+public:
+    // Creates the folder, private to the user, when it is missing; refuses a folder that is not
+    // the user's own. Throws EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE).
+    explicit OutputPlacement(const ioPath& temporaryFolder);
+    // Removes every file of this run that was not committed.
+    ~OutputPlacement();
+    OutputPlacement(const OutputPlacement&) = delete;
+    OutputPlacement& operator=(const OutputPlacement&) = delete;
+
+    // A new, empty file in the temporary folder for the output that will become `finalPath`.
+    // Throws EngineFailure: CAN_NOT_CREATE_OUTPUT_FILE, NOT_ENOUGH_DISK_SPACE.
+    ioPath CreateTemporary(const ioPath& finalPath);
+
+    // Moves every temporary file to its final name: that name when it is free or `overwrite`
+    // is asked, else the first free "name (n).ext". Either all are moved or none remains.
+    // Throws EngineFailure: CAN_NOT_CREATE_OUTPUT_FILE, NOT_ENOUGH_DISK_SPACE.
+    PathList CommitAll(bool overwrite);
+
+    // The name a non-overwriting commit would choose now.
+    static ioPath FreeName(const ioPath& path);
+
+private:
+    struct Entry {
+        ioPath temporary;
+        ioPath final;
+    };
+
+    ioPath Place(const Entry& entry, bool overwrite);
+
+    ioPath m_folder;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace Proc
+} // namespace Zelmar

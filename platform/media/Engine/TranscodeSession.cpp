@@ -1,0 +1,804 @@
+#include "media/Engine/TranscodeSession.h"
+
+#include "media/Engine/EncoderChoice.h"
+#include "media/Engine/EngineFailure.h"
+#include "media/Engine/OutputPlacement.h"
+#include "media/Engine/OutputWriter.h"
+#include "media/Engine/RunControl.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+}
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace Zelmar {
+namespace Proc {
+
+namespace {
+
+constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
+constexpr AVRational MicrosecondBase { 1, 1000000 };
+const char* const CopyEncoder = "copy";
+
+bool SameVideo(const AVCodecParameters& a, const AVCodecParameters& b)
+{
+    return a.codec_id == b.codec_id && a.width == b.width && a.height == b.height && a.format == b.format;
+}
+
+bool SameAudio(const AVCodecParameters& a, const AVCodecParameters& b)
+{
+    return a.codec_id == b.codec_id && a.sample_rate == b.sample_rate
+        && a.ch_layout.nb_channels == b.ch_layout.nb_channels;
+}
+
+AVRational SourceFrameRate(const AVStream& stream)
+{
+    if (stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0) {
+        return stream.avg_frame_rate;
+    }
+    if (stream.r_frame_rate.num > 0 && stream.r_frame_rate.den > 0) {
+        return stream.r_frame_rate;
+    }
+    return AVRational { 25, 1 };
+}
+
+// The index of a subtitle stream among the file's subtitle streams, as the subtitles filter counts.
+int SubtitleOrdinal(const AVFormatContext& context, int streamIndex)
+{
+    int ordinal = 0;
+    for (int i = 0; i < streamIndex; ++i) {
+        if (context.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE) {
+            ++ordinal;
+        }
+    }
+    return ordinal;
+}
+
+} // namespace
+
+struct TranscodeSession::Layout {
+    bool video = false;
+    bool videoCopy = false;
+    const AVCodec* videoEncoder = nullptr;
+    size_t audioCount = 0;
+    bool audioCopy = false;
+    const AVCodec* audioEncoder = nullptr;
+    std::vector<SubtitleTrack> subtitles;
+    std::vector<const AVCodec*> subtitleEncoders;
+    int burnInStream = -1;
+
+    // Known once the first part has opened the output.
+    int videoLane = -1;
+    std::vector<int> audioLanes;
+    std::vector<int> subtitleLanes;
+    const AVCodecContext* videoEncoderContext = nullptr;
+};
+
+// What one part of an output decodes and filters.
+struct TranscodeSession::PieceState {
+    struct Stream {
+        int source = -1;
+        int lane = -1;
+        bool copy = false;
+        bool done = false;
+        CodecContextPtr decoder;
+        std::unique_ptr<FrameFilter> filter;
+        int64_t lastUs = AV_NOPTS_VALUE;
+        int64_t endUs = 0;
+    };
+    Stream video;
+    std::vector<Stream> audio;
+    std::vector<Stream> subtitles;
+    bool stopAll = false;
+};
+
+TranscodeSession::TranscodeSession(
+    const TranscodeJob& job, const ioPath& temporaryFolder, RunControl& control, ProgressMeter::Callback progress)
+    : m_job(job)
+    , m_temporaryFolder(temporaryFolder)
+    , m_control(control)
+    , m_progressCallback(std::move(progress))
+{
+}
+
+TranscodeSession::~TranscodeSession() = default;
+
+PathList TranscodeSession::Run()
+{
+    if (m_job.inputs.empty()) {
+        throw EngineFailure(NO_ELIGIBLE_STREAMS, "The job has no source");
+    }
+    if (m_job.muxer.empty() || !av_guess_format(m_job.muxer.c_str(), nullptr, nullptr)) {
+        throw EngineFailure(MUXER_NOT_EXISTS, "The output format " + m_job.muxer + " does not exist");
+    }
+    for (const ioPath& path : m_job.outputPaths) {
+        if (path.empty() || path.filename().empty()) {
+            throw EngineFailure(INCORRECT_FILE_PATH, "An output has no file name");
+        }
+    }
+    for (const ioPath& path : m_job.outputPaths) {
+        // A destination that cannot exist is known before any work is done; one removed later
+        // is caught when the output is moved there.
+        const std::string folder = path.parent_path().empty() ? "." : path.parent_path().ToUtf8();
+        struct stat info { };
+        if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "The output folder " + folder + " does not exist");
+        }
+    }
+    OpenSources();
+    DecideLayout();
+    MakePlans();
+
+    m_progress = std::make_unique<ProgressMeter>(m_totalUs, m_control, m_progressCallback);
+    OutputPlacement placement(m_temporaryFolder);
+    int64_t doneUs = 0;
+    for (const Plan& plan : m_plans) {
+        const ioPath file = placement.CreateTemporary(plan.finalPath);
+        WriteOutput(plan, file, doneUs);
+        for (const Piece& piece : plan.pieces) {
+            doneUs += piece.endUs - piece.startUs;
+        }
+    }
+    m_control.CheckPoint();
+    PathList outputs = placement.CommitAll(m_job.overwrite);
+    m_progress->Finish();
+    return outputs;
+}
+
+void TranscodeSession::OpenSources()
+{
+    for (const JobInput& input : m_job.inputs) {
+        m_sources.push_back(std::make_unique<MediaSource>(input.path, m_control));
+        m_sourceRead.push_back(false);
+        const MediaSource& source = *m_sources.back();
+        auto check = [&](int index, AVMediaType type) {
+            if (source.Stream(index)->codecpar->codec_type != type) {
+                throw EngineFailure(NO_ELIGIBLE_STREAMS,
+                    "Stream " + std::to_string(index) + " of " + input.path.ToUtf8() + " is not of the expected kind");
+            }
+        };
+        if (input.videoStream >= 0) {
+            check(input.videoStream, AVMEDIA_TYPE_VIDEO);
+        }
+        for (int index : input.audioStreams) {
+            check(index, AVMEDIA_TYPE_AUDIO);
+        }
+        for (const SubtitleTrack& track : input.subtitleTracks) {
+            check(track.streamIndex, AVMEDIA_TYPE_SUBTITLE);
+        }
+    }
+}
+
+void TranscodeSession::DecideLayout()
+{
+    m_layout = std::make_unique<Layout>();
+    Layout& layout = *m_layout;
+    const JobInput& first = m_job.inputs.front();
+    const AVOutputFormat* format = av_guess_format(m_job.muxer.c_str(), nullptr, nullptr);
+    const bool joined = m_job.inputs.size() > 1;
+
+    layout.video = !m_job.video.encoder.empty() && first.videoStream >= 0;
+    layout.audioCount = (m_job.audio.encoder.empty() || m_job.singleFrame) ? 0 : first.audioStreams.size();
+
+    if (!joined && !m_job.singleFrame) {
+        for (const SubtitleTrack& track : first.subtitleTracks) {
+            if (track.mode == SubtitleTrack::Mode::BurnIn) {
+                if (layout.video && layout.burnInStream < 0) {
+                    layout.burnInStream = track.streamIndex;
+                }
+            } else {
+                layout.subtitles.push_back(track);
+            }
+        }
+    }
+    if (!layout.video && layout.audioCount == 0 && layout.subtitles.empty()) {
+        if (!m_job.audio.encoder.empty() && m_job.video.encoder.empty() && first.audioStreams.empty()) {
+            throw EngineFailure(NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET, "The source has no audio stream");
+        }
+        throw EngineFailure(NO_ELIGIBLE_STREAMS, "The source has no stream for this output");
+    }
+
+    for (size_t i = 1; i < m_job.inputs.size(); ++i) {
+        const JobInput& input = m_job.inputs[i];
+        if (layout.video && input.videoStream < 0) {
+            throw EngineFailure(NO_VIDEO_STREAMS_FOR_VIDEO_JOIN, input.path.ToUtf8() + " has no video stream to join");
+        }
+        if (input.audioStreams.size() < layout.audioCount) {
+            throw EngineFailure(
+                layout.video ? AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN : NO_AUDIO_STREAMS_FOR_AUDIO_JOIN,
+                input.path.ToUtf8() + " has fewer audio streams than the joined output");
+        }
+    }
+
+    if (layout.video) {
+        const AVCodecParameters& source = *m_sources[0]->Stream(first.videoStream)->codecpar;
+        const VideoEncoderSetting& setting = m_job.video;
+        bool canCopy = m_job.videoFilters.empty() && layout.burnInStream < 0 && !m_job.singleFrame
+            && (setting.width == 0 || setting.width == source.width)
+            && (setting.height == 0 || setting.height == source.height) && setting.frameRateNum == 0
+            && setting.pixelFormat.empty() && avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
+        for (size_t i = 1; canCopy && i < m_job.inputs.size(); ++i) {
+            canCopy = SameVideo(source, *m_sources[i]->Stream(m_job.inputs[i].videoStream)->codecpar);
+        }
+        if (setting.encoder == CopyEncoder) {
+            if (!canCopy) {
+                throw EngineFailure(joined ? INCONSISTENT_VIDEO_STREAMS_FOR_JOIN : UNSUPPORTED_CODEC_BY_FORMAT,
+                    "The video cannot be copied into this output");
+            }
+            layout.videoCopy = true;
+        } else {
+            layout.videoCopy = m_job.lossless && canCopy;
+            layout.videoEncoder = EncoderChoice::FindEncoder(setting.encoder, AVMEDIA_TYPE_VIDEO);
+        }
+    }
+    if (layout.audioCount > 0) {
+        bool canCopy = m_job.audioFilters.empty() && m_job.audio.sampleRate == 0 && m_job.audio.channels == 0;
+        for (size_t a = 0; canCopy && a < layout.audioCount; ++a) {
+            const AVCodecParameters& source = *m_sources[0]->Stream(first.audioStreams[a])->codecpar;
+            canCopy = avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
+            for (size_t i = 1; canCopy && i < m_job.inputs.size(); ++i) {
+                canCopy = SameAudio(source, *m_sources[i]->Stream(m_job.inputs[i].audioStreams[a])->codecpar);
+            }
+        }
+        if (m_job.audio.encoder == CopyEncoder) {
+            if (!canCopy) {
+                throw EngineFailure(joined ? INCONSISTENT_AUDIO_STREAMS_FOR_JOIN : UNSUPPORTED_CODEC_BY_FORMAT,
+                    "The audio cannot be copied into this output");
+            }
+            layout.audioCopy = true;
+        } else {
+            layout.audioCopy = m_job.lossless && canCopy;
+            layout.audioEncoder = EncoderChoice::FindEncoder(m_job.audio.encoder, AVMEDIA_TYPE_AUDIO);
+        }
+    }
+    for (const SubtitleTrack& track : layout.subtitles) {
+        if (track.mode == SubtitleTrack::Mode::Convert) {
+            layout.subtitleEncoders.push_back(EncoderChoice::FindEncoder(track.encoder, AVMEDIA_TYPE_SUBTITLE));
+        } else {
+            layout.subtitleEncoders.push_back(nullptr);
+        }
+    }
+}
+
+void TranscodeSession::MakePlans()
+{
+    auto clamp = [](const MediaSource& source, CutSegment cut) {
+        const int64_t duration = source.DurationUs();
+        Piece piece;
+        piece.startUs = std::max<int64_t>(0, cut.startUs);
+        piece.endUs = duration > 0 ? std::min(cut.endUs, duration) : cut.endUs;
+        return piece;
+    };
+    auto piecesOf = [&](size_t index) {
+        std::vector<Piece> pieces;
+        const JobInput& input = m_job.inputs[index];
+        const std::vector<CutSegment> cuts
+            = input.cuts.empty() ? std::vector<CutSegment> { CutSegment {} } : input.cuts;
+        for (const CutSegment& cut : cuts) {
+            Piece piece = clamp(*m_sources[index], cut);
+            piece.input = index;
+            if (piece.endUs > piece.startUs) {
+                pieces.push_back(piece);
+            }
+        }
+        return pieces;
+    };
+
+    if (m_job.singleFrame) {
+        if (m_job.outputPaths.empty()) {
+            throw EngineFailure(INCORRECT_FILE_PATH, "The job names no output");
+        }
+        Piece piece;
+        piece.startUs = std::max<int64_t>(0, m_job.stillTimeUs);
+        piece.endUs = Unbounded;
+        m_plans.push_back(Plan { { piece }, m_job.outputPaths.front() });
+        m_totalUs = 1;
+        return;
+    }
+    if (m_job.splitCuts) {
+        const std::vector<Piece> pieces = piecesOf(0);
+        if (m_job.inputs.size() != 1 || m_job.outputPaths.size() != m_job.inputs.front().cuts.size()
+            || pieces.size() != m_job.inputs.front().cuts.size()) {
+            throw EngineFailure(INCORRECT_FILE_PATH, "Each cut segment needs its own output name");
+        }
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            m_plans.push_back(Plan { { pieces[i] }, m_job.outputPaths[i] });
+        }
+    } else {
+        if (m_job.outputPaths.size() != 1) {
+            throw EngineFailure(INCORRECT_FILE_PATH, "A joined output needs exactly one name");
+        }
+        Plan plan;
+        plan.finalPath = m_job.outputPaths.front();
+        for (size_t i = 0; i < m_job.inputs.size(); ++i) {
+            const std::vector<Piece> pieces = piecesOf(i);
+            plan.pieces.insert(plan.pieces.end(), pieces.begin(), pieces.end());
+        }
+        if (plan.pieces.empty()) {
+            throw EngineFailure(TARGET_AREA_BEYOND_FRAME, "The cut segments lie outside the source");
+        }
+        m_plans.push_back(plan);
+    }
+    m_totalUs = 0;
+    for (const Plan& plan : m_plans) {
+        for (const Piece& piece : plan.pieces) {
+            m_totalUs += piece.endUs == Unbounded ? 0 : piece.endUs - piece.startUs;
+        }
+    }
+}
+
+VideoFilterTarget TranscodeSession::FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const
+{
+    const VideoEncoderSetting& setting = m_job.video;
+    VideoFilterTarget target;
+    target.width = setting.width;
+    target.height = setting.height;
+    const bool gif = std::string(m_layout->videoEncoder->name) == "gif";
+    target.palette = gif && m_job.gifMode == TranscodeJob::GifMode::Palette && setting.pixelFormat.empty();
+    if (!target.palette) {
+        target.format = EncoderChoice::PixelFormat(m_layout->videoEncoder, decoder.pix_fmt, setting.pixelFormat);
+    }
+    if (!m_job.singleFrame) {
+        const AVRational wanted = setting.frameRateNum > 0
+            ? AVRational { setting.frameRateNum, std::max(1, setting.frameRateDen) }
+            : SourceFrameRate(stream);
+        target.frameRate = EncoderChoice::FrameRate(m_layout->videoEncoder, wanted);
+    }
+    return target;
+}
+
+AudioFilterTarget TranscodeSession::FirstAudioTarget(const AVCodecContext& decoder) const
+{
+    AudioFilterTarget target;
+    const AVCodec* encoder = m_layout->audioEncoder;
+    target.sampleRate
+        = EncoderChoice::SampleRate(encoder, m_job.audio.sampleRate > 0 ? m_job.audio.sampleRate : decoder.sample_rate);
+    target.channels = EncoderChoice::Channels(
+        encoder, m_job.audio.channels > 0 ? m_job.audio.channels : decoder.ch_layout.nb_channels);
+    target.format = EncoderChoice::SampleFormat(encoder, decoder.sample_fmt);
+    return target;
+}
+
+void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs)
+{
+    OutputWriter writer(m_job.muxer, file, m_control);
+    Layout& layout = *m_layout;
+    layout.videoLane = -1;
+    layout.videoEncoderContext = nullptr;
+    layout.audioLanes.clear();
+    layout.subtitleLanes.clear();
+    int64_t offsetUs = 0;
+    for (size_t i = 0; i < plan.pieces.size(); ++i) {
+        offsetUs += RunPiece(writer, plan.pieces[i], i == 0, offsetUs, doneBeforeUs);
+        if (m_job.singleFrame) {
+            break;
+        }
+    }
+    bool wroteAnything = false;
+    if (layout.videoLane >= 0) {
+        wroteAnything = writer.FramesWritten(layout.videoLane) > 0;
+    }
+    for (int lane : layout.audioLanes) {
+        wroteAnything = wroteAnything || writer.FramesWritten(lane) > 0;
+    }
+    if (layout.videoLane < 0 && layout.audioLanes.empty()) {
+        wroteAnything = true; // a subtitle file may well be empty
+    }
+    if (!wroteAnything) {
+        throw EngineFailure(TRANSCODING_EXCEPTION, "Nothing could be decoded from the source");
+    }
+    writer.Finish();
+}
+
+int64_t TranscodeSession::RunPiece(
+    OutputWriter& writer, const Piece& givenPiece, bool first, int64_t offsetUs, int64_t doneBeforeUs)
+{
+    Layout& layout = *m_layout;
+    Piece piece = givenPiece;
+    MediaSource& source = *m_sources[piece.input];
+    const JobInput& input = m_job.inputs[piece.input];
+    PieceState state;
+
+    // A copied picture can only start on a keyframe; every stream of the part starts there,
+    // so sound and picture stay together.
+    if (layout.videoCopy && piece.startUs > 0) {
+        source.SeekTo(piece.startUs);
+        PacketPtr packet = MakePacket();
+        while (source.ReadPacket(packet.get())) {
+            const bool key = packet->stream_index == input.videoStream && (packet->flags & AV_PKT_FLAG_KEY);
+            const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (key && ts != AV_NOPTS_VALUE) {
+                piece.startUs
+                    = std::min(piece.startUs, source.ToSourceUs(ts, source.Stream(input.videoStream)->time_base));
+                break;
+            }
+            av_packet_unref(packet.get());
+        }
+        m_sourceRead[piece.input] = true;
+    }
+
+    // Decoders and filter graphs of this part. Later parts are fitted to the encoders that the
+    // first part opened.
+    if (layout.video) {
+        state.video.source = input.videoStream;
+        state.video.copy = layout.videoCopy;
+        if (!layout.videoCopy) {
+            state.video.decoder = source.OpenDecoder(input.videoStream);
+        }
+    }
+    for (size_t a = 0; a < layout.audioCount; ++a) {
+        PieceState::Stream stream;
+        stream.source = input.audioStreams[a];
+        stream.copy = layout.audioCopy;
+        if (!layout.audioCopy) {
+            stream.decoder = source.OpenDecoder(stream.source);
+        }
+        state.audio.push_back(std::move(stream));
+    }
+    for (size_t s = 0; s < layout.subtitles.size(); ++s) {
+        PieceState::Stream stream;
+        stream.source = layout.subtitles[s].streamIndex;
+        stream.copy = layout.subtitles[s].mode == SubtitleTrack::Mode::Copy;
+        if (!stream.copy) {
+            stream.decoder = source.OpenDecoder(stream.source);
+        }
+        state.subtitles.push_back(std::move(stream));
+    }
+
+    auto videoTarget = [&](const AVCodecContext& decoder) {
+        VideoFilterTarget target;
+        if (!layout.videoEncoderContext) {
+            target = FirstVideoTarget(decoder, *source.Stream(input.videoStream));
+        } else {
+            const AVCodecContext& encoder = *layout.videoEncoderContext;
+            target.width = encoder.width;
+            target.height = encoder.height;
+            target.letterbox = true;
+            target.format = std::string(encoder.codec->name) == "gif" && m_job.gifMode == TranscodeJob::GifMode::Palette
+                ? AV_PIX_FMT_NONE
+                : encoder.pix_fmt;
+            target.palette = target.format == AV_PIX_FMT_NONE;
+            target.frameRate = m_job.singleFrame ? AVRational { 0, 1 } : encoder.framerate;
+        }
+        target.trimStartUs = piece.startUs;
+        target.trimEndUs = piece.endUs;
+        if (layout.burnInStream >= 0) {
+            target.subtitlesFile = input.path;
+            target.subtitlesIndex = SubtitleOrdinal(*source.Context(), layout.burnInStream);
+        }
+        return target;
+    };
+    auto templateVideo = [](const AVCodecContext& decoder) {
+        FramePtr frame = MakeFrame();
+        frame->width = decoder.width;
+        frame->height = decoder.height;
+        frame->format = decoder.pix_fmt;
+        frame->sample_aspect_ratio = decoder.sample_aspect_ratio;
+        return frame;
+    };
+    auto audioTarget = [&](size_t a, const AVCodecContext& decoder) {
+        AudioFilterTarget target;
+        if (a < layout.audioLanes.size() && !layout.audioCopy) {
+            // The encoder was opened by the first part; everything after matches it.
+            const AVCodecContext& encoder = *writer.Encoder(layout.audioLanes[a]);
+            target.sampleRate = encoder.sample_rate;
+            target.format = encoder.sample_fmt;
+            target.channels = encoder.ch_layout.nb_channels;
+        } else {
+            target = FirstAudioTarget(decoder);
+        }
+        target.trimStartUs = piece.startUs;
+        target.trimEndUs = piece.endUs;
+        return target;
+    };
+    auto templateAudio = [](const AVCodecContext& decoder) {
+        FramePtr frame = MakeFrame();
+        frame->format = decoder.sample_fmt;
+        frame->sample_rate = decoder.sample_rate;
+        av_channel_layout_copy(&frame->ch_layout, &decoder.ch_layout);
+        return frame;
+    };
+
+    const AVRational sourceRate
+        = layout.video ? SourceFrameRate(*source.Stream(input.videoStream)) : AVRational { 25, 1 };
+    if (state.video.decoder) {
+        if (state.video.decoder->pix_fmt == AV_PIX_FMT_NONE || state.video.decoder->width <= 0) {
+            throw EngineFailure(INVALID_FRAME_PARAMETERS, "The video of " + input.path.ToUtf8() + " has no frame size");
+        }
+        state.video.filter = std::make_unique<FrameFilter>(
+            *templateVideo(*state.video.decoder), sourceRate, m_job.videoFilters, videoTarget(*state.video.decoder));
+    }
+    for (size_t a = 0; a < state.audio.size(); ++a) {
+        PieceState::Stream& stream = state.audio[a];
+        if (stream.decoder) {
+            if (stream.decoder->sample_fmt == AV_SAMPLE_FMT_NONE || stream.decoder->sample_rate <= 0) {
+                throw EngineFailure(INVALID_FRAME_PARAMETERS, "The audio of " + input.path.ToUtf8() + " has no format");
+            }
+            stream.filter = std::make_unique<FrameFilter>(
+                *templateAudio(*stream.decoder), m_job.audioFilters, audioTarget(a, *stream.decoder));
+        }
+    }
+
+    if (first) {
+        if (state.video.copy) {
+            layout.videoLane = writer.AddCopy(source.Stream(state.video.source));
+        } else if (state.video.filter) {
+            layout.videoLane = writer.AddVideoEncoder(layout.videoEncoder, m_job.video, state.video.filter->Sink());
+        }
+        if (layout.videoLane >= 0) {
+            writer.SetStreamMetadata(layout.videoLane, source.Stream(input.videoStream)->metadata);
+        }
+        for (const PieceState::Stream& stream : state.audio) {
+            const int lane = stream.copy
+                ? writer.AddCopy(source.Stream(stream.source))
+                : writer.AddAudioEncoder(layout.audioEncoder, m_job.audio, stream.filter->Sink());
+            writer.SetStreamMetadata(lane, source.Stream(stream.source)->metadata);
+            layout.audioLanes.push_back(lane);
+        }
+        for (size_t s = 0; s < state.subtitles.size(); ++s) {
+            const PieceState::Stream& stream = state.subtitles[s];
+            const int lane = stream.copy ? writer.AddCopy(source.Stream(stream.source))
+                                         : writer.AddSubtitleEncoder(layout.subtitleEncoders[s], stream.decoder.get());
+            writer.SetStreamMetadata(lane, source.Stream(stream.source)->metadata);
+            layout.subtitleLanes.push_back(lane);
+        }
+        writer.SetMetadata(m_job.copyMetadata ? m_sources.front()->Context()->metadata : nullptr, m_job.metadata);
+        writer.Open();
+        if (layout.videoLane >= 0 && !layout.videoCopy) {
+            layout.videoEncoderContext = writer.Encoder(layout.videoLane);
+        }
+    }
+    state.video.lane = layout.videoLane;
+    for (size_t a = 0; a < state.audio.size(); ++a) {
+        state.audio[a].lane = layout.audioLanes[a];
+    }
+    for (size_t s = 0; s < state.subtitles.size(); ++s) {
+        state.subtitles[s].lane = layout.subtitleLanes[s];
+    }
+
+    if (m_sourceRead[piece.input] || piece.startUs > 0) {
+        source.SeekTo(piece.startUs);
+    }
+    m_sourceRead[piece.input] = true;
+
+    const int64_t frameUs = layout.video && !layout.videoCopy && state.video.filter ? std::max<int64_t>(1,
+                                av_rescale_q(1,
+                                    av_inv_q(av_buffersink_get_frame_rate(state.video.filter->Sink()).num > 0
+                                            ? av_buffersink_get_frame_rate(state.video.filter->Sink())
+                                            : sourceRate),
+                                    MicrosecondBase))
+                                                                                    : 0;
+
+    auto report = [&] { m_progress->SetDone(doneBeforeUs + writer.WrittenUs()); };
+
+    auto takeVideo = [&](AVFrame* frame) {
+        if (state.stopAll) {
+            return;
+        }
+        const int64_t outUs = frame->pts - piece.startUs + offsetUs;
+        writer.WriteFrame(state.video.lane, frame, outUs);
+        state.video.endUs = std::max(state.video.endUs, outUs + frameUs - offsetUs);
+        if (m_job.singleFrame) {
+            state.stopAll = true;
+        }
+    };
+    auto takeAudio = [&](PieceState::Stream& target) {
+        PieceState::Stream* stream = &target;
+        return [&, stream](AVFrame* frame) {
+            const int64_t outUs = frame->pts - piece.startUs + offsetUs;
+            writer.WriteFrame(stream->lane, frame, outUs);
+            stream->endUs = std::max(
+                stream->endUs, outUs + av_rescale(frame->nb_samples, 1000000, frame->sample_rate) - offsetUs);
+        };
+    };
+
+    // Hands decoded frames to the filter, rebuilding it when the source changes format midway.
+    auto filterFrame = [&](PieceState::Stream& stream, AVFrame* frame, bool video, size_t audioIndex) {
+        const AVStream* avStream = source.Stream(stream.source);
+        int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+        int64_t us;
+        if (ts == AV_NOPTS_VALUE) {
+            if (stream.lastUs == AV_NOPTS_VALUE) {
+                return;
+            }
+            us = stream.lastUs + 1;
+        } else {
+            us = source.ToSourceUs(ts, avStream->time_base);
+        }
+        stream.lastUs = us;
+        if (us >= piece.endUs) {
+            stream.done = true;
+            return;
+        }
+        if (!stream.filter->Accepts(*frame)) {
+            stream.filter->Push(nullptr);
+            if (video) {
+                stream.filter->Pull(takeVideo);
+                stream.filter = std::make_unique<FrameFilter>(
+                    *frame, sourceRate, m_job.videoFilters, videoTarget(*stream.decoder));
+            } else {
+                stream.filter->Pull(takeAudio(stream));
+                stream.filter = std::make_unique<FrameFilter>(
+                    *frame, m_job.audioFilters, audioTarget(audioIndex, *stream.decoder));
+            }
+        }
+        frame->pts = us;
+        stream.filter->Push(frame);
+        if (video) {
+            stream.filter->Pull(takeVideo);
+        } else {
+            stream.filter->Pull(takeAudio(stream));
+        }
+    };
+
+    auto decode = [&](PieceState::Stream& stream, AVPacket* packet, bool video, size_t audioIndex) {
+        const int sent = avcodec_send_packet(stream.decoder.get(), packet);
+        if (sent < 0 && sent != AVERROR_EOF && sent != AVERROR(EAGAIN)) {
+            // A damaged packet loses its frame, as players do; the rest still converts.
+            return;
+        }
+        FramePtr frame = MakeFrame();
+        for (;;) {
+            const int received = avcodec_receive_frame(stream.decoder.get(), frame.get());
+            if (received < 0) {
+                return;
+            }
+            if (!stream.done) {
+                filterFrame(stream, frame.get(), video, audioIndex);
+            }
+            av_frame_unref(frame.get());
+        }
+    };
+
+    auto copyPacket = [&](PieceState::Stream& stream, AVPacket* packet) {
+        const AVStream* avStream = source.Stream(stream.source);
+        const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (ts == AV_NOPTS_VALUE) {
+            return;
+        }
+        const int64_t us = source.ToSourceUs(ts, avStream->time_base);
+        if (us >= piece.endUs) {
+            stream.done = true;
+            return;
+        }
+        const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE ? source.ToSourceUs(packet->pts, avStream->time_base) : us;
+        if (ptsUs < piece.startUs && stream.source != input.videoStream) {
+            return;
+        }
+        packet->pts = ptsUs - piece.startUs + offsetUs;
+        packet->dts = us - piece.startUs + offsetUs;
+        packet->duration = av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase);
+        stream.endUs = std::max(stream.endUs, packet->pts + packet->duration - offsetUs);
+        writer.WritePacket(stream.lane, packet);
+    };
+
+    auto subtitle = [&](PieceState::Stream& stream, AVPacket* packet) {
+        if (stream.copy) {
+            const AVStream* avStream = source.Stream(stream.source);
+            if (packet->pts == AV_NOPTS_VALUE) {
+                return;
+            }
+            const int64_t us = source.ToSourceUs(packet->pts, avStream->time_base);
+            if (us < piece.startUs || us >= piece.endUs) {
+                return;
+            }
+            packet->pts = us - piece.startUs + offsetUs;
+            packet->dts = packet->pts;
+            packet->duration = av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase);
+            writer.WritePacket(stream.lane, packet);
+            return;
+        }
+        AVSubtitle decoded {};
+        int got = 0;
+        if (avcodec_decode_subtitle2(stream.decoder.get(), &decoded, &got, packet) < 0 || !got) {
+            return;
+        }
+        if (decoded.pts != AV_NOPTS_VALUE) {
+            const int64_t us
+                = source.ToSourceUs(decoded.pts, AV_TIME_BASE_Q) + int64_t(decoded.start_display_time) * 1000;
+            if (us >= piece.startUs && us < piece.endUs) {
+                const int64_t endUs = std::min(
+                    piece.endUs, us + (int64_t(decoded.end_display_time) - decoded.start_display_time) * 1000);
+                decoded.start_display_time = 0;
+                decoded.end_display_time = uint32_t(std::max<int64_t>(0, (endUs - us) / 1000));
+                try {
+                    writer.WriteSubtitle(stream.lane, decoded, us - piece.startUs + offsetUs);
+                } catch (...) {
+                    avsubtitle_free(&decoded);
+                    throw;
+                }
+            }
+        }
+        avsubtitle_free(&decoded);
+    };
+
+    auto allDone = [&] {
+        if (state.stopAll) {
+            return true;
+        }
+        bool any = false;
+        if (state.video.source >= 0) {
+            any = true;
+            if (!state.video.done) {
+                return false;
+            }
+        }
+        for (const PieceState::Stream& stream : state.audio) {
+            any = true;
+            if (!stream.done) {
+                return false;
+            }
+        }
+        return any;
+    };
+
+    PacketPtr packet = MakePacket();
+    while (!allDone() && source.ReadPacket(packet.get())) {
+        m_control.CheckPoint();
+        const int index = packet->stream_index;
+        if (index == state.video.source && !state.video.done) {
+            if (state.video.copy) {
+                copyPacket(state.video, packet.get());
+            } else {
+                decode(state.video, packet.get(), true, 0);
+            }
+        }
+        for (size_t a = 0; a < state.audio.size(); ++a) {
+            PieceState::Stream& stream = state.audio[a];
+            if (index == stream.source && !stream.done) {
+                if (stream.copy) {
+                    copyPacket(stream, packet.get());
+                } else {
+                    decode(stream, packet.get(), false, a);
+                }
+            }
+        }
+        for (PieceState::Stream& stream : state.subtitles) {
+            if (index == stream.source) {
+                subtitle(stream, packet.get());
+            }
+        }
+        av_packet_unref(packet.get());
+        report();
+    }
+
+    // Drain what the decoders and filters still hold.
+    if (state.video.decoder) {
+        if (!state.video.done && !state.stopAll) {
+            decode(state.video, nullptr, true, 0);
+        }
+        state.video.filter->Push(nullptr);
+        state.video.filter->Pull(takeVideo);
+    }
+    for (size_t a = 0; a < state.audio.size(); ++a) {
+        PieceState::Stream& stream = state.audio[a];
+        if (stream.decoder) {
+            if (!stream.done && !state.stopAll) {
+                decode(stream, nullptr, false, a);
+            }
+            stream.filter->Push(nullptr);
+            stream.filter->Pull(takeAudio(stream));
+        }
+    }
+    report();
+
+    // The part lasts as long as its longest stream; the next part starts after it for all
+    // streams, so every cut keeps sound and picture together.
+    int64_t length = 0;
+    if (givenPiece.endUs != Unbounded && givenPiece.endUs <= source.DurationUs() && !layout.videoCopy) {
+        length = piece.endUs - piece.startUs;
+    } else {
+        length = std::max(length, state.video.endUs);
+        for (const PieceState::Stream& stream : state.audio) {
+            length = std::max(length, stream.endUs);
+        }
+    }
+    return length;
+}
+
+} // namespace Proc
+} // namespace Zelmar

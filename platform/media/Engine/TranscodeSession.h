@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+#include "media/Engine/FrameFilter.h"
+#include "media/Engine/MediaSource.h"
+#include "media/Engine/ProgressMeter.h"
+#include "media/Engine/TranscodeJob.h"
+
+#include <memory>
+#include <vector>
+
+namespace Zelmar {
+namespace Proc {
+
+class OutputWriter;
+class RunControl;
+
+// One run of one job on the calling thread: plans its outputs and the parts each is joined
+// from, converts every part through decode, filters, encode and mux into temporary files, and
+// moves the files to their final names once all of them are complete.
+class TranscodeSession {
+public:
+    TranscodeSession(
+        const TranscodeJob& job, const ioPath& temporaryFolder, RunControl& control, ProgressMeter::Callback progress);
+    ~TranscodeSession();
+
+    // The final names of the outputs. Throws EngineFailure; nothing of the run is left then.
+    PathList Run();
+
+private:
+    struct Piece {
+        size_t input = 0;
+        int64_t startUs = 0;
+        int64_t endUs = 0;
+    };
+    struct Plan {
+        std::vector<Piece> pieces;
+        ioPath finalPath;
+    };
+    struct Layout;
+    struct PieceState;
+
+    void OpenSources();
+    void DecideLayout();
+    void MakePlans();
+    void WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs);
+    int64_t RunPiece(OutputWriter& writer, const Piece& piece, bool first, int64_t offsetUs, int64_t doneBeforeUs);
+    VideoFilterTarget FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const;
+    AudioFilterTarget FirstAudioTarget(const AVCodecContext& decoder) const;
+
+    const TranscodeJob& m_job;
+    ioPath m_temporaryFolder;
+    RunControl& m_control;
+    std::unique_ptr<ProgressMeter> m_progress;
+    ProgressMeter::Callback m_progressCallback;
+    std::vector<std::unique_ptr<MediaSource>> m_sources;
+    std::vector<bool> m_sourceRead;
+    std::unique_ptr<Layout> m_layout;
+    std::vector<Plan> m_plans;
+    int64_t m_totalUs = 0;
+};
+
+} // namespace Proc
+} // namespace Zelmar

@@ -1,0 +1,255 @@
+#include "EngineTestSupport.h"
+
+#include "support/MediaFixture.h"
+#include "support/MediaProbe.h"
+#include "support/TestPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace Zelmar;
+using namespace Zelmar::Test;
+
+namespace {
+
+constexpr double Frame = 1.0 / 25.0;
+
+class CutJoinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VideoSpec spec;
+        spec.seconds = 2.0;
+        source = fixture.Make(spec);
+    }
+
+    Proc::TranscodeJob JobFor(const std::vector<std::string>& sources, const std::string& name)
+    {
+        Proc::TranscodeJob job;
+        for (const std::string& path : sources) {
+            job.inputs.push_back(InputOf(path));
+        }
+        job.muxer = "matroska";
+        job.video.encoder = "libx264";
+        job.audio.encoder = "aac";
+        job.outputPaths = { folder.filePath(QString::fromStdString(name)).toStdString() };
+        return job;
+    }
+
+    Proc::JobResult Run(const Proc::TranscodeJob& job)
+    {
+        return RunJob(job, folder.filePath("temp").toStdString()).result;
+    }
+
+    static const ProbedStream* StreamOf(const ProbedFile& file, const std::string& type)
+    {
+        for (const ProbedStream& stream : file.streams) {
+            if (stream.type == type) {
+                return &stream;
+            }
+        }
+        return nullptr;
+    }
+
+    // Sound and picture of the output last as long as each other and start together.
+    static void ExpectInSync(const ProbedFile& file, double seconds)
+    {
+        const ProbedStream* video = StreamOf(file, "video");
+        const ProbedStream* audio = StreamOf(file, "audio");
+        ASSERT_TRUE(video && audio);
+        EXPECT_NEAR(video->seconds, seconds, Frame + 0.001);
+        EXPECT_NEAR(audio->seconds, seconds, Frame + 0.001);
+        EXPECT_NEAR(audio->startSeconds, video->startSeconds, Frame);
+    }
+
+    MediaFixture fixture;
+    QTemporaryDir folder;
+    std::string source;
+};
+
+TEST_F(CutJoinTest, KeptSegmentsAreJoinedInOrder)
+{
+    Proc::TranscodeJob job = JobFor({ source }, "cut.mkv");
+    job.inputs[0].cuts = { { 200000, 600000 }, { 1000000, 1400000 } };
+    const Proc::JobResult result = Run(job);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const ProbedFile output = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
+    ExpectInSync(output, 0.8);
+    const DecodedVideo video = MediaProbe::DecodeVideo(result.outputs[0].ToUtf8());
+    ASSERT_EQ(video.frames.size(), 20u);
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames.front()), 5);
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames[9]), 14);
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames[10]), 25);
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames.back()), 34);
+}
+
+TEST_F(CutJoinTest, SegmentsBecomeOutputsOfTheirOwn)
+{
+    Proc::TranscodeJob job = JobFor({ source }, "unused.mkv");
+    job.inputs[0].cuts = { { 200000, 600000 }, { 1000000, 1800000 } };
+    job.splitCuts = true;
+    job.outputPaths = { folder.filePath("clip_1.mkv").toStdString(), folder.filePath("clip_2.mkv").toStdString() };
+    const Proc::JobResult result = Run(job);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    ASSERT_EQ(result.outputs, job.outputPaths);
+
+    ExpectInSync(MediaProbe::Probe(result.outputs[0].ToUtf8()), 0.4);
+    ExpectInSync(MediaProbe::Probe(result.outputs[1].ToUtf8()), 0.8);
+    EXPECT_EQ(TestPattern::FrameNumberOf(MediaProbe::DecodeVideo(result.outputs[1].ToUtf8()).frames.at(0)), 25);
+}
+
+TEST_F(CutJoinTest, SplitOutputsNeedOneNameEach)
+{
+    Proc::TranscodeJob job = JobFor({ source }, "only.mkv");
+    job.inputs[0].cuts = { { 0, 500000 }, { 1000000, 1500000 } };
+    job.splitCuts = true;
+    const Proc::JobResult result = Run(job);
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::INCORRECT_FILE_PATH);
+}
+
+TEST_F(CutJoinTest, FilesOfOtherSizesAreJoinedIntoTheFirstOnesSize)
+{
+    VideoSpec small;
+    small.width = 160;
+    small.height = 120;
+    small.sampleRate = 44100;
+    small.channels = 1;
+    const std::string second = fixture.Make(small);
+    const Proc::JobResult result = Run(JobFor({ source, second }, "joined.mkv"));
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const ProbedFile output = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
+    ExpectInSync(output, 3.0);
+    EXPECT_EQ(StreamOf(output, "video")->width, 320);
+    const DecodedVideo video = MediaProbe::DecodeVideo(result.outputs[0].ToUtf8());
+    ASSERT_EQ(video.frames.size(), 75u);
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames[49]), 49);
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames[50]), 0);
+}
+
+struct JoinFailure {
+    const char* name;
+    bool secondHasVideo;
+    bool secondHasAudio;
+    bool videoOutput;
+    int code;
+};
+
+class JoinFailureTest : public CutJoinTest, public ::testing::WithParamInterface<JoinFailure> { };
+
+TEST_P(JoinFailureTest, MissingStreamsInAJoinedFileAreReported)
+{
+    VideoSpec spec;
+    spec.videoCodec = GetParam().secondHasVideo ? "libx264" : "";
+    spec.audioTracks = GetParam().secondHasAudio ? 1 : 0;
+    spec.container = GetParam().secondHasVideo ? "mp4" : "wav";
+    spec.audioCodec = GetParam().secondHasVideo ? "aac" : "pcm_s16le";
+    const std::string second = fixture.Make(spec);
+    Proc::TranscodeJob job = JobFor({ source, second }, "joined.mkv");
+    if (!GetParam().videoOutput) {
+        job.video.encoder.clear();
+    }
+    const Proc::JobResult result = Run(job);
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), GetParam().code);
+    EXPECT_TRUE(FilesIn(folder.path().toStdString()).size() <= 1u) << "only the source folder's own files";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, JoinFailureTest,
+    ::testing::Values(JoinFailure { "NoVideo", false, true, true, Proc::NO_VIDEO_STREAMS_FOR_VIDEO_JOIN },
+        JoinFailure { "NoAudioWithVideo", true, false, true, Proc::AUDIO_STREAM_SELECTION_DEFICIT_FOR_JOIN },
+        JoinFailure { "NoAudioForAudio", true, false, false, Proc::NO_AUDIO_STREAMS_FOR_AUDIO_JOIN }),
+    [](const ::testing::TestParamInfo<JoinFailure>& info) { return std::string(info.param.name); });
+
+TEST_F(CutJoinTest, LosslessCutCopiesFromTheKeyframeBefore)
+{
+    Proc::TranscodeJob job = JobFor({ source }, "lossless.mkv");
+    job.lossless = true;
+    job.inputs[0].cuts = { { 500000, 1500000 } };
+    const Proc::JobResult result = Run(job);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const ProbedFile output = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
+    const ProbedFile input = MediaProbe::Probe(source);
+    EXPECT_EQ(StreamOf(output, "video")->codec, "h264");
+    const DecodedVideo video = MediaProbe::DecodeVideo(result.outputs[0].ToUtf8());
+    ASSERT_FALSE(video.frames.empty());
+    // The clip's only keyframe is its first frame, so the copy starts there.
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames.front()), 0);
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames.back()), 37);
+    EXPECT_EQ(video.errors, 0);
+}
+
+TEST_F(CutJoinTest, MetadataAndStreamLanguagesAreCarriedOver)
+{
+    const std::string mkv = fixture.Path(Clip::MkvTwoAudioSubtitle);
+    Proc::TranscodeJob job = JobFor({ mkv }, "tagged.mkv");
+    job.metadata = { { "comment", "made by a test" } };
+    const Proc::JobResult result = Run(job);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const ProbedFile output = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
+    EXPECT_EQ(output.title, TestPattern::Title());
+    std::vector<std::string> languages;
+    for (const ProbedStream& stream : output.streams) {
+        if (stream.type != "video") {
+            languages.push_back(stream.type + ":" + stream.language);
+        }
+    }
+    EXPECT_EQ(languages,
+        (std::vector<std::string> { "audio:" + TestPattern::AudioLanguage(0), "audio:" + TestPattern::AudioLanguage(1),
+            "subtitle:" + TestPattern::SubtitleLanguage() }));
+    EXPECT_EQ(MediaProbe::ReadSubtitles(result.outputs[0].ToUtf8()).size(), 3u);
+}
+
+TEST_F(CutJoinTest, SubtitleTrackIsExtractedToSubRip)
+{
+    const std::string mkv = fixture.Path(Clip::MkvTwoAudioSubtitle);
+    Proc::TranscodeJob job;
+    job.inputs.push_back(InputOf(mkv));
+    job.inputs[0].videoStream = -1;
+    job.inputs[0].audioStreams.clear();
+    job.inputs[0].subtitleTracks.at(0).mode = Proc::SubtitleTrack::Mode::Convert;
+    job.inputs[0].subtitleTracks[0].encoder = "srt";
+    job.muxer = "srt";
+    job.outputPaths = { folder.filePath("track.srt").toStdString() };
+    const Proc::JobResult result = Run(job);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(result.outputs.at(0).ToUtf8());
+    const std::vector<SubtitleCue> expected = TestPattern::SubtitleCues(1.0);
+    ASSERT_EQ(cues.size(), expected.size());
+    for (size_t i = 0; i < cues.size(); ++i) {
+        EXPECT_EQ(cues[i].text, expected[i].text);
+        EXPECT_NEAR(double(cues[i].startMs), double(expected[i].startMs), 30.0);
+    }
+}
+
+TEST_F(CutJoinTest, SubtitlesAreBurntIntoThePicture)
+{
+    const std::string mkv = fixture.Path(Clip::MkvTwoAudioSubtitle);
+    Proc::TranscodeJob plain = JobFor({ mkv }, "plain.mkv");
+    plain.inputs[0].subtitleTracks.clear();
+    Proc::TranscodeJob burnt = JobFor({ mkv }, "burnt.mkv");
+    burnt.inputs[0].subtitleTracks.at(0).mode = Proc::SubtitleTrack::Mode::BurnIn;
+    const Proc::JobResult plainResult = Run(plain);
+    const Proc::JobResult burntResult = Run(burnt);
+    ASSERT_EQ(burntResult.outcome, Proc::JobResult::Outcome::Succeeded) << burntResult.error.GetErrorDescription();
+    ASSERT_EQ(plainResult.outcome, Proc::JobResult::Outcome::Succeeded);
+
+    const ProbedFile output = MediaProbe::Probe(burntResult.outputs.at(0).ToUtf8());
+    EXPECT_EQ(StreamOf(output, "subtitle"), nullptr);
+    const DecodedVideo a = MediaProbe::DecodeVideo(plainResult.outputs[0].ToUtf8());
+    const DecodedVideo b = MediaProbe::DecodeVideo(burntResult.outputs[0].ToUtf8());
+    ASSERT_EQ(a.frames.size(), b.frames.size());
+    int differing = 0;
+    for (size_t i = 0; i < a.frames.size(); ++i) {
+        differing += a.frames[i] != b.frames[i] ? 1 : 0;
+    }
+    EXPECT_GT(differing, 0);
+}
+
+} // namespace

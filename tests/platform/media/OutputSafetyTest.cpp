@@ -1,0 +1,272 @@
+#include "EngineTestSupport.h"
+
+#include "support/MediaFixture.h"
+#include "support/MediaProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <csignal>
+#include <future>
+
+using namespace Zelmar;
+using namespace Zelmar::Test;
+
+namespace {
+
+class OutputSafetyTest : public ::testing::Test {
+protected:
+    Proc::TranscodeJob JobTo(const std::string& target, Clip clip = Clip::Mp4H264Aac)
+    {
+        Proc::TranscodeJob job;
+        job.inputs.push_back(InputOf(fixture.Path(clip)));
+        job.inputs.back().subtitleTracks.clear();
+        job.muxer = "matroska";
+        job.video.encoder = "libx264";
+        job.audio.encoder = "aac";
+        job.outputPaths = { target };
+        return job;
+    }
+
+    std::string InFolder(const QString& name) const { return folder.filePath(name).toStdString(); }
+    std::string Temporary() const { return InFolder("temp"); }
+
+    static void Write(const std::string& path, const QByteArray& content)
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    static QByteArray Read(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    MediaFixture fixture;
+    QTemporaryDir folder;
+};
+
+TEST_F(OutputSafetyTest, AnExistingFileGetsANumberedSibling)
+{
+    const std::string target = InFolder("movie.mkv");
+    Write(target, "keep me");
+    Write(InFolder("movie (1).mkv"), "me too");
+    const Proc::JobResult result = RunJob(JobTo(target), Temporary()).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_EQ(result.outputs, PathList { InFolder("movie (2).mkv") });
+    EXPECT_EQ(Read(target), "keep me");
+    EXPECT_EQ(Read(InFolder("movie (1).mkv")), "me too");
+    EXPECT_TRUE(MediaProbe::Probe(InFolder("movie (2).mkv")).opened);
+}
+
+TEST_F(OutputSafetyTest, OverwriteReplacesTheExistingFile)
+{
+    const std::string target = InFolder("movie.mkv");
+    Write(target, "old");
+    Proc::TranscodeJob job = JobTo(target);
+    job.overwrite = true;
+    const Proc::JobResult result = RunJob(job, Temporary()).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded);
+    EXPECT_EQ(result.outputs, PathList { target });
+    EXPECT_TRUE(MediaProbe::Probe(target).opened);
+}
+
+TEST_F(OutputSafetyTest, AFailedJobNeverTouchesAFileItDidNotMake)
+{
+    const std::string target = InFolder("movie.mkv");
+    Write(target, "precious");
+    Proc::TranscodeJob job = JobTo(target);
+    job.overwrite = true;
+    job.video.encoder = "no-such-encoder";
+    const Proc::JobResult result = RunJob(job, Temporary()).result;
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::ENCODER_NOT_EXISTS);
+    EXPECT_EQ(Read(target), "precious");
+    EXPECT_TRUE(FilesIn(Temporary()).empty());
+}
+
+TEST_F(OutputSafetyTest, TheTemporaryFolderIsMadePrivate)
+{
+    const std::string temporary = InFolder("deep/er/temp");
+    const Proc::JobResult result = RunJob(JobTo(InFolder("out.mkv")), temporary).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded);
+    struct stat info { };
+    ASSERT_EQ(::stat(temporary.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(FilesIn(temporary).empty());
+}
+
+struct UnwritableCase {
+    const char* name;
+    bool temporaryBroken;
+};
+
+class UnwritableTest : public OutputSafetyTest, public ::testing::WithParamInterface<UnwritableCase> { };
+
+TEST_P(UnwritableTest, ReportsThatTheOutputCannotBeCreated)
+{
+    // A plain file where a folder should be: no folder can be made below it, whoever runs the test.
+    const std::string blocker = InFolder("blocker");
+    Write(blocker, "file");
+    const bool broken = GetParam().temporaryBroken;
+    const std::string target = broken ? InFolder("out.mkv") : blocker + "/out.mkv";
+    const std::string temporary = broken ? blocker + "/temp" : Temporary();
+    const Proc::JobResult result = RunJob(JobTo(target), temporary).result;
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::CAN_NOT_CREATE_OUTPUT_FILE) << result.error.GetErrorDescription();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(InFolder("out.mkv"))));
+    if (!broken) {
+        EXPECT_TRUE(FilesIn(temporary).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, UnwritableTest,
+    ::testing::Values(UnwritableCase { "Destination", false }, UnwritableCase { "TemporaryFolder", true }),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OutputSafetyTest, DestinationFolderRemovedMidRunFailsCleanly)
+{
+    QDir(folder.path()).mkpath("gone");
+    const std::string target = InFolder("gone/out.mkv");
+    Proc::TranscodeJob job = JobTo(target);
+    Proc::JobRunner runner;
+    runner.SetTemporaryDir(Temporary());
+    std::atomic<bool> removed { false };
+    runner.SetProgressCallback([&](int percent, int) {
+        if (percent > 0 && !removed.exchange(true)) {
+            QDir(folder.filePath("gone")).removeRecursively();
+        }
+    });
+    std::promise<Proc::JobResult> promise;
+    runner.SetResultCallback([&](const Proc::JobResult& result) { promise.set_value(result); });
+    runner.Start(job);
+    auto future = promise.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const Proc::JobResult result = future.get();
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::CAN_NOT_CREATE_OUTPUT_FILE);
+    EXPECT_TRUE(FilesIn(Temporary()).empty());
+}
+
+// A file-size limit makes writes fail as a full disk does; the same answer must come out.
+TEST_F(OutputSafetyTest, AFullDiskIsItsOwnError)
+{
+    const std::string source = fixture.Path(Clip::Mp4H264Aac);
+    Proc::TranscodeJob job = JobTo(InFolder("out.mkv"));
+    job.video.rateControl = Proc::VideoEncoderSetting::RateControl::Quality;
+    job.video.quality = 0;
+
+    struct rlimit old { };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Proc::JobResult result = RunJob(job, Temporary()).result;
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::NOT_ENOUGH_DISK_SPACE) << result.error.GetErrorDescription();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(InFolder("out.mkv"))));
+    EXPECT_TRUE(FilesIn(Temporary()).empty());
+}
+
+struct DamagedCase {
+    const char* name;
+    Clip clip;
+    bool missing;
+    int code;
+};
+
+class DamagedInputTest : public OutputSafetyTest, public ::testing::WithParamInterface<DamagedCase> { };
+
+TEST_P(DamagedInputTest, FailsWithItsErrorAndLeavesNothing)
+{
+    const DamagedCase& c = GetParam();
+    Proc::TranscodeJob job = JobTo(InFolder("out.mkv"));
+    job.inputs[0] = Proc::JobInput();
+    job.inputs[0].path = c.missing ? InFolder("missing.mp4") : fixture.Path(c.clip);
+    job.inputs[0].videoStream = 0;
+    const Proc::JobResult result = RunJob(job, Temporary()).result;
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), c.code) << result.error.GetErrorDescription();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(InFolder("out.mkv"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, DamagedInputTest,
+    ::testing::Values(DamagedCase { "RandomBytes", Clip::RandomBytes, false, Proc::UNKNOWN_FORMAT },
+        DamagedCase { "Empty", Clip::Empty, false, Proc::UNKNOWN_FORMAT },
+        DamagedCase { "Missing", Clip::Empty, true, Proc::CANT_OPEN_FILE },
+        DamagedCase { "WrongStreamKind", Clip::Mp3, false, Proc::NO_ELIGIBLE_STREAMS }),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OutputSafetyTest, ATruncatedSourceConvertsWhatCanBeRead)
+{
+    const Proc::JobResult result = RunJob(JobTo(InFolder("out.mkv"), Clip::Truncated), Temporary()).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    const DecodedVideo video = MediaProbe::DecodeVideo(result.outputs.at(0).ToUtf8());
+    EXPECT_GT(video.frames.size(), 0u);
+    EXPECT_LT(video.frames.size(), 25u);
+}
+
+TEST_F(OutputSafetyTest, ASourceDeletedMidRunEndsTheJob)
+{
+    VideoSpec spec;
+    spec.seconds = 2.0;
+    const std::string source = fixture.Make(spec);
+    Proc::TranscodeJob job = JobTo(InFolder("out.mkv"));
+    job.inputs[0] = InputOf(source);
+    Proc::JobRunner runner;
+    runner.SetTemporaryDir(Temporary());
+    runner.SetProgressCallback([&](int percent, int) {
+        if (percent > 0) {
+            QFile::remove(QString::fromStdString(source));
+        }
+    });
+    std::promise<Proc::JobResult> promise;
+    runner.SetResultCallback([&](const Proc::JobResult& result) { promise.set_value(result); });
+    runner.Start(job);
+    auto future = promise.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const Proc::JobResult result = future.get();
+    // The open file still reads to its end on Linux; either way there is one clean result.
+    if (result.outcome != Proc::JobResult::Outcome::Succeeded) {
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(InFolder("out.mkv"))));
+    }
+    EXPECT_TRUE(FilesIn(Temporary()).empty());
+}
+
+TEST_F(OutputSafetyTest, AnAudioOutputFromASilentSourceSaysSo)
+{
+    VideoSpec spec;
+    spec.audioTracks = 0;
+    Proc::TranscodeJob job = JobTo(InFolder("out.mp3"));
+    job.inputs[0] = InputOf(fixture.Make(spec));
+    job.muxer = "mp3";
+    job.video.encoder.clear();
+    job.audio.encoder = "libmp3lame";
+    const Proc::JobResult result = RunJob(job, Temporary()).result;
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET);
+}
+
+TEST_F(OutputSafetyTest, ACodecTheContainerCannotHoldIsRefused)
+{
+    Proc::TranscodeJob job = JobTo(InFolder("out.webm"));
+    job.muxer = "webm";
+    job.audio.encoder.clear();
+    const Proc::JobResult result = RunJob(job, Temporary()).result;
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::UNSUPPORTED_CODEC_BY_FORMAT);
+    EXPECT_TRUE(FilesIn(Temporary()).empty());
+}
+
+} // namespace

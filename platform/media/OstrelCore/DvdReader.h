@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+#include "media/MediaData/avTime.h"
+#include "media/OstrelCore/MediaProber.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zelmar {
+
+// A DVD-Video folder read through libdvdread: its titles, and each title's first angle as one
+// MPEG program stream assembled from the title's cells.
+class DvdReader {
+public:
+    struct Title {
+        int number = 0;
+        avTime duration = 0;
+        std::uint64_t size = 0;
+        int titleSet = 0;
+        int titleInSet = 0;
+        // Block ranges (first, last inclusive) of the title's cells inside its title set's VOBs.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> blocks;
+    };
+
+    // The folder may be the VIDEO_TS folder or the one holding it. Throws Core::IOException when
+    // it holds no readable DVD-Video structure.
+    explicit DvdReader(const ioPath& folder);
+    ~DvdReader();
+    DvdReader(const DvdReader&) = delete;
+    DvdReader& operator=(const DvdReader&) = delete;
+
+    const std::vector<Title>& GetTitles() const { return m_titles; }
+    // The disc's volume name, or the name of the folder that holds VIDEO_TS.
+    std::string GetVolumeName() const { return m_volumeName; }
+
+    // Analyses a title (1-based) like a file: its streams, length and a preview picture.
+    DataItem::AnalysisResult ProbeTitle(int number, const MediaProber::AbortCheck& aborted);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::vector<Title> m_titles;
+    std::string m_volumeName;
+};
+
+} // namespace Zelmar

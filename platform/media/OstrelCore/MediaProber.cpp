@@ -1,0 +1,428 @@
+#include "media/OstrelCore/MediaProber.h"
+
+#include "media/OstrelCore/OstrelCoreFormats.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/encryption_info.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace Zelmar {
+
+namespace {
+
+using Result = DataItem::AnalysisResult;
+
+struct FormatContextCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
+
+struct CodecContextCloser {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+std::string ErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+Result Failure(DataItemStatus status, int code, const std::string& description)
+{
+    Result result;
+    result.status = status;
+    result.error = Proc::ProcessingError(code, description);
+    return result;
+}
+
+int InterruptCallback(void* opaque)
+{
+    const auto* aborted = static_cast<const MediaProber::AbortCheck*>(opaque);
+    return (*aborted && (*aborted)()) ? 1 : 0;
+}
+
+std::string Tag(AVDictionary* metadata, const char* key)
+{
+    const AVDictionaryEntry* entry = av_dict_get(metadata, key, nullptr, 0);
+    return entry && entry->value ? entry->value : std::string();
+}
+
+bool IsEncrypted(const AVStream* stream)
+{
+    // Common-encryption initialisation data is attached to the stream as side data; its presence
+    // means the packets cannot be decoded without a key.
+    size_t size = 0;
+    return av_stream_get_side_data(stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, &size) != nullptr;
+}
+
+bool IsEncryptedContainer(const AVFormatContext* context)
+{
+    // Some demuxers report the scheme only as a tag ("encryption" in mov) of the stream.
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        if (IsEncrypted(context->streams[i]) || !Tag(context->streams[i]->metadata, "encryption").empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ModelStreamInfo DescribeStream(AVFormatContext* context, AVStream* stream)
+{
+    const AVCodecParameters* codec = stream->codecpar;
+    ModelStreamInfo info;
+    info.streamId = stream->index;
+    info.codecId = avcodec_get_name(codec->codec_id);
+    info.language = Tag(stream->metadata, "language");
+    info.title = Tag(stream->metadata, "title");
+    info.bitrate = codec->bit_rate;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+        info.duration = av_rescale_q(stream->duration, stream->time_base, AVRational { 1, AV_TIME_BASE });
+    } else if (context->duration != AV_NOPTS_VALUE && context->duration > 0) {
+        info.duration = context->duration;
+    }
+    switch (codec->codec_type) {
+    case AVMEDIA_TYPE_VIDEO: {
+        info.kind = ModelStreamInfo::KIND_VIDEO;
+        info.width = codec->width;
+        info.height = codec->height;
+        AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0) {
+            info.frameRateNum = rate.num;
+            info.frameRateDen = rate.den;
+        }
+        const AVRational par = av_guess_sample_aspect_ratio(context, stream, nullptr);
+        if (par.num > 0 && par.den > 0) {
+            info.parNum = par.num;
+            info.parDen = par.den;
+        }
+        const char* pixelFormat = av_get_pix_fmt_name(static_cast<AVPixelFormat>(codec->format));
+        info.pixelFormat = pixelFormat ? pixelFormat : "";
+        info.attachedPicture = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+        break;
+    }
+    case AVMEDIA_TYPE_AUDIO: {
+        info.kind = ModelStreamInfo::KIND_AUDIO;
+        info.sampleRate = codec->sample_rate;
+        info.channels = codec->ch_layout.nb_channels;
+        // Files without a channel mask (most WAV files) leave the order unspecified; they are
+        // described by the usual layout of their channel count.
+        AVChannelLayout described {};
+        if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+            av_channel_layout_default(&described, info.channels);
+        } else {
+            av_channel_layout_copy(&described, &codec->ch_layout);
+        }
+        char layout[128] = {};
+        const int written = av_channel_layout_describe(&described, layout, sizeof layout);
+        av_channel_layout_uninit(&described);
+        if (written > 0) {
+            info.channelLayout = layout;
+        }
+        const char* sampleFormat = av_get_sample_fmt_name(static_cast<AVSampleFormat>(codec->format));
+        info.sampleFormat = sampleFormat ? sampleFormat : "";
+        if (info.bitrate <= 0) {
+            const int bits = av_get_bits_per_sample(codec->codec_id);
+            if (bits > 0) {
+                info.bitrate = std::int64_t(bits) * codec->sample_rate * info.channels;
+            }
+        }
+        break;
+    }
+    case AVMEDIA_TYPE_SUBTITLE:
+        info.kind = ModelStreamInfo::KIND_SUBTITLE;
+        break;
+    default:
+        info.kind = ModelStreamInfo::KIND_OTHER;
+        break;
+    }
+    return info;
+}
+
+// Scales into a buffer of libavutil's own alignment and copies row by row: sws_scale may write
+// past the end of tightly packed rows.
+boost::intrusive_ptr<const Proc::DataVideoFF> ToPreview(const AVFrame* frame, AVRational par)
+{
+    if (frame->width <= 0 || frame->height <= 0) {
+        return nullptr;
+    }
+    double displayWidth = frame->width;
+    if (par.num > 0 && par.den > 0) {
+        displayWidth = frame->width * double(par.num) / par.den;
+    }
+    const double scale = std::min(1.0, double(MediaProber::PREVIEW_SIZE) / std::max(displayWidth, double(frame->height)));
+    const int width = std::max(1, int(displayWidth * scale + 0.5));
+    const int height = std::max(1, int(frame->height * scale + 0.5));
+
+    SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
+        height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler) {
+        return nullptr;
+    }
+    uint8_t* data[4] = {};
+    int lines[4] = {};
+    boost::intrusive_ptr<const Proc::DataVideoFF> preview;
+    if (av_image_alloc(data, lines, width, height, AV_PIX_FMT_RGBA, 64) >= 0) {
+        sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, data, lines);
+        const std::uint8_t* planes[1] = { data[0] };
+        const int strides[1] = { lines[0] };
+        preview = Proc::DataVideoFF::Create(PIX_FMT_RGBA, width, height, 1, 1, planes, strides);
+        av_freep(&data[0]);
+    }
+    sws_freeContext(scaler);
+    return preview;
+}
+
+// Decodes the first picture of the stream. Probing many files runs on several workers at once,
+// so each decoder keeps to one thread.
+boost::intrusive_ptr<const Proc::DataVideoFF> DecodePreview(AVFormatContext* context, AVStream* stream)
+{
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder) {
+        return nullptr;
+    }
+    std::unique_ptr<AVCodecContext, CodecContextCloser> codec(avcodec_alloc_context3(decoder));
+    if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0) {
+        return nullptr;
+    }
+    codec->thread_count = 1;
+    if (avcodec_open2(codec.get(), decoder, nullptr) < 0) {
+        return nullptr;
+    }
+    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+    if (!packet || !frame) {
+        return nullptr;
+    }
+    const AVRational par = av_guess_sample_aspect_ratio(context, stream, nullptr);
+    // A bounded number of packets: a stream whose pictures never decode must not keep a worker.
+    for (int packets = 0; packets < 600; ++packets) {
+        const int read = av_read_frame(context, packet.get());
+        if (read < 0) {
+            avcodec_send_packet(codec.get(), nullptr);
+        } else if (packet->stream_index != stream->index) {
+            av_packet_unref(packet.get());
+            continue;
+        } else {
+            avcodec_send_packet(codec.get(), packet.get());
+            av_packet_unref(packet.get());
+        }
+        if (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
+            return ToPreview(frame.get(), par);
+        }
+        if (read < 0) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// An index (mp4's sample tables, for instance) that points past the end of the file belongs to a
+// file whose end is missing, like a download that stopped: its conversion could only fail midway.
+bool IsCutShort(const AVFormatContext* context, std::uint64_t size)
+{
+    if (size == 0) {
+        return false;
+    }
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        AVStream* stream = context->streams[i];
+        const int count = avformat_index_get_entries_count(stream);
+        if (count <= 0) {
+            continue;
+        }
+        const AVIndexEntry* last = avformat_index_get_entry(stream, count - 1);
+        if (last && last->pos >= 0 && std::uint64_t(last->pos) + std::uint64_t(std::max(last->size, 0)) > size) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber::AbortCheck& aborted)
+{
+    if (avformat_find_stream_info(context, nullptr) < 0) {
+        if (aborted && aborted()) {
+            return Result();
+        }
+        return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND, "The streams of the source cannot be read");
+    }
+    if (IsEncryptedContainer(context)) {
+        return Failure(DataItemStatusDamaged, Proc::COPY_PROTECTED_MEDIA, "The source is encrypted");
+    }
+    if (IsCutShort(context, size)) {
+        return Failure(DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, "The end of the source is missing");
+    }
+
+    Result result;
+    result.metadata.formatName = context->iformat ? context->iformat->name : "";
+    result.metadata.fileSize = size;
+    result.metadata.bitrate = context->bit_rate > 0 ? context->bit_rate : 0;
+    result.metadata.title = Tag(context->metadata, "title");
+    if (context->duration != AV_NOPTS_VALUE && context->duration > 0) {
+        result.metadata.duration = context->duration;
+    }
+
+    AVStream* pictureStream = nullptr;
+    AVStream* coverStream = nullptr;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        AVStream* stream = context->streams[i];
+        if (stream->codecpar->codec_id == AV_CODEC_ID_NONE) {
+            continue;
+        }
+        ModelStreamInfo info = DescribeStream(context, stream);
+        switch (info.kind) {
+        case ModelStreamInfo::KIND_VIDEO:
+            if (info.attachedPicture) {
+                coverStream = coverStream ? coverStream : stream;
+            } else {
+                pictureStream = pictureStream ? pictureStream : stream;
+                result.video.push_back(info);
+            }
+            break;
+        case ModelStreamInfo::KIND_AUDIO:
+            result.audio.push_back(info);
+            break;
+        case ModelStreamInfo::KIND_SUBTITLE:
+            result.subtitle.push_back(info);
+            break;
+        default:
+            break;
+        }
+    }
+    if (result.video.empty() && result.audio.empty()) {
+        return Failure(DataItemStatusDamaged, Proc::NO_ELIGIBLE_STREAMS, "The source has no video or audio stream");
+    }
+    for (const ModelStreamInfo& info : result.video) {
+        if (info.width <= 0 || info.height <= 0) {
+            return Failure(DataItemStatusDamaged, Proc::INVALID_FRAME_PARAMETERS, "A video stream has no picture size");
+        }
+    }
+
+    result.isImage = result.audio.empty() && result.video.size() == 1
+        && OstrelCore::IsImageFormat(result.metadata.formatName, 1);
+    if (result.isImage) {
+        // A still picture has no length; an animated one keeps the length of its frames.
+        if (OstrelCore::IsImageFormat(result.metadata.formatName, 0)) {
+            result.metadata.duration = 0;
+            result.video.front().duration = 0;
+        }
+    }
+    if (AVStream* shown = pictureStream ? pictureStream : coverStream) {
+        if (!(aborted && aborted())) {
+            result.preview = DecodePreview(context, shown);
+        }
+    }
+    if (aborted && aborted()) {
+        return Result();
+    }
+    result.status = DataItemStatusReady;
+    return result;
+}
+
+AVDictionary* LocalOnlyOptions()
+{
+    // Playlists and concatenation lists name further inputs; an added file must never make the
+    // program read a network address or another protocol behind the user's back.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    return options;
+}
+
+} // namespace
+
+Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
+{
+    struct stat info {};
+    if (::stat(path.string().c_str(), &info) != 0) {
+        const int code = errno;
+        return Failure(DataItemStatusCannotOpen, code == ENOENT ? Proc::CANT_OPEN_FILE : Proc::SOURCE_FILE_IO_ERROR,
+            "Cannot open " + path.ToUtf8() + ": " + ErrorText(AVERROR(code)));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, path.ToUtf8() + " is not a file");
+    }
+    if (info.st_size == 0) {
+        return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is empty");
+    }
+
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) {
+        return Failure(DataItemStatusCannotOpen, Proc::INTERNAL_ERROR, "Out of memory");
+    }
+    raw->interrupt_callback.callback = InterruptCallback;
+    raw->interrupt_callback.opaque = const_cast<AbortCheck*>(&aborted);
+    AVDictionary* options = LocalOnlyOptions();
+    // The "file:" prefix keeps a name such as "concat:a|b" or "http:x" a plain file name.
+    const std::string url = "file:" + path.absolute().string();
+    const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        if (aborted && aborted()) {
+            return Result();
+        }
+        if (opened == AVERROR(EACCES) || opened == AVERROR(ENOENT) || opened == AVERROR(EISDIR)) {
+            return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR,
+                "Cannot open " + path.ToUtf8() + ": " + ErrorText(opened));
+        }
+        // A file whose beginning names no format is not media; one that a demuxer recognised but
+        // could not parse is damaged.
+        const AVInputFormat* guessed = nullptr;
+        AVIOContext* io = nullptr;
+        AVDictionary* probeOptions = LocalOnlyOptions();
+        int score = 0;
+        if (avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &probeOptions) >= 0) {
+            // Judged by the content alone: the name's extension says nothing about a damaged file.
+            score = av_probe_input_buffer2(io, &guessed, "", nullptr, 0, 0);
+            avio_closep(&io);
+        }
+        av_dict_free(&probeOptions);
+        if (!guessed || score <= AVPROBE_SCORE_RETRY) {
+            return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is not a media file");
+        }
+        return Failure(DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR,
+            path.ToUtf8() + " is damaged: " + ErrorText(opened));
+    }
+    FormatContextPtr context(raw);
+    return Describe(context.get(), std::uint64_t(info.st_size), aborted);
+}
+
+Result MediaProber::ProbeCustom(AVIOContext* io, const std::string& demuxer, std::uint64_t size, const AbortCheck& aborted)
+{
+    const AVInputFormat* format = av_find_input_format(demuxer.c_str());
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw || !format || !io) {
+        avformat_free_context(raw);
+        return Failure(DataItemStatusCannotOpen, Proc::INTERNAL_ERROR, "Cannot read the source");
+    }
+    raw->pb = io;
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    raw->interrupt_callback.callback = InterruptCallback;
+    raw->interrupt_callback.opaque = const_cast<AbortCheck*>(&aborted);
+    if (avformat_open_input(&raw, nullptr, format, nullptr) < 0) {
+        if (aborted && aborted()) {
+            return Result();
+        }
+        return Failure(DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, "The source cannot be demuxed");
+    }
+    FormatContextPtr context(raw);
+    return Describe(context.get(), size, aborted);
+}
+
+} // namespace Zelmar

@@ -1,0 +1,836 @@
+#include "media/OstrelCore/TranscoderModel.h"
+
+#include "base/Exception/Exception.h"
+#include "media/ProcessingSettings/SettingsEditStream.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <set>
+
+namespace Zelmar {
+
+namespace {
+
+using Event = TranscoderModelEventNotifier::Event;
+
+bool FileExists(const ioPath& path)
+{
+    try {
+        return path.exists();
+    } catch (const std::exception&) {
+        // A folder that cannot be searched hides its files; the output would fail to open there
+        // anyway, which the conversion reports.
+        return false;
+    }
+}
+
+} // namespace
+
+TranscoderModel::TranscoderModel() = default;
+
+TranscoderModel::~TranscoderModel()
+{
+    boost::intrusive_ptr<MediaInfoExtractorQueue> queue;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        queue.swap(m_queue);
+    }
+    if (queue) {
+        queue->Detach();
+    }
+}
+
+void TranscoderModel::RegisterEventHandler(ITranscoderModelEvent* handler)
+{
+    m_notifier.Register(handler);
+}
+
+void TranscoderModel::UnregisterEventHandler(ITranscoderModelEvent* handler)
+{
+    m_notifier.Unregister(handler);
+}
+
+void TranscoderModel::Post(Event event)
+{
+    m_notifier.Post(std::move(event));
+}
+
+void TranscoderModel::Deliver()
+{
+    m_notifier.Deliver();
+}
+
+DataItemPtr TranscoderModel::FindLocked(std::uint32_t uid) const
+{
+    const auto found = std::find_if(
+        m_items.begin(), m_items.end(), [&](const DataItemPtr& item) { return item->GetUid() == uid; });
+    return found == m_items.end() ? nullptr : *found;
+}
+
+DataItemPtr TranscoderModel::MakeItemLocked(const ioPath& path, const Conf::IPresetPtr& preset)
+{
+    DataItemPtr item(new DataItem(m_nextUid++, path, preset));
+    m_items.push_back(item);
+    UpdateDestinationLocked(item);
+    return item;
+}
+
+void TranscoderModel::AnalyseLocked(const DataItemPtr& item)
+{
+    if (m_queue) {
+        m_queue->Add(item);
+    }
+}
+
+std::uint32_t TranscoderModel::AddItem(const ioPath& path, const Conf::IPresetPtr& preset)
+{
+    std::uint32_t uid = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const DataItemPtr item = MakeItemLocked(path, preset);
+        uid = item->GetUid();
+        Post([uid](ITranscoderModelEvent* handler) { handler->OnItemAdded(uid); });
+        AnalyseLocked(item);
+        PostStatusLocked();
+    }
+    Deliver();
+    return uid;
+}
+
+std::vector<std::uint32_t> TranscoderModel::AddListItems(
+    const std::vector<ioPath>& paths, const Conf::IPresetPtr& preset, const std::string& /*commonFolder*/)
+{
+    std::vector<std::uint32_t> uids;
+    if (paths.empty()) {
+        return uids;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        std::vector<DataItemPtr> added;
+        for (const ioPath& path : paths) {
+            if (path.empty()) {
+                continue;
+            }
+            added.push_back(MakeItemLocked(path, preset));
+            uids.push_back(added.back()->GetUid());
+        }
+        if (uids.empty()) {
+            return uids;
+        }
+        const std::vector<unsigned int> eventUids(uids.begin(), uids.end());
+        Post([eventUids](ITranscoderModelEvent* handler) { handler->OnItemsAdded(eventUids); });
+        for (const DataItemPtr& item : added) {
+            AnalyseLocked(item);
+        }
+        PostStatusLocked();
+    }
+    Deliver();
+    return uids;
+}
+
+void TranscoderModel::AddDVD(const ioPath& folder, const Conf::IPresetPtr& preset, const DvdOpenCallback& onFailure)
+{
+    boost::intrusive_ptr<MediaInfoExtractorQueue> queue = GetMediaInfoExtractionQueue();
+    if (queue) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            queue->AddDVD(folder, preset, onFailure);
+            PostStatusLocked();
+        }
+        Deliver();
+        return;
+    }
+    std::unique_ptr<DvdReader> reader;
+    try {
+        reader = std::make_unique<DvdReader>(folder);
+    } catch (const std::exception& e) {
+        LOG(WARNING) << "Cannot open DVD: " << e.what();
+    }
+    if (!reader) {
+        if (onFailure) {
+            onFailure(folder, Proc::CANT_OPEN_FILE);
+        }
+        return;
+    }
+    AddDvdTitles(folder, preset, reader->GetVolumeName(), reader->GetTitles());
+}
+
+void TranscoderModel::AddDvdTitles(const ioPath& folder, const Conf::IPresetPtr& preset,
+    const std::string& volumeName, const std::vector<DvdReader::Title>& titles)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        std::vector<unsigned int> uids;
+        std::vector<DataItemPtr> added;
+        for (const DvdReader::Title& title : titles) {
+            DataItemPtr item(new DataItem(m_nextUid++, folder, preset));
+            item->SetDVDTitle(title.number, volumeName + " Title " + std::to_string(title.number));
+            m_items.push_back(item);
+            UpdateDestinationLocked(item);
+            added.push_back(item);
+            uids.push_back(item->GetUid());
+        }
+        if (!uids.empty()) {
+            Post([uids](ITranscoderModelEvent* handler) { handler->OnItemsAdded(uids); });
+        }
+        for (const DataItemPtr& item : added) {
+            AnalyseLocked(item);
+        }
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+void TranscoderModel::RemoveItem(std::uint32_t uid)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const auto found = std::find_if(
+            m_items.begin(), m_items.end(), [&](const DataItemPtr& item) { return item->GetUid() == uid; });
+        if (found == m_items.end()) {
+            return;
+        }
+        Post([uid](ITranscoderModelEvent* handler) { handler->OnItemRemoved(uid); });
+        m_items.erase(found);
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+void TranscoderModel::RemoveAllItems()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        for (const DataItemPtr& item : m_items) {
+            const std::uint32_t uid = item->GetUid();
+            Post([uid](ITranscoderModelEvent* handler) { handler->OnItemRemoved(uid); });
+        }
+        m_items.clear();
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+std::vector<std::uint32_t> TranscoderModel::DuplicateItems(const std::vector<std::uint32_t>& uids)
+{
+    std::vector<std::uint32_t> copies;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        for (const std::uint32_t uid : uids) {
+            const DataItemPtr original = FindLocked(uid);
+            if (!original) {
+                continue;
+            }
+            DataItemPtr copy = original->Clone(true);
+            copy->SetUid(m_nextUid++);
+            copy->SetDestination(ioPath(), std::string());
+            m_items.push_back(copy);
+            UpdateDestinationLocked(copy);
+            const std::uint32_t copyUid = copy->GetUid();
+            copies.push_back(copyUid);
+            Post([copyUid](ITranscoderModelEvent* handler) { handler->OnItemAdded(copyUid); });
+            if (copy->GetStatus() == DataItemStatusAnalyzing) {
+                AnalyseLocked(copy);
+            }
+        }
+        PostStatusLocked();
+    }
+    Deliver();
+    return copies;
+}
+
+void TranscoderModel::ReorderItems(const std::vector<std::uint32_t>& order)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<DataItemPtr> reordered;
+    std::set<std::uint32_t> placed;
+    for (const std::uint32_t uid : order) {
+        const DataItemPtr item = FindLocked(uid);
+        if (item && placed.insert(uid).second) {
+            reordered.push_back(item);
+        }
+    }
+    for (const DataItemPtr& item : m_items) {
+        if (!placed.count(item->GetUid())) {
+            reordered.push_back(item);
+        }
+    }
+    m_items.swap(reordered);
+}
+
+std::size_t TranscoderModel::GetItemCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_items.size();
+}
+
+// Items whose analysis has ended, whatever it found: the loading progress counts these.
+std::size_t TranscoderModel::GetReadyItemCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return std::size_t(std::count_if(m_items.begin(), m_items.end(),
+        [](const DataItemPtr& item) { return item->GetStatus() != DataItemStatusAnalyzing; }));
+}
+
+std::size_t TranscoderModel::GetCheckedItemsCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return std::size_t(
+        std::count_if(m_items.begin(), m_items.end(), [](const DataItemPtr& item) { return item->IsChecked(); }));
+}
+
+std::vector<DataItemPtr> TranscoderModel::GetCheckedItems() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<DataItemPtr> items;
+    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items),
+        [](const DataItemPtr& item) { return item->IsChecked(); });
+    return items;
+}
+
+std::vector<DataItemPtr> TranscoderModel::GetValidCheckedItems() const
+{
+    return GetValidItems(true);
+}
+
+std::vector<DataItemPtr> TranscoderModel::GetValidItems(bool checkedOnly) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<DataItemPtr> items;
+    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items), [&](const DataItemPtr& item) {
+        return item->IsValidForTranscoding() && (!checkedOnly || item->IsChecked());
+    });
+    return items;
+}
+
+std::vector<DataItemPtr> TranscoderModel::GetNotReadyItems() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<DataItemPtr> items;
+    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items),
+        [](const DataItemPtr& item) { return item->GetStatus() == DataItemStatusAnalyzing; });
+    return items;
+}
+
+DataItemPtr TranscoderModel::GetItemByIndex(std::size_t index) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return index < m_items.size() ? m_items[index] : nullptr;
+}
+
+std::uint32_t TranscoderModel::GetFirstItemUid() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_items.empty() ? 0 : m_items.front()->GetUid();
+}
+
+std::vector<std::uint32_t> TranscoderModel::GetSelectedItemIndices() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<std::uint32_t> uids;
+    for (const DataItemPtr& item : m_items) {
+        if (item->IsChecked()) {
+            uids.push_back(item->GetUid());
+        }
+    }
+    return uids;
+}
+
+unsigned TranscoderModel::GetStatus() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return ComputeStatusLocked();
+}
+
+unsigned TranscoderModel::ComputeStatusLocked() const
+{
+    unsigned status = 0;
+    if (!m_items.empty()) {
+        status |= STATUS_HAS_FILES;
+    }
+    if (m_queue && m_queue->IsBusy()) {
+        status |= STATUS_BUSY;
+    }
+    if (m_converting) {
+        status |= STATUS_CONVERTING;
+        if (m_paused) {
+            status |= STATUS_PAUSED;
+        }
+    } else if (std::any_of(m_items.begin(), m_items.end(), [](const DataItemPtr& item) {
+                   return item->IsChecked() && item->IsValidForTranscoding();
+               })) {
+        status |= STATUS_READY;
+    }
+    return status;
+}
+
+void TranscoderModel::PostStatusLocked()
+{
+    const unsigned status = ComputeStatusLocked();
+    if (status == m_postedStatus) {
+        return;
+    }
+    m_postedStatus = status;
+    Post([status](ITranscoderModelEvent* handler) { handler->OnStatusChanged(status); });
+}
+
+bool TranscoderModel::IsJoinModeEnabled() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_joinedItem != nullptr;
+}
+
+bool TranscoderModel::IsJoinModePossible() const
+{
+    return GetValidItems(false).size() >= 2;
+}
+
+void TranscoderModel::SetJoinModeEnabled(bool enabled)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (enabled == (m_joinedItem != nullptr)) {
+            return;
+        }
+        if (!enabled) {
+            m_joinedItem.reset();
+        } else {
+            const auto first = std::find_if(m_items.begin(), m_items.end(),
+                [](const DataItemPtr& item) { return item->IsValidForTranscoding(); });
+            if (first == m_items.end() || GetValidItems(false).size() < 2) {
+                return;
+            }
+            // The joined output stands for the whole list; it borrows the first item's streams and
+            // is named after it.
+            m_joinedItem = (*first)->Clone(true);
+            m_joinedItem->SetUid(m_nextUid++);
+            m_joinedItem->m_title = (*first)->GetTitle() + "_joined";
+            UpdateDestinationLocked(m_joinedItem);
+        }
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+std::uint32_t TranscoderModel::GetJoinedItemUid() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_joinedItem ? m_joinedItem->GetUid() : 0;
+}
+
+avTime TranscoderModel::GetJoinedDuration() const
+{
+    avTime total = 0;
+    for (const DataItemPtr& item : GetValidItems(true)) {
+        total += item->GetDestinationDuration(true);
+    }
+    return total;
+}
+
+bool TranscoderModel::AreAllInputFormatsEqual() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_items.empty()) {
+        return false;
+    }
+    const auto signature = [](const DataItem& item) {
+        std::string text = item.GetSourceMetadata().formatName;
+        for (const ModelStreamInfo& info : item.GetVideoStreamsInfo()) {
+            text += "|v:" + info.codecId + ":" + std::to_string(info.width) + "x" + std::to_string(info.height);
+        }
+        for (const ModelStreamInfo& info : item.GetAudioStreamsInfo()) {
+            text += "|a:" + info.codecId + ":" + std::to_string(info.sampleRate) + ":" + std::to_string(info.channels);
+        }
+        return text;
+    };
+    const std::string first = signature(*m_items.front());
+    return std::all_of(
+        m_items.begin(), m_items.end(), [&](const DataItemPtr& item) { return signature(*item) == first; });
+}
+
+void TranscoderModel::SetMediaInfoExtractionQueue(const boost::intrusive_ptr<MediaInfoExtractorQueue>& queue)
+{
+    boost::intrusive_ptr<MediaInfoExtractorQueue> previous;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (queue == m_queue) {
+            return;
+        }
+        previous = m_queue;
+        m_queue = queue;
+        for (const DataItemPtr& item : m_items) {
+            if (item->GetStatus() == DataItemStatusAnalyzing) {
+                AnalyseLocked(item);
+            }
+        }
+    }
+    if (previous) {
+        previous->Detach();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+boost::intrusive_ptr<MediaInfoExtractorQueue> TranscoderModel::GetMediaInfoExtractionQueue() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_queue;
+}
+
+void TranscoderModel::AbortPendingActions()
+{
+    boost::intrusive_ptr<MediaInfoExtractorQueue> queue = GetMediaInfoExtractionQueue();
+    if (queue) {
+        queue->AbortPendingActions();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+ioPath TranscoderModel::FolderForLocked(const DataItem& item) const
+{
+    const ioPath source = item.GetSourcePath();
+    if (m_sameAsSource || m_destinationFolder.empty()) {
+        // A DVD's items are named after its titles and written beside the disc's folder.
+        ioPath folder = source.parent_path();
+        if (item.IsDVD() && source.filename().string() == "VIDEO_TS") {
+            folder = folder.parent_path();
+        }
+        return folder;
+    }
+    return m_destinationFolder;
+}
+
+ioPath TranscoderModel::UniquePathLocked(const ioPath& wanted, std::uint32_t ownerUid) const
+{
+    // The names held by the other items, gathered once: a long list of files with one name
+    // would otherwise cost a pass over the list for every number tried.
+    std::set<std::string> used;
+    const auto collect = [&](const DataItemPtr& item) {
+        if (item && item->GetUid() != ownerUid) {
+            used.insert(item->GetDestinationPath().string());
+        }
+    };
+    std::for_each(m_items.begin(), m_items.end(), collect);
+    collect(m_joinedItem);
+    const auto taken = [&](const ioPath& candidate) { return used.count(candidate.string()) || FileExists(candidate); };
+    if (!taken(wanted)) {
+        return wanted;
+    }
+    const ioPath folder = wanted.parent_path();
+    const std::string stem = wanted.stem().ToUtf8();
+    const std::string extension = wanted.extension().ToUtf8();
+    for (int number = 1;; ++number) {
+        const ioPath candidate = folder / ioPath(stem + " (" + std::to_string(number) + ")" + extension);
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+namespace {
+
+std::string OutputExtension(const DataItem& item)
+{
+    const Conf::IPresetPtr preset = item.GetPreset();
+    std::string extension = preset ? preset->GetFileExtension() : std::string();
+    if (!extension.empty() && extension.front() == '.') {
+        extension.erase(0, 1);
+    }
+    if (extension.empty()) {
+        extension = item.IsDVD() ? "mpg" : item.GetSourcePath().extension().ToUtf8();
+        if (!extension.empty() && extension.front() == '.') {
+            extension.erase(0, 1);
+        }
+    }
+    return extension;
+}
+
+// A name made from outside text (a title, a typed name) must stay one file name in the folder.
+std::string SafeFileName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '_');
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    if (name.empty() || name == "." || name == "..") {
+        name = "output";
+    }
+    return name;
+}
+
+} // namespace
+
+void TranscoderModel::UpdateDestinationLocked(const DataItemPtr& item)
+{
+    const std::string suffix = item->GetDestinationSuffix();
+    const std::string extension = OutputExtension(*item);
+    ioPath folder = FolderForLocked(*item);
+    std::string stem = SafeFileName(item->GetTitle());
+    if (!suffix.empty()) {
+        const ioPath typed(suffix);
+        if (typed.is_absolute()) {
+            folder = typed.parent_path();
+        }
+        stem = SafeFileName(typed.stem().ToUtf8());
+    }
+    const ioPath wanted = folder / ioPath(extension.empty() ? stem : stem + "." + extension);
+    item->SetDestination(UniquePathLocked(wanted, item->GetUid()), suffix);
+}
+
+void TranscoderModel::UpdateDestFilePathForItems()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        // Cleared first, so that an item never keeps a name only because it held it before.
+        for (const DataItemPtr& item : m_items) {
+            item->SetDestination(ioPath(), item->GetDestinationSuffix());
+        }
+        for (const DataItemPtr& item : m_items) {
+            UpdateDestinationLocked(item);
+            const std::uint32_t uid = item->GetUid();
+            Post([uid](ITranscoderModelEvent* handler) { handler->OnItemChanged(uid); });
+        }
+        if (m_joinedItem) {
+            UpdateDestinationLocked(m_joinedItem);
+        }
+    }
+    Deliver();
+}
+
+void TranscoderModel::UpdateDestFilePathForItem(std::uint32_t uid, const ioPath& name)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        DataItemPtr item = FindLocked(uid);
+        if (!item && m_joinedItem && m_joinedItem->GetUid() == uid) {
+            item = m_joinedItem;
+        }
+        if (!item) {
+            return;
+        }
+        const std::string typed = name.is_absolute() ? name.string() : name.filename().ToUtf8();
+        item->SetDestination(ioPath(), typed);
+        UpdateDestinationLocked(item);
+        Post([uid](ITranscoderModelEvent* handler) { handler->OnItemChanged(uid); });
+    }
+    Deliver();
+}
+
+void TranscoderModel::SetDestinationTheSameAsSource(bool same)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_sameAsSource = same;
+}
+
+bool TranscoderModel::IsDestinationTheSameAsSource() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_sameAsSource;
+}
+
+void TranscoderModel::SetDestinationDirectoryPath(const ioPath& folder, bool update)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_destinationFolder = folder;
+    }
+    if (update) {
+        UpdateDestFilePathForItems();
+    }
+}
+
+ioPath TranscoderModel::GetDestinationDirectoryPath() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_destinationFolder;
+}
+
+void TranscoderModel::SetTranscoding(bool converting, bool paused)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_converting = converting;
+        m_paused = converting && paused;
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+void TranscoderModel::OnAllTranscodingCompleted(bool success, const PathList& outputs)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_converting = false;
+        m_paused = false;
+        Post([success, outputs](ITranscoderModelEvent* handler) { handler->OnAllTranscodingCompleted(success, outputs); });
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+void TranscoderModel::OnAllTranscodingAborted(const PathList& outputs)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_converting = false;
+        m_paused = false;
+        Post([outputs](ITranscoderModelEvent* handler) { handler->OnAllTranscodingAborted(outputs); });
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+void TranscoderModel::SetLosslessConversionEnabled(bool enabled)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_lossless = enabled;
+}
+
+bool TranscoderModel::IsLosslessConversionEnabled() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_lossless;
+}
+
+void TranscoderModel::SetAutoConvertFlag(std::uint32_t uid, bool autoConvert)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const DataItemPtr item = FindLocked(uid)) {
+        item->SetAutoConvertFlag(autoConvert);
+    }
+}
+
+bool TranscoderModel::GetAutoConvertFlag(std::uint32_t uid) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const DataItemPtr item = FindLocked(uid);
+    return item && item->GetAutoConvertFlag();
+}
+
+void TranscoderModel::UpdateGeneralPreset(const Conf::IPresetPtr& preset)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        for (const DataItemPtr& item : m_items) {
+            item->UpdatePreset(preset);
+        }
+        if (m_joinedItem) {
+            m_joinedItem->UpdatePreset(preset);
+        }
+    }
+    UpdateDestFilePathForItems();
+}
+
+void TranscoderModel::ApplyEffectToAllItems(
+    std::uint32_t uid, const std::vector<std::pair<std::string, std::string>>& classes)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const DataItemPtr source = FindLocked(uid);
+        if (!source) {
+            return;
+        }
+        const auto copyStreams = [&](const std::vector<Proc::SettingsEditStreamPtr>& from,
+                                     const std::vector<Proc::SettingsEditStreamPtr>& to) {
+            for (size_t index = 0; index < to.size() && index < from.size(); ++index) {
+                for (const auto& entry : classes) {
+                    const auto settings = from[index]->GetSettings(entry.first, entry.second);
+                    if (settings) {
+                        to[index]->SetSettings(settings->Clone(), entry.second);
+                    } else {
+                        to[index]->RemoveSettings(entry.first, entry.second);
+                    }
+                }
+            }
+        };
+        for (const DataItemPtr& item : m_items) {
+            if (item == source) {
+                continue;
+            }
+            copyStreams(source->GetVideoStreams(), item->GetVideoStreams());
+            copyStreams(source->GetAudioStreams(), item->GetAudioStreams());
+            const auto sourceModel = source->GetModelItemWithStreams();
+            const auto targetModel = item->GetModelItemWithStreams();
+            for (const auto& entry : classes) {
+                if (const auto settings = sourceModel->GetSettings(entry.first)) {
+                    targetModel->SetSettings(settings->Clone());
+                }
+            }
+            const std::uint32_t itemUid = item->GetUid();
+            Post([itemUid](ITranscoderModelEvent* handler) { handler->OnItemChanged(itemUid); });
+        }
+    }
+    Deliver();
+}
+
+void TranscoderModel::NotifyChangesRejected(std::uint32_t uid)
+{
+    NotifyItemChanged(uid);
+}
+
+void TranscoderModel::SetTranscodingFeaturesCapabilitiesForItem(
+    std::uint32_t uid, TranscodingFeatures features, bool available)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const DataItemPtr item = FindLocked(uid);
+        if (!item) {
+            return;
+        }
+        item->SetTranscodingFeatures(available ? features : TranscodingFeaturesNone);
+        Post([uid](ITranscoderModelEvent* handler) { handler->OnItemChanged(uid); });
+    }
+    Deliver();
+}
+
+DataItemPtr TranscoderModel::GetItem(std::uint32_t uid) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_joinedItem && m_joinedItem->GetUid() == uid) {
+        return m_joinedItem;
+    }
+    return FindLocked(uid);
+}
+
+void TranscoderModel::NotifyItemChanged(std::uint32_t uid)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!FindLocked(uid) && !(m_joinedItem && m_joinedItem->GetUid() == uid)) {
+            return;
+        }
+        Post([uid](ITranscoderModelEvent* handler) { handler->OnItemChanged(uid); });
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+void TranscoderModel::OnItemAnalysed(std::uint32_t uid)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!FindLocked(uid)) {
+            return;
+        }
+        Post([uid](ITranscoderModelEvent* handler) { handler->OnItemChanged(uid); });
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+void TranscoderModel::OnAnalysisStateChanged()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        PostStatusLocked();
+    }
+    Deliver();
+}
+
+} // namespace Zelmar

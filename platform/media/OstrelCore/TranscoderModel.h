@@ -1,0 +1,154 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/MediaData/avTime.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/DvdReader.h"
+#include "media/OstrelCore/IDataItemSourceChangeable.h"
+#include "media/OstrelCore/ITranscoderModelEvent.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
+#include "media/OstrelCore/TranscoderModelEventNotifier.h"
+#include "media/OstrelCore/TranscodingFeatures.h"
+#include "media/ProcessingApi/TranscodingErrors.h"
+
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zelmar {
+
+// The conversion list: items by uid in list order, their checked state and destinations, join
+// mode and the state of the conversion. Any thread may call it; observers hear of every change
+// through ITranscoderModelEvent, in order, possibly on the thread that made the change.
+class TranscoderModel : public IDataItemSourceChangeable {
+public:
+    enum StatusFlags : unsigned {
+        STATUS_HAS_FILES = 1,
+        STATUS_BUSY = 2,
+        STATUS_READY = 4,
+        STATUS_CONVERTING = 8,
+        STATUS_PAUSED = 16,
+    };
+
+    using DvdOpenCallback = std::function<void(const ioPath&, Proc::TranscodingErrors)>;
+
+    TranscoderModel();
+    ~TranscoderModel() override;
+    TranscoderModel(const TranscoderModel&) = delete;
+    TranscoderModel& operator=(const TranscoderModel&) = delete;
+
+    void RegisterEventHandler(ITranscoderModelEvent* handler);
+    // No event reaches the handler once this returns; waits for a call in progress on another thread.
+    void UnregisterEventHandler(ITranscoderModelEvent* handler);
+
+    // Adding returns the new uids; the items are analysed by the extraction queue.
+    std::uint32_t AddItem(const ioPath& path, const Conf::IPresetPtr& preset);
+    std::vector<std::uint32_t> AddListItems(
+        const std::vector<ioPath>& paths, const Conf::IPresetPtr& preset, const std::string& commonFolder);
+    // The folder is a VIDEO_TS folder or the one holding it; its titles become items. The callback
+    // is called, possibly on a worker thread, only when the folder cannot be opened as a DVD.
+    void AddDVD(const ioPath& folder, const Conf::IPresetPtr& preset, const DvdOpenCallback& onFailure);
+    void RemoveItem(std::uint32_t uid);
+    void RemoveAllItems();
+    // Copies of the items, processing settings included, appended to the list.
+    std::vector<std::uint32_t> DuplicateItems(const std::vector<std::uint32_t>& uids);
+    // The items named come first, in that order; the others keep their order after them.
+    void ReorderItems(const std::vector<std::uint32_t>& order);
+
+    std::size_t GetItemCount() const;
+    std::size_t GetReadyItemCount() const;
+    std::size_t GetCheckedItemsCount() const;
+    std::vector<DataItemPtr> GetCheckedItems() const;
+    std::vector<DataItemPtr> GetValidCheckedItems() const;
+    std::vector<DataItemPtr> GetValidItems(bool checkedOnly) const;
+    // Items whose analysis has not ended (status "analysing").
+    std::vector<DataItemPtr> GetNotReadyItems() const;
+    // Empty past the end of the list.
+    DataItemPtr GetItemByIndex(std::size_t index) const;
+    std::uint32_t GetFirstItemUid() const;
+    // Uids of the checked items, in list order.
+    std::vector<std::uint32_t> GetSelectedItemIndices() const;
+    unsigned GetStatus() const;
+
+    bool IsJoinModeEnabled() const;
+    // At least two items can be converted.
+    bool IsJoinModePossible() const;
+    void SetJoinModeEnabled(bool enabled);
+    // 0 when join mode is off.
+    std::uint32_t GetJoinedItemUid() const;
+    avTime GetJoinedDuration() const;
+    bool AreAllInputFormatsEqual() const;
+
+    void SetMediaInfoExtractionQueue(const boost::intrusive_ptr<MediaInfoExtractorQueue>& queue);
+    boost::intrusive_ptr<MediaInfoExtractorQueue> GetMediaInfoExtractionQueue() const;
+    void AbortPendingActions();
+
+    void UpdateDestFilePathForItems();
+    // The name the user typed for one item: a file name, or a full path; the preset's extension is
+    // kept and the name is made unique.
+    void UpdateDestFilePathForItem(std::uint32_t uid, const ioPath& name);
+    void SetDestinationTheSameAsSource(bool same);
+    bool IsDestinationTheSameAsSource() const;
+    // With update, every item's destination follows at once.
+    void SetDestinationDirectoryPath(const ioPath& folder, bool update);
+    ioPath GetDestinationDirectoryPath() const;
+
+    void SetTranscoding(bool converting, bool paused);
+    void OnAllTranscodingCompleted(bool success, const PathList& outputs);
+    void OnAllTranscodingAborted(const PathList& outputs);
+    void SetLosslessConversionEnabled(bool enabled);
+    bool IsLosslessConversionEnabled() const;
+
+    void SetAutoConvertFlag(std::uint32_t uid, bool autoConvert);
+    bool GetAutoConvertFlag(std::uint32_t uid) const;
+    void UpdateGeneralPreset(const Conf::IPresetPtr& preset);
+    // Copies the settings of the given classes (class id, owner id) from the item's streams to the
+    // matching streams of every other item.
+    void ApplyEffectToAllItems(std::uint32_t uid, const std::vector<std::pair<std::string, std::string>>& classes);
+    void NotifyChangesRejected(std::uint32_t uid);
+    void SetTranscodingFeaturesCapabilitiesForItem(std::uint32_t uid, TranscodingFeatures features, bool available);
+
+    DataItemPtr GetItem(std::uint32_t uid) const override;
+    void NotifyItemChanged(std::uint32_t uid) override;
+
+    // Called by the extraction queue on its workers.
+    void OnItemAnalysed(std::uint32_t uid);
+    void OnAnalysisStateChanged();
+    void AddDvdTitles(const ioPath& folder, const Conf::IPresetPtr& preset, const std::string& volumeName,
+        const std::vector<DvdReader::Title>& titles);
+
+private:
+    DataItemPtr FindLocked(std::uint32_t uid) const;
+    DataItemPtr MakeItemLocked(const ioPath& path, const Conf::IPresetPtr& preset);
+    void AnalyseLocked(const DataItemPtr& item);
+    ioPath FolderForLocked(const DataItem& item) const;
+    ioPath UniquePathLocked(const ioPath& wanted, std::uint32_t ownerUid) const;
+    void UpdateDestinationLocked(const DataItemPtr& item);
+    unsigned ComputeStatusLocked() const;
+    // Posts a status event when the status word changed since the last one posted.
+    void PostStatusLocked();
+    void Post(TranscoderModelEventNotifier::Event event);
+    void Deliver();
+
+    mutable std::recursive_mutex m_mutex;
+    TranscoderModelEventNotifier m_notifier;
+    std::vector<DataItemPtr> m_items;
+    std::uint32_t m_nextUid = 1;
+    unsigned m_postedStatus = 0;
+    bool m_converting = false;
+    bool m_paused = false;
+    bool m_lossless = false;
+    bool m_sameAsSource = false;
+    ioPath m_destinationFolder;
+    DataItemPtr m_joinedItem;
+    boost::intrusive_ptr<MediaInfoExtractorQueue> m_queue;
+};
+
+} // namespace Zelmar

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "media/MediaData/DataVideoFF.h"
+#include "media/ProcessingSettings/ClonedSettings.h"
+#include "media/ProcessingSettings/SettingsBase.h"
+
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace Zelmar {
+namespace Proc {
+
+// A picture laid over the video: the image, its size and place in output pixels, its opacity
+// (alpha 0 transparent to 255 opaque) and the settings of the tool that made it (captions or an
+// image watermark), kept so the tool can show them again.
+class SettingsWatermarkMixer : public SettingsBase<SettingsWatermarkMixer> {
+public:
+    static const std::string CLASS_ID;
+
+    // The picture is immutable once made, so copies of the mixer may share it.
+    void SetImage(const boost::intrusive_ptr<const DataVideoFF>& image, int width, int height, int parX = 1,
+        int parY = 1);
+    const boost::intrusive_ptr<const DataVideoFF>& GetImage() const { return m_image; }
+    int GetImageWidth() const { return m_width; }
+    int GetImageHeight() const { return m_height; }
+    int GetImageParX() const { return m_parX; }
+    int GetImageParY() const { return m_parY; }
+
+    void SetExtraSettings(const std::shared_ptr<Settings>& settings) { m_extra.Reset(settings); }
+    const std::shared_ptr<Settings>& GetExtraSettings() const { return m_extra.Get(); }
+
+    int alpha = 255;
+    int x = 0;
+    int y = 0;
+    bool enabled = false;
+
+    auto Values() const { return std::tie(m_image, m_width, m_height, m_parX, m_parY, m_extra, alpha, x, y, enabled); }
+
+private:
+    boost::intrusive_ptr<const DataVideoFF> m_image;
+    int m_width = 0;
+    int m_height = 0;
+    int m_parX = 1;
+    int m_parY = 1;
+    ClonedSettings m_extra;
+};
+
+} // namespace Proc
+} // namespace Zelmar

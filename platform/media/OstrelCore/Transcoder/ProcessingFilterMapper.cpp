@@ -275,14 +275,18 @@ ioPath WriteOverlay(const Proc::SettingsWatermarkMixer& mixer, const ioPath& fol
     return path;
 }
 
-void AddOverlays(const Proc::SettingsEditStreamPtr& video, const ioPath& folder, ProcessingFilterMapper::Result& result)
+void AddOverlays(const Proc::SettingsEditStreamPtr& video, const ioPath& folder, bool write,
+    ProcessingFilterMapper::Result& result)
 {
     for (const auto& mixer : FindAll<Proc::SettingsWatermarkMixer>(video)) {
         if (!mixer->enabled || !mixer->GetImage() || mixer->alpha <= 0) {
             continue;
         }
-        const ioPath picture = WriteOverlay(*mixer, folder);
-        result.temporaryFiles.push_back(picture);
+        ioPath picture;
+        if (write) {
+            picture = WriteOverlay(*mixer, folder);
+            result.temporaryFiles.push_back(picture);
+        }
         result.video.push_back(
             { "overlay", { { "x", std::to_string(mixer->x) }, { "y", std::to_string(mixer->y) } }, picture });
     }
@@ -337,7 +341,8 @@ ProcessingFilterMapper::Picture ProcessingFilterMapper::BoxSize(Picture picture,
 }
 
 ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsEditStreamPtr& video,
-    const Proc::SettingsEditStreamPtr& audio, Picture source, const PresetEncoding& preset, const ioPath& folder)
+    const Proc::SettingsEditStreamPtr& audio, Picture source, const PresetEncoding& preset, const ioPath& folder,
+    bool writeOverlays)
 {
     Result result;
     Picture picture = source;
@@ -361,7 +366,7 @@ ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsE
             AddResizer(*resizer, result.video, picture);
         }
         AddBox(preset, result.video, picture);
-        AddOverlays(video, folder, result);
+        AddOverlays(video, folder, writeOverlays, result);
         if (const auto subtitles = Find<Proc::SettingsSubtitleMixer>(video)) {
             if (subtitles->GetStreamIndex() >= 0) {
                 result.burnInStream = subtitles->GetStreamIndex();

@@ -36,8 +36,9 @@ public:
     // source: the picture of the chosen video stream; folder: where overlay pictures are written.
     // Throws EngineFailure: TARGET_AREA_BEYOND_FRAME for a crop outside the picture,
     // CAN_NOT_CREATE_OUTPUT_FILE when an overlay picture cannot be written.
+    // Without writeOverlays the chains are only looked at: overlays get no picture file.
     static Result Map(const Proc::SettingsEditStreamPtr& video, const Proc::SettingsEditStreamPtr& audio,
-        Picture source, const PresetEncoding& preset, const ioPath& folder);
+        Picture source, const PresetEncoding& preset, const ioPath& folder, bool writeOverlays = true);
 
     // The frame size the preset's box makes of a picture; 0x0 when the box keeps it.
     static Picture BoxSize(Picture picture, const PresetEncoding& preset);

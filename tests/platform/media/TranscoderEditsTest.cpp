@@ -65,7 +65,8 @@ std::unique_ptr<MediaFixture> TranscoderEditsTest::fixture;
 
 TEST_F(TranscoderEditsTest, CutKeepsTheRangeWithSoundAndPictureTogether)
 {
-    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mkv_h264_same"), Out("cut.mkv"));
+    const DataItemPtr item
+        = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mkv_h264_same"), Out("cut.mkv"));
     Cut(item, 200000, 600000);
     ASSERT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
 
@@ -86,7 +87,8 @@ TEST_F(TranscoderEditsTest, CutKeepsTheRangeWithSoundAndPictureTogether)
 // and its "<name>_<number>" destination.
 TEST_F(TranscoderEditsTest, SegmentsAsSeparateFilesGetTheirOwnLengths)
 {
-    const DataItemPtr source = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("clip.mp4"));
+    const DataItemPtr source
+        = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("clip.mp4"));
     const std::vector<std::pair<avTime, avTime>> segments = { { 0, 300000 }, { 500000, 1000000 } };
     std::vector<DataItemPtr> copies;
     for (size_t i = 0; i < segments.size(); ++i) {
@@ -119,7 +121,8 @@ class TranscoderPictureEditTest : public TranscoderEditsTest, public ::testing::
 
 TEST_P(TranscoderPictureEditTest, ShapesThePicture)
 {
-    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
+    const DataItemPtr item
+        = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
     GetParam().edit(item);
     ASSERT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
     const ProbedStream* video = StreamOf(MediaProbe::Probe(Out("out.mp4")), "video");
@@ -135,10 +138,11 @@ void OnVideo(const DataItemPtr& item, const std::shared_ptr<Proc::Settings>& set
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, TranscoderPictureEditTest,
-    ::testing::Values(
-        EditCase { "Crop",
-            [](const DataItemPtr& item) { OnVideo(item, std::make_shared<Proc::SettingsEffectCrop>(40, 20, 160, 120)); },
-            160, 120 },
+    ::testing::Values(EditCase { "Crop",
+                          [](const DataItemPtr& item) {
+                              OnVideo(item, std::make_shared<Proc::SettingsEffectCrop>(40, 20, 160, 120));
+                          },
+                          160, 120 },
         EditCase { "QuarterTurn",
             [](const DataItemPtr& item) { OnVideo(item, std::make_shared<Proc::SettingsEffectTranspose>(90)); }, 240,
             320 },
@@ -169,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Edits, TranscoderPictureEditTest,
 
 TEST_F(TranscoderEditsTest, CropOutsideThePictureFailsTheItem)
 {
-    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
+    const DataItemPtr item
+        = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
     OnVideo(item, std::make_shared<Proc::SettingsEffectCrop>(300, 0, 160, 120));
     EXPECT_FALSE(Convert({ item }).success);
     EXPECT_EQ(item->GetStatus(), DataItemStatusFailed);
@@ -179,7 +184,8 @@ TEST_F(TranscoderEditsTest, CropOutsideThePictureFailsTheItem)
 
 TEST_F(TranscoderEditsTest, WatermarkIsLaidOverThePicture)
 {
-    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
+    const DataItemPtr item
+        = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
     QImage mark(8, 8, QImage::Format_RGBA8888);
     mark.fill(QColor(255, 0, 0));
     const uint8_t* planes[] = { mark.constBits() };
@@ -237,7 +243,8 @@ TEST_F(TranscoderEditsTest, LosslessCopiesThePictureUnchanged)
 
 TEST_F(TranscoderEditsTest, SubtitleTrackIsExtractedAsText)
 {
-    const DataItemPtr item = MakeItem(fixture->Path(Clip::MkvTwoAudioSubtitle), CataloguePreset("mp4_h264_same"), Out("x.mp4"));
+    const DataItemPtr item
+        = MakeItem(fixture->Path(Clip::MkvTwoAudioSubtitle), CataloguePreset("mp4_h264_same"), Out("x.mp4"));
     ASSERT_EQ(item->GetSubtitleStreamsInfo().size(), 1u);
     const std::uint32_t stream = item->GetSubtitleStreamsInfo().front().streamId;
     const std::vector<SubtitleCue> expected = MediaProbe::ReadSubtitles(fixture->Path(Clip::MkvTwoAudioSubtitle));

@@ -2,10 +2,10 @@
 
 #include "media/HardwareAccel/HardwareEncoderProbe.h"
 #include "media/MediaClient/PresetStorage.h"
-#include "media/OstrelCore/TranscoderModel.h"
 #include "media/OstrelCore/Transcoder/ItemSizePredictorFactory.h"
 #include "media/OstrelCore/Transcoder/StreamSizePredictor.h"
 #include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
+#include "media/OstrelCore/TranscoderModel.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "support/MediaFixture.h"
 
@@ -59,7 +59,8 @@ protected:
             GTEST_SKIP() << "a hardware encoder works on this machine; the expectations assume none";
         }
         storage = ClientAPI::PresetStorage::Create();
-        storage->LoadPresets(ioPath(std::string(OSTREL_SOURCE_DIR) + "/resources/presets/StandardPresets.json"), ioPath());
+        storage->LoadPresets(
+            ioPath(std::string(OSTREL_SOURCE_DIR) + "/resources/presets/StandardPresets.json"), ioPath());
         model.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(model));
         uid = model.AddItem(ioPath(fixture.Path(Clip::Mp4H264Aac)), storage->GetPreset("mkv_h264_same"));
         for (int i = 0; i < 2000 && model.GetItem(uid)->GetStatus() == DataItemStatusAnalyzing; ++i) {
@@ -197,8 +198,8 @@ TEST_P(TranscoderSizePredictionTest, PredictionMatchesTheConvertedFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(ConstantRate, TranscoderSizePredictionTest,
-    ::testing::Values(PredictionCase { "mp3_128", "mp3" }, PredictionCase { "wav_pcm", "wav" },
-        PredictionCase { "ac3_192", "ac3" }),
+    ::testing::Values(
+        PredictionCase { "mp3_128", "mp3" }, PredictionCase { "wav_pcm", "wav" }, PredictionCase { "ac3_192", "ac3" }),
     [](const ::testing::TestParamInfo<PredictionCase>& info) { return std::string(info.param.preset); });
 
 TEST(TranscoderSizePrediction, ItemWithoutLengthIsNotPredicted)

@@ -76,7 +76,7 @@ struct TypedCase {
 };
 
 class TranscoderModelTypedNameTest : public TranscoderModelDestinationTest,
-                                     public ::testing::WithParamInterface<TypedCase> {};
+                                     public ::testing::WithParamInterface<TypedCase> { };
 
 TEST_P(TranscoderModelTypedNameTest, TypedNamesKeepThePresetExtensionAndStayInTheirFolder)
 {
@@ -94,9 +94,10 @@ TEST_P(TranscoderModelTypedNameTest, TypedNamesKeepThePresetExtensionAndStayInTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TranscoderModelTypedNameTest,
-    ::testing::Values(TypedCase { "my film", nullptr, "my film.mkv" }, TypedCase { "my film.avi", nullptr, "my film.mkv" },
-        TypedCase { "../../escape.mkv", nullptr, "escape.mkv" }, TypedCase { "sub/dir/x", nullptr, "x.mkv" },
-        TypedCase { "/elsewhere/chosen.mp4", "/elsewhere", "chosen.mkv" }, TypedCase { "..", nullptr, "output.mkv" }));
+    ::testing::Values(TypedCase { "my film", nullptr, "my film.mkv" },
+        TypedCase { "my film.avi", nullptr, "my film.mkv" }, TypedCase { "../../escape.mkv", nullptr, "escape.mkv" },
+        TypedCase { "sub/dir/x", nullptr, "x.mkv" }, TypedCase { "/elsewhere/chosen.mp4", "/elsewhere", "chosen.mkv" },
+        TypedCase { "..", nullptr, "output.mkv" }));
 
 TEST_F(TranscoderModelDestinationTest, UnknownItemIsIgnored)
 {

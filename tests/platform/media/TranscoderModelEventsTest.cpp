@@ -36,16 +36,16 @@ TEST(TranscoderModelEventsTest, OneThreadSeesEventsInOrder)
     model.RegisterEventHandler(&recorder);
 
     const std::uint32_t first = model.AddItem(ioPath("/media/a.mp4"), nullptr);
-    const std::vector<std::uint32_t> more = model.AddListItems({ ioPath("/media/b.mp4"), ioPath("/media/c.mp4") },
-        nullptr, "/media");
+    const std::vector<std::uint32_t> more
+        = model.AddListItems({ ioPath("/media/b.mp4"), ioPath("/media/c.mp4") }, nullptr, "/media");
     MarkReady(model, first);
     model.RemoveItem(more[0]);
     model.RemoveItem(12345);
     model.RemoveAllItems();
 
     EXPECT_THAT(recorder.Events(),
-        ElementsAre("added 1", "status 1", "list 2 3", "changed 1", "status 5", "removed 2", "removed 1",
-            "removed 3", "status 0"));
+        ElementsAre("added 1", "status 1", "list 2 3", "changed 1", "status 5", "removed 2", "removed 1", "removed 3",
+            "status 0"));
     model.UnregisterEventHandler(&recorder);
 }
 
@@ -55,7 +55,7 @@ struct StatusCase {
     unsigned status;
 };
 
-class TranscoderModelStatusTest : public ::testing::TestWithParam<StatusCase> {};
+class TranscoderModelStatusTest : public ::testing::TestWithParam<StatusCase> { };
 
 TEST_P(TranscoderModelStatusTest, ConversionStateShowsInTheStatusWord)
 {
@@ -84,8 +84,8 @@ TEST(TranscoderModelEventsTest, EndOfBatchClearsConvertingAndTellsTheOutputs)
     model.OnAllTranscodingAborted({});
 
     EXPECT_THAT(recorder.Events(),
-        ElementsAre("status 9", "status 25", "status 9", "completed ok 2", "status 5", "status 9", "aborted 0",
-            "status 5"));
+        ElementsAre(
+            "status 9", "status 25", "status 9", "completed ok 2", "status 5", "status 9", "aborted 0", "status 5"));
     model.UnregisterEventHandler(&recorder);
 }
 

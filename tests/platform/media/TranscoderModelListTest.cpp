@@ -46,8 +46,8 @@ class TranscoderModelListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        uids = model.AddListItems({ ioPath("/m/a.mp4"), ioPath("/m/b.mp4"), ioPath("/m/c.mp4"), ioPath("/m/d.mp4") },
-            nullptr, "/m");
+        uids = model.AddListItems(
+            { ioPath("/m/a.mp4"), ioPath("/m/b.mp4"), ioPath("/m/c.mp4"), ioPath("/m/d.mp4") }, nullptr, "/m");
         for (std::uint32_t uid : uids) {
             MarkAnalysed(model, uid);
         }
@@ -74,7 +74,8 @@ struct ReorderCase {
     std::vector<int> expected;
 };
 
-class TranscoderModelReorderTest : public TranscoderModelListTest, public ::testing::WithParamInterface<ReorderCase> {};
+class TranscoderModelReorderTest : public TranscoderModelListTest,
+                                   public ::testing::WithParamInterface<ReorderCase> { };
 
 TEST_P(TranscoderModelReorderTest, FollowsTheGivenOrder)
 {
@@ -109,7 +110,8 @@ TEST_F(TranscoderModelListTest, DuplicatesAreAppendedAndIndependent)
     EXPECT_EQ(copy->GetStatus(), DataItemStatusReady);
     EXPECT_EQ(copy->GetTitle(), "b");
     EXPECT_NE(copy->GetDestinationPath(), model.GetItem(uids[1])->GetDestinationPath());
-    ASSERT_TRUE(copy->GetVideoStreams().front()->GetSettings(Proc::SettingsEffectCrop::CLASS_ID, "$$GUI_EFFECT_CROP$$"));
+    ASSERT_TRUE(
+        copy->GetVideoStreams().front()->GetSettings(Proc::SettingsEffectCrop::CLASS_ID, "$$GUI_EFFECT_CROP$$"));
 
     copy->GetVideoStreams().front()->RemoveSettings(Proc::SettingsEffectCrop::CLASS_ID, "$$GUI_EFFECT_CROP$$");
     EXPECT_TRUE(model.GetItem(uids[1])->GetVideoStreams().front()->GetSettings(
@@ -184,9 +186,9 @@ TEST_F(TranscoderModelListTest, ApplyToAllCopiesOnlyTheNamedClasses)
         EXPECT_EQ(uid == uids[0], bool(stream->GetSettings(Proc::SettingsEffectCrop::CLASS_ID, "$$GUI_EFFECT_CROP$$")));
     }
     flip->SetVerticalFlip(true);
-    EXPECT_FALSE(std::dynamic_pointer_cast<Proc::SettingsEffectFlip>(model.GetItem(uids[3])->GetVideoStreams().front()
-                                                                         ->GetSettings(Proc::SettingsEffectFlip::CLASS_ID,
-                                                                             "$$GUI_EFFECT_ROTATE$$"))
+    EXPECT_FALSE(std::dynamic_pointer_cast<Proc::SettingsEffectFlip>(
+        model.GetItem(uids[3])->GetVideoStreams().front()->GetSettings(
+            Proc::SettingsEffectFlip::CLASS_ID, "$$GUI_EFFECT_ROTATE$$"))
                      ->GetVerticalFlip());
     EXPECT_THAT(recorder.Events(), ElementsAre("changed 2", "changed 3", "changed 4"));
 }

@@ -19,10 +19,7 @@ protected:
     static void SetUpTestSuite() { fixture = std::make_unique<MediaFixture>(); }
     static void TearDownTestSuite() { fixture.reset(); }
 
-    void SetUp() override
-    {
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-    }
+    void SetUp() override { transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString())); }
 
     Transcoder::TranscondingResult Run(const std::vector<DataItemPtr>& items)
     {
@@ -89,7 +86,8 @@ TEST_F(TranscoderOutputTest, SourceIsNeverReplacedEvenWhenOverwriting)
 TEST_F(TranscoderOutputTest, FailedItemLeavesTheFileAtItsDestinationAlone)
 {
     WriteUserFile("broken.mp4");
-    const DataItemPtr good = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("good.mp4"));
+    const DataItemPtr good
+        = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("good.mp4"));
     const DataItemPtr broken
         = MakeItem(fixture->Path(Clip::RandomBytes), CataloguePreset("mp4_h264_same"), Out("broken.mp4"));
     const DataItemPtr last = MakeItem(fixture->Path(Clip::Wav), CataloguePreset("mp3_128"), Out("last.mp3"));

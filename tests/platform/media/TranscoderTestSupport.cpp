@@ -23,7 +23,8 @@ const boost::intrusive_ptr<ClientAPI::PresetStorage>& Catalogue()
 {
     static const boost::intrusive_ptr<ClientAPI::PresetStorage> storage = [] {
         auto created = ClientAPI::PresetStorage::Create();
-        created->LoadPresets(ioPath(std::string(OSTREL_SOURCE_DIR) + "/resources/presets/StandardPresets.json"), ioPath());
+        created->LoadPresets(
+            ioPath(std::string(OSTREL_SOURCE_DIR) + "/resources/presets/StandardPresets.json"), ioPath());
         return created;
     }();
     return storage;
@@ -78,7 +79,8 @@ bool TranscoderRecorder::WaitForResults(size_t count, std::chrono::milliseconds 
     return m_changed.wait_for(lock, timeout, [&] { return m_results.size() >= count; });
 }
 
-bool TranscoderRecorder::WaitForStatus(const DataItemPtr& item, DataItemStatus status, std::chrono::milliseconds timeout)
+bool TranscoderRecorder::WaitForStatus(
+    const DataItemPtr& item, DataItemStatus status, std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [&] { return item->GetStatus() == status; });

@@ -30,8 +30,8 @@ public:
     // Waits, with a bound, until count results have come in.
     bool WaitForResults(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Waits until the item reports the status, e.g. converting.
-    bool WaitForStatus(const DataItemPtr& item, DataItemStatus status,
-        std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    bool WaitForStatus(
+        const DataItemPtr& item, DataItemStatus status, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     std::vector<Transcoder::TranscondingResult> Results() const;
     std::vector<std::uint32_t> ChangedItems() const;

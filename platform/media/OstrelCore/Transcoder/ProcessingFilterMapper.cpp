@@ -173,7 +173,8 @@ void AddLook(const Proc::SettingsEditStreamPtr& video, Proc::FilterChain& chain)
             const double angle = std::clamp(vignette->GetRadius(), 0.05, 1.0) * M_PI / 2.0;
             chain.push_back({ "vignette",
                 { { "angle", Number(angle) }, { "x0", "w*" + Number(vignette->GetCenterX()) },
-                    { "y0", "h*" + Number(vignette->GetCenterY()) }, { "mode", vignette->inverted ? "backward" : "forward" } },
+                    { "y0", "h*" + Number(vignette->GetCenterY()) },
+                    { "mode", vignette->inverted ? "backward" : "forward" } },
                 {} });
         }
     }
@@ -190,7 +191,8 @@ void AddLook(const Proc::SettingsEditStreamPtr& video, Proc::FilterChain& chain)
     }
 }
 
-void AddResizer(const Proc::SettingsResizer& resizer, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
+void AddResizer(
+    const Proc::SettingsResizer& resizer, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
 {
     const double scale = resizer.GetCustomScale();
     if (resizer.mode != 1 || scale <= 0.0 || scale == 1.0 || picture.width <= 0 || picture.height <= 0) {
@@ -270,13 +272,14 @@ ioPath WriteOverlay(const Proc::SettingsWatermarkMixer& mixer, const ioPath& fol
     const ioPath path = folder / ("overlay-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".png");
     QSaveFile file(QString::fromStdString(path.ToUtf8()));
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        throw Proc::EngineFailure(Proc::CAN_NOT_CREATE_OUTPUT_FILE, "Cannot write the overlay picture " + path.ToUtf8());
+        throw Proc::EngineFailure(
+            Proc::CAN_NOT_CREATE_OUTPUT_FILE, "Cannot write the overlay picture " + path.ToUtf8());
     }
     return path;
 }
 
-void AddOverlays(const Proc::SettingsEditStreamPtr& video, const ioPath& folder, bool write,
-    ProcessingFilterMapper::Result& result)
+void AddOverlays(
+    const Proc::SettingsEditStreamPtr& video, const ioPath& folder, bool write, ProcessingFilterMapper::Result& result)
 {
     for (const auto& mixer : FindAll<Proc::SettingsWatermarkMixer>(video)) {
         if (!mixer->enabled || !mixer->GetImage() || mixer->alpha <= 0) {

@@ -7,8 +7,8 @@
 #include "media/Engine/RunControl.h"
 #include "media/Engine/TranscodeSession.h"
 #include "media/OstrelCore/DataItem.h"
-#include "media/OstrelCore/TranscoderModel.h"
 #include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
+#include "media/OstrelCore/TranscoderModel.h"
 
 #include <glog/logging.h>
 

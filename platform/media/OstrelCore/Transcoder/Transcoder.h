@@ -62,8 +62,8 @@ public:
 
     // Writes one subtitle stream of the item to a subtitle file of the format ("srt", "ass", "ssa");
     // the result callback tells how it went. Throws std::logic_error while a run is going on.
-    void ExtractSubtitles(std::shared_ptr<DataItem> clone, std::uint32_t streamId, const ioPath& path,
-        const std::string& formatName);
+    void ExtractSubtitles(
+        std::shared_ptr<DataItem> clone, std::uint32_t streamId, const ioPath& path, const std::string& formatName);
 
     // True after every second batch that succeeded.
     bool IsEverySecondConversion() const;

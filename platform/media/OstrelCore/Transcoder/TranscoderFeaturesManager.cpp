@@ -3,9 +3,9 @@
 #include "media/HardwareAccel/HardwareEncoderProbe.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
-#include "media/OstrelCore/TranscoderModel.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/OstrelCore/TranscoderModel.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -97,7 +97,8 @@ bool CanCopyInto(const DataItem& item, const Conf::IPreset& presetObject)
     }
     Proc::SettingsEditStreamPtr videoEdit;
     if (preset.hasVideo && video) {
-        if (!(preset.videoKeepsCodec || video->codecId == preset.videoCodecId) || !MuxerTakes(preset.muxer, video->codecId)) {
+        if (!(preset.videoKeepsCodec || video->codecId == preset.videoCodecId)
+            || !MuxerTakes(preset.muxer, video->codecId)) {
             return false;
         }
         const OstrelCore::ProcessingFilterMapper::Picture box
@@ -116,7 +117,8 @@ bool CanCopyInto(const DataItem& item, const Conf::IPreset& presetObject)
     Proc::SettingsEditStreamPtr audioEdit;
     if (preset.hasAudio && !audio.empty()) {
         for (const ModelStreamInfo& info : audio) {
-            if (!(preset.audioKeepsCodec || info.codecId == preset.audioCodecId) || !MuxerTakes(preset.muxer, info.codecId)) {
+            if (!(preset.audioKeepsCodec || info.codecId == preset.audioCodecId)
+                || !MuxerTakes(preset.muxer, info.codecId)) {
                 return false;
             }
         }
@@ -131,8 +133,8 @@ bool CanCopyInto(const DataItem& item, const Conf::IPreset& presetObject)
         return false;
     }
     try {
-        const auto filters = OstrelCore::ProcessingFilterMapper::Map(videoEdit, audioEdit,
-            { video ? video->width : 0, video ? video->height : 0 }, preset, ioPath(), false);
+        const auto filters = OstrelCore::ProcessingFilterMapper::Map(
+            videoEdit, audioEdit, { video ? video->width : 0, video ? video->height : 0 }, preset, ioPath(), false);
         return filters.video.empty() && filters.audio.empty() && filters.burnInStream < 0;
     } catch (const std::exception&) {
         return false;
@@ -289,8 +291,8 @@ private:
         return { hardware, hardware != TranscodingFeaturesNone };
     }
 
-    void Answer(bool all, bool presets, bool force, const std::set<unsigned int>& uids,
-        const std::set<unsigned int>& forgotten)
+    void Answer(
+        bool all, bool presets, bool force, const std::set<unsigned int>& uids, const std::set<unsigned int>& forgotten)
     {
         for (unsigned int uid : forgotten) {
             m_itemAnswers.erase(uid);
@@ -323,11 +325,12 @@ private:
             std::vector<DataItemPtr> valid;
             std::copy_if(items.begin(), items.end(), std::back_inserter(valid),
                 [](const DataItemPtr& item) { return item->IsValidForTranscoding(); });
-            for (const Conf::IPresetPtr& preset : m_storage ? m_storage->GetPresets() : std::vector<Conf::IPresetPtr>()) {
+            for (const Conf::IPresetPtr& preset :
+                m_storage ? m_storage->GetPresets() : std::vector<Conf::IPresetPtr>()) {
                 TranscodingFeatures feature = HardwareForPreset(*preset);
-                if (lossless && !valid.empty()
-                    && std::all_of(valid.begin(), valid.end(),
-                        [&](const DataItemPtr& item) { return CanCopyInto(*item, *preset); })) {
+                if (lossless && !valid.empty() && std::all_of(valid.begin(), valid.end(), [&](const DataItemPtr& item) {
+                        return CanCopyInto(*item, *preset);
+                    })) {
                     feature = TranscodingFeaturesHyperpass;
                 }
                 table[preset->GetId()] = feature;

@@ -25,9 +25,10 @@ class PresetStorage;
 // model's and the preset storage's observer; handlers hear of a change only when the answer for a
 // preset or an item differs from the last one given, except after UpdateCapabilities, which
 // reports everything again.
-class TranscoderFeaturesManager : public boost::intrusive_ref_counter<TranscoderFeaturesManager, boost::thread_safe_counter>,
-                                  public ITranscoderModelEvent,
-                                  public ClientAPI::IPresetStorageEvent {
+class TranscoderFeaturesManager
+    : public boost::intrusive_ref_counter<TranscoderFeaturesManager, boost::thread_safe_counter>,
+      public ITranscoderModelEvent,
+      public ClientAPI::IPresetStorageEvent {
 public:
     static boost::intrusive_ptr<TranscoderFeaturesManager> Create(
         TranscoderModel& model, const boost::intrusive_ptr<ClientAPI::PresetStorage>& presetStorage);

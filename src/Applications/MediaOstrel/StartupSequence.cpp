@@ -1,0 +1,116 @@
+#include "StartupSequence.h"
+
+#include "CoreInitialization.h"
+#include "OpenglInitialization.h"
+
+#include "app/AppFramework/Application.h"
+#include "app/AppFramework/LifetimeManager.h"
+#include "base/Core/ScopedFunctionCall.h"
+#include "stats/CoreStats/CoreTracker.h"
+#include "stats/StatsFactory/ApplicationTrackerFactory.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <glog/logging.h>
+
+#include <cstring>
+
+namespace Zelmar { namespace Ostrel {
+
+namespace {
+
+// Options of the program that take a value, written "--name=value" or "--name value".
+const char* const OptionsWithValue[] = {"--statistic-dump-file", "--launch-configuration"};
+
+bool IsOptionWithValue(const char* argument, bool& valueFollows)
+{
+    for (const char* option : OptionsWithValue) {
+        const size_t length = std::strlen(option);
+        if (std::strncmp(argument, option, length) == 0) {
+            if (argument[length] == '\0') {
+                valueFollows = true;
+                return true;
+            }
+            if (argument[length] == '=') {
+                valueFollows = false;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+LaunchArguments ReadLaunchArguments(int argc, char** argv, const std::string& watchFolderKey)
+{
+    LaunchArguments arguments;
+    for (int index = 1; index < argc; ++index) {
+        const char* argument = argv[index];
+        if (!watchFolderKey.empty() && watchFolderKey == argument) {
+            arguments.watchFolder = true;
+            continue;
+        }
+        bool valueFollows = false;
+        if (IsOptionWithValue(argument, valueFollows)) {
+            if (valueFollows) {
+                ++index;
+            }
+            continue;
+        }
+        arguments.files.append(QString::fromUtf8(argument));
+    }
+    return arguments;
+}
+
+CoreAndOpenGL::CoreAndOpenGL()
+    : m_coreTracker(new Tracking::CoreTracker(Tracking::ApplicationTrackerFactory::getApplicationTracker()))
+    , m_openGl(std::make_shared<Core::ScopedFunctionCall>([] { InitializeOpengl(); }, [] { DeinitializeOpengl(); }, false))
+    , m_core(std::make_shared<Core::ScopedFunctionCall>(
+          [tracker = m_coreTracker] { InitializeCore(tracker); }, [] { UninitializeCore(); }, false))
+{
+}
+
+CoreAndOpenGL::~CoreAndOpenGL()
+{
+    Release();
+}
+
+void CoreAndOpenGL::Initialize()
+{
+    m_core->Enter();
+    m_openGl->Enter();
+}
+
+void CoreAndOpenGL::Release()
+{
+    m_core.reset();
+    m_coreTracker.reset();
+    m_openGl.reset();
+}
+
+void RestartIfRequested(App::Application& application, int argc, char** argv)
+{
+    auto lifetime = std::dynamic_pointer_cast<App::LifetimeManager>(application.GetLifetimeManager());
+    if (!lifetime || !lifetime->IsRestartRequested()) {
+        return;
+    }
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index) {
+        arguments.append(QString::fromUtf8(argv[index]));
+    }
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments(arguments);
+    if (lifetime->RestartMode() == App::WorkingMode::SoftwareOpenGL) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+    }
+    if (!process.startDetached()) {
+        LOG(ERROR) << "Could not start the program again";
+    }
+}
+
+}} // namespace Zelmar::Ostrel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "components/Editor/IEditorCollectionInteractor.h"
+
+namespace Zelmar { namespace Ostrel { namespace Editor { namespace UseCases {
+
+class EditorCollectionInteractor : public Entities::IEditorCollectionInteractor {
+public:
+    EditorCollectionInteractor() = default;
+};
+
+}}}} // namespace Zelmar::Ostrel::Editor::UseCases

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "components/Gui/IMainWindow.h"
+
+namespace Zelmar { namespace Ostrel { namespace Gui { namespace Adapters {
+
+class MainWindowAdapter : public IMainWindow {
+public:
+    MainWindowAdapter() = default;
+};
+
+}}}} // namespace Zelmar::Ostrel::Gui::Adapters

@@ -1,0 +1,11 @@
+#include "components/Items/AddItemControlProxy.h"
+
+namespace Zelmar { namespace Ostrel { namespace Items { namespace Details {
+
+AddItemControlProxy& AddItemControlProxy::GetInstance()
+{
+    static AddItemControlProxy instance;
+    return instance;
+}
+
+}}}} // namespace Zelmar::Ostrel::Items::Details

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "components/Items/IItemCollectionInteractor.h"
+
+namespace Zelmar { namespace Ostrel { namespace Items { namespace UseCases {
+
+class ItemCollectionInteractor : public Entities::IItemCollectionInteractor {
+public:
+    ItemCollectionInteractor() = default;
+};
+
+}}}} // namespace Zelmar::Ostrel::Items::UseCases

@@ -1,0 +1,11 @@
+#include "components/Items/ItemCollectionViewProxy.h"
+
+namespace Zelmar { namespace Ostrel { namespace Items { namespace Details {
+
+ItemCollectionViewProxy& ItemCollectionViewProxy::GetInstance()
+{
+    static ItemCollectionViewProxy instance;
+    return instance;
+}
+
+}}}} // namespace Zelmar::Ostrel::Items::Details

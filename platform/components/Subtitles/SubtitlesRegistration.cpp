@@ -1,0 +1,28 @@
+#include "components/Subtitles/SubtitlesRegistration.h"
+
+#include "app/AppCore/ICustomizationManager.h"
+#include "base/Exception/NotNull.h"
+#include "components/Subtitles/StatisticTrackerAdapter.h"
+
+namespace Zelmar { namespace Ostrel { namespace Subtitles {
+
+void FillBuilder(Hypodermic::ContainerBuilder& builder, const std::shared_ptr<App::ICustomizationManager>& customization)
+{
+    // Checked here rather than at the first resolution, so a container is never built that
+    // fails later.
+    const std::shared_ptr<App::ICustomizationManager> checked
+        = NotNull<std::shared_ptr<App::ICustomizationManager>>(customization).get();
+    builder
+        .registerInstanceFactory([checked](Hypodermic::ComponentContext&) {
+            return std::static_pointer_cast<Adapters::IStatisticTrackerAdapter>(
+                std::make_shared<Adapters::StatisticTrackerAdapter>(checked));
+        })
+        .singleInstance();
+}
+
+void InitFactories(const std::shared_ptr<Hypodermic::Container>&)
+{
+    // Everything of this library that the program uses is made by the container itself.
+}
+
+}}} // namespace Zelmar::Ostrel::Subtitles

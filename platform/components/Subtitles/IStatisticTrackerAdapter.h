@@ -13,7 +13,7 @@ namespace Zelmar { namespace Ostrel { namespace Subtitles { namespace Adapters {
 class IStatisticTrackerAdapter {
 public:
     virtual void SetTracker(const std::shared_ptr<Tracking::GeneralZelmarTracker>& tracker) = 0;
-    // Empty until a tracker is set, and while this build has statistics switched off.
+    // Empty until a tracker is set.
     virtual std::shared_ptr<Tracking::GeneralZelmarTracker> GetTracker() const = 0;
     virtual ~IStatisticTrackerAdapter() = default;
 };

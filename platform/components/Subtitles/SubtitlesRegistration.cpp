@@ -8,16 +8,10 @@ namespace Zelmar { namespace Ostrel { namespace Subtitles {
 
 void FillBuilder(Hypodermic::ContainerBuilder& builder, const std::shared_ptr<App::ICustomizationManager>& customization)
 {
-    // Checked here rather than at the first resolution, so a container is never built that
-    // fails later.
-    const std::shared_ptr<App::ICustomizationManager> checked
-        = NotNull<std::shared_ptr<App::ICustomizationManager>>(customization).get();
-    builder
-        .registerInstanceFactory([checked](Hypodermic::ComponentContext&) {
-            return std::static_pointer_cast<Adapters::IStatisticTrackerAdapter>(
-                std::make_shared<Adapters::StatisticTrackerAdapter>(checked));
-        })
-        .singleInstance();
+    // Checked here rather than at the first resolution, so that no container is built that
+    // would fail later.
+    builder.registerInstance(NotNull<std::shared_ptr<App::ICustomizationManager>>(customization).get());
+    builder.registerType<Adapters::StatisticTrackerAdapter>().as<Adapters::IStatisticTrackerAdapter>().singleInstance();
 }
 
 void InitFactories(const std::shared_ptr<Hypodermic::Container>&)

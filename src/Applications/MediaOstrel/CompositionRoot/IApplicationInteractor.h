@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Zelmar { namespace Ostrel { namespace Entities {
+
+// The application's use cases as a whole; holding it keeps the component libraries' use cases
+// alive from start-up to shutdown.
+class IApplicationInteractor {
+public:
+    virtual ~IApplicationInteractor() = default;
+};
+
+}}} // namespace Zelmar::Ostrel::Entities

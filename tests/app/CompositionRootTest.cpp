@@ -25,8 +25,7 @@ using ::testing::StartsWith;
 
 namespace {
 
-class Unregistered {
-};
+class Unregistered { };
 
 std::shared_ptr<Zelmar::App::ICustomizationManager> MakeCustomization()
 {
@@ -104,8 +103,8 @@ TEST_F(CompositionRootTest, FactoriesResolveFromTheBuiltContainer)
 {
     const auto container = GetContainer(customization);
     const auto useCases = container->resolve<UseCases::IUseCasesFactory>();
-    EXPECT_EQ(useCases->CreateItemCollectionInteractor(),
-        container->resolve<Items::Entities::IItemCollectionInteractor>());
+    EXPECT_EQ(
+        useCases->CreateItemCollectionInteractor(), container->resolve<Items::Entities::IItemCollectionInteractor>());
     EXPECT_NE(useCases->CreateEditorCollectionInteractor(), nullptr);
 
     const auto presenter = std::dynamic_pointer_cast<Gui::Adapters::MainWindowPresenter>(
@@ -121,7 +120,8 @@ TEST_F(CompositionRootTest, InteractorAndPresenterAreSingleAndWiredToTheLibrarie
     const auto concrete = container->resolve<UseCases::ApplicationInteractor>();
     ASSERT_NE(concrete, nullptr);
     EXPECT_EQ(static_cast<Entities::IApplicationInteractor*>(concrete.get()), interactor.get());
-    EXPECT_EQ(concrete->GetItemCollectionInteractor(), container->resolve<Items::Entities::IItemCollectionInteractor>());
+    EXPECT_EQ(
+        concrete->GetItemCollectionInteractor(), container->resolve<Items::Entities::IItemCollectionInteractor>());
 
     const auto presenter = container->resolve<Adapters::ApplicationPresenter>();
     EXPECT_EQ(static_cast<UseCases::IApplicationPresenter*>(presenter.get()),
@@ -145,15 +145,14 @@ TEST_F(CompositionRootTest, LookAndFeelIsEmptyWithoutTheProgramsApplicationObjec
 
 class MockUseCasesFactory : public UseCases::IUseCasesFactory {
 public:
-    MOCK_METHOD(std::shared_ptr<Items::Entities::IItemCollectionInteractor>, CreateItemCollectionInteractor, (),
-        (override));
+    MOCK_METHOD(
+        std::shared_ptr<Items::Entities::IItemCollectionInteractor>, CreateItemCollectionInteractor, (), (override));
     MOCK_METHOD(std::shared_ptr<Editor::Entities::IEditorCollectionInteractor>, CreateEditorCollectionInteractor, (),
         (override));
     MOCK_METHOD(void, Init, (const std::shared_ptr<Hypodermic::Container>&), (override));
 };
 
-class ItemCollection : public Items::Entities::IItemCollectionInteractor {
-};
+class ItemCollection : public Items::Entities::IItemCollectionInteractor { };
 
 TEST(ApplicationInteractor, AsksForTheItemCollectionInteractorOnConstructionAndKeepsIt)
 {
@@ -180,7 +179,8 @@ TEST(UseCasesFactory, CreateWithoutARegistrationNamesTheMissingType)
         factory.CreateItemCollectionInteractor();
         FAIL() << "resolved before Init";
     } catch (const Hypodermic::DependencyActivationException& error) {
-        EXPECT_THAT(error.what(), StartsWith("Unable to resolve Zelmar::Ostrel::Items::Entities::IItemCollectionInteractor"));
+        EXPECT_THAT(
+            error.what(), StartsWith("Unable to resolve Zelmar::Ostrel::Items::Entities::IItemCollectionInteractor"));
     }
     factory.Init(Hypodermic::ContainerBuilder().build());
     try {

@@ -29,7 +29,10 @@ namespace {
 // Records which service of the context was set, in order.
 class SetOrder : public TemplateTopManagerObserver<SetOrder> {
 public:
-    template <class S> void OnServiceSet(const std::shared_ptr<S>&) { names.push_back(typeid(std::shared_ptr<S>).name()); }
+    template <class S> void OnServiceSet(const std::shared_ptr<S>&)
+    {
+        names.push_back(typeid(std::shared_ptr<S>).name());
+    }
     std::vector<std::string> names;
 };
 
@@ -73,8 +76,7 @@ TEST_F(StartupInitialization, SettingsManagersAreSetInOrderEachMadeFromThoseBefo
 
 // A stored locale that no translation offers, or none at all, lets the manager choose; the
 // choice is what is written back.
-class ChosenLocale : public StartupInitialization, public ::testing::WithParamInterface<const char*> {
-};
+class ChosenLocale : public StartupInitialization, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(ChosenLocale, IsReplacedByTheManagersAndWrittenBack)
 {

@@ -2,11 +2,17 @@
 
 #include "components/Editor/IEditorCollectionInteractor.h"
 
-namespace Zelmar { namespace Ostrel { namespace Editor { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace Editor {
+namespace UseCases {
 
 class EditorCollectionInteractor : public Entities::IEditorCollectionInteractor {
 public:
     EditorCollectionInteractor() = default;
 };
 
-}}}} // namespace Zelmar::Ostrel::Editor::UseCases
+} // namespace UseCases
+} // namespace Editor
+} // namespace Ostrel
+} // namespace Zelmar

@@ -2,7 +2,9 @@
 
 #include "components/Editor/EditorCollectionInteractor.h"
 
-namespace Zelmar { namespace Ostrel { namespace Editor {
+namespace Zelmar {
+namespace Ostrel {
+namespace Editor {
 
 void FillBuilder(Hypodermic::ContainerBuilder& builder)
 {
@@ -16,4 +18,6 @@ void InitFactories(const std::shared_ptr<Hypodermic::Container>&)
     // Everything of this library that the program uses is made by the container itself.
 }
 
-}}} // namespace Zelmar::Ostrel::Editor
+} // namespace Editor
+} // namespace Ostrel
+} // namespace Zelmar

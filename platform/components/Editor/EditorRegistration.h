@@ -4,10 +4,14 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Ostrel { namespace Editor {
+namespace Zelmar {
+namespace Ostrel {
+namespace Editor {
 
 // Registers Entities::IEditorCollectionInteractor (one object for the container's life).
 void FillBuilder(Hypodermic::ContainerBuilder& builder);
 void InitFactories(const std::shared_ptr<Hypodermic::Container>& container);
 
-}}} // namespace Zelmar::Ostrel::Editor
+} // namespace Editor
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,6 +1,9 @@
 #pragma once
 
-namespace Zelmar { namespace Ostrel { namespace Editor { namespace Entities {
+namespace Zelmar {
+namespace Ostrel {
+namespace Editor {
+namespace Entities {
 
 // The use cases of the effect editor over the file list's items.
 class IEditorCollectionInteractor {
@@ -8,4 +11,7 @@ public:
     virtual ~IEditorCollectionInteractor() = default;
 };
 
-}}}} // namespace Zelmar::Ostrel::Editor::Entities
+} // namespace Entities
+} // namespace Editor
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,6 +1,8 @@
 #include "components/Gui/GUIContainer.h"
 
-namespace Zelmar { namespace Ostrel { namespace Gui {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
 
 void GUIContainer::Set(const std::string& key, const std::string& text, const std::weak_ptr<void>& object)
 {
@@ -16,4 +18,6 @@ std::optional<std::pair<std::string, std::shared_ptr<void>>> GUIContainer::Get(c
     return std::make_pair(entry->second.first, entry->second.second.lock());
 }
 
-}}} // namespace Zelmar::Ostrel::Gui
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar

@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
-namespace Zelmar { namespace Ostrel { namespace Gui {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
 
 // Named places of the interface that this library's parts look each other up by: a key gives a
 // text and the object that fills the place. The objects are not kept alive by the container, so
@@ -22,4 +24,6 @@ private:
     std::map<std::string, std::pair<std::string, std::weak_ptr<void>>> m_entries;
 };
 
-}}} // namespace Zelmar::Ostrel::Gui
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar

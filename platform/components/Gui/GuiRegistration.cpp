@@ -3,7 +3,9 @@
 #include "components/Gui/MainWindowAdapter.h"
 #include "components/Gui/MainWindowPresenter.h"
 
-namespace Zelmar { namespace Ostrel { namespace Gui {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
 
 void FillBuilder(Hypodermic::ContainerBuilder& builder)
 {
@@ -16,4 +18,6 @@ void InitFactories(const std::shared_ptr<Hypodermic::Container>&)
     // Everything of this library that the program uses is made by the container itself.
 }
 
-}}} // namespace Zelmar::Ostrel::Gui
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,6 +1,9 @@
 #pragma once
 
-namespace Zelmar { namespace Ostrel { namespace Gui { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
+namespace Adapters {
 
 // This library's side of the program's main window.
 class IMainWindow {
@@ -8,4 +11,7 @@ public:
     virtual ~IMainWindow() = default;
 };
 
-}}}} // namespace Zelmar::Ostrel::Gui::Adapters
+} // namespace Adapters
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,6 +1,9 @@
 #pragma once
 
-namespace Zelmar { namespace Ostrel { namespace Gui { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
+namespace UseCases {
 
 // What the main window's use cases show through.
 class IMainWindowPresenter {
@@ -8,4 +11,7 @@ public:
     virtual ~IMainWindowPresenter() = default;
 };
 
-}}}} // namespace Zelmar::Ostrel::Gui::UseCases
+} // namespace UseCases
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar

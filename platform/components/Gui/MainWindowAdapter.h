@@ -2,11 +2,17 @@
 
 #include "components/Gui/IMainWindow.h"
 
-namespace Zelmar { namespace Ostrel { namespace Gui { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
+namespace Adapters {
 
 class MainWindowAdapter : public IMainWindow {
 public:
     MainWindowAdapter() = default;
 };
 
-}}}} // namespace Zelmar::Ostrel::Gui::Adapters
+} // namespace Adapters
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar

@@ -5,7 +5,10 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Ostrel { namespace Gui { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
+namespace Adapters {
 
 // Presents to the one main window adapter of the container.
 class MainWindowPresenter : public UseCases::IMainWindowPresenter {
@@ -18,4 +21,7 @@ private:
     std::shared_ptr<IMainWindow> m_mainWindow;
 };
 
-}}}} // namespace Zelmar::Ostrel::Gui::Adapters
+} // namespace Adapters
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar

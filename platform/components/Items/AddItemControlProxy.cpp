@@ -1,6 +1,9 @@
 #include "components/Items/AddItemControlProxy.h"
 
-namespace Zelmar { namespace Ostrel { namespace Items { namespace Details {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
+namespace Details {
 
 AddItemControlProxy& AddItemControlProxy::GetInstance()
 {
@@ -8,4 +11,7 @@ AddItemControlProxy& AddItemControlProxy::GetInstance()
     return instance;
 }
 
-}}}} // namespace Zelmar::Ostrel::Items::Details
+} // namespace Details
+} // namespace Items
+} // namespace Ostrel
+} // namespace Zelmar

@@ -4,7 +4,10 @@ namespace Zelmar {
 class TranscoderModel;
 }
 
-namespace Zelmar { namespace Ostrel { namespace Items { namespace Details {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
+namespace Details {
 
 // The process-wide control through which features put new items into the file list (the pieces
 // of a cut file, for instance); start-up gives it the conversion core's model. GUI thread only.
@@ -25,4 +28,7 @@ private:
     TranscoderModel* m_model = nullptr;
 };
 
-}}}} // namespace Zelmar::Ostrel::Items::Details
+} // namespace Details
+} // namespace Items
+} // namespace Ostrel
+} // namespace Zelmar

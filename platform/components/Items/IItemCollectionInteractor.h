@@ -1,6 +1,9 @@
 #pragma once
 
-namespace Zelmar { namespace Ostrel { namespace Items { namespace Entities {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
+namespace Entities {
 
 // The use cases of the file list as a collection; the application holds one from start-up on.
 class IItemCollectionInteractor {
@@ -8,4 +11,7 @@ public:
     virtual ~IItemCollectionInteractor() = default;
 };
 
-}}}} // namespace Zelmar::Ostrel::Items::Entities
+} // namespace Entities
+} // namespace Items
+} // namespace Ostrel
+} // namespace Zelmar

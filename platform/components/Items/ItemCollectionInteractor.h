@@ -2,11 +2,17 @@
 
 #include "components/Items/IItemCollectionInteractor.h"
 
-namespace Zelmar { namespace Ostrel { namespace Items { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
+namespace UseCases {
 
 class ItemCollectionInteractor : public Entities::IItemCollectionInteractor {
 public:
     ItemCollectionInteractor() = default;
 };
 
-}}}} // namespace Zelmar::Ostrel::Items::UseCases
+} // namespace UseCases
+} // namespace Items
+} // namespace Ostrel
+} // namespace Zelmar

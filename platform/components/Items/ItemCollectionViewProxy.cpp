@@ -1,6 +1,9 @@
 #include "components/Items/ItemCollectionViewProxy.h"
 
-namespace Zelmar { namespace Ostrel { namespace Items { namespace Details {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
+namespace Details {
 
 ItemCollectionViewProxy& ItemCollectionViewProxy::GetInstance()
 {
@@ -8,4 +11,7 @@ ItemCollectionViewProxy& ItemCollectionViewProxy::GetInstance()
     return instance;
 }
 
-}}}} // namespace Zelmar::Ostrel::Items::Details
+} // namespace Details
+} // namespace Items
+} // namespace Ostrel
+} // namespace Zelmar

@@ -7,7 +7,10 @@ namespace Zelmar {
 class TranscoderModel;
 }
 
-namespace Zelmar { namespace Ostrel { namespace Items { namespace Details {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
+namespace Details {
 
 // The process-wide meeting point between the file list and this library's item views: start-up
 // gives it the conversion core's model, the file list tells it which row is current. GUI thread
@@ -34,4 +37,7 @@ private:
     std::optional<std::uint32_t> m_selectedItem;
 };
 
-}}}} // namespace Zelmar::Ostrel::Items::Details
+} // namespace Details
+} // namespace Items
+} // namespace Ostrel
+} // namespace Zelmar

@@ -4,10 +4,14 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Ostrel { namespace Items {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
 
 // Registers Entities::IItemCollectionInteractor (one object for the container's life).
 void FillBuilder(Hypodermic::ContainerBuilder& builder);
 void InitFactories(const std::shared_ptr<Hypodermic::Container>& container);
 
-}}} // namespace Zelmar::Ostrel::Items
+} // namespace Items
+} // namespace Ostrel
+} // namespace Zelmar

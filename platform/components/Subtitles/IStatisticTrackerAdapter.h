@@ -2,11 +2,16 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Tracking {
+namespace Zelmar {
+namespace Tracking {
 class GeneralZelmarTracker;
-}} // namespace Zelmar::Tracking
+}
+} // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel { namespace Subtitles { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Subtitles {
+namespace Adapters {
 
 // How the subtitle editor reaches the program's statistics: the statistics hub hands over the
 // general tracker once it exists, and the editor's statistics read it back.
@@ -18,4 +23,7 @@ public:
     virtual ~IStatisticTrackerAdapter() = default;
 };
 
-}}}} // namespace Zelmar::Ostrel::Subtitles::Adapters
+} // namespace Adapters
+} // namespace Subtitles
+} // namespace Ostrel
+} // namespace Zelmar

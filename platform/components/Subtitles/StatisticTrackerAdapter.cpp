@@ -1,6 +1,9 @@
 #include "components/Subtitles/StatisticTrackerAdapter.h"
 
-namespace Zelmar { namespace Ostrel { namespace Subtitles { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Subtitles {
+namespace Adapters {
 
 void StatisticTrackerAdapter::SetTracker(const std::shared_ptr<Tracking::GeneralZelmarTracker>& tracker)
 {
@@ -14,4 +17,7 @@ std::shared_ptr<Tracking::GeneralZelmarTracker> StatisticTrackerAdapter::GetTrac
     return m_tracker;
 }
 
-}}}} // namespace Zelmar::Ostrel::Subtitles::Adapters
+} // namespace Adapters
+} // namespace Subtitles
+} // namespace Ostrel
+} // namespace Zelmar

@@ -5,7 +5,10 @@
 #include <memory>
 #include <mutex>
 
-namespace Zelmar { namespace Ostrel { namespace Subtitles { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Subtitles {
+namespace Adapters {
 
 class StatisticTrackerAdapter : public IStatisticTrackerAdapter {
 public:
@@ -20,4 +23,7 @@ private:
     std::shared_ptr<Tracking::GeneralZelmarTracker> m_tracker;
 };
 
-}}}} // namespace Zelmar::Ostrel::Subtitles::Adapters
+} // namespace Adapters
+} // namespace Subtitles
+} // namespace Ostrel
+} // namespace Zelmar

@@ -4,9 +4,12 @@
 #include "base/Exception/NotNull.h"
 #include "components/Subtitles/StatisticTrackerAdapter.h"
 
-namespace Zelmar { namespace Ostrel { namespace Subtitles {
+namespace Zelmar {
+namespace Ostrel {
+namespace Subtitles {
 
-void FillBuilder(Hypodermic::ContainerBuilder& builder, const std::shared_ptr<App::ICustomizationManager>& customization)
+void FillBuilder(
+    Hypodermic::ContainerBuilder& builder, const std::shared_ptr<App::ICustomizationManager>& customization)
 {
     // Checked here rather than at the first resolution, so that no container is built that
     // would fail later.
@@ -19,4 +22,6 @@ void InitFactories(const std::shared_ptr<Hypodermic::Container>&)
     // Everything of this library that the program uses is made by the container itself.
 }
 
-}}} // namespace Zelmar::Ostrel::Subtitles
+} // namespace Subtitles
+} // namespace Ostrel
+} // namespace Zelmar

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
-namespace Zelmar { namespace Ostrel { namespace Transcoder { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Transcoder {
+namespace Adapters {
 
 // Writes one subtitle track of a file-list item to a file of its own; the conversion mediator
 // does it for the subtitle editor.
@@ -16,4 +19,7 @@ public:
         = 0;
 };
 
-}}}} // namespace Zelmar::Ostrel::Transcoder::Adapters
+} // namespace Adapters
+} // namespace Transcoder
+} // namespace Ostrel
+} // namespace Zelmar

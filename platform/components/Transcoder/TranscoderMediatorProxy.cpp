@@ -1,6 +1,9 @@
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 
-namespace Zelmar { namespace Ostrel { namespace Transcoder { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Transcoder {
+namespace Adapters {
 
 TranscoderMediatorProxy& TranscoderMediatorProxy::GetInstance()
 {
@@ -25,4 +28,7 @@ void TranscoderMediatorProxy::ExtractCompleted(const ioPath& path) const
     }
 }
 
-}}}} // namespace Zelmar::Ostrel::Transcoder::Adapters
+} // namespace Adapters
+} // namespace Transcoder
+} // namespace Ostrel
+} // namespace Zelmar

@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
-namespace Zelmar { namespace Ostrel { namespace Transcoder { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Transcoder {
+namespace Adapters {
 
 // The process-wide link between the subtitle editor and the conversion mediator, which neither
 // knows of the other: the mediator registers itself as the extractor while it lives, the editor
@@ -41,4 +44,7 @@ private:
     ExtractCompletedHandler m_extractCompleted;
 };
 
-}}}} // namespace Zelmar::Ostrel::Transcoder::Adapters
+} // namespace Adapters
+} // namespace Transcoder
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,13 +1,13 @@
 #include "components/Transcoder/TranscoderRegistration.h"
 
-namespace Zelmar { namespace Ostrel { namespace Transcoder {
+namespace Zelmar {
+namespace Ostrel {
+namespace Transcoder {
 
-void FillBuilder(Hypodermic::ContainerBuilder&)
-{
-}
+void FillBuilder(Hypodermic::ContainerBuilder&) { }
 
-void InitFactories(const std::shared_ptr<Hypodermic::Container>&)
-{
-}
+void InitFactories(const std::shared_ptr<Hypodermic::Container>&) { }
 
-}}} // namespace Zelmar::Ostrel::Transcoder
+} // namespace Transcoder
+} // namespace Ostrel
+} // namespace Zelmar

@@ -4,11 +4,15 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Ostrel { namespace Transcoder {
+namespace Zelmar {
+namespace Ostrel {
+namespace Transcoder {
 
 // The program resolves nothing of this library from the container (it reaches the mediator
 // proxy directly); the calls keep the order in which every library registers and initialises.
 void FillBuilder(Hypodermic::ContainerBuilder& builder);
 void InitFactories(const std::shared_ptr<Hypodermic::Container>& container);
 
-}}} // namespace Zelmar::Ostrel::Transcoder
+} // namespace Transcoder
+} // namespace Ostrel
+} // namespace Zelmar

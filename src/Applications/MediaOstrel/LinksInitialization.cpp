@@ -13,8 +13,8 @@ void InitializeLinksManager()
 
 void InitializeLinksManager(IApplicationContext& context)
 {
-    context.SetLinksManager(std::make_shared<LinksManager>(context.GetCustomizationManager(),
-        context.GetHardwareInfo(), context.GetLookAndFeel(), context.GetMailSettingsManager(),
-        context.GetProductSettingsManager(), context.GetUserSettingsManager(), context.GetLaunchTypeProcessor(),
-        context.GetPartnerTracking(), context.GetInstallerSettingsManager()));
+    context.SetLinksManager(std::make_shared<LinksManager>(context.GetCustomizationManager(), context.GetHardwareInfo(),
+        context.GetLookAndFeel(), context.GetMailSettingsManager(), context.GetProductSettingsManager(),
+        context.GetUserSettingsManager(), context.GetLaunchTypeProcessor(), context.GetPartnerTracking(),
+        context.GetInstallerSettingsManager()));
 }

@@ -63,9 +63,8 @@ void InitializeLookAndFeelManager(IApplicationContext& context, std::shared_ptr<
     const NotNull<std::shared_ptr<ICustomizationManager>> checkedCustomization(customization);
     const NotNull<std::shared_ptr<IProductSettingsManager>> productSettings(context.GetProductSettingsManager());
 
-    const auto manager
-        = std::make_shared<LookAndFeelManager>(Core::AppLocations::GetLocations().GetApplicationFolder(),
-            ThemeSettingName, LookAndFeelModules(checkedCustomization->GetOrganizationId()), std::vector<std::string> {});
+    const auto manager = std::make_shared<LookAndFeelManager>(Core::AppLocations::GetLocations().GetApplicationFolder(),
+        ThemeSettingName, LookAndFeelModules(checkedCustomization->GetOrganizationId()), std::vector<std::string> {});
     manager->SetQssPreprocessor(std::make_shared<QssPreprocessor>());
     // The theme is kept with the product settings, also when the context is not the
     // application object's.
@@ -81,7 +80,8 @@ void InitializeLookAndFeelManager(IApplicationContext& context, std::shared_ptr<
     qApp->setStyleSheet(QString::fromStdString(manager->GetUnitedStylesheet()));
 
     Core::LocalizationManager::Instance().RegisterTranslator(
-        { ClientAPI::PresetStorage::MESSAGE_DOMAIN, CoreMessageDomain }, [](const std::string& source, const std::string& context) {
+        { ClientAPI::PresetStorage::MESSAGE_DOMAIN, CoreMessageDomain },
+        [](const std::string& source, const std::string& context) {
             return QCoreApplication::translate(context.c_str(), source.c_str()).toStdString();
         });
 }

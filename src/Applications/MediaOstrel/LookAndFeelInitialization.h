@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 class ICustomizationManager;
-}} // namespace Zelmar::App
+}
+} // namespace Zelmar
 
 // The modules whose style sheets and translations make up the program's look, in the order they
 // are joined; the OpenGL switching module carries the organisation's id in its name.

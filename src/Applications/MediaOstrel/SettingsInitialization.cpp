@@ -15,7 +15,8 @@ void InitializeSettingsManagers(const std::shared_ptr<ICustomizationManager>& cu
     InitializeSettingsManagers(ContextOfApplication(), customization);
 }
 
-void InitializeSettingsManagers(IApplicationContext& context, const std::shared_ptr<ICustomizationManager>& customization)
+void InitializeSettingsManagers(
+    IApplicationContext& context, const std::shared_ptr<ICustomizationManager>& customization)
 {
     const auto application = std::make_shared<ApplicationSettingsManager>(customization);
     context.SetSettingsManager(application);

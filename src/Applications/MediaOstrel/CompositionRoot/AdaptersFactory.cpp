@@ -2,7 +2,9 @@
 
 #include "components/Gui/IMainWindowPresenter.h"
 
-namespace Zelmar { namespace Ostrel { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Adapters {
 
 std::shared_ptr<Gui::UseCases::IMainWindowPresenter> AdaptersFactory::CreateMainWindowPresenter()
 {
@@ -14,4 +16,6 @@ void AdaptersFactory::Init(const std::shared_ptr<Hypodermic::Container>& contain
     m_container.Reset(container);
 }
 
-}}} // namespace Zelmar::Ostrel::Adapters
+} // namespace Adapters
+} // namespace Ostrel
+} // namespace Zelmar

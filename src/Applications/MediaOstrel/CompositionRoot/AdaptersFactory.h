@@ -3,7 +3,9 @@
 #include "CompositionRoot/ContainerResolver.h"
 #include "CompositionRoot/IAdaptersFactory.h"
 
-namespace Zelmar { namespace Ostrel { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Adapters {
 
 class AdaptersFactory : public UseCases::IAdaptersFactory {
 public:
@@ -14,4 +16,6 @@ private:
     Details::ContainerResolver m_container;
 };
 
-}}} // namespace Zelmar::Ostrel::Adapters
+} // namespace Adapters
+} // namespace Ostrel
+} // namespace Zelmar

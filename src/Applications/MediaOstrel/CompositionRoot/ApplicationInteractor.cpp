@@ -2,7 +2,9 @@
 
 #include "components/Items/IItemCollectionInteractor.h"
 
-namespace Zelmar { namespace Ostrel { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace UseCases {
 
 struct ApplicationInteractor::Impl {
     std::shared_ptr<IUseCasesFactory> useCasesFactory;
@@ -25,4 +27,6 @@ std::shared_ptr<Items::Entities::IItemCollectionInteractor> ApplicationInteracto
     return m_impl->itemCollectionInteractor;
 }
 
-}}} // namespace Zelmar::Ostrel::UseCases
+} // namespace UseCases
+} // namespace Ostrel
+} // namespace Zelmar

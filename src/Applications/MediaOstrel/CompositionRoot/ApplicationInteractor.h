@@ -7,18 +7,27 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Ostrel { namespace Items { namespace Entities {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
+namespace Entities {
 class IItemCollectionInteractor;
-}}}} // namespace Zelmar::Ostrel::Items::Entities
+}
+} // namespace Items
+} // namespace Ostrel
+} // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace UseCases {
 
 class ApplicationInteractor : public Entities::IApplicationInteractor {
 public:
     // Asks the use-cases factory for the item collection interactor at once and keeps it; the
     // factory's resolution error leaves the constructor.
     ApplicationInteractor(const std::shared_ptr<IUseCasesFactory>& useCasesFactory,
-        const std::shared_ptr<IAdaptersFactory>& adaptersFactory, const std::shared_ptr<IApplicationPresenter>& presenter);
+        const std::shared_ptr<IAdaptersFactory>& adaptersFactory,
+        const std::shared_ptr<IApplicationPresenter>& presenter);
     ~ApplicationInteractor() override;
 
     std::shared_ptr<Items::Entities::IItemCollectionInteractor> GetItemCollectionInteractor() const;
@@ -28,4 +37,6 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-}}} // namespace Zelmar::Ostrel::UseCases
+} // namespace UseCases
+} // namespace Ostrel
+} // namespace Zelmar

@@ -2,7 +2,9 @@
 
 #include "components/Gui/IMainWindow.h"
 
-namespace Zelmar { namespace Ostrel { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Adapters {
 
 struct ApplicationPresenter::Impl {
     std::shared_ptr<UseCases::IUseCasesFactory> useCasesFactory;
@@ -24,4 +26,6 @@ std::shared_ptr<Gui::Adapters::IMainWindow> ApplicationPresenter::GetMainWindow(
     return m_impl->mainWindow;
 }
 
-}}} // namespace Zelmar::Ostrel::Adapters
+} // namespace Adapters
+} // namespace Ostrel
+} // namespace Zelmar

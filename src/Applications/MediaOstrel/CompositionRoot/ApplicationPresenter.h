@@ -6,11 +6,19 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Ostrel { namespace Gui { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
+namespace Adapters {
 class IMainWindow;
-}}}} // namespace Zelmar::Ostrel::Gui::Adapters
+}
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel { namespace Adapters {
+namespace Zelmar {
+namespace Ostrel {
+namespace Adapters {
 
 class ApplicationPresenter : public UseCases::IApplicationPresenter {
 public:
@@ -26,4 +34,6 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-}}} // namespace Zelmar::Ostrel::Adapters
+} // namespace Adapters
+} // namespace Ostrel
+} // namespace Zelmar

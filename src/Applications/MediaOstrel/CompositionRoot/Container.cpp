@@ -20,7 +20,8 @@
 
 #include <mutex>
 
-namespace Zelmar { namespace Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
 namespace {
 
@@ -131,4 +132,5 @@ void InitApplicationFactories(const std::shared_ptr<Hypodermic::Container>& cont
     container->resolve<UseCases::IAdaptersFactory>()->Init(container);
 }
 
-}} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

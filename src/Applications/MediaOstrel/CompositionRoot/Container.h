@@ -4,11 +4,14 @@
 
 #include <memory>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 class ICustomizationManager;
-}} // namespace Zelmar::App
+}
+} // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
 // The program's one dependency-injection container. The first call builds it with the
 // customisation manager given; later calls return the same container and ignore the argument.
@@ -25,4 +28,5 @@ std::shared_ptr<Hypodermic::Container> BuildContainer(const std::shared_ptr<App:
 void IoCFillBuilderApplication(Hypodermic::ContainerBuilder& builder);
 void InitApplicationFactories(const std::shared_ptr<Hypodermic::Container>& container);
 
-}} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,6 +1,8 @@
 #include "CompositionRoot/ContainerResolver.h"
 
-namespace Zelmar { namespace Ostrel { namespace Details {
+namespace Zelmar {
+namespace Ostrel {
+namespace Details {
 
 void ContainerResolver::Reset(const std::shared_ptr<Hypodermic::Container>& container)
 {
@@ -14,4 +16,6 @@ std::shared_ptr<Hypodermic::Container> ContainerResolver::Get() const
     return m_container;
 }
 
-}}} // namespace Zelmar::Ostrel::Details
+} // namespace Details
+} // namespace Ostrel
+} // namespace Zelmar

@@ -5,7 +5,9 @@
 #include <memory>
 #include <mutex>
 
-namespace Zelmar { namespace Ostrel { namespace Details {
+namespace Zelmar {
+namespace Ostrel {
+namespace Details {
 
 // The container held by a factory: replaced by Init, read by every Create. The factories are
 // process-wide, so a lock keeps a Create on another thread from seeing half a replacement.
@@ -32,4 +34,6 @@ private:
     std::shared_ptr<Hypodermic::Container> m_container;
 };
 
-}}} // namespace Zelmar::Ostrel::Details
+} // namespace Details
+} // namespace Ostrel
+} // namespace Zelmar

@@ -4,11 +4,19 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Ostrel { namespace Gui { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace Gui {
+namespace UseCases {
 class IMainWindowPresenter;
-}}}} // namespace Zelmar::Ostrel::Gui::UseCases
+}
+} // namespace Gui
+} // namespace Ostrel
+} // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace UseCases {
 
 // Hands out the presenters of the component libraries, resolved from the container given to
 // Init; resolution errors as for IUseCasesFactory.
@@ -19,4 +27,6 @@ public:
     virtual void Init(const std::shared_ptr<Hypodermic::Container>& container) = 0;
 };
 
-}}} // namespace Zelmar::Ostrel::UseCases
+} // namespace UseCases
+} // namespace Ostrel
+} // namespace Zelmar

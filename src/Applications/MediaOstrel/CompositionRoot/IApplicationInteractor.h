@@ -1,6 +1,8 @@
 #pragma once
 
-namespace Zelmar { namespace Ostrel { namespace Entities {
+namespace Zelmar {
+namespace Ostrel {
+namespace Entities {
 
 // The application's use cases as a whole; holding it keeps the component libraries' use cases
 // alive from start-up to shutdown.
@@ -9,4 +11,6 @@ public:
     virtual ~IApplicationInteractor() = default;
 };
 
-}}} // namespace Zelmar::Ostrel::Entities
+} // namespace Entities
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace Zelmar { namespace Ostrel { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace UseCases {
 
 // What the application's use cases show through.
 class IApplicationPresenter {
@@ -8,4 +10,6 @@ public:
     virtual ~IApplicationPresenter() = default;
 };
 
-}}} // namespace Zelmar::Ostrel::UseCases
+} // namespace UseCases
+} // namespace Ostrel
+} // namespace Zelmar

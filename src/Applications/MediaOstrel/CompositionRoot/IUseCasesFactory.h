@@ -4,16 +4,24 @@
 
 #include <memory>
 
-namespace Zelmar { namespace Ostrel {
-namespace Items { namespace Entities {
+namespace Zelmar {
+namespace Ostrel {
+namespace Items {
+namespace Entities {
 class IItemCollectionInteractor;
-}} // namespace Items::Entities
-namespace Editor { namespace Entities {
+}
+} // namespace Items
+namespace Editor {
+namespace Entities {
 class IEditorCollectionInteractor;
-}} // namespace Editor::Entities
-}} // namespace Zelmar::Ostrel
+}
+} // namespace Editor
+} // namespace Ostrel
+} // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace UseCases {
 
 // Hands out the use cases of the component libraries, resolved from the container given to Init.
 // A type the container cannot resolve throws Hypodermic::DependencyActivationException ("Unable
@@ -26,4 +34,6 @@ public:
     virtual void Init(const std::shared_ptr<Hypodermic::Container>& container) = 0;
 };
 
-}}} // namespace Zelmar::Ostrel::UseCases
+} // namespace UseCases
+} // namespace Ostrel
+} // namespace Zelmar

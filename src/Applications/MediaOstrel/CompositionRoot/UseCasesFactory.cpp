@@ -3,7 +3,9 @@
 #include "components/Editor/IEditorCollectionInteractor.h"
 #include "components/Items/IItemCollectionInteractor.h"
 
-namespace Zelmar { namespace Ostrel { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace UseCases {
 
 std::shared_ptr<Items::Entities::IItemCollectionInteractor> UseCasesFactory::CreateItemCollectionInteractor()
 {
@@ -20,4 +22,6 @@ void UseCasesFactory::Init(const std::shared_ptr<Hypodermic::Container>& contain
     m_container.Reset(container);
 }
 
-}}} // namespace Zelmar::Ostrel::UseCases
+} // namespace UseCases
+} // namespace Ostrel
+} // namespace Zelmar

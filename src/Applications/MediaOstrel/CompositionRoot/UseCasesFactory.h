@@ -3,7 +3,9 @@
 #include "CompositionRoot/ContainerResolver.h"
 #include "CompositionRoot/IUseCasesFactory.h"
 
-namespace Zelmar { namespace Ostrel { namespace UseCases {
+namespace Zelmar {
+namespace Ostrel {
+namespace UseCases {
 
 class UseCasesFactory : public IUseCasesFactory {
 public:
@@ -15,4 +17,6 @@ private:
     Details::ContainerResolver m_container;
 };
 
-}}} // namespace Zelmar::Ostrel::UseCases
+} // namespace UseCases
+} // namespace Ostrel
+} // namespace Zelmar

@@ -8,6 +8,7 @@
 #include "base/AppPaths/AppLocations.h"
 #include "base/Exception/NotNull.h"
 #include "media/MediaClient/PresetStorage.h"
+#include "media/ProcessingCore/CoreManager.h"
 #include "ui/StyleSheetPrep/QssPreprocessor.h"
 
 #include <QApplication>
@@ -21,8 +22,6 @@ const char* const LocaleKey = "locale";
 const char* const UnknownLocale = "unknown";
 const char* const ThemeSettingName = "ThemeName";
 const char* const DefaultTheme = "Dark";
-// The message domain of the processing core's texts (its CoreManager::MESSAGE_DOMAIN).
-const char* const CoreMessageDomain = "ProcessingCore";
 
 } // namespace
 
@@ -80,7 +79,7 @@ void InitializeLookAndFeelManager(IApplicationContext& context, std::shared_ptr<
     qApp->setStyleSheet(QString::fromStdString(manager->GetUnitedStylesheet()));
 
     Core::LocalizationManager::Instance().RegisterTranslator(
-        { ClientAPI::PresetStorage::MESSAGE_DOMAIN, CoreMessageDomain },
+        { ClientAPI::PresetStorage::MESSAGE_DOMAIN, Core::CoreManager::MESSAGE_DOMAIN },
         [](const std::string& source, const std::string& context) {
             return QCoreApplication::translate(context.c_str(), source.c_str()).toStdString();
         });

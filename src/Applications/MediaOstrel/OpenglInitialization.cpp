@@ -3,6 +3,7 @@
 #include "app/AppFramework/Application.h"
 #include "base/Exception/Exception.h"
 
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
@@ -43,6 +44,12 @@ template <class Function> void Guarded(const char* prefix, Function&& function)
 
 int CheckOpengl()
 {
+    // Without a display (the offscreen and minimal platforms) nothing is drawn with OpenGL, so
+    // there is nothing to switch.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        return OpenglWorks;
+    }
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;

@@ -11,10 +11,15 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSocketNotifier>
 
 #include <glog/logging.h>
 
+#include <csignal>
 #include <cstring>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Zelmar { namespace Ostrel {
 
@@ -88,6 +93,43 @@ void CoreAndOpenGL::Release()
     m_core.reset();
     m_coreTracker.reset();
     m_openGl.reset();
+}
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    // Only write(2) is safe here; the GUI thread does the rest.
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+} // namespace
+
+void QuitOnTerminationSignals(App::Application& application)
+{
+    if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        LOG(WARNING) << "Termination signals will end the program without its shutdown";
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [&application] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
+        LOG(INFO) << "Termination requested";
+        if (auto lifetime = application.GetLifetimeManager()) {
+            lifetime->tryToQuit();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 void RestartIfRequested(App::Application& application, int argc, char** argv)

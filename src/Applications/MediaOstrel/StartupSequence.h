@@ -46,6 +46,10 @@ private:
     std::shared_ptr<Core::ScopedFunctionCall> m_core;
 };
 
+// SIGTERM, SIGINT and SIGHUP (the session ending, a kill, Ctrl+C) ask the lifetime manager to quit,
+// so the program shuts down in order instead of dying mid-write.
+void QuitOnTerminationSignals(App::Application& application);
+
 // After the shutdown: starts the program again when a restart was asked for (the OpenGL switch
 // restarts it with software rendering).
 void RestartIfRequested(App::Application& application, int argc, char** argv);

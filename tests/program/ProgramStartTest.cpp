@@ -1,0 +1,108 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// The real program, started offscreen with a home of its own.
+class Program {
+public:
+    explicit Program(const QString& home, const QStringList& arguments = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(MEDIAOSTREL_EXECUTABLE), arguments);
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the log holds the text; false after the time limit or when the program ended.
+    bool WaitForLog(const QByteArray& text, int milliseconds = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_log.contains(text)) {
+            if (timer.elapsed() > milliseconds || m_process.state() == QProcess::NotRunning) {
+                m_log += m_process.readAll();
+                return m_log.contains(text);
+            }
+            m_process.waitForReadyRead(100);
+            m_log += m_process.readAll();
+        }
+        return true;
+    }
+
+    void Terminate() { ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM); }
+
+    int WaitForExit()
+    {
+        if (!m_process.waitForFinished(30000)) {
+            return -1000;
+        }
+        m_log += m_process.readAll();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2000;
+    }
+
+    const QByteArray& Log() const { return m_log; }
+
+private:
+    QProcess m_process;
+    QByteArray m_log;
+};
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* folder : {"config", "data", "cache", "runtime"}) {
+            QDir(home.path()).mkpath(QString::fromLatin1(folder));
+        }
+        QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QTemporaryDir home;
+};
+
+} // namespace
+
+TEST_F(ProgramStartTest, StartsReachesTheEventLoopAndShutsDownInOrderOnTermination)
+{
+    Program program(home.path(), {QStringLiteral("--statistic-dump-file=") + home.path() + QStringLiteral("/Stats.json")});
+    ASSERT_TRUE(program.WaitForLog("Starting up...")) << program.Log().toStdString();
+    ASSERT_TRUE(program.WaitForLog("Performance log:")) << program.Log().toStdString();
+    program.Terminate();
+    EXPECT_EQ(program.WaitForExit(), 0) << program.Log().toStdString();
+    EXPECT_TRUE(program.Log().contains("Terminating...")) << program.Log().toStdString();
+}
+
+TEST_F(ProgramStartTest, SecondInstanceLeavesWithOneWhileTheFirstRuns)
+{
+    Program first(home.path());
+    ASSERT_TRUE(first.WaitForLog("Performance log:")) << first.Log().toStdString();
+
+    Program second(home.path(), {QStringLiteral("/tmp/clip.mp4")});
+    EXPECT_EQ(second.WaitForExit(), 1) << second.Log().toStdString();
+    EXPECT_FALSE(second.Log().contains("Starting up...")) << "a second instance never loads the core";
+
+    first.Terminate();
+    EXPECT_EQ(first.WaitForExit(), 0);
+}

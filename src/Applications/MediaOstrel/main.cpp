@@ -107,6 +107,8 @@ int ostrelMain(int argc, char** argv)
     Profiler::getProfiler().open(Stat::PROFILER_APPLICATION_CREATE);
     OstrelApplication application(argc, argv, model);
     Profiler::getProfiler().commit();
+    // From here a termination request waits for the event loop and ends the program in order.
+    Ostrel::QuitOnTerminationSignals(application);
 
     // 10-14.
     App::Testing testing(application.GetLifetimeManager());
@@ -280,7 +282,6 @@ int ostrelMain(int argc, char** argv)
             startupCompleted = true;
             launchReport.Call();
             QGuiApplication::setQuitOnLastWindowClosed(false);
-            Ostrel::QuitOnTerminationSignals(application);
             result = QApplication::exec();
             application.RethrowPendingException();
         } catch (const Zelmar::Exception& error) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Zelmar {
+namespace Ostrel {
+
+enum QualityLevel : int {
+    QualityLevelUndefined = 0,
+    QualityLevelOriginal = 1,
+    QualityLevelLow = 2,
+    QualityLevelNormal = 3,
+    QualityLevelGood = 4,
+    QualityLevelHigh = 5,
+    QualityLevelBest = 6,
+};
+
+// The VBR quality percent everything starts from.
+inline constexpr int DefaultVBRQuality = 80;
+
+// The nearest of the anchors 1 (Low), 50 (Normal) and 100 (High); a tie keeps the smaller anchor.
+int GetVBRQualityLevel(int vbrQuality);
+// By the ratio output / reference: up to 0.25 Low, 0.5 Normal, 1 Good, 2 High, above Best.
+int GetCBRQualityLevel(std::uint64_t outputBitrate, std::uint64_t referenceBitrate);
+
+} // namespace Ostrel
+} // namespace Zelmar

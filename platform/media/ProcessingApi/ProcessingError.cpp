@@ -1,6 +1,7 @@
 #include "media/ProcessingApi/ProcessingError.h"
 
 #include <map>
+#include <utility>
 
 namespace Zelmar {
 namespace Proc {
@@ -57,9 +58,10 @@ const std::map<int, const char*>& Descriptions()
 
 } // namespace
 
-ProcessingError::ProcessingError(int code, std::string description)
+ProcessingError::ProcessingError(int code, std::string description, std::string codecId)
     : m_code(code)
     , m_description(std::move(description))
+    , m_codecId(std::move(codecId))
 {
 }
 

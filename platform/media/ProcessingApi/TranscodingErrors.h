@@ -7,6 +7,7 @@ namespace Proc {
 // change; 19 and 20 are not used.
 enum TranscodingErrors : int {
     NO_ERRORS = 0,
+    NO_ERROR_CODE = NO_ERRORS,
     NO_ELIGIBLE_STREAMS = 1,
     UNSUPPORTED_MEDIA_TYPE = 2,
     DATAHELPER_UNAVAILABLE = 3,

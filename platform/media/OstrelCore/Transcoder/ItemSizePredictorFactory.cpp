@@ -1,0 +1,14 @@
+#include "media/OstrelCore/Transcoder/ItemSizePredictorFactory.h"
+
+#include "media/OstrelCore/Transcoder/StreamSizePredictor.h"
+
+namespace Zelmar {
+namespace Ostrel {
+
+std::shared_ptr<IItemSizePredictor> ItemSizePredictorFactory::CreateStreamSizePredictor() const
+{
+    return std::make_shared<StreamSizePredictor>();
+}
+
+} // namespace Ostrel
+} // namespace Zelmar

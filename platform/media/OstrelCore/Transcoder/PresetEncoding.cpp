@@ -1,0 +1,157 @@
+#include "media/OstrelCore/Transcoder/PresetEncoding.h"
+
+#include "media/FormatConfig/FormatRecord.h"
+#include "media/FormatConfig/IFormatCodecAudio.h"
+#include "media/FormatConfig/IFormatCodecVideo.h"
+#include "media/FormatConfig/PropertyTree.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+namespace Zelmar {
+namespace OstrelCore {
+
+namespace {
+
+// The catalogue keeps the picture's frame box beside the video codec, under the resize filter.
+const std::string KeyVideoResize = "$$VIDEO_RESIZE$$";
+const std::string KeyResize = "$$RESIZE$$";
+const std::string KeyFrameSize = "frameSize";
+const std::string KeyMode = "mode";
+const std::string KeyWidth = "width";
+const std::string KeyHeight = "height";
+
+std::vector<std::pair<std::string, std::string>> EncoderOptions(const Core::Property& codecNode)
+{
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!codecNode.ChildExists(Conf::IFormatCodec::TAG_CODEC_OPTIONS_ENCODE)) {
+        return options;
+    }
+    const Core::Property& node = codecNode.Child(Conf::IFormatCodec::TAG_CODEC_OPTIONS_ENCODE);
+    for (size_t i = 0; i < node.Count(); ++i) {
+        const Core::Property& option = node.Child(i);
+        switch (option.GetValueType()) {
+        case Core::Property::ValueType::String:
+            options.emplace_back(option.GetName(), option.GetString());
+            break;
+        case Core::Property::ValueType::Integer:
+            options.emplace_back(option.GetName(), std::to_string(option.GetInt64()));
+            break;
+        case Core::Property::ValueType::Double:
+            options.emplace_back(option.GetName(), std::to_string(option.GetDouble()));
+            break;
+        case Core::Property::ValueType::Bool:
+            options.emplace_back(option.GetName(), option.GetBool() ? "1" : "0");
+            break;
+        case Core::Property::ValueType::None:
+            break;
+        }
+    }
+    return options;
+}
+
+int ChannelsOf(const std::string& layout)
+{
+    if (layout.empty()) {
+        return 0;
+    }
+    AVChannelLayout channelLayout {};
+    int channels = 0;
+    if (av_channel_layout_from_string(&channelLayout, layout.c_str()) == 0) {
+        channels = channelLayout.nb_channels;
+    }
+    av_channel_layout_uninit(&channelLayout);
+    return channels;
+}
+
+void ReadVideo(const Core::Property& stream, PresetEncoding& encoding)
+{
+    const auto codec = Conf::IFormatCodecVideo::Create(stream.Child(Conf::IPreset::KEY_FILTER_VIDEO_CODEC));
+    Proc::VideoEncoderSetting& video = encoding.video;
+    encoding.hasVideo = true;
+    encoding.videoCodecId = codec->GetCodecID();
+    encoding.videoKeepsCodec = encoding.videoCodecId == Conf::IFormatCodec::CODEC_ID_AUTO;
+    video.encoder = codec->GetEncoderName();
+    video.pixelFormat = codec->GetPixelFormat();
+    int64_t rateNum = 0;
+    int64_t rateDen = 1;
+    codec->GetFrameRate(rateNum, rateDen);
+    video.frameRateNum = int(rateNum);
+    video.frameRateDen = int(rateDen > 0 ? rateDen : 1);
+    video.privateOptions = EncoderOptions(codec->GetProperty());
+
+    const int64_t bitrate = codec->GetBitrate();
+    const std::string mode = codec->GetBitrateMode();
+    const Core::Property& node = codec->GetProperty();
+    if (node.ChildExists(Conf::IFormatCodec::TAG_QUALITY)) {
+        video.rateControl = Proc::VideoEncoderSetting::RateControl::Quality;
+        video.quality = int(node.Child(Conf::IFormatCodec::TAG_QUALITY).GetInt64());
+    } else if (bitrate > 0 && mode == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR) {
+        video.rateControl = Proc::VideoEncoderSetting::RateControl::ConstantBitrate;
+        video.bitrate = bitrate;
+    } else if (bitrate > 0) {
+        // A variable rate around the average, allowed to rise to half as much again on busy scenes.
+        video.rateControl = Proc::VideoEncoderSetting::RateControl::VariableBitrate;
+        video.bitrate = bitrate;
+        video.maxBitrate = bitrate + bitrate / 2;
+    } else {
+        encoding.videoFollowsSource = true;
+    }
+
+    if (stream.ChildExists(KeyVideoResize) && stream.Child(KeyVideoResize).ChildExists(KeyResize)) {
+        const Core::Property& resize = stream.Child(KeyVideoResize).Child(KeyResize);
+        const std::string frameSize
+            = resize.ChildExists(KeyFrameSize) ? resize.Child(KeyFrameSize).GetString() : std::string();
+        if (frameSize == "custom" && resize.ChildExists(KeyWidth) && resize.ChildExists(KeyHeight)) {
+            encoding.boxWidth = int(resize.Child(KeyWidth).GetInt64());
+            encoding.boxHeight = int(resize.Child(KeyHeight).GetInt64());
+            const std::string mode = resize.ChildExists(KeyMode) ? resize.Child(KeyMode).GetString() : "smartFit";
+            encoding.resize = mode == "stretch" ? PresetEncoding::Resize::Stretch
+                : mode == "upTo"                ? PresetEncoding::Resize::UpTo
+                                                : PresetEncoding::Resize::Fit;
+        }
+    }
+    // A size given on the codec itself is a fixed frame size.
+    if (encoding.resize == PresetEncoding::Resize::Original && codec->GetWidth() > 0 && codec->GetHeight() > 0) {
+        encoding.boxWidth = int(codec->GetWidth());
+        encoding.boxHeight = int(codec->GetHeight());
+        encoding.resize = PresetEncoding::Resize::Stretch;
+    }
+}
+
+void ReadAudio(const Core::Property& stream, PresetEncoding& encoding)
+{
+    const auto codec = Conf::IFormatCodecAudio::Create(stream.Child(Conf::IPreset::KEY_FILTER_AUDIO_CODEC));
+    encoding.hasAudio = true;
+    encoding.audioCodecId = codec->GetCodecID();
+    encoding.audioKeepsCodec = encoding.audioCodecId == Conf::IFormatCodec::CODEC_ID_AUTO;
+    encoding.audio.encoder = codec->GetEncoderName();
+    encoding.audio.bitrate = codec->GetBitrate();
+    encoding.audio.sampleRate = int(codec->GetSampleRate());
+    encoding.audio.channels = ChannelsOf(codec->GetChannelLayout());
+    encoding.audio.privateOptions = EncoderOptions(codec->GetProperty());
+}
+
+} // namespace
+
+PresetEncoding PresetEncoding::Read(const Conf::IPreset& preset)
+{
+    PresetEncoding encoding;
+    encoding.muxer = preset.GetMuxerName();
+    encoding.container = preset.GetContainer();
+    for (size_t i = 0; i < preset.GetStreamCount(); ++i) {
+        const Core::Property& stream = preset.GetStreamProperty(i);
+        if (preset.GetStreamKind(i) == Conf::IPreset::StreamKindVideo && !encoding.hasVideo) {
+            ReadVideo(stream, encoding);
+        } else if (preset.GetStreamKind(i) == Conf::IPreset::StreamKindAudio && !encoding.hasAudio) {
+            ReadAudio(stream, encoding);
+        }
+    }
+    const Conf::FormatRecord* record = Conf::FormatRecord::Find(encoding.container);
+    encoding.still = record && record->kind == Conf::FormatKind::Image && !record->animated;
+    return encoding;
+}
+
+} // namespace OstrelCore
+} // namespace Zelmar

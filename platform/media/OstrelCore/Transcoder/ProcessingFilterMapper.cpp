@@ -1,0 +1,395 @@
+#include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+
+#include "media/Engine/EngineFailure.h"
+#include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"
+#include "media/ProcessingSettings/SettingsAudioNoiseGate.h"
+#include "media/ProcessingSettings/SettingsEffectCrop.h"
+#include "media/ProcessingSettings/SettingsEffectFishEye.h"
+#include "media/ProcessingSettings/SettingsEffectFlip.h"
+#include "media/ProcessingSettings/SettingsEffectMagicEnhance.h"
+#include "media/ProcessingSettings/SettingsEffectRetroColors.h"
+#include "media/ProcessingSettings/SettingsEffectSharpen.h"
+#include "media/ProcessingSettings/SettingsEffectStabilizer.h"
+#include "media/ProcessingSettings/SettingsEffectTranspose.h"
+#include "media/ProcessingSettings/SettingsEffectVignetteFilter.h"
+#include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
+#include "media/ProcessingSettings/SettingsResizer.h"
+#include "media/ProcessingSettings/SettingsSubtitleMixer.h"
+#include "media/ProcessingSettings/SettingsWatermarkMixer.h"
+
+#include <QImage>
+#include <QSaveFile>
+#include <QString>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <sstream>
+
+namespace Zelmar {
+namespace OstrelCore {
+
+namespace {
+
+using Options = std::vector<std::pair<std::string, std::string>>;
+
+std::string Number(double value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << value;
+    return text.str();
+}
+
+template <class T> std::shared_ptr<T> Find(const Proc::SettingsEditStreamPtr& stream)
+{
+    if (!stream) {
+        return nullptr;
+    }
+    for (const Proc::SettingsEditStream::Entry& entry : stream->GetAllSettings()) {
+        if (entry.classId == T::CLASS_ID) {
+            if (auto settings = std::dynamic_pointer_cast<T>(entry.settings)) {
+                return settings;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T> std::vector<std::shared_ptr<T>> FindAll(const Proc::SettingsEditStreamPtr& stream)
+{
+    std::vector<std::shared_ptr<T>> found;
+    if (!stream) {
+        return found;
+    }
+    for (const Proc::SettingsEditStream::Entry& entry : stream->GetAllSettings()) {
+        if (entry.classId == T::CLASS_ID) {
+            if (auto settings = std::dynamic_pointer_cast<T>(entry.settings)) {
+                found.push_back(settings);
+            }
+        }
+    }
+    return found;
+}
+
+int Even(double value)
+{
+    return std::max(2, int(std::lround(value / 2.0)) * 2);
+}
+
+void AddCrop(const Proc::SettingsEffectCrop& crop, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
+{
+    if (crop.GetWidth() == 0 || crop.GetHeight() == 0) {
+        return;
+    }
+    const bool whole = crop.GetX() == 0 && crop.GetY() == 0 && int(crop.GetWidth()) == picture.width
+        && int(crop.GetHeight()) == picture.height;
+    if (whole) {
+        return;
+    }
+    if (picture.width > 0 && picture.height > 0
+        && (int64_t(crop.GetX()) + crop.GetWidth() > uint32_t(picture.width)
+            || int64_t(crop.GetY()) + crop.GetHeight() > uint32_t(picture.height))) {
+        throw Proc::EngineFailure(Proc::TARGET_AREA_BEYOND_FRAME, "The crop area lies outside the picture");
+    }
+    chain.push_back({ "crop",
+        { { "w", std::to_string(crop.GetWidth()) }, { "h", std::to_string(crop.GetHeight()) },
+            { "x", std::to_string(crop.GetX()) }, { "y", std::to_string(crop.GetY()) }, { "exact", "1" } },
+        {} });
+    picture.width = int(crop.GetWidth());
+    picture.height = int(crop.GetHeight());
+}
+
+void AddTranspose(
+    const Proc::SettingsEffectTranspose& transpose, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
+{
+    switch (transpose.GetRotation()) {
+    case 1:
+        chain.push_back({ "transpose", { { "dir", "clock" } }, {} });
+        std::swap(picture.width, picture.height);
+        break;
+    case 2:
+        chain.push_back({ "hflip", {}, {} });
+        chain.push_back({ "vflip", {}, {} });
+        break;
+    case 3:
+        chain.push_back({ "transpose", { { "dir", "cclock" } }, {} });
+        std::swap(picture.width, picture.height);
+        break;
+    default:
+        break;
+    }
+}
+
+void AddLook(const Proc::SettingsEditStreamPtr& video, Proc::FilterChain& chain)
+{
+    if (const auto enhance = Find<Proc::SettingsEffectMagicEnhance>(video)) {
+        if (enhance->GetBrightness() != 0 || enhance->GetContrast() != 0 || enhance->GetSaturation() != 1.0) {
+            chain.push_back({ "eq",
+                { { "brightness", Number(enhance->GetBrightness() / 255.0) },
+                    { "contrast", Number(1.0 + enhance->GetContrast() / 127.0) },
+                    { "saturation", Number(enhance->GetSaturation()) } },
+                {} });
+        }
+        if (enhance->hue % 360 != 0) {
+            chain.push_back({ "hue", { { "h", std::to_string(enhance->hue % 360) } }, {} });
+        }
+        if (enhance->autoContrast != 0) {
+            chain.push_back({ "normalize", { { "independence", "0" } }, {} });
+        }
+    }
+    if (const auto retro = Find<Proc::SettingsEffectRetroColors>(video)) {
+        if (retro->type == 2) {
+            chain.push_back({ "hue", { { "s", "0" } }, {} });
+        } else if (retro->type != 0) {
+            // Every other old-film look is a sepia toning.
+            chain.push_back({ "colorchannelmixer",
+                { { "rr", "0.393" }, { "rg", "0.769" }, { "rb", "0.189" }, { "gr", "0.349" }, { "gg", "0.686" },
+                    { "gb", "0.168" }, { "br", "0.272" }, { "bg", "0.534" }, { "bb", "0.131" } },
+                {} });
+        }
+    }
+    if (const auto sharpen = Find<Proc::SettingsEffectSharpen>(video)) {
+        if (sharpen->GetLevel() != 0.0) {
+            chain.push_back(
+                { "unsharp", { { "luma_amount", Number(std::clamp(sharpen->GetLevel(), -2.0, 5.0)) } }, {} });
+        }
+    }
+    if (const auto denoise = Find<Proc::DeprecatedSettingsEffectDenoiseChromaLuma>(video)) {
+        if (denoise->lumaSpatial > 0 || denoise->chromaSpatial > 0 || denoise->lumaTemporal > 0
+            || denoise->chromaTemporal > 0) {
+            chain.push_back({ "hqdn3d",
+                { { "luma_spatial", Number(std::max(0.0, denoise->lumaSpatial)) },
+                    { "chroma_spatial", Number(std::max(0.0, denoise->chromaSpatial)) },
+                    { "luma_tmp", Number(std::max(0.0, denoise->lumaTemporal)) },
+                    { "chroma_tmp", Number(std::max(0.0, denoise->chromaTemporal)) } },
+                {} });
+        }
+    }
+    if (const auto vignette = Find<Proc::SettingsEffectVignetteFilter>(video)) {
+        if (vignette->enabled != 0) {
+            const double angle = std::clamp(vignette->GetRadius(), 0.05, 1.0) * M_PI / 2.0;
+            chain.push_back({ "vignette",
+                { { "angle", Number(angle) }, { "x0", "w*" + Number(vignette->GetCenterX()) },
+                    { "y0", "h*" + Number(vignette->GetCenterY()) },
+                    { "mode", vignette->inverted ? "backward" : "forward" } },
+                {} });
+        }
+    }
+    if (const auto lens = Find<Proc::SettingsEffectFishEye>(video)) {
+        if (lens->GetDeviation() != 0.0) {
+            const std::string k = Number(std::clamp(lens->GetDeviation(), -1.0, 1.0));
+            chain.push_back({ "lenscorrection", { { "k1", k }, { "k2", k } }, {} });
+        }
+    }
+    if (const auto stabilizer = Find<Proc::SettingsEffectStabilizer>(video)) {
+        if (stabilizer->GetFlag()) {
+            chain.push_back({ "deshake", {}, {} });
+        }
+    }
+}
+
+void AddResizer(
+    const Proc::SettingsResizer& resizer, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
+{
+    const double scale = resizer.GetCustomScale();
+    if (resizer.mode != 1 || scale <= 0.0 || scale == 1.0 || picture.width <= 0 || picture.height <= 0) {
+        return;
+    }
+    picture.width = Even(picture.width * scale);
+    picture.height = Even(picture.height * scale);
+    chain.push_back({ "scale",
+        { { "w", std::to_string(picture.width) }, { "h", std::to_string(picture.height) }, { "flags", "lanczos" } },
+        {} });
+}
+
+void AddBox(const PresetEncoding& preset, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
+{
+    const ProcessingFilterMapper::Picture box = ProcessingFilterMapper::BoxSize(picture, preset);
+    if (box.width <= 0 || box.height <= 0 || (box.width == picture.width && box.height == picture.height)) {
+        return;
+    }
+    const bool pad = preset.resize == PresetEncoding::Resize::Fit && picture.width > 0 && picture.height > 0
+        && int64_t(picture.width) * box.height != int64_t(picture.height) * box.width;
+    if (pad) {
+        chain.push_back({ "scale",
+            { { "w", std::to_string(box.width) }, { "h", std::to_string(box.height) },
+                { "force_original_aspect_ratio", "decrease" }, { "force_divisible_by", "2" } },
+            {} });
+        chain.push_back({ "pad",
+            { { "w", std::to_string(box.width) }, { "h", std::to_string(box.height) }, { "x", "(ow-iw)/2" },
+                { "y", "(oh-ih)/2" }, { "color", "black" } },
+            {} });
+    } else {
+        chain.push_back({ "scale", { { "w", std::to_string(box.width) }, { "h", std::to_string(box.height) } }, {} });
+    }
+    picture = box;
+}
+
+QImage ToImage(const Proc::DataVideoFF& frame)
+{
+    QImage::Format format = QImage::Format_Invalid;
+    switch (frame.GetPixFmt()) {
+    case PIX_FMT_RGB24:
+        format = QImage::Format_RGB888;
+        break;
+    case PIX_FMT_RGBA:
+        format = QImage::Format_RGBA8888;
+        break;
+    case PIX_FMT_BGRA:
+        format = QImage::Format_ARGB32;
+        break;
+    default:
+        return QImage();
+    }
+    const QImage view(frame.GetPlane(0), frame.GetWidth(), frame.GetHeight(), frame.GetStride(0), format);
+    return view.convertToFormat(QImage::Format_RGBA8888);
+}
+
+ioPath WriteOverlay(const Proc::SettingsWatermarkMixer& mixer, const ioPath& folder)
+{
+    QImage image = ToImage(*mixer.GetImage());
+    if (image.isNull()) {
+        throw Proc::EngineFailure(Proc::INVALID_FRAME_PARAMETERS, "The overlay picture has an unknown pixel format");
+    }
+    if (mixer.GetImageWidth() > 0 && mixer.GetImageHeight() > 0
+        && (mixer.GetImageWidth() != image.width() || mixer.GetImageHeight() != image.height())) {
+        image = image.scaled(
+            mixer.GetImageWidth(), mixer.GetImageHeight(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    const int alpha = std::clamp(mixer.alpha, 0, 255);
+    if (alpha < 255) {
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* row = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                row[x * 4 + 3] = uchar(row[x * 4 + 3] * alpha / 255);
+            }
+        }
+    }
+    static std::atomic<unsigned> counter { 0 };
+    const ioPath path = folder / ("overlay-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".png");
+    QSaveFile file(QString::fromStdString(path.ToUtf8()));
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        throw Proc::EngineFailure(
+            Proc::CAN_NOT_CREATE_OUTPUT_FILE, "Cannot write the overlay picture " + path.ToUtf8());
+    }
+    return path;
+}
+
+void AddOverlays(
+    const Proc::SettingsEditStreamPtr& video, const ioPath& folder, bool write, ProcessingFilterMapper::Result& result)
+{
+    for (const auto& mixer : FindAll<Proc::SettingsWatermarkMixer>(video)) {
+        if (!mixer->enabled || !mixer->GetImage() || mixer->alpha <= 0) {
+            continue;
+        }
+        ioPath picture;
+        if (write) {
+            picture = WriteOverlay(*mixer, folder);
+            result.temporaryFiles.push_back(picture);
+        }
+        result.video.push_back(
+            { "overlay", { { "x", std::to_string(mixer->x) }, { "y", std::to_string(mixer->y) } }, picture });
+    }
+}
+
+void AddAudio(const Proc::SettingsEditStreamPtr& audio, Proc::FilterChain& chain)
+{
+    if (const auto gate = Find<Proc::SettingsAudioNoiseGate>(audio)) {
+        // Level 0 dB is the neutral setting: nothing is gated.
+        if (gate->GetLevel() < 0.0) {
+            const double threshold = std::pow(10.0, std::clamp(gate->GetLevel(), -60.0, 0.0) / 20.0);
+            chain.push_back({ "agate", { { "threshold", Number(threshold) } }, {} });
+        }
+    }
+    if (const auto volume = Find<Proc::SettingsFilterAudioVolume>(audio)) {
+        if (volume->GetVolume() != 1.0) {
+            chain.push_back({ "volume", { { "volume", Number(std::max(0.0, volume->GetVolume())) } }, {} });
+        }
+        if (volume->GetNormalize()) {
+            chain.push_back({ "loudnorm", {}, {} });
+        }
+    }
+}
+
+} // namespace
+
+ProcessingFilterMapper::Picture ProcessingFilterMapper::BoxSize(Picture picture, const PresetEncoding& preset)
+{
+    if (preset.boxWidth <= 0 || preset.boxHeight <= 0) {
+        return Picture {};
+    }
+    const Picture box { preset.boxWidth, preset.boxHeight };
+    switch (preset.resize) {
+    case PresetEncoding::Resize::Original:
+        return Picture {};
+    case PresetEncoding::Resize::Fit:
+    case PresetEncoding::Resize::Stretch:
+        return box;
+    case PresetEncoding::Resize::UpTo:
+        if (picture.width <= 0 || picture.height <= 0) {
+            return box;
+        }
+        if (picture.width <= box.width && picture.height <= box.height) {
+            return picture;
+        }
+        {
+            const double scale = std::min(double(box.width) / picture.width, double(box.height) / picture.height);
+            return Picture { Even(picture.width * scale), Even(picture.height * scale) };
+        }
+    }
+    return Picture {};
+}
+
+ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsEditStreamPtr& video,
+    const Proc::SettingsEditStreamPtr& audio, Picture source, const PresetEncoding& preset, const ioPath& folder,
+    bool writeOverlays)
+{
+    Result result;
+    Picture picture = source;
+    if (video && preset.hasVideo) {
+        if (const auto crop = Find<Proc::SettingsEffectCrop>(video)) {
+            AddCrop(*crop, result.video, picture);
+        }
+        if (const auto transpose = Find<Proc::SettingsEffectTranspose>(video)) {
+            AddTranspose(*transpose, result.video, picture);
+        }
+        if (const auto flip = Find<Proc::SettingsEffectFlip>(video)) {
+            if (flip->GetHorizontalFlip()) {
+                result.video.push_back({ "hflip", {}, {} });
+            }
+            if (flip->GetVerticalFlip()) {
+                result.video.push_back({ "vflip", {}, {} });
+            }
+        }
+        AddLook(video, result.video);
+        if (const auto resizer = Find<Proc::SettingsResizer>(video)) {
+            AddResizer(*resizer, result.video, picture);
+        }
+        AddBox(preset, result.video, picture);
+        AddOverlays(video, folder, writeOverlays, result);
+        if (const auto subtitles = Find<Proc::SettingsSubtitleMixer>(video)) {
+            if (subtitles->GetStreamIndex() >= 0) {
+                result.burnInStream = subtitles->GetStreamIndex();
+            } else if (!subtitles->GetFilePath().empty()) {
+                Options options { { "filename", subtitles->GetFilePath() } };
+                if (!subtitles->GetEncoding().empty()) {
+                    options.emplace_back("charenc", subtitles->GetEncoding());
+                }
+                result.video.push_back({ "subtitles", options, {} });
+            }
+        }
+        if (!result.video.empty()) {
+            result.output = picture;
+        }
+    }
+    if (audio && preset.hasAudio) {
+        AddAudio(audio, result.audio);
+    }
+    return result;
+}
+
+} // namespace OstrelCore
+} // namespace Zelmar

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+#include "media/Engine/FilterSpec.h"
+#include "media/OstrelCore/Transcoder/PresetEncoding.h"
+#include "media/ProcessingSettings/SettingsEditStream.h"
+
+#include <string>
+#include <vector>
+
+namespace Zelmar {
+namespace OstrelCore {
+
+// Turns the processing settings of one item's video and audio edit streams into libavfilter chains
+// in a fixed order: crop, quarter turns, flips, colour and look, sharpening, denoising, vignette,
+// lens, stabilisation, the resizer, the preset's frame box, then the picture overlays (image
+// watermarks and rendered captions, placed in output pixels) and burnt-in subtitle files. Settings
+// that change nothing add no filter, so an untouched item stays eligible for stream copy.
+class ProcessingFilterMapper {
+public:
+    struct Picture {
+        int width = 0;
+        int height = 0;
+    };
+    struct Result {
+        Proc::FilterChain video;
+        Proc::FilterChain audio;
+        // The source subtitle stream drawn into the picture, -1 for none.
+        int burnInStream = -1;
+        // The frame size the video chain ends with; 0 when the chain keeps the source's size.
+        Picture output;
+        // Overlay pictures written for the run; the caller removes them afterwards.
+        PathList temporaryFiles;
+    };
+
+    // source: the picture of the chosen video stream; folder: where overlay pictures are written.
+    // Throws EngineFailure: TARGET_AREA_BEYOND_FRAME for a crop outside the picture,
+    // CAN_NOT_CREATE_OUTPUT_FILE when an overlay picture cannot be written.
+    // Without writeOverlays the chains are only looked at: overlays get no picture file.
+    static Result Map(const Proc::SettingsEditStreamPtr& video, const Proc::SettingsEditStreamPtr& audio,
+        Picture source, const PresetEncoding& preset, const ioPath& folder, bool writeOverlays = true);
+
+    // The frame size the preset's box makes of a picture; 0x0 when the box keeps it.
+    static Picture BoxSize(Picture picture, const PresetEncoding& preset);
+};
+
+} // namespace OstrelCore
+} // namespace Zelmar

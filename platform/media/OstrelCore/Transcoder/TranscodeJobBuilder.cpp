@@ -1,0 +1,330 @@
+#include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
+
+#include "media/Engine/EngineFailure.h"
+#include "media/FormatConfig/IFormatFile.h"
+#include "media/OstrelCore/Transcoder/PresetEncoding.h"
+#include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/ProcessingSettings/SettingsFilterCutController.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+
+namespace Zelmar {
+namespace OstrelCore {
+
+namespace {
+
+using Proc::EngineFailure;
+
+// The encoder libavcodec prefers for a codec named as a decoder is ("h264", "aac").
+std::string DefaultEncoderFor(const std::string& codecId)
+{
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
+    const AVCodec* encoder = descriptor ? avcodec_find_encoder(descriptor->id) : nullptr;
+    if (!encoder) {
+        throw EngineFailure(Proc::ENCODER_NOT_EXISTS, "No encoder writes " + codecId);
+    }
+    return encoder->name;
+}
+
+bool IsTextSubtitle(const std::string& codecId)
+{
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
+    return descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB);
+}
+
+bool MuxerTakes(const std::string& muxer, const std::string& codecId)
+{
+    const AVOutputFormat* format = av_guess_format(muxer.c_str(), nullptr, nullptr);
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
+    return format && descriptor && avformat_query_codec(format, descriptor->id, FF_COMPLIANCE_NORMAL) == 1;
+}
+
+// The encoder of the muxer's own text subtitle codec, empty when it has none.
+std::string SubtitleEncoderOf(const std::string& muxer)
+{
+    const AVOutputFormat* format = av_guess_format(muxer.c_str(), nullptr, nullptr);
+    if (!format || format->subtitle_codec == AV_CODEC_ID_NONE) {
+        return std::string();
+    }
+    const AVCodec* encoder = avcodec_find_encoder(format->subtitle_codec);
+    return encoder ? encoder->name : std::string();
+}
+
+const ModelStreamInfo* ChosenVideo(const DataItem& item, const std::vector<ModelStreamInfo>& video)
+{
+    for (const ModelStreamInfo& info : video) {
+        if (!info.attachedPicture && item.GetStreamEnabled(info.streamId)) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Proc::CutSegment> CutsOf(const DataItem& item)
+{
+    std::vector<Proc::CutSegment> cuts;
+    const auto cut = std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
+        item.GetModelItemWithStreams()->GetSettings(Proc::SettingsFilterCutController::CLASS_ID));
+    if (!cut || !cut->IsEnabled()) {
+        return cuts;
+    }
+    const avTime duration = item.GetSourceMetadata().duration;
+    for (const auto& range : cut->GetKeptRanges(duration)) {
+        cuts.push_back(Proc::CutSegment { range.first, range.second });
+    }
+    if (cuts.empty()) {
+        throw EngineFailure(Proc::TARGET_AREA_BEYOND_FRAME, "The cut keeps nothing of " + item.GetTitle());
+    }
+    return cuts;
+}
+
+bool SamePath(const ioPath& a, const ioPath& b)
+{
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    try {
+        return a.absolute().lexically_normal().string() == b.absolute().lexically_normal().string();
+    } catch (const std::exception&) {
+        return a.string() == b.string();
+    }
+}
+
+struct SourcePlan {
+    Proc::JobInput input;
+    const ModelStreamInfo* video = nullptr;
+    std::vector<ModelStreamInfo> audio;
+};
+
+} // namespace
+
+TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
+    const std::vector<DataItemPtr>& sources, const DataItem& target, const Options& options)
+{
+    if (sources.empty()) {
+        throw EngineFailure(Proc::NOT_ENOUGH_FILES_FOR_JOIN, "Nothing to convert");
+    }
+    const Conf::IPresetPtr presetPtr = target.GetPreset();
+    if (!presetPtr) {
+        throw EngineFailure(Proc::DATAHELPER_UNAVAILABLE, "The item has no output preset");
+    }
+    const PresetEncoding preset = PresetEncoding::Read(*presetPtr);
+    const ioPath destination = target.GetDestinationPath();
+    if (destination.empty()) {
+        throw EngineFailure(Proc::INCORRECT_FILE_PATH, "The item has no output path");
+    }
+
+    Built built;
+    Proc::TranscodeJob& job = built.job;
+    job.muxer = preset.muxer;
+    job.outputPaths = { destination };
+    job.overwrite = options.overwrite;
+
+    // Streams of every source, and their cut ranges.
+    std::vector<SourcePlan> plans;
+    std::vector<std::vector<ModelStreamInfo>> videoInfos;
+    for (const DataItemPtr& source : sources) {
+        if (source->IsDVD()) {
+            throw EngineFailure(Proc::UNSUPPORTED_MEDIA_TYPE, "DVD titles cannot be converted here");
+        }
+        if (SamePath(source->GetSourcePath(), destination)) {
+            // The source itself is never replaced: the output gets a free name beside it.
+            job.overwrite = false;
+        }
+        videoInfos.push_back(source->GetVideoStreamsInfo());
+    }
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const DataItem& source = *sources[i];
+        SourcePlan plan;
+        plan.input.path = source.GetSourcePath();
+        if (preset.hasVideo) {
+            plan.video = ChosenVideo(source, videoInfos[i]);
+            plan.input.videoStream = plan.video ? plan.video->streamId : -1;
+        }
+        if (preset.hasAudio && !preset.still) {
+            plan.audio = source.GetEnabledAudioStreamsInfo();
+            for (const ModelStreamInfo& info : plan.audio) {
+                plan.input.audioStreams.push_back(info.streamId);
+            }
+        }
+        plan.input.cuts = CutsOf(source);
+        built.durationUs += source.GetDestinationDuration(true);
+        plans.push_back(std::move(plan));
+    }
+
+    // The first source's edits and picture decide the output's.
+    const DataItem& first = *sources.front();
+    const SourcePlan& lead = plans.front();
+    const std::vector<Proc::SettingsEditStreamPtr> videoEdits = first.GetVideoStreams();
+    const std::vector<Proc::SettingsEditStreamPtr> audioEdits = first.GetAudioStreams();
+    Proc::SettingsEditStreamPtr videoEdit;
+    if (lead.video) {
+        for (const auto& edit : videoEdits) {
+            if (edit->GetStreamId() == lead.video->streamId) {
+                videoEdit = edit;
+            }
+        }
+        if (!videoEdit && !videoEdits.empty()) {
+            videoEdit = videoEdits.front();
+        }
+    }
+    Proc::SettingsEditStreamPtr audioEdit;
+    if (!lead.audio.empty()) {
+        // One chain serves every audio track: that of the first track chosen.
+        for (const auto& edit : audioEdits) {
+            if (edit->GetStreamId() == lead.audio.front().streamId) {
+                audioEdit = edit;
+            }
+        }
+    }
+    ProcessingFilterMapper::Picture picture;
+    if (lead.video) {
+        picture = { lead.video->width, lead.video->height };
+    }
+    ProcessingFilterMapper::Result filters
+        = ProcessingFilterMapper::Map(videoEdit, audioEdit, picture, preset, options.workFolder);
+    built.temporaryFiles = filters.temporaryFiles;
+    job.videoFilters = filters.video;
+    job.audioFilters = filters.audio;
+
+    // Subtitles of a lone source: the one drawn into the picture, and the chosen ones kept as
+    // streams, copied when the container takes them, else converted when they are text.
+    if (sources.size() == 1 && preset.hasVideo && !preset.still) {
+        Proc::JobInput& input = plans.front().input;
+        if (filters.burnInStream >= 0 && input.videoStream >= 0) {
+            input.subtitleTracks.push_back({ filters.burnInStream, Proc::SubtitleTrack::Mode::BurnIn, {} });
+        }
+        const std::string encoder = SubtitleEncoderOf(preset.muxer);
+        for (const ModelStreamInfo& info : first.GetSubtitleStreamsInfo()) {
+            if (info.streamId == filters.burnInStream || !first.GetStreamEnabled(info.streamId)) {
+                continue;
+            }
+            if (MuxerTakes(preset.muxer, info.codecId)) {
+                input.subtitleTracks.push_back({ info.streamId, Proc::SubtitleTrack::Mode::Copy, {} });
+            } else if (IsTextSubtitle(info.codecId) && !encoder.empty()) {
+                input.subtitleTracks.push_back({ info.streamId, Proc::SubtitleTrack::Mode::Convert, encoder });
+            }
+        }
+    }
+
+    // Encoders.
+    if (preset.hasVideo && lead.video) {
+        job.video = preset.video;
+        if (preset.videoKeepsCodec) {
+            job.video.encoder = DefaultEncoderFor(lead.video->codecId);
+        }
+        job.video.width = filters.output.width;
+        job.video.height = filters.output.height;
+        if (filters.video.empty()) {
+            const ProcessingFilterMapper::Picture box = ProcessingFilterMapper::BoxSize(picture, preset);
+            job.video.width = box.width;
+            job.video.height = box.height;
+        }
+        if (preset.videoFollowsSource && lead.video->bitrate > 0) {
+            job.video.rateControl = Proc::VideoEncoderSetting::RateControl::VariableBitrate;
+            job.video.bitrate = lead.video->bitrate;
+            job.video.maxBitrate = lead.video->bitrate + lead.video->bitrate / 2;
+        }
+    }
+    if (preset.hasAudio && !lead.audio.empty() && !preset.still) {
+        job.audio = preset.audio;
+        if (preset.audioKeepsCodec) {
+            job.audio.encoder = DefaultEncoderFor(lead.audio.front().codecId);
+        }
+    }
+    if (preset.still) {
+        job.singleFrame = true;
+        job.stillTimeUs = lead.input.cuts.empty() ? 0 : lead.input.cuts.front().startUs;
+    }
+
+    // Stream copy: only for a stream whose codec the preset keeps anyway and that no edit or
+    // size change touches. The engine copies whatever it may, so a stream that must be encoded
+    // is given a setting the copy cannot meet.
+    if (options.lossless && !job.singleFrame) {
+        bool anyCopy = false;
+        if (!job.video.encoder.empty() && lead.video) {
+            const bool same = preset.videoKeepsCodec || lead.video->codecId == preset.videoCodecId;
+            const bool untouched = filters.video.empty()
+                && (job.video.width == 0 || job.video.width == lead.video->width)
+                && (job.video.height == 0 || job.video.height == lead.video->height);
+            if (same && untouched) {
+                job.video.width = 0;
+                job.video.height = 0;
+                job.video.frameRateNum = 0;
+                job.video.pixelFormat.clear();
+                anyCopy = true;
+            } else if (job.video.frameRateNum == 0) {
+                job.video.frameRateNum = lead.video->frameRateNum > 0 ? lead.video->frameRateNum : 25;
+                job.video.frameRateDen = lead.video->frameRateNum > 0 ? std::max(1, lead.video->frameRateDen) : 1;
+            }
+        }
+        if (!job.audio.encoder.empty() && !lead.audio.empty()) {
+            const bool same = std::all_of(lead.audio.begin(), lead.audio.end(), [&](const ModelStreamInfo& info) {
+                return preset.audioKeepsCodec || info.codecId == preset.audioCodecId;
+            });
+            if (same && filters.audio.empty()) {
+                job.audio.sampleRate = 0;
+                job.audio.channels = 0;
+                job.audio.bitrate = 0;
+                anyCopy = true;
+            } else if (job.audio.sampleRate == 0 && job.audio.channels == 0) {
+                job.audio.sampleRate = lead.audio.front().sampleRate > 0 ? lead.audio.front().sampleRate : 48000;
+            }
+        }
+        job.lossless = anyCopy;
+    }
+
+    for (SourcePlan& plan : plans) {
+        job.inputs.push_back(std::move(plan.input));
+    }
+    return built;
+}
+
+TranscodeJobBuilder::Built TranscodeJobBuilder::BuildSubtitleExtraction(const DataItem& item, std::uint32_t streamId,
+    const ioPath& path, const std::string& formatName, const Options& options)
+{
+    std::string muxer;
+    std::string encoder;
+    if (formatName == Conf::IFormatFile::FORMAT_SRT) {
+        muxer = "srt";
+        encoder = "srt";
+    } else if (formatName == Conf::IFormatFile::FORMAT_ASS || formatName == Conf::IFormatFile::FORMAT_SSA) {
+        muxer = "ass";
+        encoder = "ass";
+    } else {
+        throw EngineFailure(Proc::UNSUPPORTED_CODEC_BY_FORMAT, "Subtitles cannot be written as " + formatName);
+    }
+    if (item.IsDVD()) {
+        throw EngineFailure(Proc::UNSUPPORTED_MEDIA_TYPE, "DVD titles cannot be read here");
+    }
+    const std::vector<ModelStreamInfo> subtitles = item.GetSubtitleStreamsInfo();
+    const auto found = std::find_if(subtitles.begin(), subtitles.end(),
+        [&](const ModelStreamInfo& info) { return info.streamId == int(streamId); });
+    if (found == subtitles.end()) {
+        throw EngineFailure(Proc::NO_ELIGIBLE_STREAMS, "The item has no subtitle stream " + std::to_string(streamId));
+    }
+    if (!IsTextSubtitle(found->codecId)) {
+        throw EngineFailure(Proc::UNSUPPORTED_CODEC_BY_FORMAT, "Picture subtitles cannot be written as text");
+    }
+
+    Built built;
+    Proc::TranscodeJob& job = built.job;
+    job.muxer = muxer;
+    job.outputPaths = { path };
+    job.overwrite = options.overwrite && !SamePath(item.GetSourcePath(), path);
+    Proc::JobInput input;
+    input.path = item.GetSourcePath();
+    input.cuts = CutsOf(item);
+    input.subtitleTracks.push_back({ int(streamId), Proc::SubtitleTrack::Mode::Convert, encoder });
+    job.inputs.push_back(input);
+    built.durationUs = item.GetDestinationDuration(true);
+    return built;
+}
+
+} // namespace OstrelCore
+} // namespace Zelmar

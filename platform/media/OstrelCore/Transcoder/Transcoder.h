@@ -1,0 +1,76 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zelmar {
+
+class DataItem;
+class TranscoderModel;
+
+// Converts list items one after the other on a thread of its own, each item through one engine job
+// (in join mode all of them into the joined item's output). Every Start ends in exactly one result,
+// also after Stop or Abort; callbacks come from the conversion thread, and none comes once the
+// destructor has begun, which stops the run and waits for the thread.
+class Transcoder {
+public:
+    struct TranscondingResult {
+        // Every item was converted.
+        bool success = false;
+        // Stop or Abort ended the run early.
+        bool aborted = false;
+        // The files written, in the order of the items.
+        PathList outputs;
+    };
+    using ItemChangedCallback = std::function<void(std::uint32_t uid)>;
+    using TotalProgressCallback = std::function<void(int percent, int remainingSeconds)>;
+    using TranscondingResultCallback = std::function<void(const TranscondingResult&)>;
+
+    Transcoder();
+    ~Transcoder();
+    Transcoder(const Transcoder&) = delete;
+    Transcoder& operator=(const Transcoder&) = delete;
+
+    // Outputs are written there until complete; a missing folder is created, private to the user.
+    void SetTemporaryDir(const ioPath& folder);
+    // False while a run is going on or when the temporary folder cannot be used.
+    bool ReadyToStart() const;
+
+    void SetItemChangedCallback(ItemChangedCallback callback);
+    void SetTotalProgressCallback(TotalProgressCallback callback);
+    void SetTranscondingResultCallback(TranscondingResultCallback callback);
+
+    // The list whose join mode and lossless switch the batches follow; none for single items.
+    void SetTranscoderModel(TranscoderModel* model);
+    // Whether an existing file at an item's destination is replaced; when not (the default), the
+    // output takes the next free name. A source file is never replaced.
+    void SetOverwriteExistingFiles(bool overwrite);
+
+    // Throws std::logic_error while a run is going on.
+    void Start(const std::vector<std::shared_ptr<DataItem>>& items);
+    void Pause();
+    void Resume();
+    // Both end the run within a frame; the item being converted returns to its former state and
+    // leaves no file, items already converted keep theirs.
+    void Stop();
+    void Abort();
+
+    // Writes one subtitle stream of the item to a subtitle file of the format ("srt", "ass", "ssa");
+    // the result callback tells how it went. Throws std::logic_error while a run is going on.
+    void ExtractSubtitles(
+        std::shared_ptr<DataItem> clone, std::uint32_t streamId, const ioPath& path, const std::string& formatName);
+
+    // True after every second batch that succeeded.
+    bool IsEverySecondConversion() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Zelmar

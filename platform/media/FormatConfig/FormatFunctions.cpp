@@ -48,4 +48,17 @@ bool IsAudioOnlyPreset(const IPresetPtr& preset)
 }
 
 } // namespace Conf
+
+namespace OstrelCore {
+
+bool IsImageFormat(const std::string& container, Conf::AnimatedImages animated)
+{
+    const Conf::FormatRecord* record = Conf::FormatRecord::Find(container);
+    if (!record || record->kind != Conf::FormatKind::Image) {
+        return false;
+    }
+    return !record->animated || animated == Conf::IncludeAnimatedImages;
+}
+
+} // namespace OstrelCore
 } // namespace Zelmar

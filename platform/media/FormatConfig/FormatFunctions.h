@@ -8,8 +8,7 @@
 namespace Zelmar {
 namespace Conf {
 
-// Whether the animated picture formats (GIF) count as pictures where the program asks whether a
-// format is a picture format.
+// Whether the animated picture formats (GIF) count as pictures.
 enum AnimatedImages { ExcludeAnimatedImages = 0, IncludeAnimatedImages = 1 };
 
 // The file extensions (no dot, lower case) that the open dialogs offer for a group of
@@ -24,4 +23,11 @@ bool IsAudioContainer(const std::string& container);
 bool IsAudioOnlyPreset(const IPresetPtr& preset);
 
 } // namespace Conf
+
+namespace OstrelCore {
+
+// Whether the container tag (or demuxer name) is a picture format.
+bool IsImageFormat(const std::string& container, Conf::AnimatedImages animated);
+
+} // namespace OstrelCore
 } // namespace Zelmar

@@ -3,7 +3,7 @@
 #include "media/FormatConfig/FormatRecord.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
-#include "media/FormatConfig/PropertyTree.h"
+#include "base/PropertyTree/Property.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>

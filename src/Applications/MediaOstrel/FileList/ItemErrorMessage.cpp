@@ -1,6 +1,6 @@
 #include "FileList/ItemErrorMessage.h"
 
-#include "Constants/LinkKeys.h"
+#include "app/AppCore/LinkKeys.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/DataItem.h"

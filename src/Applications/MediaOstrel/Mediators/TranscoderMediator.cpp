@@ -228,6 +228,9 @@ void TranscoderMediator::StartConversion(
                 if (result.aborted) {
                     m_model.OnAllTranscodingAborted(result.outputs);
                 } else {
+                    // A batch whose last items failed reports no progress for them; the batch is
+                    // still over, and the total says so.
+                    emit ChangeTotalProgress(Progress { 100, 0, -1 });
                     m_model.OnAllTranscodingCompleted(result.success, result.outputs);
                 }
                 m_model.SetTranscoding(false, false);

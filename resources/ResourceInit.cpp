@@ -10,5 +10,6 @@ void InitializeOstrelResources()
     std::call_once(once, [] {
         Q_INIT_RESOURCE(appcore);
         Q_INIT_RESOURCE(translations);
+        Q_INIT_RESOURCE(sounds);
     });
 }

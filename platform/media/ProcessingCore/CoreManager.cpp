@@ -61,6 +61,7 @@ struct CoreManager::Impl {
     boost::intrusive_ptr<Proc::IPolicyEx> muxerPolicy;
     boost::intrusive_ptr<Proc::IPolicyEx> parserPolicy;
     boost::intrusive_ptr<Tracking::CoreTracker> tracker;
+    bool completionsRun = false;
 
     void Run(const ModuleOptions& options, bool skipHardwareProbe);
     void JoinThreads();
@@ -121,6 +122,12 @@ void CoreManager::Impl::Run(const ModuleOptions& options, bool skipHardwareProbe
             function();
         }
     }
+    // Waiting ends only after the completion functions ran, so a waiter sees their effects.
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        completionsRun = true;
+    }
+    stateChanged.notify_all();
 }
 
 void CoreManager::Impl::JoinThreads()
@@ -181,6 +188,7 @@ void CoreManager::Initialize(std::function<void()> done, const ModuleOptions& op
         return;
     }
     m_impl->state = Impl::State::Initializing;
+    m_impl->completionsRun = false;
     m_impl->failure.clear();
     m_impl->tracker = std::move(tracker);
     m_impl->pendingDone.push_back(std::move(done));
@@ -196,7 +204,7 @@ void CoreManager::WaitUntilInitialized()
         ZELMAR_THROW(Exception("The processing core is not being initialised"));
     }
     if (!m_impl->stateChanged.wait_for(
-            lock, InitializationLimit, [&] { return m_impl->state == Impl::State::Initialized; })) {
+            lock, InitializationLimit, [&] { return m_impl->state == Impl::State::Initialized && m_impl->completionsRun; })) {
         ZELMAR_THROW(Exception("The processing core did not get ready in time"));
     }
     if (!m_impl->failure.empty()) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Utils/Progress.h"
+#include "base/FilePath/ioPath.h"
+
+#include <QObject>
+#include <QString>
+
+class QAbstractItemView;
+
+namespace Zelmar {
+
+// What the conversion mediator needs of the main window: the buttons' signals, the completion
+// signals it re-emits from the list model, and the displays the mediator feeds.
+class IMainWindowSignals : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~IMainWindowSignals() override = default;
+
+    // An error alert over the window; waits until it is closed.
+    virtual void ShowErrorMessage(const QString& title, const QString& text) = 0;
+    // Null while the window has no list view.
+    virtual QAbstractItemView* GetFileListView() = 0;
+
+public slots:
+    virtual void OnTranscoderModelStatusChanged(unsigned int) { }
+    virtual void OnAllTranscodingCompleted(bool, Zelmar::PathList) { }
+    virtual void StopRamainingTimer() { }
+    virtual void OnChangeTotalProgress(Zelmar::Progress) { }
+    virtual void ShowFeedbackDialog() { }
+
+signals:
+    void ConvertStartClicked();
+    void ConvertPauseClicked();
+    void ConvertResumeClicked();
+    void ConvertStopClicked();
+    void NotifyOnQuit();
+    void WhenCompleteModeChanged(int mode);
+    void AllTranscodingCompleted(bool isSuccess, const Zelmar::PathList& outputs);
+    void AllTranscodingAborted(const Zelmar::PathList& outputs);
+    void JoinToggled(bool join);
+};
+
+} // namespace Zelmar

@@ -1,0 +1,413 @@
+#include "Mediators/TranscoderMediator.h"
+
+#include "FileList/MediaFileListModel.h"
+#include "Statistics/StatisticsHandler.h"
+#include "app/AppCore/LinkKeys.h"
+#include "app/AppFramework/Application.h"
+#include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "base/FilePath/FileHelpers.h"
+#include "base/FilePath/QtPathHelpers.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/OstrelCore/TranscoderModel.h"
+#include "ui/QtUtil/AlertBox.h"
+#include "ui/QtUtil/SystemActions.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <glog/logging.h>
+
+namespace Zelmar {
+
+namespace {
+
+const std::string OpenFoldersAfterConversion = "openFoldersAfterConversion";
+const bool OpenFoldersAfterConversionDefault = true;
+const std::string PlaySoundAfterConversion = "playSoundAfterConversion";
+const bool PlaySoundAfterConversionDefault = true;
+const std::string LosslessConversion = "losslessConversion";
+const bool LosslessConversionDefault = false;
+
+const unsigned StatusConverting = 8;
+
+} // namespace
+
+TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& mainWindow, TranscoderModel& model,
+    const ioPath& statisticsDumpPath, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor)
+    : QObject(parent)
+    , m_mainWindow(mainWindow)
+    , m_model(model)
+    , m_batchTranscoder(std::make_shared<Transcoder>())
+    , m_creationTime(QDateTime::currentDateTime())
+{
+    qRegisterMetaType<Zelmar::Progress>();
+    qRegisterMetaType<Zelmar::PathList>();
+    if (App::Application* application = App::Application::Instance()) {
+        m_settings = application->GetSettingsManager();
+    }
+    m_exportManager = std::make_unique<ExportManager>(&m_model, nullptr);
+    m_statistics = std::make_shared<StatisticsHandler>(m_model, statisticsDumpPath, launchTypeProcessor);
+
+    const QString temporary
+        = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/TranscoderTemp/");
+    m_batchTranscoder->SetTemporaryDir(ioPath(temporary.toUtf8().toStdString()));
+    m_batchTranscoder->SetTranscoderModel(&m_model);
+
+    m_listModel = new MediaFileListModel(m_model, nullptr, this);
+
+    connect(&m_mainWindow, &IMainWindowSignals::JoinToggled, m_listModel, &MediaFileListModel::SetJoinMode);
+    connect(m_listModel, &MediaFileListModel::TranscoderModelStatusChanged, &m_mainWindow,
+        &IMainWindowSignals::OnTranscoderModelStatusChanged);
+    connect(m_listModel, &MediaFileListModel::AllTranscodingCompleted, &m_mainWindow,
+        &IMainWindowSignals::OnAllTranscodingCompleted);
+    connect(m_listModel, &MediaFileListModel::AllTranscodingCompleted, &m_mainWindow,
+        &IMainWindowSignals::StopRamainingTimer);
+    connect(m_listModel, &MediaFileListModel::AllTranscodingCompleted, &m_mainWindow,
+        &IMainWindowSignals::AllTranscodingCompleted);
+    connect(m_listModel, &MediaFileListModel::AllTranscodingAborted, &m_mainWindow,
+        &IMainWindowSignals::AllTranscodingAborted);
+    connect(this, &TranscoderMediator::ChangeTotalProgress, &m_mainWindow, &IMainWindowSignals::OnChangeTotalProgress);
+
+    connect(&m_mainWindow, &IMainWindowSignals::NotifyOnQuit, this, &TranscoderMediator::OnQuit);
+    connect(&m_mainWindow, &IMainWindowSignals::WhenCompleteModeChanged, this,
+        &TranscoderMediator::OnWhenCompleteModeChanged);
+    connect(&m_mainWindow, &IMainWindowSignals::ConvertStartClicked, this, &TranscoderMediator::OnConvertStartClicked);
+    connect(&m_mainWindow, &IMainWindowSignals::ConvertStopClicked, this, &TranscoderMediator::OnConvertStopClicked);
+    connect(&m_mainWindow, &IMainWindowSignals::ConvertPauseClicked, this, &TranscoderMediator::OnConvertPauseClicked);
+    connect(
+        &m_mainWindow, &IMainWindowSignals::ConvertResumeClicked, this, &TranscoderMediator::OnConvertResumeClicked);
+
+    connect(this, &TranscoderMediator::ShowFeedbackDialog, &m_mainWindow, &IMainWindowSignals::ShowFeedbackDialog);
+    connect(&m_mainWindow, &IMainWindowSignals::AllTranscodingCompleted, this,
+        &TranscoderMediator::OnAllTranscodingCompleted);
+    connect(
+        &m_mainWindow, &IMainWindowSignals::AllTranscodingAborted, this, &TranscoderMediator::OnAllTranscodingAborted);
+
+    m_model.SetLosslessConversionEnabled(Setting(LosslessConversion, LosslessConversionDefault));
+
+    m_exportManager->AddExportModules();
+    connect(m_exportManager.get(), &ExportManager::Exported, this, &TranscoderMediator::OnExported);
+}
+
+TranscoderMediator::~TranscoderMediator()
+{
+    m_statistics.reset();
+    disconnect(m_listModel, nullptr, this, nullptr);
+    m_model.RemoveAllItems();
+    // The transcoder waits for its thread; no callback runs after this.
+    m_batchTranscoder.reset();
+    m_whenCompleteAction = nullptr;
+    m_exportManager.reset();
+}
+
+bool TranscoderMediator::Setting(const std::string& key, bool defaultValue) const
+{
+    return m_settings ? m_settings->GetBool(key, defaultValue) : defaultValue;
+}
+
+bool TranscoderMediator::IsWatchFolderMode() const
+{
+    // Watch-folder mode marks the program's application object; without one there is none.
+    QCoreApplication* application = QCoreApplication::instance();
+    return application && application->property("watchFolderMode").toBool();
+}
+
+ConversionStatistics TranscoderMediator::CollectStatistics() const
+{
+    ConversionStatistics record;
+    record.itemCount = m_model.GetItemCount();
+    record.validCheckedCount = m_model.GetValidCheckedItems().size();
+    record.joinMode = m_model.IsJoinModeEnabled();
+    record.autoConvertMode = IsWatchFolderMode();
+    return record;
+}
+
+void TranscoderMediator::OnConvertStartClicked()
+{
+    // The window disables Convert while a batch runs; a request that still arrives must not
+    // rewrite the destinations of items being converted.
+    if (m_converting) {
+        return;
+    }
+    const std::vector<std::shared_ptr<DataItem>> items = m_model.GetValidCheckedItems();
+    if (!items.empty()) {
+        StartConversion(m_batchTranscoder, items);
+        return;
+    }
+    Util::AlertBox box(Util::AlertBox::Information, QStringLiteral(" "), tr("Select files for conversion"),
+        QMessageBox::Close, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setObjectName(QStringLiteral("selectFilesQuestionAlertBox"));
+    box.setInformativeText(tr("Check the files you want to convert."));
+    box.SetButtonText(QMessageBox::Close, tr("Close"));
+    // However the box is closed, there is nothing to convert.
+    box.Exec();
+}
+
+bool TranscoderMediator::ValidateDirectory(const QString& path)
+{
+    if (path.isEmpty() && m_model.IsDestinationTheSameAsSource()) {
+        return true;
+    }
+    const QString folder = path.isEmpty()
+        ? QDir::toNativeSeparators(QString::fromStdString(m_model.GetDestinationDirectoryPath().string()))
+        : path;
+    const QString title = QCoreApplication::translate("DirectoryMediator", "Cannot open folder");
+    QString error;
+    if (folder.isEmpty()) {
+        error = QCoreApplication::translate("DirectoryMediator", "Invalid destination path. The path can't be empty");
+    } else if (QDir::isRelativePath(folder) || QDir(folder).isRoot() || !QDir().mkpath(folder)
+        || !Util::CanCreateFileIn(folder)) {
+        error = QCoreApplication::translate(
+            "DirectoryMediator", "Invalid destination path. Can't access the specified output folder");
+    }
+    if (error.isEmpty()) {
+        return true;
+    }
+    m_mainWindow.ShowErrorMessage(title, error);
+    return false;
+}
+
+QString TranscoderMediator::StartFailureText() const
+{
+    QString url;
+    if (App::Application* application = App::Application::Instance()) {
+        url = application->GetUrl(URLKeys::CONTACT_SUPPORT_URL_menu);
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    const QString style = application ? application->property("linkStyle").toString() : QString();
+    return tr("Could not start conversion: unknown error occured. Contact our <a href=\"%1\" "
+              "style=\"%2\">support team</a>, please.")
+        .arg(url, style);
+}
+
+void TranscoderMediator::StartConversion(
+    const std::shared_ptr<Transcoder>& transcoder, const std::vector<std::shared_ptr<DataItem>>& items)
+{
+    if (!m_exportManager->IsReadyToExport()) {
+        return;
+    }
+    if (!ValidateDirectory(QString())) {
+        return;
+    }
+    m_model.UpdateDestFilePathForItems();
+    for (const QString& folder : m_listModel->GetItemDestinationFolders()) {
+        // A bad folder of one item shows its message; the batch still starts.
+        ValidateDirectory(folder);
+    }
+
+    const QString failure = StartFailureText();
+    bool started = false;
+    if (!transcoder->ReadyToStart()) {
+        m_mainWindow.ShowErrorMessage(QString(), failure);
+    } else {
+        m_existingBeforeStart.clear();
+        for (const auto& item : items) {
+            const ioPath destination = item->GetDestinationPath();
+            if (!destination.empty() && destination.exists()) {
+                m_existingBeforeStart.insert(destination);
+            }
+        }
+        try {
+            transcoder->SetItemChangedCallback([this](std::uint32_t uid) {
+                m_model.NotifyItemChanged(uid);
+                const std::shared_ptr<DataItem> item = m_model.GetItem(uid);
+                if (!item) {
+                    return;
+                }
+                const int status = item->GetStatus();
+                const ioPath destination = item->GetDestinationPath();
+                m_forwarder.Forward([this, uid, status, destination] { OnItemFinished(uid, status, destination); });
+            });
+            transcoder->SetTranscondingResultCallback([this](const Transcoder::TranscondingResult& result) {
+                if (result.aborted) {
+                    m_model.OnAllTranscodingAborted(result.outputs);
+                } else {
+                    // A batch whose last items failed reports no progress for them; the batch is
+                    // still over, and the total says so.
+                    emit ChangeTotalProgress(Progress { 100, 0, -1 });
+                    m_model.OnAllTranscodingCompleted(result.success, result.outputs);
+                }
+                m_model.SetTranscoding(false, false);
+                m_forwarder.Forward([this] {
+                    m_converting = false;
+                    ScrollToFailedJoinedItem();
+                });
+            });
+            transcoder->SetTotalProgressCallback([this](int percent, int remaining) {
+                emit ChangeTotalProgress(Progress { percent, 0, remaining });
+            });
+            m_model.SetTranscoding(true, false);
+            emit TranscodingStarting();
+            transcoder->Start(items);
+            started = true;
+            m_converting = true;
+        } catch (const std::exception& e) {
+            LOG(ERROR) << "Exception has been caught while starting conversion. Details: "
+                       << boost::diagnostic_information(e);
+            m_mainWindow.ShowErrorMessage(QString(), failure);
+        }
+    }
+    m_pauseCounter = 0;
+    // Only a batch that really runs counts as started.
+    if (started) {
+        m_statistics->OnConvertStarted(CollectStatistics());
+    } else {
+        m_model.SetTranscoding(false, false);
+    }
+}
+
+void TranscoderMediator::OnItemFinished(std::uint32_t uid, int status, const ioPath& destination)
+{
+    if (m_whenCompleteAction) {
+        return;
+    }
+    if (status == DataItemStatusConverted) {
+        m_exportManager->ExportItem(uid);
+    } else if (status == DataItemStatusFailed && !destination.empty()
+        && m_existingBeforeStart.count(destination) == 0) {
+        // Only what this batch wrote may go; a file that was there before is the user's.
+        Core::RemoveFile(destination);
+    }
+}
+
+void TranscoderMediator::ScrollToFailedJoinedItem()
+{
+    if (!m_model.IsJoinModeEnabled()) {
+        return;
+    }
+    const std::shared_ptr<DataItem> joined = m_model.GetItem(m_model.GetJoinedItemUid());
+    if (!joined) {
+        return;
+    }
+    if (joined->GetStatus() == DataItemStatusFailed || joined->GetProcessingError().GetErrorCode() != 0) {
+        if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
+            view->scrollToTop();
+        }
+    }
+}
+
+void TranscoderMediator::OnConvertPauseClicked()
+{
+    m_batchTranscoder->Pause();
+    m_model.SetTranscoding(true, true);
+    ++m_pauseCounter;
+}
+
+void TranscoderMediator::OnConvertResumeClicked()
+{
+    m_model.SetTranscoding(true, false);
+    m_batchTranscoder->Resume();
+}
+
+void TranscoderMediator::OnConvertStopClicked()
+{
+    m_batchTranscoder->Stop();
+    ConversionStatistics record = CollectStatistics();
+    record.success = false;
+    record.stopped = true;
+    record.paused = m_pauseCounter != 0;
+    m_statistics->OnAllTranscodingFinished(record);
+    if (!IsWatchFolderMode()) {
+        m_statistics->OnPresetChanged(m_model.GetFirstItemUid());
+    }
+}
+
+void TranscoderMediator::OnQuit()
+{
+    ConversionStatistics record = CollectStatistics();
+    record.success = false;
+    record.stopped = true;
+    record.paused = m_pauseCounter != 0;
+    m_statistics->OnAllTranscodingFinished(record);
+    m_batchTranscoder->Abort();
+}
+
+void TranscoderMediator::OnWhenCompleteModeChanged(int mode)
+{
+    switch (mode) {
+    case DoNothing:
+        m_whenCompleteAction = nullptr;
+        break;
+    case ShutDown:
+        m_whenCompleteAction = [this] { TurnOffSystem(); };
+        break;
+    case Hibernate:
+        m_whenCompleteAction = [this] { HibernateSystem(); };
+        break;
+    default:
+        break;
+    }
+    m_statistics->SetWhenCompleteMode(mode);
+}
+
+void TranscoderMediator::OnAllTranscodingCompleted(bool isSuccess, Zelmar::PathList lstPathConvertedItems)
+{
+    const bool watchFolder = IsWatchFolderMode();
+    const bool openFolders = Setting(OpenFoldersAfterConversion, OpenFoldersAfterConversionDefault) && !watchFolder;
+    if (Setting(PlaySoundAfterConversion, PlaySoundAfterConversionDefault) && !watchFolder) {
+        PlaySound(isSuccess ? QStringLiteral(":/Sounds/TranscodingSuccess.wav")
+                            : QStringLiteral(":/Sounds/TranscodingError.wav"));
+    }
+    ConversionStatistics record = CollectStatistics();
+    record.success = isSuccess;
+    record.paused = m_pauseCounter != 0;
+    m_statistics->OnAllTranscodingFinished(record);
+    if (!watchFolder) {
+        m_statistics->OnPresetChanged(m_model.GetFirstItemUid());
+    }
+    m_pauseCounter = 0;
+    if (isSuccess && openFolders) {
+        for (const auto& entry : Core::MakeDirectoryToFileListMap(lstPathConvertedItems)) {
+            ExploreFolder(entry.first, entry.second);
+        }
+    }
+    if (m_whenCompleteAction && !watchFolder && isSuccess) {
+        m_whenCompleteAction();
+    } else {
+        m_exportManager->OnAllTranscodingFinished();
+    }
+}
+
+void TranscoderMediator::OnAllTranscodingAborted(Zelmar::PathList)
+{
+    m_exportManager->OnAllTranscodingFinished();
+}
+
+void TranscoderMediator::OnExported(
+    std::string moduleName, bool success, std::map<std::string, std::string> moduleParameters)
+{
+    m_statistics->OnExported(moduleName, success, moduleParameters);
+}
+
+void TranscoderMediator::PlaySound(const QString& resource)
+{
+    // Without an audio device the effect stays silent, which is no error.
+    if (!m_sound) {
+        m_sound = new QSoundEffect(this);
+    }
+    m_sound->setSource(QUrl(QStringLiteral("qrc") + resource));
+    m_sound->play();
+}
+
+void TranscoderMediator::ExploreFolder(const ioPath& folder, const std::vector<ioPath>& files)
+{
+    Util::ExploreFile(folder, files);
+}
+
+void TranscoderMediator::TurnOffSystem()
+{
+    Util::TurnOffSystem();
+}
+
+void TranscoderMediator::HibernateSystem()
+{
+    Util::HibernateSystem();
+}
+
+} // namespace Zelmar

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Mediators/ExportManager.h"
+#include "Mediators/IMainWindowSignals.h"
+#include "Statistics/ConversionStatistics.h"
+#include "Utils/Progress.h"
+#include "base/FilePath/ioPath.h"
+#include "ui/QtUtil/FunctorExecutionForwarder.h"
+
+#include <QDateTime>
+#include <QObject>
+
+class QSoundEffect;
+
+#include <boost/core/noncopyable.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Zelmar {
+
+class DataItem;
+class MediaFileListModel;
+class StatisticsHandler;
+class Transcoder;
+class TranscoderModel;
+namespace App {
+class ILaunchTypeProcessor;
+class ISettingsManager;
+} // namespace App
+
+// Between the main window and the conversion core: starts, pauses, resumes and stops batches,
+// turns the core's progress into the window's, and runs the after-conversion actions. Owned by
+// its Qt parent (the main window's mediator); it is never also held by a shared pointer.
+class TranscoderMediator : public QObject, private boost::noncopyable {
+    Q_OBJECT
+public:
+    enum WhenCompleteMode { DoNothing = 0, ShutDown = 1, Hibernate = 2 };
+
+    TranscoderMediator(QObject* parent, IMainWindowSignals& mainWindow, TranscoderModel& model,
+        const ioPath& statisticsDumpPath, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor);
+    ~TranscoderMediator() override;
+
+    MediaFileListModel* GetListModel() const { return m_listModel; }
+    ExportManager& GetExportManager() { return *m_exportManager; }
+
+signals:
+    void ChangeTotalProgress(Zelmar::Progress progress);
+    void TranscodingStarting();
+    void ShowFeedbackDialog();
+
+public slots:
+    void OnConvertStartClicked();
+    void OnConvertPauseClicked();
+    void OnConvertResumeClicked();
+    void OnConvertStopClicked();
+    void OnQuit();
+    void OnWhenCompleteModeChanged(int mode);
+    void OnAllTranscodingCompleted(bool isSuccess, Zelmar::PathList lstPathConvertedItems);
+    void OnAllTranscodingAborted(Zelmar::PathList lstPathConvertedItems);
+    void OnExported(std::string moduleName, bool success, std::map<std::string, std::string> moduleParameters);
+
+protected:
+    // What leaves the program; tests replace them.
+    virtual void PlaySound(const QString& resource);
+    virtual void ExploreFolder(const ioPath& folder, const std::vector<ioPath>& files);
+    virtual void TurnOffSystem();
+    virtual void HibernateSystem();
+
+private:
+    void StartConversion(
+        const std::shared_ptr<Transcoder>& transcoder, const std::vector<std::shared_ptr<DataItem>>& items);
+    bool ValidateDirectory(const QString& folder);
+    ConversionStatistics CollectStatistics() const;
+    bool IsWatchFolderMode() const;
+    bool Setting(const std::string& key, bool defaultValue) const;
+    void OnItemFinished(std::uint32_t uid, int status, const ioPath& destination);
+    void ScrollToFailedJoinedItem();
+    QString StartFailureText() const;
+
+    IMainWindowSignals& m_mainWindow;
+    std::shared_ptr<App::ISettingsManager> m_settings;
+    TranscoderModel& m_model;
+    std::shared_ptr<StatisticsHandler> m_statistics;
+    std::unique_ptr<ExportManager> m_exportManager;
+    MediaFileListModel* m_listModel = nullptr;
+    // Declared before the transcoder: the transcoder stops (and its callbacks end) before the
+    // forwarder they post to goes away.
+    Util::FunctorExecutionForwarder m_forwarder;
+    std::shared_ptr<Transcoder> m_batchTranscoder;
+    std::function<void()> m_whenCompleteAction;
+    std::uint64_t m_pauseCounter = 0;
+    QDateTime m_creationTime;
+    // A batch is running: between a successful start and its result.
+    bool m_converting = false;
+    // Destinations that held a file before the batch started; a failed item never deletes them.
+    std::set<ioPath> m_existingBeforeStart;
+    QSoundEffect* m_sound = nullptr;
+};
+
+} // namespace Zelmar

@@ -1,0 +1,134 @@
+#include "Statistics/StatisticsHandler.h"
+
+#include "Statistics/AfterConversionModeFiller.h"
+#include "app/AppFramework/Application.h"
+#include "app/SettingsStore/IProductSettingsManager.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/IDataItemSource.h"
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
+
+#include <utility>
+
+namespace Zelmar {
+
+namespace {
+
+const char* YesNo(bool value)
+{
+    return value ? "YES" : "NO";
+}
+
+} // namespace
+
+StatisticsHandler::StatisticsHandler(IDataItemSource& items, const ioPath& statisticsDumpPath,
+    const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor,
+    std::shared_ptr<Tracking::GeneralZelmarTracker> tracker)
+    : m_items(items)
+    , m_tracker(std::move(tracker))
+    , m_statisticsDumpPath(statisticsDumpPath)
+    , m_launchTypeProcessor(launchTypeProcessor)
+{
+}
+
+StatisticsHandler::~StatisticsHandler() = default;
+
+std::shared_ptr<Tracking::GeneralZelmarTracker> StatisticsHandler::TrackerFromContext()
+{
+    App::Application* application = App::Application::Instance();
+    if (!application) {
+        return nullptr;
+    }
+    // Consent is read once: a change takes effect at the next start.
+    const std::shared_ptr<App::IProductSettingsManager> settings = application->GetProductSettingsManager();
+    if (settings && !settings->GetBool("sendStatistics", true)) {
+        return nullptr;
+    }
+    return application->GetGeneralTracker();
+}
+
+void StatisticsHandler::SetPresetStorage(boost::intrusive_ptr<ClientAPI::PresetStorage> storage)
+{
+    m_presetStorage = std::move(storage);
+}
+
+void StatisticsHandler::SetWhenCompleteMode(int mode)
+{
+    m_afterConversionMode = mode;
+}
+
+void StatisticsHandler::AppendConversionKind(
+    const ConversionStatistics& info, std::map<std::string, std::string>& properties)
+{
+    properties["PREVIEW_CONVERSION"] = YesNo(info.conversionKind == 1);
+    properties["CUT_NO_CONVERSION"] = YesNo(info.conversionKind == 2);
+    properties["ROTATE_NO_CONVERSION"] = YesNo(info.conversionKind == 3);
+}
+
+void StatisticsHandler::OnConvertStarted(const ConversionStatistics& info)
+{
+    if (!m_tracker) {
+        return;
+    }
+    const std::string event = "CONVERT_STARTED";
+    m_tracker->ClearEvent(event);
+    m_tracker->RegisterFiller(
+        event, std::make_shared<Tracking::Fillers::AfterConversionModeFiller>(m_afterConversionMode));
+    std::map<std::string, std::string> properties;
+    if (info.origin == 1) {
+        properties["CONVERT_FROM_TRIM"] = "YES";
+    } else {
+        properties["ITEM_COUNT"] = std::to_string(info.itemCount);
+        properties["JOIN_MODE"] = YesNo(info.joinMode);
+        properties["AUTOCONVERT_MODE"] = YesNo(info.autoConvertMode);
+    }
+    AppendConversionKind(info, properties);
+    m_tracker->TrackEvent(event, properties);
+}
+
+void StatisticsHandler::OnAllTranscodingFinished(const ConversionStatistics& info)
+{
+    if (!m_tracker) {
+        return;
+    }
+    std::map<std::string, std::string> properties {
+        { "STOP", YesNo(info.stopped) },
+        { "PAUSE", YesNo(info.paused) },
+        { "SUCCESS", YesNo(info.success) },
+        { "ADDED_COUNT", std::to_string(info.itemCount) },
+        { "VALID_FILES_CHECKED", std::to_string(info.validCheckedCount) },
+        { "AUTOCONVERT_MODE", YesNo(info.autoConvertMode) },
+        { "JOIN_MODE", YesNo(info.joinMode) },
+    };
+    AppendConversionKind(info, properties);
+    m_tracker->TrackEvent("ALL_TRANSCODING_FINISH", properties);
+}
+
+void StatisticsHandler::OnPresetChanged(std::uint32_t uid)
+{
+    if (!m_tracker) {
+        return;
+    }
+    const std::shared_ptr<DataItem> item = m_items.GetItem(uid);
+    const Conf::IPresetPtr preset = item ? item->GetPreset() : nullptr;
+    if (!preset || !preset->IsUserPreset()) {
+        return;
+    }
+    const std::string event = "PRESET_CHANGE";
+    m_tracker->ClearEvent(event);
+    m_tracker->TrackEvent(event, {});
+}
+
+void StatisticsHandler::OnExported(
+    const std::string& moduleName, bool success, const std::map<std::string, std::string>& moduleParameters)
+{
+    if (!m_tracker) {
+        return;
+    }
+    std::map<std::string, std::string> properties { { moduleName, success ? "SUCCESS" : "ERROR" } };
+    // The module's own result wins over a parameter of the same name.
+    properties.insert(moduleParameters.begin(), moduleParameters.end());
+    m_tracker->TrackEvent("EXPORT", properties);
+}
+
+} // namespace Zelmar

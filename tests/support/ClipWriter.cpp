@@ -1,4 +1,5 @@
 #include "ClipWriter.h"
+#include "media/Engine/LibavPointers.h"
 
 #include "FrameScaler.h"
 #include "TestPattern.h"
@@ -24,24 +25,13 @@ namespace Test {
 
 namespace {
 
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using Proc::CodecContextPtr;
+using Proc::FramePtr;
+using Proc::PacketPtr;
 
 std::string ErrorText(int error)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof(text));
-    return text;
+    return Proc::AvErrorText(error);
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error = 0)

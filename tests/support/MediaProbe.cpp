@@ -1,4 +1,5 @@
 #include "MediaProbe.h"
+#include "media/Engine/LibavPointers.h"
 
 #include "FrameScaler.h"
 
@@ -18,28 +19,14 @@ namespace Test {
 
 namespace {
 
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using InputPtr = std::unique_ptr<AVFormatContext, InputCloser>;
-using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using InputPtr = Proc::InputContextPtr;
+using Proc::CodecContextPtr;
+using Proc::FramePtr;
+using Proc::PacketPtr;
 
 std::string ErrorText(int error)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof(text));
-    return text;
+    return Proc::AvErrorText(error);
 }
 
 std::string Tag(AVDictionary* metadata, const char* key)

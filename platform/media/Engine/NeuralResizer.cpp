@@ -50,8 +50,7 @@ public:
     std::mutex mutex;
 
     void Learn();
-    void UpscaleLuma(const uint8_t* source, int sourceStride, int width, int height, uint8_t* target,
-        int targetStride);
+    void UpscaleLuma(const uint8_t* source, int sourceStride, int width, int height, uint8_t* target, int targetStride);
 };
 
 void NeuralResizer::Impl::Learn()
@@ -86,8 +85,7 @@ void NeuralResizer::Impl::UpscaleLuma(
     padded.convertTo(input, CV_32F, 1.0 / 255.0);
 
     const int phases = factor * factor;
-    const int band
-        = int(std::clamp<size_t>(OutputBudget / (size_t(width) * size_t(phases)), 1, size_t(height)));
+    const int band = int(std::clamp<size_t>(OutputBudget / (size_t(width) * size_t(phases)), 1, size_t(height)));
     for (int top = 0; top < height; top += band) {
         const int rows = std::min(band, height - top);
         const int shape[] = { 1, 1, rows + 2 * border, width + 2 * border };

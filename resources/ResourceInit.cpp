@@ -9,6 +9,7 @@ void InitializeOstrelResources()
     static std::once_flag once;
     std::call_once(once, [] {
         Q_INIT_RESOURCE(appcore);
+        Q_INIT_RESOURCE(upscaling);
         Q_INIT_RESOURCE(translations);
         Q_INIT_RESOURCE(sounds);
     });

@@ -1,6 +1,9 @@
 #include "media/Engine/FrameFilter.h"
 
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/NeuralResizer.h"
+
+#include <algorithm>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -90,12 +93,51 @@ void FrameFilter::Configure()
 
 FrameFilter::FrameFilter(
     const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target)
-    : m_graph(avfilter_graph_alloc())
-    , m_video(true)
-    , m_width(first.width)
-    , m_height(first.height)
-    , m_format(first.format)
+    : m_video(true)
 {
+    const auto neural = std::find_if(
+        chain.begin(), chain.end(), [](const FilterSpec& spec) { return spec.neuralResizer != nullptr; });
+    if (neural == chain.end()) {
+        Build(first, frameRate, chain, target);
+        return;
+    }
+    m_resizer = neural->neuralResizer;
+    VideoFilterTarget front;
+    front.format = NeuralResizer::WorkFormat(first.format);
+    front.trimStartUs = target.trimStartUs;
+    front.trimEndUs = target.trimEndUs;
+    front.subtitlesFile = target.subtitlesFile;
+    front.subtitlesIndex = target.subtitlesIndex;
+    m_front = std::make_unique<FrameFilter>(first, frameRate, FilterChain(chain.begin(), neural), front);
+
+    FramePtr upscaled = MakeFrame();
+    if (!upscaled) {
+        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
+    }
+    const AVFilterContext* frontSink = m_front->Sink();
+    upscaled->width = av_buffersink_get_w(frontSink) * m_resizer->Factor();
+    upscaled->height = av_buffersink_get_h(frontSink) * m_resizer->Factor();
+    upscaled->format = av_buffersink_get_format(frontSink);
+    upscaled->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(frontSink);
+    VideoFilterTarget back = target;
+    back.trimStartUs = 0;
+    back.trimEndUs = std::numeric_limits<int64_t>::max();
+    back.subtitlesFile = ioPath();
+    back.subtitlesIndex = -1;
+    Build(*upscaled, frameRate, FilterChain(neural + 1, chain.end()), back);
+    // Frames arrive at the front graph, so that is what they are checked against.
+    m_width = first.width;
+    m_height = first.height;
+    m_format = first.format;
+}
+
+void FrameFilter::Build(
+    const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target)
+{
+    m_graph.reset(avfilter_graph_alloc());
+    m_width = first.width;
+    m_height = first.height;
+    m_format = first.format;
     if (!m_graph) {
         throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
     }
@@ -266,6 +308,27 @@ bool FrameFilter::Accepts(const AVFrame& frame) const
 }
 
 void FrameFilter::Push(AVFrame* frame)
+{
+    if (m_front) {
+        m_front->Push(frame);
+        Forward();
+        if (!frame) {
+            PushToGraph(nullptr);
+        }
+        return;
+    }
+    PushToGraph(frame);
+}
+
+void FrameFilter::Forward()
+{
+    m_front->Pull([this](AVFrame* frame) {
+        FramePtr upscaled = m_resizer->Process(*frame);
+        PushToGraph(upscaled.get());
+    });
+}
+
+void FrameFilter::PushToGraph(AVFrame* frame)
 {
     if (!frame) {
         // The input ends where its last frame ends, not where it starts, or the frame rate

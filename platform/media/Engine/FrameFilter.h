@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace Zelmar {
 namespace Proc {
@@ -39,6 +40,9 @@ struct AudioFilterTarget {
 // filters, then conversion to what the encoder takes. Frames go in and come out with pts in
 // microseconds of the source's timeline. Every filter is made with avfilter_graph_alloc_filter
 // and its options set one by one, so no outside text is ever parsed as a graph description.
+// A video chain holding the neural resizer is run as two graphs with the neural step between
+// them: the filters before it (after trimming) in a front graph that hands over planar YUV, the
+// filters after it and the conversion to the encoder's format in this graph.
 class FrameFilter {
 public:
     // Throws EngineFailure: TRANSCODING_EXCEPTION for a filter or option libavfilter refuses.
@@ -55,6 +59,9 @@ public:
     const AVFilterContext* Sink() const { return m_sink; }
 
 private:
+    void Build(const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target);
+    void PushToGraph(AVFrame* frame);
+    void Forward();
     AVFilterContext* Add(const char* filter, const std::vector<std::pair<std::string, std::string>>& options);
     AVFilterContext* AddUserFilter(const FilterSpec& spec, AVFilterContext* last);
     void Link(AVFilterContext* from, unsigned fromPad, AVFilterContext* to, unsigned toPad);
@@ -72,6 +79,8 @@ private:
     unsigned m_filterCount = 0;
     int64_t m_frameUs = 0;
     int64_t m_endUs = AV_NOPTS_VALUE;
+    std::unique_ptr<FrameFilter> m_front;
+    std::shared_ptr<NeuralResizer> m_resizer;
 };
 
 } // namespace Proc

@@ -1,6 +1,8 @@
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/NeuralResizer.h"
+#include "media/FormatConfig/ImplNames.h"
 #include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"
 #include "media/ProcessingSettings/SettingsAudioNoiseGate.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
@@ -191,9 +193,35 @@ void AddLook(const Proc::SettingsEditStreamPtr& video, Proc::FilterChain& chain)
     }
 }
 
+// The neural implementation with its model upscales by the model's own factor; without a model it
+// cannot run at all, and converting at the source size instead would pass a failure off as success.
+bool AddNeuralResizer(
+    const Proc::SettingsResizer& resizer, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
+{
+    const bool neural = resizer.GetImplName() == Proc::ImplNames::ONNXRT
+        || (!resizer.GetNNMBinary().empty() && resizer.GetImplName() != Proc::ImplNames::FFMPEG);
+    if (!neural) {
+        return false;
+    }
+    auto step = std::make_shared<Proc::NeuralResizer>(resizer.GetNNMBinary());
+    if (picture.width > 0 && picture.height > 0) {
+        picture.width *= step->Factor();
+        picture.height *= step->Factor();
+    }
+    Proc::FilterSpec spec;
+    spec.name = "neural_resize";
+    spec.options = { { "factor", std::to_string(step->Factor()) } };
+    spec.neuralResizer = std::move(step);
+    chain.push_back(std::move(spec));
+    return true;
+}
+
 void AddResizer(
     const Proc::SettingsResizer& resizer, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
 {
+    if (AddNeuralResizer(resizer, chain, picture)) {
+        return;
+    }
     const double scale = resizer.GetCustomScale();
     if (resizer.mode != 1 || scale <= 0.0 || scale == 1.0 || picture.width <= 0 || picture.height <= 0) {
         return;

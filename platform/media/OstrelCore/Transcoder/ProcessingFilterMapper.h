@@ -13,7 +13,8 @@ namespace OstrelCore {
 
 // Turns the processing settings of one item's video and audio edit streams into libavfilter chains
 // in a fixed order: crop, quarter turns, flips, colour and look, sharpening, denoising, vignette,
-// lens, stabilisation, the resizer, the preset's frame box, then the picture overlays (image
+// lens, stabilisation, the resizer (a scale filter, or the neural frame step for the neural
+// implementation), the preset's frame box, then the picture overlays (image
 // watermarks and rendered captions, placed in output pixels) and burnt-in subtitle files. Settings
 // that change nothing add no filter, so an untouched item stays eligible for stream copy.
 class ProcessingFilterMapper {
@@ -35,7 +36,8 @@ public:
 
     // source: the picture of the chosen video stream; folder: where overlay pictures are written.
     // Throws EngineFailure: TARGET_AREA_BEYOND_FRAME for a crop outside the picture,
-    // CAN_NOT_CREATE_OUTPUT_FILE when an overlay picture cannot be written.
+    // CAN_NOT_CREATE_OUTPUT_FILE when an overlay picture cannot be written, INTERNAL_ERROR when a
+    // neural resizer's model is missing or cannot be loaded.
     // Without writeOverlays the chains are only looked at: overlays get no picture file.
     static Result Map(const Proc::SettingsEditStreamPtr& video, const Proc::SettingsEditStreamPtr& audio,
         Picture source, const PresetEncoding& preset, const ioPath& folder, bool writeOverlays = true);

@@ -1,0 +1,360 @@
+#include "TranscoderTestSupport.h"
+
+#include "media/Engine/EngineFailure.h"
+#include "media/Engine/NeuralResizer.h"
+#include "media/FormatConfig/ImplNames.h"
+#include "media/ProcessingSettings/SettingsResizer.h"
+#include "support/FrameScaler.h"
+#include "support/MediaFixture.h"
+#include "support/MediaProbe.h"
+#include "support/TestPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+void InitializeOstrelResources();
+
+using namespace Zelmar;
+using namespace Zelmar::Test;
+
+namespace {
+
+std::vector<std::uint8_t> ModelBytes(int factor)
+{
+    InitializeOstrelResources();
+    QFile file(QString(":/AI/Upscaling/ecbsr_x%1.onnx").arg(factor));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+Proc::FramePtr AllocateFrame(int width, int height, AVPixelFormat format)
+{
+    Proc::FramePtr frame = Proc::MakeFrame();
+    frame->width = width;
+    frame->height = height;
+    frame->format = format;
+    if (av_frame_get_buffer(frame.get(), 64) < 0) {
+        return nullptr;
+    }
+    return frame;
+}
+
+Proc::FramePtr ToFrame(const QImage& picture, AVPixelFormat format)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    Proc::FramePtr frame = AllocateFrame(rgb.width(), rgb.height(), format);
+    const FrameScaler scaler(rgb.width(), rgb.height(), AV_PIX_FMT_RGB24, true, format, false);
+    const uint8_t* source[] = { rgb.constBits() };
+    const int strides[] = { int(rgb.bytesPerLine()) };
+    scaler.Convert(source, strides, frame->data, frame->linesize);
+    return frame;
+}
+
+// What libswscale's bicubic makes of the whole frame at the upscaled size.
+Proc::FramePtr Bicubic(const AVFrame& frame, int factor)
+{
+    const AVPixelFormat format = AVPixelFormat(frame.format);
+    Proc::FramePtr result = AllocateFrame(frame.width * factor, frame.height * factor, format);
+    SwsContext* context = sws_getContext(frame.width, frame.height, format, result->width, result->height, format,
+        SWS_BICUBIC, nullptr, nullptr, nullptr);
+    sws_scale(context, frame.data, frame.linesize, 0, frame.height, result->data, result->linesize);
+    sws_freeContext(context);
+    return result;
+}
+
+struct PlaneSize {
+    int width;
+    int height;
+};
+
+PlaneSize SizeOf(const AVFrame& frame, int plane)
+{
+    if (plane == 0) {
+        return { frame.width, frame.height };
+    }
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    return { AV_CEIL_RSHIFT(frame.width, descriptor->log2_chroma_w),
+        AV_CEIL_RSHIFT(frame.height, descriptor->log2_chroma_h) };
+}
+
+double Psnr(const AVFrame& a, const AVFrame& b, int plane)
+{
+    const PlaneSize size = SizeOf(a, plane);
+    double sum = 0.0;
+    for (int y = 0; y < size.height; ++y) {
+        const uint8_t* rowA = a.data[plane] + y * a.linesize[plane];
+        const uint8_t* rowB = b.data[plane] + y * b.linesize[plane];
+        for (int x = 0; x < size.width; ++x) {
+            const double d = double(rowA[x]) - double(rowB[x]);
+            sum += d * d;
+        }
+    }
+    const double mse = sum / (double(size.width) * size.height);
+    return mse == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Mean squared difference between neighbours of the luma: higher is crisper.
+double GradientEnergy(const AVFrame& frame)
+{
+    double sum = 0.0;
+    for (int y = 0; y + 1 < frame.height; ++y) {
+        const uint8_t* row = frame.data[0] + y * frame.linesize[0];
+        const uint8_t* next = row + frame.linesize[0];
+        for (int x = 0; x + 1 < frame.width; ++x) {
+            const double dx = double(row[x + 1]) - row[x];
+            const double dy = double(next[x]) - row[x];
+            sum += dx * dx + dy * dy;
+        }
+    }
+    return sum / (double(frame.width) * frame.height);
+}
+
+class NeuralResizerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fixture = std::make_unique<MediaFixture>();
+        VideoSpec spec;
+        spec.width = 160;
+        spec.height = 120;
+        spec.seconds = 0.4;
+        spec.audioTracks = 0;
+        spec.audioCodec.clear();
+        spec.fileName = "small.mp4";
+        clip = fixture->Make(spec);
+    }
+    static void TearDownTestSuite() { fixture.reset(); }
+
+    static QImage FirstPicture()
+    {
+        const DecodedVideo video = MediaProbe::DecodeVideo(clip);
+        return video.frames.empty() ? QImage() : video.frames.front();
+    }
+
+    static std::unique_ptr<MediaFixture> fixture;
+    static std::string clip;
+};
+
+std::unique_ptr<MediaFixture> NeuralResizerTest::fixture;
+std::string NeuralResizerTest::clip;
+
+class NeuralResizerModelTest : public NeuralResizerTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(NeuralResizerModelTest, UpscalesCloseToBicubicAndNoSofter)
+{
+    const int factor = GetParam();
+    const std::vector<std::uint8_t> model = ModelBytes(factor);
+    ASSERT_FALSE(model.empty()) << "the model of factor " << factor << " is not among the resources";
+    Proc::NeuralResizer resizer(model);
+    ASSERT_EQ(resizer.Factor(), factor);
+
+    const QImage picture = FirstPicture();
+    ASSERT_FALSE(picture.isNull());
+    Proc::FramePtr source = ToFrame(picture, AV_PIX_FMT_YUV420P);
+    source->pts = 1234;
+    source->sample_aspect_ratio = { 4, 3 };
+    const Proc::FramePtr upscaled = resizer.Process(*source);
+    ASSERT_TRUE(upscaled);
+    EXPECT_EQ(upscaled->width, 160 * factor);
+    EXPECT_EQ(upscaled->height, 120 * factor);
+    EXPECT_EQ(upscaled->format, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(upscaled->pts, 1234);
+    EXPECT_EQ(av_cmp_q(upscaled->sample_aspect_ratio, AVRational { 4, 3 }), 0);
+
+    const Proc::FramePtr reference = Bicubic(*source, factor);
+    EXPECT_GT(Psnr(*upscaled, *reference, 0), 38.0);
+    EXPECT_GT(Psnr(*upscaled, *reference, 1), 40.0);
+    EXPECT_GT(Psnr(*upscaled, *reference, 2), 40.0);
+    EXPECT_GE(GradientEnergy(*upscaled), GradientEnergy(*reference));
+    // The frame number painted across the top survives, so the sub-pixels sit where they belong.
+    const QImage back
+        = QImage(upscaled->data[0], upscaled->width, upscaled->height, upscaled->linesize[0], QImage::Format_Grayscale8)
+              .convertToFormat(QImage::Format_RGB888);
+    EXPECT_EQ(TestPattern::FrameNumberOf(back), TestPattern::FrameNumberOf(picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, NeuralResizerModelTest, ::testing::Values(2, 4, 8),
+    [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+
+struct OddCase {
+    const char* name;
+    int width;
+    int height;
+    AVPixelFormat format;
+    int factor;
+};
+
+void PrintTo(const OddCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NeuralResizerOddSizeTest : public NeuralResizerTest, public ::testing::WithParamInterface<OddCase> { };
+
+// Odd and tiny pictures: every plane is filled to its edge and a smooth picture stays smooth.
+TEST_P(NeuralResizerOddSizeTest, FillsEveryPlaneOfTheLargerFrame)
+{
+    const OddCase c = GetParam();
+    Proc::NeuralResizer resizer(ModelBytes(c.factor));
+    QImage picture(c.width, c.height, QImage::Format_RGB888);
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            picture.setPixel(x, y, qRgb(40 + 150 * x / c.width, 60 + 120 * y / c.height, 128));
+        }
+    }
+    const Proc::FramePtr source = ToFrame(picture, c.format);
+    const Proc::FramePtr upscaled = resizer.Process(*source);
+    ASSERT_EQ(upscaled->width, c.width * c.factor);
+    ASSERT_EQ(upscaled->height, c.height * c.factor);
+    const Proc::FramePtr reference = Bicubic(*source, c.factor);
+    for (int plane = 0; plane < 3; ++plane) {
+        EXPECT_GT(Psnr(*upscaled, *reference, plane), 40.0) << "plane " << plane;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NeuralResizerOddSizeTest,
+    ::testing::Values(OddCase { "Odd420", 75, 41, AV_PIX_FMT_YUV420P, 2 },
+        OddCase { "Odd422", 33, 17, AV_PIX_FMT_YUV422P, 4 }, OddCase { "FullRange444", 21, 9, AV_PIX_FMT_YUVJ444P, 2 },
+        OddCase { "OnePixel", 1, 1, AV_PIX_FMT_YUV444P, 8 }, OddCase { "OneRow", 50, 1, AV_PIX_FMT_YUV420P, 2 }),
+    [](const ::testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
+
+struct DamagedCase {
+    const char* name;
+    std::vector<std::uint8_t> (*bytes)();
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NeuralResizerDamagedModelTest : public ::testing::TestWithParam<DamagedCase> { };
+
+TEST_P(NeuralResizerDamagedModelTest, FailsWithAProcessingError)
+{
+    try {
+        Proc::NeuralResizer resizer(GetParam().bytes());
+        ADD_FAILURE() << "a damaged model loaded";
+    } catch (const Proc::EngineFailure& failure) {
+        EXPECT_EQ(failure.Error().GetErrorCode(), Proc::INTERNAL_ERROR);
+        EXPECT_FALSE(failure.Error().GetErrorDescription().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, NeuralResizerDamagedModelTest,
+    ::testing::Values(DamagedCase { "Empty", [] { return std::vector<std::uint8_t>(); } },
+        DamagedCase { "Text",
+            [] {
+                const std::string text = "this is not a model";
+                return std::vector<std::uint8_t>(text.begin(), text.end());
+            } },
+        DamagedCase { "Truncated",
+            [] {
+                std::vector<std::uint8_t> bytes = ModelBytes(2);
+                bytes.resize(bytes.size() / 2);
+                return bytes;
+            } },
+        DamagedCase { "Scrambled",
+            [] {
+                std::vector<std::uint8_t> bytes = ModelBytes(4);
+                for (size_t i = 0; i < bytes.size(); i += 7) {
+                    bytes[i] = std::uint8_t(bytes[i] ^ 0x5a);
+                }
+                return bytes;
+            } }),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(NeuralResizerFrameTest, RefusesPicturesThatAreNotPlanarYuv)
+{
+    Proc::NeuralResizer resizer(ModelBytes(2));
+    const Proc::FramePtr frame = AllocateFrame(16, 16, AV_PIX_FMT_RGB24);
+    try {
+        resizer.Process(*frame);
+        ADD_FAILURE() << "an RGB frame was upscaled";
+    } catch (const Proc::EngineFailure& failure) {
+        EXPECT_EQ(failure.Error().GetErrorCode(), Proc::INVALID_FRAME_PARAMETERS);
+    }
+}
+
+class NeuralResizerConversionTest : public NeuralResizerTest {
+protected:
+    Transcoder::TranscondingResult Convert(const DataItemPtr& item, std::vector<std::pair<int, int>>* progress)
+    {
+        Transcoder transcoder;
+        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+        TranscoderRecorder recorder(transcoder);
+        transcoder.Start({ item });
+        EXPECT_TRUE(recorder.WaitForResults(1));
+        if (progress) {
+            *progress = recorder.Progress();
+        }
+        return recorder.Results().empty() ? Transcoder::TranscondingResult {} : recorder.Results().front();
+    }
+
+    static void AddResizer(const DataItemPtr& item, const std::vector<std::uint8_t>& model)
+    {
+        auto resizer = std::make_shared<Proc::SettingsResizer>();
+        resizer->SetImplName(Proc::ImplNames::ONNXRT);
+        resizer->SetNNMBinary(model);
+        item->GetVideoStreams().front()->SetSettings(resizer, std::string());
+    }
+
+    std::string Out(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(NeuralResizerConversionTest, OutputHasTheScaledSizeAndEveryFrameInOrder)
+{
+    const DataItemPtr item = MakeItem(clip, CataloguePreset("mp4_h264_same"), Out("up.mp4"));
+    ASSERT_TRUE(item);
+    AddResizer(item, ModelBytes(2));
+    std::vector<std::pair<int, int>> progress;
+    ASSERT_TRUE(Convert(item, &progress).success) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_FALSE(progress.empty());
+
+    const ProbedFile output = MediaProbe::Probe(Out("up.mp4"));
+    ASSERT_TRUE(output.opened) << output.error;
+    const ProbedStream* video = nullptr;
+    for (const ProbedStream& stream : output.streams) {
+        if (stream.type == "video") {
+            video = &stream;
+        }
+    }
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->height, 240);
+
+    const DecodedVideo frames = MediaProbe::DecodeVideo(Out("up.mp4"));
+    ASSERT_EQ(frames.frames.size(), 10u);
+    for (size_t i = 0; i < frames.frames.size(); ++i) {
+        EXPECT_EQ(TestPattern::FrameNumberOf(frames.frames[i]), int(i));
+    }
+}
+
+TEST_F(NeuralResizerConversionTest, MissingModelFailsTheItemWithoutOutput)
+{
+    const DataItemPtr item = MakeItem(clip, CataloguePreset("mp4_h264_same"), Out("none.mp4"));
+    ASSERT_TRUE(item);
+    AddResizer(item, {});
+    EXPECT_FALSE(Convert(item, nullptr).success);
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::INTERNAL_ERROR);
+    EXPECT_FALSE(QFile::exists(folder.filePath("none.mp4")));
+}
+
+} // namespace

@@ -53,6 +53,9 @@ struct CoreManager::Impl {
     State state = State::Idle;
     std::string failure;
     std::vector<std::function<void()>> pendingDone;
+    // The done callbacks are running: a waiter is let go only after them, so what they set up is
+    // there when WaitUntilInitialized returns.
+    bool runningDone = false;
     std::thread initializer;
     std::thread probe;
     boost::intrusive_ptr<Proc::ICodecFactory> codecFactory;
@@ -61,7 +64,6 @@ struct CoreManager::Impl {
     boost::intrusive_ptr<Proc::IPolicyEx> muxerPolicy;
     boost::intrusive_ptr<Proc::IPolicyEx> parserPolicy;
     boost::intrusive_ptr<Tracking::CoreTracker> tracker;
-    bool completionsRun = false;
 
     void Run(const ModuleOptions& options, bool skipHardwareProbe);
     void JoinThreads();
@@ -115,17 +117,16 @@ void CoreManager::Impl::Run(const ModuleOptions& options, bool skipHardwareProbe
         failure = error;
         state = State::Initialized;
         done.swap(pendingDone);
+        runningDone = true;
     }
-    stateChanged.notify_all();
     for (const auto& function : done) {
         if (function) {
             function();
         }
     }
-    // Waiting ends only after the completion functions ran, so a waiter sees their effects.
     {
         std::lock_guard<std::mutex> lock(mutex);
-        completionsRun = true;
+        runningDone = false;
     }
     stateChanged.notify_all();
 }
@@ -188,7 +189,6 @@ void CoreManager::Initialize(std::function<void()> done, const ModuleOptions& op
         return;
     }
     m_impl->state = Impl::State::Initializing;
-    m_impl->completionsRun = false;
     m_impl->failure.clear();
     m_impl->tracker = std::move(tracker);
     m_impl->pendingDone.push_back(std::move(done));
@@ -204,7 +204,11 @@ void CoreManager::WaitUntilInitialized()
         ZELMAR_THROW(Exception("The processing core is not being initialised"));
     }
     if (!m_impl->stateChanged.wait_for(
-            lock, InitializationLimit, [&] { return m_impl->state == Impl::State::Initialized && m_impl->completionsRun; })) {
+            lock, InitializationLimit, [&] {
+                // A done callback that waits itself must not wait for its own end.
+                return m_impl->state == Impl::State::Initialized
+                    && (!m_impl->runningDone || std::this_thread::get_id() == m_impl->initializer.get_id());
+            })) {
         ZELMAR_THROW(Exception("The processing core did not get ready in time"));
     }
     if (!m_impl->failure.empty()) {

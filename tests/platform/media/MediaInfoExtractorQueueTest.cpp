@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -125,9 +127,16 @@ TEST_F(MediaInfoExtractorQueueTest, ItemsRemovedDuringAnalysisAreNotReported)
     const std::vector<std::uint32_t> uids = model.AddListItems(paths, nullptr, Media().Dir());
     model.RemoveAllItems();
     ASSERT_TRUE(WaitIdle(model));
+    // An item whose analysis finished before the removal may report that; none may report after it.
+    std::set<std::string> removed;
     for (const std::string& event : recorder.Events()) {
-        EXPECT_NE(event.rfind("changed", 0), 0u) << event;
+        if (event.rfind("removed ", 0) == 0) {
+            removed.insert(event.substr(8));
+        } else if (event.rfind("changed ", 0) == 0) {
+            EXPECT_EQ(removed.count(event.substr(8)), 0u) << event << " came after its removal";
+        }
     }
+    EXPECT_EQ(removed.size(), uids.size());
     EXPECT_EQ(model.GetItemCount(), 0u);
 }
 

@@ -1,6 +1,6 @@
 #include "support/InMemorySettingsManager.h"
 #include "Mediators/DestinationDirectoryMediator.h"
-#include "Mediators/DirectorySettingsKeys.h"
+#include "media/OstrelCore/Settings.h"
 #include "Mediators/WatchFolderDirectoryMediator.h"
 #include "ui/GuiToolkit/ButtonWithMenu.h"
 

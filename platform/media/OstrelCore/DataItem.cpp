@@ -5,6 +5,7 @@
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/MediaProber.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
+#include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsSubtitleMixer.h"
 
@@ -79,6 +80,7 @@ std::shared_ptr<DataItem> DataItem::Clone(bool /*deep*/) const
     copy->m_features = m_features;
     copy->m_lowVolume = m_lowVolume;
     copy->m_modelItem = m_modelItem->Clone();
+    copy->m_cutIntervals = m_cutIntervals;
     copy->m_subtitles = std::make_unique<SubtitlesManager>(*m_subtitles);
     return copy;
 }
@@ -511,14 +513,17 @@ void DataItem::ApplySettingsFromItem(const DataItem& other)
     const Proc::ModelItemWithStreamsPtr theirs = other.GetModelItemWithStreams();
     std::set<int> enabled;
     SubtitlesManager subtitles;
+    std::vector<Ostrel::Entities::CutInterval> intervals;
     {
         std::lock_guard<std::mutex> lock(other.m_mutex);
         enabled = other.m_enabledStreams;
         subtitles = *other.m_subtitles;
+        intervals = other.m_cutIntervals;
     }
     GetModelItemWithStreams()->ApplySettingsFrom(*theirs);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_enabledStreams = enabled;
+    m_cutIntervals = intervals;
     *m_subtitles = subtitles;
     m_predictedSize.reset();
 }
@@ -569,6 +574,54 @@ void DataItem::SetAnalysisResult(const AnalysisResult& result)
         Proc::SettingsEditStream::KIND_VIDEO, MakeEditStreams(Proc::SettingsEditStream::KIND_VIDEO, m_video));
     m_modelItem->SetStreams(
         Proc::SettingsEditStream::KIND_AUDIO, MakeEditStreams(Proc::SettingsEditStream::KIND_AUDIO, m_audio));
+}
+
+} // namespace Zelmar
+
+namespace Zelmar {
+
+Proc::ModelItemPtr DataItem::GetModelItem() const
+{
+    return Proc::ModelItem::Create(Clone(true));
+}
+
+bool DataItem::IsLosslessSupported() const
+{
+    const Conf::IPresetPtr preset = GetPreset();
+    return preset && OstrelCore::StreamCopyCheck::CanCopyInto(*this, *preset);
+}
+
+void DataItem::SetCutIntervals(const std::vector<Ostrel::Entities::CutInterval>& intervals)
+{
+    auto cut = std::make_shared<Proc::SettingsFilterCutController>();
+    for (const Ostrel::Entities::CutInterval& interval : intervals) {
+        if (interval.deleted && interval.IsValid() && !interval.IsEmpty()) {
+            cut->AddInterval(interval.start, interval.end, 0, true);
+        }
+    }
+    const Proc::ModelItemWithStreamsPtr model = GetModelItemWithStreams();
+    if (cut->IsEnabled()) {
+        model->SetSettings(cut);
+    } else {
+        model->RemoveSettings(Proc::SettingsFilterCutController::CLASS_ID);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cutIntervals = intervals;
+    m_predictedSize.reset();
+}
+
+void DataItem::ResetCutIntervals()
+{
+    GetModelItemWithStreams()->RemoveSettings(Proc::SettingsFilterCutController::CLASS_ID);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cutIntervals.clear();
+    m_predictedSize.reset();
+}
+
+std::vector<Ostrel::Entities::CutInterval> DataItem::GetCutIntervals() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cutIntervals;
 }
 
 } // namespace Zelmar

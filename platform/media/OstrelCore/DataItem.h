@@ -6,8 +6,10 @@
 #include "media/MediaData/ItemMetadata.h"
 #include "media/MediaData/avTime.h"
 #include "media/OstrelCore/BitrateRange.h"
+#include "media/OstrelCore/CutInterval.h"
 #include "media/OstrelCore/DataItemStatus.h"
 #include "media/OstrelCore/EffectsAvailabilitySettings.h"
+#include "media/OstrelCore/ModelItem.h"
 #include "media/OstrelCore/ModelStreamInfo.h"
 #include "media/OstrelCore/SubtitlesManager.h"
 #include "media/OstrelCore/TranscodingFeatures.h"
@@ -101,6 +103,8 @@ public:
     std::vector<Proc::SettingsEditStreamPtr> GetVideoStreams() const;
     std::vector<Proc::SettingsEditStreamPtr> GetAudioStreams() const;
     Proc::ModelItemWithStreamsPtr GetModelItemWithStreams() const;
+    // The streams of the source and of the outputs presets would give, as the item is now.
+    Proc::ModelItemPtr GetModelItem() const;
     SubtitlesManager* GetSubtitlesManager() const { return m_subtitles.get(); }
     // Burns in the subtitle stream chosen in the subtitles manager, or none.
     void UpdateSubtitlesSettings();
@@ -115,6 +119,14 @@ public:
     void SetOutputSizePredicted(std::uint64_t bytes);
     boost::optional<std::uint64_t> GetOutputSizePredicted() const;
     EffectsAvailabilitySettings GetEffectsAvailabilitySettings() const;
+    // The chosen streams go into the output of the item's preset as they are, without decoding.
+    bool IsLosslessSupported() const;
+
+    // The trim editor's segments, kept and deleted alike. The deleted ones are what the conversion
+    // leaves out: setting the list replaces the item's cut filter, resetting it removes the filter.
+    void SetCutIntervals(const std::vector<Ostrel::Entities::CutInterval>& intervals);
+    void ResetCutIntervals();
+    std::vector<Ostrel::Entities::CutInterval> GetCutIntervals() const;
 
     bool IsChecked() const;
     void SetChecked(bool checked);
@@ -125,7 +137,8 @@ public:
     bool IsLowVolume() const;
     void SetLowVolume(bool lowVolume);
 
-    // Takes over the processing settings, stream choice and subtitle choice of a working copy.
+    // Takes over the processing settings, cut segments, stream choice and subtitle choice of a
+    // working copy.
     void ApplySettingsFromItem(const DataItem& other);
     // Same processing settings, stream choice and subtitle choice.
     bool operator==(const DataItem& other) const;
@@ -181,6 +194,7 @@ private:
     TranscodingFeatures m_features = TranscodingFeaturesNone;
     bool m_lowVolume = false;
     Proc::ModelItemWithStreamsPtr m_modelItem;
+    std::vector<Ostrel::Entities::CutInterval> m_cutIntervals;
     std::unique_ptr<SubtitlesManager> m_subtitles;
 };
 

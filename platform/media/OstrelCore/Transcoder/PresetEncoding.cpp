@@ -133,7 +133,60 @@ void ReadAudio(const Core::Property& stream, PresetEncoding& encoding)
     encoding.audio.privateOptions = EncoderOptions(codec->GetProperty());
 }
 
+void ApplyVideoRate(const Core::Property& codec, PresetEncoding& encoding)
+{
+    Proc::VideoEncoderSetting& video = encoding.video;
+    const std::string mode = codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE_MODE)
+        ? codec.Child(Conf::IFormatCodec::TAG_BITRATE_MODE).GetString()
+        : std::string();
+    video.bitrate = 0;
+    video.maxBitrate = 0;
+    video.quality = -1;
+    video.rateControl = Proc::VideoEncoderSetting::RateControl::Default;
+    encoding.videoFollowsSource = false;
+    if (mode == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR && codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE)
+        && codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64() > 0) {
+        video.rateControl = Proc::VideoEncoderSetting::RateControl::ConstantBitrate;
+        video.bitrate = codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64();
+    } else if (mode == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR && codec.ChildExists(Conf::IFormatCodec::TAG_QUALITY)) {
+        video.rateControl = Proc::VideoEncoderSetting::RateControl::Quality;
+        video.quality = int(codec.Child(Conf::IFormatCodec::TAG_QUALITY).GetInt64());
+    } else {
+        // Automatic: the size estimates count the source's rate, so the output takes it too.
+        encoding.videoFollowsSource = true;
+    }
+}
+
+void ApplyAudioRate(const Core::Property& codec, PresetEncoding& encoding)
+{
+    const std::string mode = codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE_MODE)
+        ? codec.Child(Conf::IFormatCodec::TAG_BITRATE_MODE).GetString()
+        : std::string();
+    const bool constant = mode == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR
+        && codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE);
+    // Without a constant rate the encoder's own choice stands.
+    encoding.audio.bitrate = constant ? codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64() : 0;
+}
+
 } // namespace
+
+PresetEncoding PresetEncoding::Read(const Conf::IPreset& preset, const TrimmedPreset& trimmed)
+{
+    PresetEncoding encoding = Read(preset);
+    if (!trimmed.modified || trimmed.GetPreset().get() != &preset) {
+        return encoding;
+    }
+    if (encoding.hasVideo && trimmed.videoStreams.Count() > 0) {
+        if (!encoding.videoKeepsCodec) {
+            ApplyVideoRate(trimmed.GetVideoEncoderSettings(), encoding);
+            encoding.videoRateChosen = true;
+        }
+    } else if (encoding.hasAudio && trimmed.audioStreams.Count() > 0 && !encoding.audioKeepsCodec) {
+        ApplyAudioRate(trimmed.GetAudioEncoderSettings(), encoding);
+        encoding.audioRateChosen = true;
+    }
+    return encoding;
+}
 
 PresetEncoding PresetEncoding::Read(const Conf::IPreset& preset)
 {

@@ -3,6 +3,7 @@
 #include "media/Engine/AudioEncoderSetting.h"
 #include "media/Engine/VideoEncoderSetting.h"
 #include "media/FormatConfig/IPreset.h"
+#include "media/OstrelCore/TrimmedPreset.h"
 
 #include <string>
 
@@ -35,9 +36,16 @@ struct PresetEncoding {
     int boxHeight = 0;
     // The preset states no bitrate of its own and follows the source's.
     bool videoFollowsSource = false;
+    // The quality editor chose the stream's rate: a stream copy would not honour it.
+    bool videoRateChosen = false;
+    bool audioRateChosen = false;
 
     // Throws Core::PropertyException (through the property tree) for a malformed description.
     static PresetEncoding Read(const Conf::IPreset& preset);
+    // The same, with the rate the quality editor chose for the main stream (the video, else the
+    // audio) in place of the preset's own. A trimmed preset made from another preset, or left as
+    // its preset made it, changes nothing.
+    static PresetEncoding Read(const Conf::IPreset& preset, const TrimmedPreset& trimmed);
 };
 
 } // namespace OstrelCore

@@ -69,7 +69,7 @@ Proc::SizePredictor::Range StreamSizePredictor::Predict(const DataItem& item)
     if (!presetObject) {
         throw AddCallStack<std::invalid_argument>("The item has no preset");
     }
-    const OstrelCore::PresetEncoding preset = OstrelCore::PresetEncoding::Read(*presetObject);
+    const OstrelCore::PresetEncoding preset = OstrelCore::PresetEncoding::Read(*presetObject, item.GetTrimmedPreset());
     const int64_t durationUs = item.GetDestinationDuration(true);
     std::vector<Proc::SizePredictor::StreamRate> rates;
     std::vector<ModelStreamInfo> video;

@@ -113,7 +113,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
     if (!presetPtr) {
         throw EngineFailure(Proc::DATAHELPER_UNAVAILABLE, "The item has no output preset");
     }
-    const PresetEncoding preset = PresetEncoding::Read(*presetPtr);
+    const PresetEncoding preset = PresetEncoding::Read(*presetPtr, target.GetTrimmedPreset());
     const ioPath destination = target.GetDestinationPath();
     if (destination.empty()) {
         throw EngineFailure(Proc::INCORRECT_FILE_PATH, "The item has no output path");
@@ -252,7 +252,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             const bool untouched = filters.video.empty()
                 && (job.video.width == 0 || job.video.width == lead.video->width)
                 && (job.video.height == 0 || job.video.height == lead.video->height);
-            if (same && untouched) {
+            if (same && untouched && !preset.videoRateChosen) {
                 job.video.width = 0;
                 job.video.height = 0;
                 job.video.frameRateNum = 0;
@@ -267,7 +267,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             const bool same = std::all_of(lead.audio.begin(), lead.audio.end(), [&](const ModelStreamInfo& info) {
                 return preset.audioKeepsCodec || info.codecId == preset.audioCodecId;
             });
-            if (same && filters.audio.empty()) {
+            if (same && filters.audio.empty() && !preset.audioRateChosen) {
                 job.audio.sampleRate = 0;
                 job.audio.channels = 0;
                 job.audio.bitrate = 0;

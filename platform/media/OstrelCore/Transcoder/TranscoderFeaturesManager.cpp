@@ -3,8 +3,7 @@
 #include "media/HardwareAccel/HardwareEncoderProbe.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
-#include "media/OstrelCore/Transcoder/PresetEncoding.h"
-#include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
 extern "C" {
@@ -29,13 +28,6 @@ namespace Zelmar {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool MuxerTakes(const std::string& muxer, const std::string& codecId)
-{
-    const AVOutputFormat* format = av_guess_format(muxer.c_str(), nullptr, nullptr);
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
-    return format && descriptor && avformat_query_codec(format, descriptor->id, FF_COMPLIANCE_NORMAL) == 1;
-}
 
 // The hardware family whose encoder writes the codec here, none when no probe succeeded.
 TranscodingFeatures HardwareFor(const std::string& codecId)
@@ -70,75 +62,6 @@ TranscodingFeatures HardwareForPreset(const Conf::IPreset& preset)
         }
     }
     return TranscodingFeaturesNone;
-}
-
-bool CanCopyInto(const DataItem& item, const Conf::IPreset& presetObject)
-{
-    if (item.IsDVD() || item.IsImage()) {
-        return false;
-    }
-    OstrelCore::PresetEncoding preset;
-    try {
-        preset = OstrelCore::PresetEncoding::Read(presetObject);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (preset.still) {
-        return false;
-    }
-    bool copies = false;
-    const std::vector<ModelStreamInfo> videoInfos = item.GetVideoStreamsInfo();
-    const ModelStreamInfo* video = nullptr;
-    for (const ModelStreamInfo& info : videoInfos) {
-        if (!info.attachedPicture && item.GetStreamEnabled(info.streamId)) {
-            video = &info;
-            break;
-        }
-    }
-    Proc::SettingsEditStreamPtr videoEdit;
-    if (preset.hasVideo && video) {
-        if (!(preset.videoKeepsCodec || video->codecId == preset.videoCodecId)
-            || !MuxerTakes(preset.muxer, video->codecId)) {
-            return false;
-        }
-        const OstrelCore::ProcessingFilterMapper::Picture box
-            = OstrelCore::ProcessingFilterMapper::BoxSize({ video->width, video->height }, preset);
-        if (box.width != 0 && (box.width != video->width || box.height != video->height)) {
-            return false;
-        }
-        for (const auto& edit : item.GetVideoStreams()) {
-            if (edit->GetStreamId() == video->streamId) {
-                videoEdit = edit;
-            }
-        }
-        copies = true;
-    }
-    const std::vector<ModelStreamInfo> audio = item.GetEnabledAudioStreamsInfo();
-    Proc::SettingsEditStreamPtr audioEdit;
-    if (preset.hasAudio && !audio.empty()) {
-        for (const ModelStreamInfo& info : audio) {
-            if (!(preset.audioKeepsCodec || info.codecId == preset.audioCodecId)
-                || !MuxerTakes(preset.muxer, info.codecId)) {
-                return false;
-            }
-        }
-        for (const auto& edit : item.GetAudioStreams()) {
-            if (edit->GetStreamId() == audio.front().streamId) {
-                audioEdit = edit;
-            }
-        }
-        copies = true;
-    }
-    if (!copies) {
-        return false;
-    }
-    try {
-        const auto filters = OstrelCore::ProcessingFilterMapper::Map(
-            videoEdit, audioEdit, { video ? video->width : 0, video ? video->height : 0 }, preset, ioPath(), false);
-        return filters.video.empty() && filters.audio.empty() && filters.burnInStream < 0;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -284,7 +207,7 @@ private:
         if (!preset) {
             return { TranscodingFeaturesNone, false };
         }
-        if (lossless && CanCopyInto(item, *preset)) {
+        if (lossless && OstrelCore::StreamCopyCheck::CanCopyInto(item, *preset)) {
             return { TranscodingFeaturesHyperpass, true };
         }
         const TranscodingFeatures hardware = HardwareForPreset(*preset);
@@ -329,7 +252,7 @@ private:
                 m_storage ? m_storage->GetPresets() : std::vector<Conf::IPresetPtr>()) {
                 TranscodingFeatures feature = HardwareForPreset(*preset);
                 if (lossless && !valid.empty() && std::all_of(valid.begin(), valid.end(), [&](const DataItemPtr& item) {
-                        return CanCopyInto(*item, *preset);
+                        return OstrelCore::StreamCopyCheck::CanCopyInto(*item, *preset);
                     })) {
                     feature = TranscodingFeaturesHyperpass;
                 }
@@ -421,7 +344,7 @@ bool TranscoderFeaturesManager::WaitUntilIdle(int milliseconds) const
 bool TranscoderFeaturesManager::CanCopyStreams(const DataItem& item)
 {
     const Conf::IPresetPtr preset = item.GetPreset();
-    return preset && CanCopyInto(item, *preset);
+    return preset && OstrelCore::StreamCopyCheck::CanCopyInto(item, *preset);
 }
 
 void TranscoderFeaturesManager::OnStatusChanged(unsigned int) { }

@@ -1,6 +1,6 @@
 #include "Mediators/DestinationDirectoryMediator.h"
 
-#include "Mediators/DirectorySettingsKeys.h"
+#include "media/OstrelCore/Settings.h"
 #include "ui/GuiToolkit/ButtonWithMenu.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "Mediators/DirectoryMediator.h"
 
-#include "Mediators/DirectorySettingsKeys.h"
+#include "media/OstrelCore/Settings.h"
 #include "base/DataIo/DataStreams.h"
 #include "base/FilePath/QtPathHelpers.h"
 #include "base/PropertyTree/PropertySerializer.h"

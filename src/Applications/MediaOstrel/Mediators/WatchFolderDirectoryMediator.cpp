@@ -1,6 +1,6 @@
 #include "Mediators/WatchFolderDirectoryMediator.h"
 
-#include "Mediators/DirectorySettingsKeys.h"
+#include "media/OstrelCore/Settings.h"
 
 WatchFolderDirectoryMediator::WatchFolderDirectoryMediator(
     QWidget* dialogParent, IWidgetProvider* provider, std::shared_ptr<SettingsManager> settings, QObject* parent)

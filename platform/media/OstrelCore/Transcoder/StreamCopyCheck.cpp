@@ -1,0 +1,96 @@
+#include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
+
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Transcoder/PresetEncoding.h"
+#include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace Zelmar {
+namespace OstrelCore {
+
+namespace {
+
+bool MuxerTakes(const std::string& muxer, const std::string& codecId)
+{
+    const AVOutputFormat* format = av_guess_format(muxer.c_str(), nullptr, nullptr);
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
+    return format && descriptor && avformat_query_codec(format, descriptor->id, FF_COMPLIANCE_NORMAL) == 1;
+}
+
+} // namespace
+
+bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& presetObject)
+{
+    if (item.IsDVD() || item.IsImage()) {
+        return false;
+    }
+    OstrelCore::PresetEncoding preset;
+    try {
+        preset = PresetEncoding::Read(presetObject, item.GetTrimmedPreset());
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (preset.still || preset.videoRateChosen || preset.audioRateChosen) {
+        return false;
+    }
+    bool copies = false;
+    const std::vector<ModelStreamInfo> videoInfos = item.GetVideoStreamsInfo();
+    const ModelStreamInfo* video = nullptr;
+    for (const ModelStreamInfo& info : videoInfos) {
+        if (!info.attachedPicture && item.GetStreamEnabled(info.streamId)) {
+            video = &info;
+            break;
+        }
+    }
+    Proc::SettingsEditStreamPtr videoEdit;
+    if (preset.hasVideo && video) {
+        if (!(preset.videoKeepsCodec || video->codecId == preset.videoCodecId)
+            || !MuxerTakes(preset.muxer, video->codecId)) {
+            return false;
+        }
+        const ProcessingFilterMapper::Picture box
+            = ProcessingFilterMapper::BoxSize({ video->width, video->height }, preset);
+        if (box.width != 0 && (box.width != video->width || box.height != video->height)) {
+            return false;
+        }
+        for (const auto& edit : item.GetVideoStreams()) {
+            if (edit->GetStreamId() == video->streamId) {
+                videoEdit = edit;
+            }
+        }
+        copies = true;
+    }
+    const std::vector<ModelStreamInfo> audio = item.GetEnabledAudioStreamsInfo();
+    Proc::SettingsEditStreamPtr audioEdit;
+    if (preset.hasAudio && !audio.empty()) {
+        for (const ModelStreamInfo& info : audio) {
+            if (!(preset.audioKeepsCodec || info.codecId == preset.audioCodecId)
+                || !MuxerTakes(preset.muxer, info.codecId)) {
+                return false;
+            }
+        }
+        for (const auto& edit : item.GetAudioStreams()) {
+            if (edit->GetStreamId() == audio.front().streamId) {
+                audioEdit = edit;
+            }
+        }
+        copies = true;
+    }
+    if (!copies) {
+        return false;
+    }
+    try {
+        const auto filters = ProcessingFilterMapper::Map(
+            videoEdit, audioEdit, { video ? video->width : 0, video ? video->height : 0 }, preset, ioPath(), false);
+        return filters.video.empty() && filters.audio.empty() && filters.burnInStream < 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace OstrelCore
+} // namespace Zelmar

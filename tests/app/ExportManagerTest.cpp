@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExportStates,
         StateCase { "Done", 1, ExporterTask::Done, DataItemStatusConverted, 1, true },
         StateCase { "ITunesFailed", MediaExporter::ITunesExportModule::iTunesExporterId, ExporterTask::Failed,
             DataItemStatusExportAppMissing, 1, false },
-        StateCase { "OtherModuleFailed", 7, ExporterTask::Failed, DataItemStatusAnalyzing, 1, false }),
+        StateCase { "OtherModuleFailed", 7, ExporterTask::Failed, DataItemStatusExportFailed, 1, false }),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExportManagerTest, ReportsForUnknownFilesOrGoneItemsChangeNoItem)

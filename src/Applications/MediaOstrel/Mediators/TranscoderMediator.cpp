@@ -92,7 +92,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     // itself; otherwise they are made here, and the first choice, made while the chooser was
     // being built, is handed on afterwards.
     QWidget* form = qobject_cast<QWidget*>(&m_mainWindow);
-    m_destinationMediator = std::make_shared<DestinationDirectoryMediator>(form, &m_mainWindow, m_settings, this);
+    // Held by its shared pointer alone: a Qt parent would delete it a second time.
+    m_destinationMediator = std::make_shared<DestinationDirectoryMediator>(form, &m_mainWindow, m_settings, nullptr);
     if (!form) {
         connect(m_destinationMediator.get(), &DestinationDirectoryMediator::DestinationDirectoryChanged, &m_mainWindow,
             &IMainWindowSignals::OnDestinationDirectoryChanged);

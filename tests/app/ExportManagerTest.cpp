@@ -1,5 +1,10 @@
 #include "Mediators/ExportManager.h"
 
+#include "FileList/MediaFileListModel.h"
+#include "FileList/MediaFileListRoles.h"
+#include "FileListTestSupport.h"
+#include "media/OstrelCore/TranscoderModel.h"
+
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
 #include "ui/MediaExport/ITunesExportModule.h"
@@ -180,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExportStates,
         StateCase { "Done", 1, ExporterTask::Done, DataItemStatusConverted, 1, true },
         StateCase { "ITunesFailed", MediaExporter::ITunesExportModule::iTunesExporterId, ExporterTask::Failed,
             DataItemStatusExportAppMissing, 1, false },
-        StateCase { "OtherModuleFailed", 7, ExporterTask::Failed, DataItemStatusAnalyzing, 1, false }),
+        StateCase { "OtherModuleFailed", 7, ExporterTask::Failed, DataItemStatusExportFailed, 1, false }),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExportManagerTest, ReportsForUnknownFilesOrGoneItemsChangeNoItem)
@@ -244,5 +249,46 @@ TEST(ExportManagerITunes, SwitchedOnWithoutITunesTheItemShowsTheMissingApplicati
     ASSERT_EQ(exported.count(), 1);
     EXPECT_FALSE(exported.at(0).at(1).toBool());
 }
+
+struct RowCase {
+    const char* name;
+    int moduleId;
+    DataItemStatus expectedStatus;
+};
+
+class FailedExportRow : public ::testing::TestWithParam<RowCase> { };
+
+// The list shows what the export left: a failure stays a failure, with its warning, and the row
+// does not go back to analysing.
+TEST_P(FailedExportRow, TheListRowShowsTheFailure)
+{
+    const RowCase& c = GetParam();
+    TranscoderModel core;
+    MediaFileListModel list(core, nullptr);
+    ExportManager manager(&core);
+    auto module = std::make_shared<NiceMock<MockExportModule>>(c.moduleId);
+    ON_CALL(*module, IsEnabled()).WillByDefault(Return(true));
+    manager.AddExportModule(module);
+
+    const std::uint32_t uid = core.AddItem(ioPath("/media/clip.mp4"), nullptr);
+    FileListTest::MarkAnalysed(core, uid);
+    core.GetItem(uid)->SetStatus(DataItemStatusConverted);
+    core.GetItem(uid)->SetDestinationPath(ioPath("/out/clip.mp4"));
+    FileListTest::Pump();
+    manager.ExportItem(uid);
+    manager.OnExportStateChanged(ioPath("/out/clip.mp4"), c.moduleId, ExporterTask::Failed);
+    FileListTest::Pump();
+
+    const QModelIndex row = list.GetIndexByUid(uid);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(list.data(row, StatusRole).value<DataItemStatus>(), c.expectedStatus);
+    EXPECT_FALSE(list.data(row, ErrorMessageRole).toString().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedExportRow,
+    ::testing::Values(
+        RowCase { "ITunes", MediaExporter::ITunesExportModule::iTunesExporterId, DataItemStatusExportAppMissing },
+        RowCase { "OtherModule", 7, DataItemStatusExportFailed }),
+    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 } // namespace

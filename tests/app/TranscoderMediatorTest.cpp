@@ -1,10 +1,14 @@
 #include "Mediators/TranscoderMediator.h"
 
+#include "Mediators/DestinationDirectoryMediator.h"
+
 #include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
+#include "stats/StatsFactory/IApplicationTracker.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -19,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,15 +33,57 @@ using namespace Zelmar::FileListTest;
 
 namespace {
 
-// The main window as the mediator sees it: records what it is shown.
+// The main window as the mediator sees it: records what it is shown and, as the real window does,
+// hands the chosen output folder to the conversion core.
 class StandInWindow : public IMainWindowSignals {
 public:
+    explicit StandInWindow(TranscoderModel& core)
+        : core(core)
+    {
+    }
+    void OnDestinationDirectoryChanged(QString path, bool sameAsInput) override
+    {
+        core.SetDestinationTheSameAsSource(sameAsInput);
+        core.SetDestinationDirectoryPath(ioPath(path.toStdString()), false);
+    }
     void ShowErrorMessage(const QString& title, const QString& text) override { errors.push_back({ title, text }); }
     QAbstractItemView* GetFileListView() override { return nullptr; }
     void OnChangeTotalProgress(Zelmar::Progress progress) override { percents.push_back(progress.percent); }
 
+    TranscoderModel& core;
     std::vector<std::pair<QString, QString>> errors;
     std::vector<int> percents;
+};
+
+struct TrackedEvent {
+    std::string name;
+    std::map<std::string, std::string> properties;
+};
+
+class RecordingTracker : public Tracking::IApplicationTracker {
+public:
+    bool Initialize(const Tracking::Initializer&) override { return true; }
+    bool Deinitialize() override { return true; }
+    bool IsInitialized() const override { return true; }
+    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
+    {
+        events.push_back({ name, properties });
+        return true;
+    }
+    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
+
+    std::vector<TrackedEvent> Named(const std::string& name) const
+    {
+        std::vector<TrackedEvent> found;
+        for (const TrackedEvent& event : events) {
+            if (event.name == name) {
+                found.push_back(event);
+            }
+        }
+        return found;
+    }
+
+    std::vector<TrackedEvent> events;
 };
 
 class RecordingMediator : public TranscoderMediator {
@@ -65,8 +113,6 @@ protected:
     {
         ASSERT_TRUE(output.isValid());
         core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
-        core.SetDestinationTheSameAsSource(false);
-        core.SetDestinationDirectoryPath(ioPath(output.path().toStdString()), false);
         QObject::connect(&window, &IMainWindowSignals::AllTranscodingCompleted,
             [this](bool success, const PathList&) { completions.push_back(success); });
         QObject::connect(&window, &IMainWindowSignals::AllTranscodingAborted, [this](const PathList&) { ++aborts; });
@@ -92,19 +138,38 @@ protected:
         return uid;
     }
 
+    // The mediator converting into the test's output folder, chosen as the user would.
+    std::unique_ptr<RecordingMediator> MakeMediator()
+    {
+        auto mediator = std::make_unique<RecordingMediator>(
+            nullptr, window, core, ioPath(), nullptr, std::make_shared<Tracking::GeneralZelmarTracker>(tracker));
+        mediator->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
+        return mediator;
+    }
+
+    std::uint32_t StartAndWaitForConverting(const std::string& clip)
+    {
+        const std::uint32_t uid = Add(clip);
+        emit window.ConvertStartClicked();
+        EXPECT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() == DataItemStatusConverting; }, 20000));
+        return uid;
+    }
+
     QStringList Outputs() const { return QDir(output.path()).entryList(QDir::Files); }
 
     QTemporaryDir input;
     QTemporaryDir output;
     TranscoderModel core;
-    StandInWindow window;
+    StandInWindow window { core };
+    std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>();
     std::vector<bool> completions;
     int aborts = 0;
 };
 
 TEST_F(TranscoderMediatorTest, ConvertsABatchAndReportsItsEndOnce)
 {
-    RecordingMediator mediator(nullptr, window, core, ioPath(), nullptr);
+    auto made = MakeMediator();
+    RecordingMediator& mediator = *made;
     const std::uint32_t first = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
     const std::uint32_t second = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
     const std::uint32_t damaged = AddDamaged();
@@ -138,7 +203,8 @@ TEST_F(TranscoderMediatorTest, ConvertsABatchAndReportsItsEndOnce)
 
 TEST_F(TranscoderMediatorTest, SuccessfulBatchOpensItsFolderOnceAndRunsTheWhenCompleteAction)
 {
-    RecordingMediator mediator(nullptr, window, core, ioPath(), nullptr);
+    auto made = MakeMediator();
+    RecordingMediator& mediator = *made;
     Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
     Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
     emit window.WhenCompleteModeChanged(TranscoderMediator::ShutDown);
@@ -154,7 +220,8 @@ TEST_F(TranscoderMediatorTest, SuccessfulBatchOpensItsFolderOnceAndRunsTheWhenCo
 
 TEST_F(TranscoderMediatorTest, StopMidBatchLeavesNoPartialFile)
 {
-    RecordingMediator mediator(nullptr, window, core, ioPath(), nullptr);
+    auto made = MakeMediator();
+    RecordingMediator& mediator = *made;
     const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
     emit window.ConvertStartClicked();
     ASSERT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() == DataItemStatusConverting; }, 20000));
@@ -169,7 +236,7 @@ TEST_F(TranscoderMediatorTest, StopMidBatchLeavesNoPartialFile)
 
 TEST_F(TranscoderMediatorTest, AFailedItemNeverDeletesAFileThatWasThereBefore)
 {
-    RecordingMediator mediator(nullptr, window, core, ioPath(), nullptr);
+    auto made = MakeMediator();
     const std::uint32_t damaged = AddDamaged();
     core.UpdateDestFilePathForItems();
     const std::string destination = core.GetItem(damaged)->GetDestinationPath().string();
@@ -185,7 +252,7 @@ TEST_F(TranscoderMediatorTest, AFailedItemNeverDeletesAFileThatWasThereBefore)
 
 TEST_F(TranscoderMediatorTest, NothingCheckedShowsTheSelectFilesAlertAndStartsNothing)
 {
-    RecordingMediator mediator(nullptr, window, core, ioPath(), nullptr);
+    auto made = MakeMediator();
     QString text;
     QString informative;
     QStringList buttons;
@@ -209,15 +276,138 @@ TEST_F(TranscoderMediatorTest, NothingCheckedShowsTheSelectFilesAlertAndStartsNo
 
 TEST_F(TranscoderMediatorTest, AnUnusableOutputFolderStopsTheStartWithItsMessage)
 {
-    RecordingMediator mediator(nullptr, window, core, ioPath(), nullptr);
+    auto made = MakeMediator();
+    RecordingMediator& mediator = *made;
     const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
-    core.SetDestinationDirectoryPath(ioPath(""), false);
+    mediator.GetDestinationDirectoryMediator()->OnComboBoxTextChanged(QString());
     emit window.ConvertStartClicked();
     ASSERT_EQ(window.errors.size(), 1u);
     EXPECT_EQ(window.errors[0].first, "Cannot open folder");
     EXPECT_EQ(window.errors[0].second, "Invalid destination path. The path can't be empty");
     EXPECT_NE(core.GetItem(uid)->GetStatus(), DataItemStatusConverting);
     EXPECT_EQ(core.GetStatus() & 8u, 0u);
+}
+
+TEST_F(TranscoderMediatorTest, PauseHoldsTheBatchAndResumeFinishesItReportedAsPaused)
+{
+    auto made = MakeMediator();
+    StartAndWaitForConverting(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    emit window.ConvertPauseClicked();
+    EXPECT_EQ(core.GetStatus() & 24u, 24u);
+    // Held: the batch does not end while paused.
+    EXPECT_FALSE(PumpUntil([&] { return !completions.empty(); }, 300));
+
+    emit window.ConvertResumeClicked();
+    EXPECT_EQ(core.GetStatus() & 24u, 8u);
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
+    Pump();
+    EXPECT_EQ(completions, std::vector<bool> { true });
+    EXPECT_EQ(Outputs().size(), 1);
+    const std::vector<TrackedEvent> finished = tracker->Named("ALL_TRANSCODING_FINISH");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].properties.at("PAUSE"), "YES");
+    EXPECT_EQ(finished[0].properties.at("SUCCESS"), "YES");
+    EXPECT_EQ(finished[0].properties.at("STOP"), "NO");
+}
+
+TEST_F(TranscoderMediatorTest, QuitDuringABatchReportsItStoppedAndAbortsWithoutOutputOrSound)
+{
+    auto made = MakeMediator();
+    StartAndWaitForConverting(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    emit window.NotifyOnQuit();
+    // Reported at once: the program may be gone before the batch's end arrives.
+    const std::vector<TrackedEvent> finished = tracker->Named("ALL_TRANSCODING_FINISH");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].properties.at("STOP"), "YES");
+    EXPECT_EQ(finished[0].properties.at("SUCCESS"), "NO");
+
+    ASSERT_TRUE(PumpUntil([&] { return aborts == 1; }, 20000));
+    Pump();
+    EXPECT_TRUE(completions.empty());
+    EXPECT_TRUE(Outputs().isEmpty());
+    EXPECT_TRUE(made->sounds.empty());
+    EXPECT_EQ(core.GetStatus() & 8u, 0u);
+
+    // Quitting looks at no state: with nothing running it reports again and aborts nothing.
+    emit window.NotifyOnQuit();
+    EXPECT_EQ(tracker->Named("ALL_TRANSCODING_FINISH").size(), 2u);
+}
+
+class WatchFolderMode : public TranscoderMediatorTest {
+protected:
+    void SetUp() override
+    {
+        TranscoderMediatorTest::SetUp();
+        qApp->setProperty("watchFolderMode", true);
+    }
+    void TearDown() override { qApp->setProperty("watchFolderMode", QVariant()); }
+};
+
+TEST_F(WatchFolderMode, ABatchPlaysNoSoundOpensNoFolderAndRunsNoWhenCompleteAction)
+{
+    auto made = MakeMediator();
+    Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    emit window.WhenCompleteModeChanged(TranscoderMediator::ShutDown);
+    emit window.ConvertStartClicked();
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
+    Pump();
+    EXPECT_EQ(completions, std::vector<bool> { true });
+    EXPECT_EQ(Outputs().size(), 1);
+    EXPECT_TRUE(made->sounds.empty());
+    EXPECT_TRUE(made->folders.empty());
+    EXPECT_EQ(made->shutdowns, 0);
+    const std::vector<TrackedEvent> finished = tracker->Named("ALL_TRANSCODING_FINISH");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].properties.at("AUTOCONVERT_MODE"), "YES");
+}
+
+TEST_F(TranscoderMediatorTest, ASecondConvertWhileConvertingIsIgnored)
+{
+    auto made = MakeMediator();
+    const std::uint32_t uid = StartAndWaitForConverting(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    const ioPath destination = core.GetItem(uid)->GetDestinationPath();
+    emit window.ConvertStartClicked();
+    EXPECT_EQ(core.GetItem(uid)->GetDestinationPath(), destination);
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
+    Pump();
+    EXPECT_EQ(completions, std::vector<bool> { true });
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(tracker->Named("CONVERT_STARTED").size(), 1u);
+    EXPECT_EQ(Outputs().size(), 1);
+}
+
+TEST_F(TranscoderMediatorTest, ConversionStartIsCountedOnlyForABatchThatRuns)
+{
+    auto made = MakeMediator();
+    Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    made->GetDestinationDirectoryMediator()->OnComboBoxTextChanged(QString());
+    emit window.ConvertStartClicked();
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_TRUE(tracker->Named("CONVERT_STARTED").empty());
+
+    made->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
+    emit window.ConvertStartClicked();
+    EXPECT_EQ(tracker->Named("CONVERT_STARTED").size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
+    Pump();
+}
+
+TEST_F(TranscoderMediatorTest, ExistingOutputsAreKeptUnlessOverwriteIsOn)
+{
+    auto made = MakeMediator();
+    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    core.UpdateDestFilePathForItems();
+    const std::string taken = core.GetItem(uid)->GetDestinationPath().string();
+    {
+        std::ofstream keep(taken);
+        keep << "the user's own file";
+    }
+    emit window.ConvertStartClicked();
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
+    Pump();
+    EXPECT_EQ(completions, std::vector<bool> { true });
+    EXPECT_NE(core.GetItem(uid)->GetDestinationPath().string(), taken);
+    EXPECT_EQ(Outputs().size(), 2);
 }
 
 } // namespace

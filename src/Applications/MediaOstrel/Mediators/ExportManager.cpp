@@ -139,9 +139,11 @@ void ExportManager::OnExportStateChanged(const Zelmar::ioPath& file, int moduleI
         item->SetStatus(DataItemStatusExporting);
         break;
     case ExporterTask::Failed:
+        // A failure of another module is still a failure: status 0 would put the finished item
+        // back to analysing, and the row would hide that its export went wrong.
         item->SetStatus(task.GetState(MediaExporter::ITunesExportModule::iTunesExporterId) == ExporterTask::Failed
                 ? DataItemStatusExportAppMissing
-                : DataItemStatusAnalyzing);
+                : DataItemStatusExportFailed);
         break;
     case ExporterTask::Done:
         item->SetStatus(DataItemStatusConverted);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Mediators/IWidgetProvider.h"
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
 
@@ -11,15 +12,16 @@ class QAbstractItemView;
 namespace Zelmar {
 
 // What the conversion mediator needs of the main window: the buttons' signals, the completion
-// signals it re-emits from the list model, and the displays the mediator feeds.
-class IMainWindowSignals : public QObject {
+// signals it re-emits from the list model, and the displays the mediator feeds. It is also the
+// output folder chooser's provider: the chooser's messages appear over the window.
+class IMainWindowSignals : public QObject, public IWidgetProvider {
     Q_OBJECT
 public:
     using QObject::QObject;
     ~IMainWindowSignals() override = default;
 
     // An error alert over the window; waits until it is closed.
-    virtual void ShowErrorMessage(const QString& title, const QString& text) = 0;
+    void ShowErrorMessage(const QString& title, const QString& text) override = 0;
     // Null while the window has no list view.
     virtual QAbstractItemView* GetFileListView() = 0;
 
@@ -29,6 +31,8 @@ public slots:
     virtual void StopRamainingTimer() { }
     virtual void OnChangeTotalProgress(Zelmar::Progress) { }
     virtual void ShowFeedbackDialog() { }
+    // The output folder chooser's choice; the window hands it on to the conversion core.
+    virtual void OnDestinationDirectoryChanged(QString, bool) { }
 
 signals:
     void ConvertStartClicked();

@@ -1,6 +1,8 @@
 #include "Mediators/TranscoderMediator.h"
 
 #include "FileList/MediaFileListModel.h"
+#include "IPC/FileStorageHolder.h"
+#include "Mediators/DestinationDirectoryMediator.h"
 #include "Statistics/StatisticsHandler.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
@@ -8,6 +10,7 @@
 #include "base/FilePath/FileHelpers.h"
 #include "base/FilePath/QtPathHelpers.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/QtUtil/AlertBox.h"
@@ -19,6 +22,7 @@
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
@@ -27,19 +31,11 @@ namespace Zelmar {
 
 namespace {
 
-const std::string OpenFoldersAfterConversion = "openFoldersAfterConversion";
-const bool OpenFoldersAfterConversionDefault = true;
-const std::string PlaySoundAfterConversion = "playSoundAfterConversion";
-const bool PlaySoundAfterConversionDefault = true;
-const std::string LosslessConversion = "losslessConversion";
-const bool LosslessConversionDefault = false;
-
-const unsigned StatusConverting = 8;
-
 } // namespace
 
 TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& mainWindow, TranscoderModel& model,
-    const ioPath& statisticsDumpPath, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor)
+    const ioPath& statisticsDumpPath, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor,
+    std::shared_ptr<Tracking::GeneralZelmarTracker> tracker)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_model(model)
@@ -52,7 +48,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
         m_settings = application->GetSettingsManager();
     }
     m_exportManager = std::make_unique<ExportManager>(&m_model, nullptr);
-    m_statistics = std::make_shared<StatisticsHandler>(m_model, statisticsDumpPath, launchTypeProcessor);
+    m_statistics
+        = std::make_shared<StatisticsHandler>(m_model, statisticsDumpPath, launchTypeProcessor, std::move(tracker));
 
     const QString temporary
         = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/TranscoderTemp/");
@@ -89,15 +86,34 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(
         &m_mainWindow, &IMainWindowSignals::AllTranscodingAborted, this, &TranscoderMediator::OnAllTranscodingAborted);
 
-    m_model.SetLosslessConversionEnabled(Setting(LosslessConversion, LosslessConversionDefault));
+    m_model.SetLosslessConversionEnabled(Setting(Settings::losslessConversion, Settings::losslessConversionDefault));
+
+    // A window that is a widget gets the chooser's change and join connections from the chooser
+    // itself; otherwise they are made here, and the first choice, made while the chooser was
+    // being built, is handed on afterwards.
+    QWidget* form = qobject_cast<QWidget*>(&m_mainWindow);
+    // Held by its shared pointer alone: a Qt parent would delete it a second time.
+    m_destinationMediator = std::make_shared<DestinationDirectoryMediator>(form, &m_mainWindow, m_settings, nullptr);
+    if (!form) {
+        connect(m_destinationMediator.get(), &DestinationDirectoryMediator::DestinationDirectoryChanged, &m_mainWindow,
+            &IMainWindowSignals::OnDestinationDirectoryChanged);
+        connect(&m_mainWindow, &IMainWindowSignals::JoinToggled, m_destinationMediator.get(),
+            &DestinationDirectoryMediator::OnJoin);
+        m_mainWindow.OnDestinationDirectoryChanged(
+            m_destinationMediator->GetDirectory(), m_destinationMediator->IsSameAsInput());
+    }
 
     m_exportManager->AddExportModules();
     connect(m_exportManager.get(), &ExportManager::Exported, this, &TranscoderMediator::OnExported);
+
+    connect(&m_mainWindow, &IMainWindowSignals::JoinToggled, m_destinationMediator.get(),
+        &DestinationDirectoryMediator::SetJoin);
 }
 
 TranscoderMediator::~TranscoderMediator()
 {
     m_statistics.reset();
+    m_destinationMediator.reset();
     disconnect(m_listModel, nullptr, this, nullptr);
     m_model.RemoveAllItems();
     // The transcoder waits for its thread; no callback runs after this.
@@ -149,28 +165,9 @@ void TranscoderMediator::OnConvertStartClicked()
     box.Exec();
 }
 
-bool TranscoderMediator::ValidateDirectory(const QString& path)
+void TranscoderMediator::UpdateDestinationMenu()
 {
-    if (path.isEmpty() && m_model.IsDestinationTheSameAsSource()) {
-        return true;
-    }
-    const QString folder = path.isEmpty()
-        ? QDir::toNativeSeparators(QString::fromStdString(m_model.GetDestinationDirectoryPath().string()))
-        : path;
-    const QString title = QCoreApplication::translate("DirectoryMediator", "Cannot open folder");
-    QString error;
-    if (folder.isEmpty()) {
-        error = QCoreApplication::translate("DirectoryMediator", "Invalid destination path. The path can't be empty");
-    } else if (QDir::isRelativePath(folder) || QDir(folder).isRoot() || !QDir().mkpath(folder)
-        || !Util::CanCreateFileIn(folder)) {
-        error = QCoreApplication::translate(
-            "DirectoryMediator", "Invalid destination path. Can't access the specified output folder");
-    }
-    if (error.isEmpty()) {
-        return true;
-    }
-    m_mainWindow.ShowErrorMessage(title, error);
-    return false;
+    m_destinationMediator->RebuildMenu();
 }
 
 QString TranscoderMediator::StartFailureText() const
@@ -192,13 +189,14 @@ void TranscoderMediator::StartConversion(
     if (!m_exportManager->IsReadyToExport()) {
         return;
     }
-    if (!ValidateDirectory(QString())) {
+    if (!m_destinationMediator->ValidateDirectory(QString())) {
         return;
     }
+    m_destinationMediator->StoreDirectoryHistory();
     m_model.UpdateDestFilePathForItems();
     for (const QString& folder : m_listModel->GetItemDestinationFolders()) {
         // A bad folder of one item shows its message; the batch still starts.
-        ValidateDirectory(folder);
+        m_destinationMediator->ValidateDirectory(folder);
     }
 
     const QString failure = StartFailureText();
@@ -234,6 +232,12 @@ void TranscoderMediator::StartConversion(
                     m_model.OnAllTranscodingCompleted(result.success, result.outputs);
                 }
                 m_model.SetTranscoding(false, false);
+                if (!result.aborted && result.success) {
+                    // Offered to the product's other programs; gone at shutdown.
+                    if (const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage()) {
+                        storage->AddFiles(result.outputs);
+                    }
+                }
                 m_forwarder.Forward([this] {
                     m_converting = false;
                     ScrollToFailedJoinedItem();
@@ -242,6 +246,8 @@ void TranscoderMediator::StartConversion(
             transcoder->SetTotalProgressCallback([this](int percent, int remaining) {
                 emit ChangeTotalProgress(Progress { percent, 0, remaining });
             });
+            transcoder->SetOverwriteExistingFiles(
+                Setting(Settings::overWriteExistingFiles, Settings::overWriteExistingFilesDefault));
             m_model.SetTranscoding(true, false);
             emit TranscodingStarting();
             transcoder->Start(items);
@@ -349,8 +355,9 @@ void TranscoderMediator::OnWhenCompleteModeChanged(int mode)
 void TranscoderMediator::OnAllTranscodingCompleted(bool isSuccess, Zelmar::PathList lstPathConvertedItems)
 {
     const bool watchFolder = IsWatchFolderMode();
-    const bool openFolders = Setting(OpenFoldersAfterConversion, OpenFoldersAfterConversionDefault) && !watchFolder;
-    if (Setting(PlaySoundAfterConversion, PlaySoundAfterConversionDefault) && !watchFolder) {
+    const bool openFolders
+        = Setting(Settings::openFoldersAfterConversion, Settings::openFoldersAfterConversionDefault) && !watchFolder;
+    if (Setting(Settings::playSoundAfterConversion, Settings::playSoundAfterConversionDefault) && !watchFolder) {
         PlaySound(isSuccess ? QStringLiteral(":/Sounds/TranscodingSuccess.wav")
                             : QStringLiteral(":/Sounds/TranscodingError.wav"));
     }

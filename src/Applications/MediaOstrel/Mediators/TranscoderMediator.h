@@ -3,6 +3,7 @@
 #include "Mediators/ExportManager.h"
 #include "Mediators/IMainWindowSignals.h"
 #include "Statistics/ConversionStatistics.h"
+#include "Statistics/StatisticsHandler.h"
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
@@ -25,8 +26,8 @@ class QSoundEffect;
 namespace Zelmar {
 
 class DataItem;
+class DestinationDirectoryMediator;
 class MediaFileListModel;
-class StatisticsHandler;
 class Transcoder;
 class TranscoderModel;
 namespace App {
@@ -42,12 +43,20 @@ class TranscoderMediator : public QObject, private boost::noncopyable {
 public:
     enum WhenCompleteMode { DoNothing = 0, ShutDown = 1, Hibernate = 2 };
 
+    // The usage statistics go to the application's tracker unless another one is given.
     TranscoderMediator(QObject* parent, IMainWindowSignals& mainWindow, TranscoderModel& model,
-        const ioPath& statisticsDumpPath, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor);
+        const ioPath& statisticsDumpPath, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor,
+        std::shared_ptr<Tracking::GeneralZelmarTracker> tracker = StatisticsHandler::TrackerFromContext());
     ~TranscoderMediator() override;
 
     MediaFileListModel* GetListModel() const { return m_listModel; }
     ExportManager& GetExportManager() { return *m_exportManager; }
+    std::shared_ptr<DestinationDirectoryMediator> GetDestinationDirectoryMediator() const
+    {
+        return m_destinationMediator;
+    }
+    // After a language change: the folder menu's own entry is translated.
+    void UpdateDestinationMenu();
 
 signals:
     void ChangeTotalProgress(Zelmar::Progress progress);
@@ -75,7 +84,6 @@ protected:
 private:
     void StartConversion(
         const std::shared_ptr<Transcoder>& transcoder, const std::vector<std::shared_ptr<DataItem>>& items);
-    bool ValidateDirectory(const QString& folder);
     ConversionStatistics CollectStatistics() const;
     bool IsWatchFolderMode() const;
     bool Setting(const std::string& key, bool defaultValue) const;
@@ -87,6 +95,7 @@ private:
     std::shared_ptr<App::ISettingsManager> m_settings;
     TranscoderModel& m_model;
     std::shared_ptr<StatisticsHandler> m_statistics;
+    std::shared_ptr<DestinationDirectoryMediator> m_destinationMediator;
     std::unique_ptr<ExportManager> m_exportManager;
     MediaFileListModel* m_listModel = nullptr;
     // Declared before the transcoder: the transcoder stops (and its callbacks end) before the

@@ -1,16 +1,12 @@
 #include "OstrelApplication.h"
 
 #include "app/AppFramework/LifetimeManager.h"
+#include "media/OstrelCore/TranscoderModel.h"
 #include "stats/SessionStatsInstance/SessionTrackerInstance.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-namespace Zelmar {
-class TranscoderModel {
-};
-} // namespace Zelmar
 
 namespace {
 

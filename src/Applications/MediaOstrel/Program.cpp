@@ -1,0 +1,342 @@
+#include "Program.h"
+
+#include "CommandLineOptions.h"
+#include "CompositionRoot/Container.h"
+#include "CompositionRoot/IApplicationInteractor.h"
+#include "ExtendedLogging.h"
+#include "ExternalStimulus/ExternalStimulusController.h"
+#include "IPC/FileStorageHolder.h"
+#include "IPC/IPCFactory.h"
+#include "LinksInitialization.h"
+#include "LookAndFeelInitialization.h"
+#include "MainWindow/MainForm.h"
+#include "OstrelApplication.h"
+#include "SettingsInitialization.h"
+#include "StartupSequence.h"
+#include "Statistics/AppLaunchCounter.h"
+#include "components/Items/AddItemControlProxy.h"
+#include "components/Items/ItemCollectionViewProxy.h"
+
+#include "Zelmar/App/Splash/AnimatedSplash.h"
+#include "app/AppCore/CustomizationManager.h"
+#include "app/AppFramework/ConnectionTest.h"
+#include "app/AppFramework/LifetimeManager.h"
+#include "app/AppFramework/Testing.h"
+#include "app/AppRegistry/IApplicationRegistryProvider.h"
+#include "app/AppUtil/InternetConnectionChecker.h"
+#include "app/AppUtil/LaunchStatistics.h"
+#include "app/AppUtil/Logging.h"
+#include "app/AppUtil/OtherInstancesHandler.h"
+#include "app/AppUtil/SingleInstance.h"
+#include "app/HttpClient/IHttpClient.h"
+#include "app/LaunchType/LaunchTypeProcessor.h"
+#include "app/RemoteConfig/WebConfigFactory.h"
+#include "app/RemoteConfig/WebConfigInitializer.h"
+#include "app/SettingsStore/SettingsManagers.h"
+#include "base/Clock/ClockFactory.h"
+#include "base/Core/ScopedFunctionCall.h"
+#include "base/CrashReport/SentryBreadCrumbsLogSink.h"
+#include "base/CrashReportSetup/CrashHandlerInitializer.h"
+#include "base/Exception/Exception.h"
+#include "base/Exception/StackDebugInfo.h"
+#include "base/FilePath/ProductTemporaryFiles.h"
+#include "base/OsUtil/EntryWrapper.h"
+#include "base/OsUtil/ProcessInfo.h"
+#include "base/Profiler/Profiler.h"
+#include "base/Profiler/SampleGuard.h"
+#include "base/StringConv/StringConv.h"
+#include "media/OstrelCore/TranscoderModel.h"
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
+#include "stats/SessionStatsInstance/SessionTrackerInstance.h"
+#include "stats/StatsFactory/ApplicationTrackerFactory.h"
+#include "ui/QtUtil/AlertBox.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QProcess>
+
+#include <glog/logging.h>
+
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <memory>
+
+namespace Zelmar {
+namespace Ostrel {
+
+namespace Stat = Zelmar::App::Util::Statistics;
+
+namespace {
+
+// Keys of the settings and the command line that start-up reads.
+const std::string ExtendedLogsEnabledKey = "extendedLogsEnabled";
+const std::string WatchFolderCommandLineKey = "--watch-folder";
+
+void TrackException(const std::string& name, const std::string& message, const std::string& diagnostic)
+{
+    if (auto tracker = Tracking::ApplicationTrackerFactory::getApplicationTracker()) {
+        tracker->TrackException(name, message, diagnostic);
+    }
+}
+
+std::string Diagnostic()
+{
+    return boost::current_exception_diagnostic_information();
+}
+
+} // namespace
+
+ConfiguredServices::ConfiguredServices() = default;
+ConfiguredServices::~ConfiguredServices() = default;
+
+StartupSteps::StartupSteps()
+    : configureServices(ConfigureServices)
+    , initializeCoreAndOpenGL([](CoreAndOpenGL& coreAndOpenGL) { coreAndOpenGL.Initialize(); })
+    , makeMainWindow([](TranscoderModel& model, const std::shared_ptr<App::IApplicationRegistryProvider>& registry) {
+        return std::make_unique<MainForm>(model, registry);
+    })
+    , runEventLoop([] { return QApplication::exec(); })
+    , restartIfRequested(RestartIfRequested)
+{
+}
+
+void ConfigureServices(OstrelApplication& application, TranscoderModel& model, ConfiguredServices& services)
+{
+    App::WebConfig::WebConfigInitializer initializer(application, 1,
+        &App::WebConfig::WebConfigInitializer::ReadDefaultConfigResource,
+        Tracking::getSessionTrackerInstance() ? Tracking::getSessionTrackerInstance()->SessionId() : std::string());
+    services.webConfigFactory = std::make_shared<App::WebConfig::WebConfigFactory>(initializer);
+    auto customization = std::make_shared<App::CustomizationManager>("VideoOstrelCustom.ini",
+        services.webConfigFactory->getUrlSettingsSetter(), services.webConfigFactory->getPartnerSettingsSetter(),
+        services.webConfigFactory->getCustomizationSettingsSetter(), 0);
+    std::string logName;
+    for (char c : customization->GetProductSettingsId()) {
+        if (c < '0' || c > '9') {
+            logName += c;
+        }
+    }
+    services.loggingGuard = std::make_unique<Core::ScopedFunctionCall>(
+        [logName] { App::InitLogging(logName); }, [] { App::DeinitLogging(); }, true);
+
+    InitializeSettingsManagers(customization);
+    services.container = GetContainer(customization);
+    services.applicationInteractor = services.container->resolve<Entities::IApplicationInteractor>();
+    Items::Details::AddItemControlProxy::GetInstance().SetTranscoderModel(&model);
+    Items::Details::ItemCollectionViewProxy::GetInstance().SetTranscoderModel(&model);
+
+    auto clock = Time::ClockFactory().CreateSystemClock();
+    services.launchTypeProcessor = std::make_shared<App::LaunchTypeProcessor>(
+        application.GetProductSettingsManager(), application.GetSettingsManager(), customization, clock, 0);
+    application.SetCustomizationManager(customization);
+    application.SetLaunchTypeProcessor(services.launchTypeProcessor);
+    application.InitializeHardwareInfo();
+    application.InitializeAutoUpdateRequester();
+    application.InitializePartnerTracking();
+    application.InitializeAccountController();
+    application.InitializeGeneralTracker();
+
+    application.SetSplash(std::make_shared<App::AnimatedSplash>(0, 0, 0, 0));
+    application.GetSplash()->Show();
+    SetExtendedLogging(application.GetSettingsManager()->GetBool(ExtendedLogsEnabledKey, false));
+    InitializeLookAndFeelManager(customization);
+    InitializeLinksManager();
+}
+
+int RunProgram(int argc, char** argv, const StartupSteps& steps)
+{
+    // 1. Nothing runs beside an installer.
+    if (App::Application::CheckRunnedInstaller()) {
+        return 0;
+    }
+    // The report and log folders are named after the program, before anything writes there.
+    QCoreApplication::setOrganizationName(QStringLiteral("MediaOstrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("MediaOstrel"));
+
+    // 2-5. Crash reports with the recent log lines, and the start-up profile.
+    Tracking::CrashHandlerInitializer crashHandler(0);
+    CrashHandler::SentryBreadCrumbsLogSink breadCrumbs({ 0, 1, 2 });
+    Core::StackDebugInfo::Descr stackDescription("src/Applications/MediaOstrel/main", "main");
+    Profiler::getProfiler().add(Stat::PROFILER_PROCESS_SYSTEM_INIT, Core::getProcessInitializationTime());
+    Profiler::SampleGuard mainSample(Stat::PROFILER_MAIN_START);
+
+    // 6-9. The model, the stimulus controller and the application object.
+    App::HighDpiFix();
+    App::UseDesktopOpenGL();
+    TranscoderModel model;
+    auto stimulusController = std::make_shared<ExternalStimulusController>();
+    Profiler::getProfiler().open(Stat::PROFILER_APPLICATION_CREATE);
+    OstrelApplication application(argc, argv, model);
+    Profiler::getProfiler().commit();
+    // From here a termination request waits for the event loop and ends the program in order.
+    QuitOnTerminationSignals(application);
+
+    // 10-14.
+    App::Testing testing(application.GetLifetimeManager());
+    auto connectionTest = std::make_shared<App::ConnectionTest>();
+    testing.addTest(connectionTest);
+    application.SetExternalStimulusGateway(stimulusController->GetGateway());
+    auto commandLine = std::make_unique<CommandLineOptions>(QCoreApplication::arguments());
+    std::shared_ptr<App::IApplicationRegistryProvider> registryProvider
+        = App::CreateApplicationRegistryProvider(App::ParsingOptions {});
+    IPCFactory::Initialize(registryProvider);
+    FileStorageHolder::Instance();
+
+    // 15-30: configuration and services.
+    ConfiguredServices services;
+    Profiler::getProfiler().open(Stat::PROFILER_APPLICATION_INIT);
+    try {
+        steps.configureServices(application, model, services);
+    } catch (...) {
+        // Whatever went wrong, the configuration is unusable: any exception, not only ours.
+        LOG(ERROR) << "Initialization configs error, details: " << Diagnostic();
+        return -1;
+    }
+    Profiler::getProfiler().close();
+    auto customization = application.GetCustomizationManager();
+
+    // 31-32. One instance at a time.
+    const QString singleInstanceId = Util::Utf8ToQString(customization->GetSingleInstanceId());
+    App::SingleInstance singleInstance(singleInstanceId);
+    if (singleInstance.otherInstanceHoldsLock) {
+        Profiler::SampleGuard waitSample(Stat::PROFILER_OTHER_INSTANCE_WAIT);
+        App::OtherInstancesHandler otherInstances(singleInstanceId);
+        if (!otherInstances.waitForOtherInstance(2000)) {
+            application.GetSplash()->Hide();
+            otherInstances.processInstances(1);
+            if (otherInstances.shouldTerminateApp() || !otherInstances.waitForOtherInstance(100000)) {
+                return 1;
+            }
+        }
+    }
+
+    // 33-37. Core, OpenGL and network services.
+    CoreAndOpenGL coreAndOpenGL;
+    auto checker = connectionTest->replaceIfNeeded(App::createInternetConnectionChecker(5000000));
+    application.SetInternetConnectionChecker(checker);
+    const auto userAgent = customization->GetUserAgent();
+    application.SetHttpClient(
+        Networking::addAdapterWithHeader(Networking::addSystemProxyAdapter(Networking::createHttpClient(0)),
+            { { Util::Utf8ToQString(userAgent.first), Util::Utf8ToQString(userAgent.second) } }));
+
+    int result = 0;
+    std::unique_ptr<MainForm> mainWindow;
+    {
+        Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
+        try {
+            // 38-40. The inter-process endpoint: none is made yet, so its steps do nothing.
+            if (IPCFactory* ipc = IPCFactory::Instance()) {
+                ipc->CreateIPCController(customization, application.GetLookAndFeel(), application.GetLinksManager(),
+                    application.GetProductSettingsManager());
+            }
+            // 41-42.
+            Profiler::SampleGuard launchSample("Launch");
+            bool startupCompleted = false;
+            Core::ScopedFunctionCall launchReport([] {},
+                [&] {
+                    Profiler::getProfiler().commit();
+                    Profiler::getProfiler().commit();
+                    Profiler::Results results = Profiler::Profiler::flushThisThread();
+                    LOG(INFO) << "Performance log:\n" << Profiler::Profiler::makeReport(results);
+                    if (!startupCompleted) {
+                        return;
+                    }
+                    if (auto tracker = Tracking::ApplicationTrackerFactory::getApplicationTracker()) {
+                        auto params = Stat::getAppLaunchedCommonParams(results);
+                        params["IS_FIRST_START"]
+                            = Stat::boolToString(services.launchTypeProcessor->getApplicationLaunchType() == 1);
+                        tracker->TrackEvent(Tracking::GeneralZelmarTracker::APP_LAUNCHED, params);
+                    }
+                },
+                true);
+
+            // 43-47: the core region.
+            LOG(INFO) << "Starting up...";
+            try {
+                steps.initializeCoreAndOpenGL(coreAndOpenGL);
+                if (application.GetLifetimeManager()->isQuitting()) {
+                    // A restart asked for by the OpenGL check must still happen once this process is gone.
+                    coreAndOpenGL.Release();
+                    steps.restartIfRequested(application, argc, argv);
+                    return -1;
+                }
+                Core::ClearProductTemporaryFilesDir(customization->GetProductId(), 10);
+                testing.initialize(customization, application.GetLookAndFeel(), application.GetLinksManager());
+            } catch (const Zelmar::Exception& error) {
+                const std::string diagnostic = error.Diagnostic();
+                LOG(ERROR) << "Configuration error, details: " << diagnostic;
+                const QString text = QCoreApplication::translate("main", "Problems with loading the settings.")
+                    + QStringLiteral("\n") + QCoreApplication::translate("main", "Please reinstall the application.");
+                Util::AlertBox::Exec(
+                    1, QString(), text, QMessageBox::Ok, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+                TrackException("CONFIGURATION_ERROR", error.what(), diagnostic);
+                return -1;
+            }
+
+            // 48-56: the user interface.
+            AppLaunchCounter::Initialize(application.GetSettingsManager());
+            if (!commandLine->IsVideoUpscalingLaunch()) {
+                Profiler::getProfiler().open(Stat::PROFILER_MAIN_WINDOW_CREATE);
+                mainWindow = steps.makeMainWindow(model, registryProvider);
+                Profiler::getProfiler().commit();
+
+                const LaunchArguments arguments = ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey);
+                if (!arguments.files.isEmpty()) {
+                    mainWindow->QueueFilesToAdd(arguments.files);
+                }
+                if (!application.GetLifetimeManager()->isStarted()) {
+                    application.GetLifetimeManager()->start();
+                }
+                if (arguments.watchFolder) {
+                    emit mainWindow->EnableWatchFolder();
+                } else {
+                    mainWindow->RestoreWindowState();
+                    Profiler::SampleGuard showSample("Main window show");
+                    mainWindow->show();
+                    // A later start hands over to this one: bring the window forward.
+                    MainForm* window = mainWindow.get();
+                    QObject::connect(&singleInstance, &App::SingleInstance::ActivationRequested, window, [window] {
+                        window->showNormal();
+                        window->raise();
+                        window->activateWindow();
+                    });
+                }
+                // The window is up: the splash has done its work.
+                application.GetSplash()->Hide();
+            }
+
+            // 57-58.
+            startupCompleted = true;
+            launchReport.Call();
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            result = steps.runEventLoop();
+            application.RethrowPendingException();
+        } catch (const Zelmar::Exception& error) {
+            TrackException("MAIN_ZELMAR_EXCEPTION", error.what(), error.Diagnostic());
+            LOG(ERROR) << "A Zelmar::Exception-based exception has been caught: " << error.Diagnostic();
+        } catch (const std::exception& error) {
+            TrackException("MAIN_STD_EXCEPTION", error.what(), Diagnostic());
+            LOG(ERROR) << "An std::exception-based exception has been caught: " << Diagnostic();
+        } catch (...) {
+            TrackException("MAIN_UNKNOWN_EXCEPTION", "Unknown exception", Diagnostic());
+            LOG(ERROR) << "An unknown exception has been caught";
+        }
+        mainWindow.reset();
+        FileStorageHolder::Instance().Reset();
+        if (IPCFactory* ipc = IPCFactory::Instance()) {
+            ipc->ResetIPCController();
+        }
+    }
+
+    // Shutdown, in the reverse order of the start.
+    LOG(INFO) << "Terminating...";
+    services.applicationInteractor.reset();
+    services.container.reset();
+    ResetContainer();
+    application.SetInternetConnectionChecker(nullptr);
+    coreAndOpenGL.Release();
+    steps.restartIfRequested(application, argc, argv);
+    return result;
+}
+
+} // namespace Ostrel
+} // namespace Zelmar

@@ -239,16 +239,24 @@ const InjectedFailure InjectedFailures[] = {
                 return 0;
             };
         },
-        0, "A Zelmar::Exception-based exception has been caught: ", "a handler failed", "MAIN_ZELMAR_EXCEPTION", 0,
+        -1, "A Zelmar::Exception-based exception has been caught: ", "a handler failed", "MAIN_ZELMAR_EXCEPTION", 0,
         true, true, true, 0 },
     { "StdExceptionFromTheEventLoop",
         [](StartupSteps& steps) {
             steps.runEventLoop = []() -> int { throw std::logic_error("a model went astray"); };
         },
-        0, "An std::exception-based exception has been caught: ", "a model went astray", "MAIN_STD_EXCEPTION", 0, true,
+        -1, "An std::exception-based exception has been caught: ", "a model went astray", "MAIN_STD_EXCEPTION", 0, true,
         true, true, 0 },
     { "UnknownExceptionFromTheEventLoop", [](StartupSteps& steps) { steps.runEventLoop = []() -> int { throw 42; }; },
-        0, "An unknown exception has been caught", "", "MAIN_UNKNOWN_EXCEPTION", 0, true, true, true, 0 },
+        -1, "An unknown exception has been caught", "", "MAIN_UNKNOWN_EXCEPTION", 0, true, true, true, 0 },
+    // A standard exception while the core starts passes the core region to the outer one: still a
+    // failed start, never a 0.
+    { "StdExceptionWhileTheCoreStarts",
+        [](StartupSteps& steps) {
+            steps.initializeCoreAndOpenGL = [](auto&) { throw std::runtime_error("the codec list is unreadable"); };
+        },
+        -1, "An std::exception-based exception has been caught: ", "the codec list is unreadable",
+        "MAIN_STD_EXCEPTION", 0, false, true, false, 0 },
 };
 
 class ProgramRunWithFailure : public ProgramRun, public ::testing::WithParamInterface<InjectedFailure> { };

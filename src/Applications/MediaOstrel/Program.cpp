@@ -219,6 +219,8 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
             { { Util::Utf8ToQString(userAgent.first), Util::Utf8ToQString(userAgent.second) } }));
 
     int result = 0;
+    // An exception that ends the run before the event loop gave its result is a failure, not a 0.
+    bool eventLoopReturned = false;
     std::unique_ptr<MainForm> mainWindow;
     {
         Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
@@ -309,16 +311,20 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
             launchReport.Call();
             QGuiApplication::setQuitOnLastWindowClosed(false);
             result = steps.runEventLoop();
+            eventLoopReturned = true;
             application.RethrowPendingException();
         } catch (const Zelmar::Exception& error) {
             TrackException("MAIN_ZELMAR_EXCEPTION", error.what(), error.Diagnostic());
             LOG(ERROR) << "A Zelmar::Exception-based exception has been caught: " << error.Diagnostic();
+            result = eventLoopReturned ? result : -1;
         } catch (const std::exception& error) {
             TrackException("MAIN_STD_EXCEPTION", error.what(), Diagnostic());
             LOG(ERROR) << "An std::exception-based exception has been caught: " << Diagnostic();
+            result = eventLoopReturned ? result : -1;
         } catch (...) {
             TrackException("MAIN_UNKNOWN_EXCEPTION", "Unknown exception", Diagnostic());
             LOG(ERROR) << "An unknown exception has been caught";
+            result = eventLoopReturned ? result : -1;
         }
         mainWindow.reset();
         FileStorageHolder::Instance().Reset();

@@ -70,7 +70,7 @@ void FrameFilter::Link(AVFilterContext* from, unsigned fromPad, AVFilterContext*
     }
 }
 
-AVFilterContext* FrameFilter::AddUserFilter(const FilterSpec& spec, AVFilterContext* last)
+AVFilterContext* FrameFilter::AddUserFilter(const FilterStep& spec, AVFilterContext* last)
 {
     AVFilterContext* filter = Add(spec.name.c_str(), spec.options);
     Link(last, 0, filter, 0);
@@ -96,7 +96,7 @@ FrameFilter::FrameFilter(
     : m_video(true)
 {
     const auto neural = std::find_if(
-        chain.begin(), chain.end(), [](const FilterSpec& spec) { return spec.neuralResizer != nullptr; });
+        chain.begin(), chain.end(), [](const FilterStep& spec) { return spec.neuralResizer != nullptr; });
     if (neural == chain.end()) {
         Build(first, frameRate, chain, target);
         return;
@@ -178,7 +178,7 @@ void FrameFilter::Build(
     if (!target.subtitlesFile.empty()) {
         append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
     }
-    for (const FilterSpec& spec : chain) {
+    for (const FilterStep& spec : chain) {
         last = AddUserFilter(spec, last);
     }
 
@@ -272,7 +272,7 @@ FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const A
         }
         append("atrim", options);
     }
-    for (const FilterSpec& spec : chain) {
+    for (const FilterStep& spec : chain) {
         last = AddUserFilter(spec, last);
     }
     std::vector<std::pair<std::string, std::string>> format;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/FilePath/ioPath.h"
-#include "media/Engine/FilterSpec.h"
+#include "media/Engine/FilterStep.h"
 #include "media/Engine/LibavPointers.h"
 
 #include <cstdint>
@@ -63,7 +63,7 @@ private:
     void PushToGraph(AVFrame* frame);
     void Forward();
     AVFilterContext* Add(const char* filter, const std::vector<std::pair<std::string, std::string>>& options);
-    AVFilterContext* AddUserFilter(const FilterSpec& spec, AVFilterContext* last);
+    AVFilterContext* AddUserFilter(const FilterStep& spec, AVFilterContext* last);
     void Link(AVFilterContext* from, unsigned fromPad, AVFilterContext* to, unsigned toPad);
     void Configure();
 

@@ -2,7 +2,7 @@
 
 #include "base/FilePath/ioPath.h"
 #include "media/Engine/AudioEncoderSetting.h"
-#include "media/Engine/FilterSpec.h"
+#include "media/Engine/FilterStep.h"
 #include "media/Engine/JobInput.h"
 #include "media/Engine/VideoEncoderSetting.h"
 

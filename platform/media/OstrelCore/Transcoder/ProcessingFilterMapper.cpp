@@ -208,7 +208,7 @@ bool AddNeuralResizer(
         picture.width *= step->Factor();
         picture.height *= step->Factor();
     }
-    Proc::FilterSpec spec;
+    Proc::FilterStep spec;
     spec.name = "neural_resize";
     spec.options = { { "factor", std::to_string(step->Factor()) } };
     spec.neuralResizer = std::move(step);

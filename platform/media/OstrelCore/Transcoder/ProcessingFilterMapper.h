@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/FilePath/ioPath.h"
-#include "media/Engine/FilterSpec.h"
+#include "media/Engine/FilterStep.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 

@@ -17,14 +17,14 @@ class NeuralResizer;
 // filter-graph text. A filter with a second input (overlay) takes it from `secondInput`, an image or
 // video file opened by a movie source. A spec with `neuralResizer` is no libavfilter filter but the
 // neural frame step, run between the filters before and after it.
-struct FilterSpec {
+struct FilterStep {
     std::string name;
     std::vector<std::pair<std::string, std::string>> options;
     ioPath secondInput;
     std::shared_ptr<NeuralResizer> neuralResizer = nullptr;
 };
 
-using FilterChain = std::vector<FilterSpec>;
+using FilterChain = std::vector<FilterStep>;
 
 } // namespace Proc
 } // namespace Zelmar

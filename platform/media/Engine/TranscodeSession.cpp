@@ -153,8 +153,7 @@ void TranscodeSession::OpenSources()
 {
     for (const JobInput& input : m_job.inputs) {
         if (input.openBytes) {
-            m_sources.push_back(
-                std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control));
+            m_sources.push_back(std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control));
         } else {
             m_sources.push_back(std::make_unique<MediaSource>(input.path, m_control));
         }

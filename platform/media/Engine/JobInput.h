@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/FilePath/ioPath.h"
+#include "media/Engine/ByteSource.h"
 #include "media/Engine/CutSegment.h"
 #include "media/Engine/SubtitleTrack.h"
 
+#include <string>
 #include <vector>
 
 namespace Zelmar {
@@ -13,6 +15,10 @@ namespace Proc {
 // no video from this source. Without cuts the whole source is used.
 struct JobInput {
     ioPath path;
+    // Set for a source that is not one plain file (a DVD title): its bytes, read by `demuxer`;
+    // `path` then only names the source in messages.
+    ByteSourceFactory openBytes;
+    std::string demuxer;
     int videoStream = -1;
     std::vector<int> audioStreams;
     std::vector<SubtitleTrack> subtitleTracks;

@@ -11,12 +11,33 @@ namespace Proc {
 MediaSource::MediaSource(const ioPath& path, RunControl& control)
     : m_control(control)
 {
+    Open(path, nullptr);
+}
+
+MediaSource::MediaSource(
+    const ioPath& name, std::unique_ptr<ByteSource> bytes, const std::string& demuxer, RunControl& control)
+    : m_control(control)
+{
+    const AVInputFormat* format = av_find_input_format(demuxer.c_str());
+    if (!format) {
+        throw EngineFailure(UNKNOWN_FORMAT, "No demuxer " + demuxer + " for " + name.ToUtf8());
+    }
+    m_io = std::make_unique<ByteSourceIo>(std::move(bytes));
+    Open(name, format);
+}
+
+void MediaSource::Open(const ioPath& path, const AVInputFormat* format)
+{
     AVFormatContext* context = avformat_alloc_context();
     if (!context) {
         throw EngineFailure(INTERNAL_ERROR, "Out of memory opening " + path.ToUtf8());
     }
-    context->interrupt_callback = control.InterruptCallback();
-    int error = avformat_open_input(&context, path.ToUtf8().c_str(), nullptr, nullptr);
+    context->interrupt_callback = m_control.InterruptCallback();
+    if (m_io) {
+        context->pb = m_io->Context();
+        context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
+    int error = avformat_open_input(&context, m_io ? nullptr : path.ToUtf8().c_str(), format, nullptr);
     if (error < 0) {
         // avformat_open_input frees the context on failure.
         m_control.CheckPoint();

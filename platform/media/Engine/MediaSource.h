@@ -1,9 +1,13 @@
 #pragma once
 
 #include "base/FilePath/ioPath.h"
+#include "media/Engine/ByteSource.h"
+#include "media/Engine/ByteSourceIo.h"
 #include "media/Engine/LibavPointers.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace Zelmar {
 namespace Proc {
@@ -16,6 +20,9 @@ class MediaSource {
 public:
     // Throws EngineFailure: CANT_OPEN_FILE, UNKNOWN_FORMAT, STREAM_INFO_NOT_FOUND.
     MediaSource(const ioPath& path, RunControl& control);
+    // A source read through bytes (a DVD title) by the named demuxer; name only labels messages.
+    // Throws EngineFailure as above, and UNKNOWN_FORMAT for a demuxer libavformat lacks.
+    MediaSource(const ioPath& name, std::unique_ptr<ByteSource> bytes, const std::string& demuxer, RunControl& control);
 
     AVFormatContext* Context() const { return m_context.get(); }
     // Throws EngineFailure(NO_ELIGIBLE_STREAMS) for an index the file does not have.
@@ -36,7 +43,11 @@ public:
     bool ReadPacket(AVPacket* packet);
 
 private:
+    void Open(const ioPath& name, const AVInputFormat* format);
+
     RunControl& m_control;
+    // Declared before the context, which reads through it until it is closed.
+    std::unique_ptr<ByteSourceIo> m_io;
     InputContextPtr m_context;
     int64_t m_startUs = 0;
 };

@@ -152,7 +152,11 @@ PathList TranscodeSession::Run()
 void TranscodeSession::OpenSources()
 {
     for (const JobInput& input : m_job.inputs) {
-        m_sources.push_back(std::make_unique<MediaSource>(input.path, m_control));
+        if (input.openBytes) {
+            m_sources.push_back(std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control));
+        } else {
+            m_sources.push_back(std::make_unique<MediaSource>(input.path, m_control));
+        }
         m_sourceRead.push_back(false);
         const MediaSource& source = *m_sources.back();
         auto check = [&](int index, AVMediaType type) {

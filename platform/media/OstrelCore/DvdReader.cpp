@@ -1,17 +1,17 @@
 #include "media/OstrelCore/DvdReader.h"
 
 #include "base/Exception/Exception.h"
+#include "media/Engine/BlockRangeSource.h"
+#include "media/Engine/ByteSourceIo.h"
+#include "media/Engine/EngineFailure.h"
 
 extern "C" {
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
-#include <libavformat/avio.h>
-#include <libavutil/mem.h>
 }
 
 #include <algorithm>
-#include <cstring>
 
 namespace Zelmar {
 
@@ -35,100 +35,6 @@ struct IfoCloser {
 };
 using IfoPtr = std::unique_ptr<ifo_handle_t, IfoCloser>;
 
-// Reads a title's cells as one continuous byte stream for libavformat.
-class TitleStream {
-public:
-    TitleStream(dvd_file_t* file, const DvdReader::Title& title)
-        : m_file(file)
-        , m_blocks(title.blocks)
-    {
-        for (const auto& range : m_blocks) {
-            m_totalBlocks += std::uint64_t(range.second - range.first + 1);
-        }
-    }
-
-    std::int64_t Size() const { return std::int64_t(m_totalBlocks * DVD_VIDEO_LB_LEN); }
-
-    int Read(std::uint8_t* buffer, int size)
-    {
-        int done = 0;
-        while (done < size) {
-            const std::uint64_t block = m_position / DVD_VIDEO_LB_LEN;
-            const int offset = int(m_position % DVD_VIDEO_LB_LEN);
-            if (block >= m_totalBlocks) {
-                break;
-            }
-            if (block != m_cachedBlock) {
-                const std::uint32_t physical = Physical(block);
-                if (DVDReadBlocks(m_file, int(physical), 1, m_cache) != 1) {
-                    return done > 0 ? done : AVERROR(EIO);
-                }
-                m_cachedBlock = block;
-            }
-            const int count = std::min(size - done, DVD_VIDEO_LB_LEN - offset);
-            std::memcpy(buffer + done, m_cache + offset, size_t(count));
-            done += count;
-            m_position += std::uint64_t(count);
-        }
-        return done > 0 ? done : AVERROR_EOF;
-    }
-
-    std::int64_t Seek(std::int64_t offset, int whence)
-    {
-        std::int64_t target = 0;
-        switch (whence & ~AVSEEK_FORCE) {
-        case AVSEEK_SIZE:
-            return Size();
-        case SEEK_SET:
-            target = offset;
-            break;
-        case SEEK_CUR:
-            target = std::int64_t(m_position) + offset;
-            break;
-        case SEEK_END:
-            target = Size() + offset;
-            break;
-        default:
-            return AVERROR(EINVAL);
-        }
-        if (target < 0 || target > Size()) {
-            return AVERROR(EINVAL);
-        }
-        m_position = std::uint64_t(target);
-        return target;
-    }
-
-private:
-    std::uint32_t Physical(std::uint64_t block) const
-    {
-        for (const auto& range : m_blocks) {
-            const std::uint64_t length = range.second - range.first + 1;
-            if (block < length) {
-                return range.first + std::uint32_t(block);
-            }
-            block -= length;
-        }
-        return 0;
-    }
-
-    dvd_file_t* m_file;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_blocks;
-    std::uint64_t m_totalBlocks = 0;
-    std::uint64_t m_position = 0;
-    std::uint64_t m_cachedBlock = ~std::uint64_t(0);
-    std::uint8_t m_cache[DVD_VIDEO_LB_LEN] = {};
-};
-
-int ReadPacket(void* opaque, std::uint8_t* buffer, int size)
-{
-    return static_cast<TitleStream*>(opaque)->Read(buffer, size);
-}
-
-std::int64_t SeekStream(void* opaque, std::int64_t offset, int whence)
-{
-    return static_cast<TitleStream*>(opaque)->Seek(offset, whence);
-}
-
 } // namespace
 
 class DvdReader::Impl {
@@ -142,8 +48,34 @@ public:
     dvd_reader_t* dvd = nullptr;
 };
 
+namespace {
+
+// A title's cells in its title set's VOBs; it keeps the disc open for as long as it is read.
+class TitleStream : public Proc::BlockRangeSource {
+public:
+    TitleStream(std::shared_ptr<DvdReader::Impl> disc, dvd_file_t* file, const DvdReader::Title& title)
+        : BlockRangeSource(title.blocks)
+        , m_disc(std::move(disc))
+        , m_file(file)
+    {
+    }
+    ~TitleStream() override { DVDCloseFile(m_file); }
+
+protected:
+    bool ReadBlock(std::uint32_t block, std::uint8_t* out) override
+    {
+        return DVDReadBlocks(m_file, int(block), 1, out) == 1;
+    }
+
+private:
+    std::shared_ptr<DvdReader::Impl> m_disc;
+    dvd_file_t* m_file;
+};
+
+} // namespace
+
 DvdReader::DvdReader(const ioPath& folder)
-    : m_impl(std::make_unique<Impl>())
+    : m_impl(std::make_shared<Impl>())
 {
     ioPath root = folder;
     if (root.filename().string() == "VIDEO_TS") {
@@ -215,36 +147,52 @@ DvdReader::DvdReader(const ioPath& folder)
 
 DvdReader::~DvdReader() = default;
 
-DataItem::AnalysisResult DvdReader::ProbeTitle(int number, const MediaProber::AbortCheck& aborted)
+const DvdReader::Title* DvdReader::FindTitle(int number) const
 {
     const auto found
         = std::find_if(m_titles.begin(), m_titles.end(), [&](const Title& title) { return title.number == number; });
-    DataItem::AnalysisResult failure;
-    failure.status = DataItemStatusCannotOpen;
-    failure.error = Proc::ProcessingError(Proc::CANT_OPEN_FILE, "The DVD has no title " + std::to_string(number));
-    if (found == m_titles.end()) {
-        return failure;
+    return found == m_titles.end() ? nullptr : &*found;
+}
+
+std::unique_ptr<Proc::ByteSource> DvdReader::OpenTitle(int number) const
+{
+    const Title* title = FindTitle(number);
+    if (!title) {
+        throw Proc::EngineFailure(Proc::CANT_OPEN_FILE, "The DVD has no title " + std::to_string(number));
     }
-    dvd_file_t* file = DVDOpenFile(m_impl->dvd, found->titleSet, DVD_READ_TITLE_VOBS);
+    dvd_file_t* file = DVDOpenFile(m_impl->dvd, title->titleSet, DVD_READ_TITLE_VOBS);
     if (!file) {
-        failure.error = Proc::ProcessingError(Proc::SOURCE_FILE_IO_ERROR, "Cannot read the title's video files");
-        return failure;
+        throw Proc::EngineFailure(Proc::SOURCE_FILE_IO_ERROR, "Cannot read the title's video files");
     }
-    TitleStream stream(file, *found);
-    const int bufferSize = 32 * DVD_VIDEO_LB_LEN;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
-    AVIOContext* io
-        = buffer ? avio_alloc_context(buffer, bufferSize, 0, &stream, ReadPacket, nullptr, SeekStream) : nullptr;
+    return std::make_unique<TitleStream>(m_impl, file, *title);
+}
+
+Proc::ByteSourceFactory DvdReader::TitleOpener(const ioPath& folder, int number)
+{
+    return [folder, number]() -> std::unique_ptr<Proc::ByteSource> {
+        std::unique_ptr<DvdReader> reader;
+        try {
+            reader = std::make_unique<DvdReader>(folder);
+        } catch (const std::exception& e) {
+            throw Proc::EngineFailure(Proc::CANT_OPEN_FILE, e.what());
+        }
+        // The stream keeps the disc open after the reader has gone.
+        return reader->OpenTitle(number);
+    };
+}
+
+DataItem::AnalysisResult DvdReader::ProbeTitle(int number, const MediaProber::AbortCheck& aborted)
+{
+    const Title* found = FindTitle(number);
     DataItem::AnalysisResult result;
-    if (io) {
-        result = MediaProber::ProbeCustom(io, "mpeg", found->size, aborted);
-        av_freep(&io->buffer);
-        avio_context_free(&io);
-    } else {
-        av_free(buffer);
-        result = failure;
+    try {
+        Proc::ByteSourceIo io(OpenTitle(number));
+        result = MediaProber::ProbeCustom(io.Context(), "mpeg", found->size, aborted);
+    } catch (const Proc::EngineFailure& failure) {
+        result.status = DataItemStatusCannotOpen;
+        result.error = failure.Error();
+        return result;
     }
-    DVDCloseFile(file);
     if (result.status == DataItemStatusReady) {
         // The program stream carries no reliable length; the title's own table does.
         result.metadata.duration = found->duration;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FilePath/ioPath.h"
+#include "media/Engine/ByteSource.h"
 #include "media/MediaData/avTime.h"
 #include "media/OstrelCore/MediaProber.h"
 
@@ -39,10 +40,19 @@ public:
 
     // Analyses a title (1-based) like a file: its streams, length and a preview picture.
     DataItem::AnalysisResult ProbeTitle(int number, const MediaProber::AbortCheck& aborted);
+    // The title's program stream ("mpeg" demuxer); it keeps the disc open on its own.
+    // Throws Proc::EngineFailure: CANT_OPEN_FILE for a title the disc lacks, SOURCE_FILE_IO_ERROR.
+    std::unique_ptr<Proc::ByteSource> OpenTitle(int number) const;
+    // Opens the folder's title on each call, for a conversion's source. The opener throws
+    // Proc::EngineFailure(CANT_OPEN_FILE) when the folder no longer holds the disc.
+    static Proc::ByteSourceFactory TitleOpener(const ioPath& folder, int number);
+
+    class Impl;
 
 private:
-    class Impl;
-    std::unique_ptr<Impl> m_impl;
+    const Title* FindTitle(int number) const;
+
+    std::shared_ptr<Impl> m_impl;
     std::vector<Title> m_titles;
     std::string m_volumeName;
 };

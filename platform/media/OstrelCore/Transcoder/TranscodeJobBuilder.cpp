@@ -2,6 +2,7 @@
 
 #include "media/Engine/EngineFailure.h"
 #include "media/FormatConfig/IFormatFile.h"
+#include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
@@ -95,6 +96,18 @@ bool SamePath(const ioPath& a, const ioPath& b)
     }
 }
 
+// Where the engine reads the item from: its file, or a DVD title's program stream.
+Proc::JobInput InputOf(const DataItem& item)
+{
+    Proc::JobInput input;
+    input.path = item.GetSourcePath();
+    if (item.IsDVD()) {
+        input.openBytes = DvdReader::TitleOpener(input.path, item.GetDVDTitle());
+        input.demuxer = "mpeg";
+    }
+    return input;
+}
+
 struct SourcePlan {
     Proc::JobInput input;
     const ModelStreamInfo* video = nullptr;
@@ -129,9 +142,6 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
     std::vector<SourcePlan> plans;
     std::vector<std::vector<ModelStreamInfo>> videoInfos;
     for (const DataItemPtr& source : sources) {
-        if (source->IsDVD()) {
-            throw EngineFailure(Proc::UNSUPPORTED_MEDIA_TYPE, "DVD titles cannot be converted here");
-        }
         if (SamePath(source->GetSourcePath(), destination)) {
             // The source itself is never replaced: the output gets a free name beside it.
             job.overwrite = false;
@@ -141,7 +151,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
     for (size_t i = 0; i < sources.size(); ++i) {
         const DataItem& source = *sources[i];
         SourcePlan plan;
-        plan.input.path = source.GetSourcePath();
+        plan.input = InputOf(source);
         if (preset.hasVideo) {
             plan.video = ChosenVideo(source, videoInfos[i]);
             plan.input.videoStream = plan.video ? plan.video->streamId : -1;
@@ -196,7 +206,8 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
     // streams, copied when the container takes them, else converted when they are text.
     if (sources.size() == 1 && preset.hasVideo && !preset.still) {
         Proc::JobInput& input = plans.front().input;
-        if (filters.burnInStream >= 0 && input.videoStream >= 0) {
+        // Drawing subtitles in reads them from a file by name, which a DVD title is not.
+        if (filters.burnInStream >= 0 && input.videoStream >= 0 && !first.IsDVD()) {
             input.subtitleTracks.push_back({ filters.burnInStream, Proc::SubtitleTrack::Mode::BurnIn, {} });
         }
         const std::string encoder = SubtitleEncoderOf(preset.muxer);
@@ -299,9 +310,6 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::BuildSubtitleExtraction(const Da
     } else {
         throw EngineFailure(Proc::UNSUPPORTED_CODEC_BY_FORMAT, "Subtitles cannot be written as " + formatName);
     }
-    if (item.IsDVD()) {
-        throw EngineFailure(Proc::UNSUPPORTED_MEDIA_TYPE, "DVD titles cannot be read here");
-    }
     const std::vector<ModelStreamInfo> subtitles = item.GetSubtitleStreamsInfo();
     const auto found = std::find_if(subtitles.begin(), subtitles.end(),
         [&](const ModelStreamInfo& info) { return info.streamId == int(streamId); });
@@ -317,8 +325,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::BuildSubtitleExtraction(const Da
     job.muxer = muxer;
     job.outputPaths = { path };
     job.overwrite = options.overwrite && !SamePath(item.GetSourcePath(), path);
-    Proc::JobInput input;
-    input.path = item.GetSourcePath();
+    Proc::JobInput input = InputOf(item);
     input.cuts = CutsOf(item);
     input.subtitleTracks.push_back({ int(streamId), Proc::SubtitleTrack::Mode::Convert, encoder });
     job.inputs.push_back(input);

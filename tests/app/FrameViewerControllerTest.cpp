@@ -2,6 +2,7 @@
 #include "Features/AIUpscaling/Entities/IItem.h"
 #include "media/FormatConfig/ImplNames.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/FrameViewer/FrameExtractor.h"
 #include "media/OstrelCore/FrameViewer/FrameExtractorFactory.h"
 #include "media/OstrelCore/FrameViewer/IFrameViewerControllerObserver.h"
 #include "support/MediaFixture.h"
@@ -14,8 +15,11 @@
 #include <QImage>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using namespace Zelmar;
@@ -38,6 +42,82 @@ public:
 
 private:
     std::shared_ptr<DataItem> m_item;
+};
+
+// Holds the worker inside a frame until the test lets it go, so that requests are sure to wait
+// behind it; records the times really extracted.
+class Gate {
+public:
+    void Close()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = false;
+    }
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    bool WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [this]() { return m_held; });
+    }
+    void Pass(std::int64_t timeUs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        extracted.push_back(timeUs);
+        m_held = !m_open;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(20), [this]() { return m_open; });
+        m_held = false;
+    }
+    std::vector<std::int64_t> Extracted()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return extracted;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = true;
+    bool m_held = false;
+    std::vector<std::int64_t> extracted;
+};
+
+class GatedExtractor : public Details::FrameExtractor {
+public:
+    explicit GatedExtractor(std::shared_ptr<Gate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    QImage ExtractFrame(std::int64_t position) override
+    {
+        m_gate->Pass(position);
+        return Details::FrameExtractor::ExtractFrame(position);
+    }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+};
+
+class GatedFactory : public Adapters::FrameExtractorFactory {
+public:
+    explicit GatedFactory(std::shared_ptr<Gate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    std::unique_ptr<Details::FrameExtractor> CreateFrameExtractor() const override
+    {
+        return std::make_unique<GatedExtractor>(m_gate);
+    }
+
+private:
+    std::shared_ptr<Gate> m_gate;
 };
 
 struct Delivery {
@@ -85,8 +165,8 @@ private:
 class FrameViewerControllerTest : public testing::Test {
 protected:
     FrameViewerControllerTest()
-        : controller(
-            std::make_shared<Adapters::FrameViewerController>(std::make_shared<Adapters::FrameExtractorFactory>()))
+        : gate(std::make_shared<Gate>())
+        , controller(std::make_shared<Adapters::FrameViewerController>(std::make_shared<GatedFactory>(gate)))
         , recorder(*controller)
     {
         controller->RegisterEventHandler(&recorder);
@@ -94,6 +174,7 @@ protected:
 
     ~FrameViewerControllerTest() override
     {
+        gate->Open();
         if (controller) {
             controller->UnregisterEventHandler(&recorder);
         }
@@ -105,6 +186,7 @@ protected:
     }
 
     MediaFixture fixture;
+    std::shared_ptr<Gate> gate;
     std::shared_ptr<Adapters::FrameViewerController> controller;
     Recorder recorder;
 };
@@ -179,32 +261,38 @@ TEST_F(FrameViewerControllerTest, WithTheLatestPolicyANewerRequestReplacesTheWai
 {
     controller->Init(Item(Clip::Mp4H264Aac));
     controller->SetFrameDonePolicy(UseCases::IFrameViewerController::LatestFrame);
-    for (int frame = 0; frame < 12; ++frame) {
+    gate->Close();
+    controller->CreateFrame(0, FrameType::SourceFrame);
+    ASSERT_TRUE(gate->WaitUntilHeld());
+    for (int frame = 1; frame < 12; ++frame) {
         controller->CreateFrame(frame * 40000, FrameType::SourceFrame);
     }
-    // The first may already be in the making; of the others only the newest is made.
-    ASSERT_TRUE(recorder.WaitFor(1));
-    while (controller->IsProcessing()) {
-        ASSERT_TRUE(recorder.WaitFor(recorder.deliveries.size() + 1));
-    }
-    ASSERT_LE(recorder.deliveries.size(), 2u);
-    EXPECT_EQ(TestPattern::FrameNumberOf(recorder.deliveries.back().image), 11);
+    EXPECT_TRUE(controller->IsProcessing());
+    gate->Open();
+    ASSERT_TRUE(recorder.WaitFor(2));
+    EXPECT_FALSE(controller->IsProcessing());
     QCoreApplication::processEvents();
-    EXPECT_LE(recorder.deliveries.size(), 2u);
+    ASSERT_EQ(recorder.deliveries.size(), 2u);
+    EXPECT_EQ(TestPattern::FrameNumberOf(recorder.deliveries[0].image), 0);
+    EXPECT_EQ(TestPattern::FrameNumberOf(recorder.deliveries[1].image), 11);
+    EXPECT_EQ(gate->Extracted(), (std::vector<std::int64_t> { 0, 440000 }));
 }
 
 TEST_F(FrameViewerControllerTest, NothingArrivesAfterDeinit)
 {
     controller->Init(Item(Clip::Mp4H264Aac));
+    gate->Close();
     for (int frame = 0; frame < 5; ++frame) {
         controller->CreateFrame(frame * 40000, FrameType::SourceFrame);
     }
+    ASSERT_TRUE(gate->WaitUntilHeld());
     controller->Deinit();
     EXPECT_FALSE(controller->IsProcessing());
     EXPECT_EQ(controller->GetOriginalSize(), std::make_pair(0u, 0u));
     // Not taken without a file: nothing would ever answer it.
     controller->CreateFrame(0, FrameType::ProcessedFrame);
     EXPECT_FALSE(controller->IsProcessing());
+    gate->Open();
 
     // Frames are handed over in order, so once the new item's frame is here no older one can come.
     controller->Init(Item(Clip::Png));
@@ -212,8 +300,9 @@ TEST_F(FrameViewerControllerTest, NothingArrivesAfterDeinit)
     ASSERT_TRUE(recorder.WaitFor(1));
     QCoreApplication::processEvents();
     ASSERT_EQ(recorder.deliveries.size(), 1u);
-    EXPECT_EQ(TestPattern::FrameNumberOf(recorder.deliveries[0].image), 0);
     EXPECT_EQ(recorder.deliveries[0].image.size(), QSize(320, 240));
+    // The frame in the making when Deinit came, then the new item's; the waiting ones were dropped.
+    EXPECT_EQ(gate->Extracted(), (std::vector<std::int64_t> { 0, 0 }));
 }
 
 TEST_F(FrameViewerControllerTest, NothingArrivesAfterDestruction)
@@ -221,9 +310,13 @@ TEST_F(FrameViewerControllerTest, NothingArrivesAfterDestruction)
     controller->SetFrameExtractorSettings(
         std::make_shared<Entity::FrameExtractorSettings>(Proc::ImplNames::FFMPEG, Entity::ScaleFactor8x));
     controller->Init(Item(Clip::Mp4H264Aac));
+    gate->Close();
     for (int frame = 0; frame < 3; ++frame) {
         controller->CreateFrame(frame * 40000, FrameType::ProcessedFrame);
     }
+    ASSERT_TRUE(gate->WaitUntilHeld());
+    // The frame in the making is finished during the destruction, and handed to nobody.
+    gate->Open();
     controller.reset();
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();

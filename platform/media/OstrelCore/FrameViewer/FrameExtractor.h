@@ -14,22 +14,23 @@ namespace Ostrel {
 namespace Details {
 
 // Frames of one file at exact times, enlarged as the settings say: a bicubic scale, or the
-// neural resizer when the settings carry its model. Used from one thread at a time.
+// neural resizer when the settings carry its model. Used from one thread at a time. Virtual, so
+// that a factory may hand out extractors of its own.
 class FrameExtractor {
 public:
     FrameExtractor();
-    ~FrameExtractor();
+    virtual ~FrameExtractor();
     FrameExtractor(const FrameExtractor&) = delete;
     FrameExtractor& operator=(const FrameExtractor&) = delete;
 
     // False when the file has no picture that can be decoded.
-    bool Init(const ioPath& path);
+    virtual bool Init(const ioPath& path);
     // No settings: frames as the file shows them.
-    void SetFrameExtractorSettings(const std::shared_ptr<Entity::FrameExtractorSettings>& settings);
+    virtual void SetFrameExtractorSettings(const std::shared_ptr<Entity::FrameExtractorSettings>& settings);
     // The frame shown at the position (microseconds); a null image when none could be produced.
-    QImage ExtractFrame(std::int64_t position);
+    virtual QImage ExtractFrame(std::int64_t position);
     // The size the file's pictures are shown at; empty before a successful Init.
-    QSize GetOriginalSize() const;
+    virtual QSize GetOriginalSize() const;
 
 private:
     class Impl;

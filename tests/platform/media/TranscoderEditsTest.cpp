@@ -3,6 +3,7 @@
 #include "media/ProcessingSettings/SettingsEffectColorFilter.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
+#include "media/ProcessingSettings/SettingsEffectMagicEnhance.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -234,6 +236,32 @@ std::function<void(const DataItemPtr&)> ColourFilter(int type)
         look->filterType = type;
         OnVideo(item, look);
     };
+}
+
+double Spread(const ColourMeans& m)
+{
+    return std::max({ m.red, m.green, m.blue }) - std::min({ m.red, m.green, m.blue });
+}
+
+TEST_F(TranscoderColourEditTest, WhiteBalanceEvensAndEnhanceDeepensTheColours)
+{
+    const ColourMeans plain = ConvertedMeans(nullptr, "plain.mp4");
+    const ColourMeans balanced = ConvertedMeans(
+        [](const DataItemPtr& item) {
+            auto enhance = std::make_shared<Proc::SettingsEffectMagicEnhance>();
+            enhance->autoWhiteBalance = 1;
+            OnVideo(item, enhance);
+        },
+        "balanced.mp4");
+    const ColourMeans enhanced = ConvertedMeans(
+        [](const DataItemPtr& item) {
+            auto enhance = std::make_shared<Proc::SettingsEffectMagicEnhance>();
+            enhance->magicEnhance = 1;
+            OnVideo(item, enhance);
+        },
+        "enhanced.mp4");
+    EXPECT_LT(Spread(balanced), Spread(plain));
+    EXPECT_GT(Spread(enhanced), Spread(plain));
 }
 
 bool Brown(const ColourMeans& m)

@@ -139,6 +139,13 @@ void AddLook(const Proc::SettingsEditStreamPtr& video, Proc::FilterChain& chain)
         if (enhance->hue % 360 != 0) {
             chain.push_back({ "hue", { { "h", std::to_string(enhance->hue % 360) } }, {} });
         }
+        if (enhance->autoWhiteBalance != 0) {
+            // Stretching each channel to the full range on its own evens out a colour cast.
+            chain.push_back({ "normalize", { { "independence", "1" } }, {} });
+        }
+        if (enhance->magicEnhance != 0) {
+            chain.push_back({ "eq", { { "contrast", "1.1" }, { "saturation", "1.3" } }, {} });
+        }
         if (enhance->autoContrast != 0) {
             chain.push_back({ "normalize", { { "independence", "0" } }, {} });
         }

@@ -1,7 +1,9 @@
 #include "TranscoderTestSupport.h"
 
+#include "media/ProcessingSettings/SettingsEffectColorFilter.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
+#include "media/ProcessingSettings/SettingsEffectMagicEnhance.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -170,6 +173,107 @@ INSTANTIATE_TEST_SUITE_P(Edits, TranscoderPictureEditTest,
             },
             640, 480 }),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+struct ColourMeans {
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+};
+
+ColourMeans MeansOf(const QImage& frame)
+{
+    ColourMeans means;
+    const double count = double(frame.width()) * frame.height();
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor colour = frame.pixelColor(x, y);
+            means.red += colour.red() / count;
+            means.green += colour.green() / count;
+            means.blue += colour.blue() / count;
+        }
+    }
+    return means;
+}
+
+struct ColourCase {
+    const char* name;
+    std::function<void(const DataItemPtr&)> edit;
+    // Holds for the look's colour means whatever the picture was.
+    std::function<bool(const ColourMeans&)> toned;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TranscoderColourEditTest : public TranscoderEditsTest, public ::testing::WithParamInterface<ColourCase> {
+protected:
+    ColourMeans ConvertedMeans(const std::function<void(const DataItemPtr&)>& edit, const char* name)
+    {
+        const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out(name));
+        if (edit) {
+            edit(item);
+        }
+        EXPECT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
+        const DecodedVideo video = MediaProbe::DecodeVideo(Out(name));
+        return video.frames.empty() ? ColourMeans {} : MeansOf(video.frames.front());
+    }
+};
+
+TEST_P(TranscoderColourEditTest, TintsThePicture)
+{
+    const ColourMeans plain = ConvertedMeans(nullptr, "plain.mp4");
+    const ColourMeans edited = ConvertedMeans(GetParam().edit, "edited.mp4");
+    EXPECT_FALSE(GetParam().toned(plain));
+    EXPECT_TRUE(GetParam().toned(edited)) << edited.red << " " << edited.green << " " << edited.blue;
+}
+
+std::function<void(const DataItemPtr&)> ColourFilter(int type)
+{
+    return [type](const DataItemPtr& item) {
+        auto look = std::make_shared<Proc::SettingsEffectColorFilter>();
+        look->filterType = type;
+        OnVideo(item, look);
+    };
+}
+
+double Spread(const ColourMeans& m)
+{
+    return std::max({ m.red, m.green, m.blue }) - std::min({ m.red, m.green, m.blue });
+}
+
+TEST_F(TranscoderColourEditTest, WhiteBalanceEvensAndEnhanceDeepensTheColours)
+{
+    const ColourMeans plain = ConvertedMeans(nullptr, "plain.mp4");
+    const ColourMeans balanced = ConvertedMeans(
+        [](const DataItemPtr& item) {
+            auto enhance = std::make_shared<Proc::SettingsEffectMagicEnhance>();
+            enhance->autoWhiteBalance = 1;
+            OnVideo(item, enhance);
+        },
+        "balanced.mp4");
+    const ColourMeans enhanced = ConvertedMeans(
+        [](const DataItemPtr& item) {
+            auto enhance = std::make_shared<Proc::SettingsEffectMagicEnhance>();
+            enhance->magicEnhance = 1;
+            OnVideo(item, enhance);
+        },
+        "enhanced.mp4");
+    EXPECT_LT(Spread(balanced), Spread(plain));
+    EXPECT_GT(Spread(enhanced), Spread(plain));
+}
+
+bool Brown(const ColourMeans& m)
+{
+    return m.red > m.green && m.green > m.blue && m.blue < 0.6 * m.red;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, TranscoderColourEditTest,
+    ::testing::Values(ColourCase { "ElGreco", ColourFilter(5),
+                          [](const ColourMeans& m) { return m.red < m.green && m.red < m.blue; } },
+        ColourCase { "Wood", ColourFilter(33), Brown }, ColourCase { "OtherTypeIsWood", ColourFilter(7), Brown }),
+    [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TranscoderEditsTest, CropOutsideThePictureFailsTheItem)
 {

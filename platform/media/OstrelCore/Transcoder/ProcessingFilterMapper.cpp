@@ -5,6 +5,7 @@
 #include "media/FormatConfig/ImplNames.h"
 #include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"
 #include "media/ProcessingSettings/SettingsAudioNoiseGate.h"
+#include "media/ProcessingSettings/SettingsEffectColorFilter.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFishEye.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
@@ -138,6 +139,13 @@ void AddLook(const Proc::SettingsEditStreamPtr& video, Proc::FilterChain& chain)
         if (enhance->hue % 360 != 0) {
             chain.push_back({ "hue", { { "h", std::to_string(enhance->hue % 360) } }, {} });
         }
+        if (enhance->autoWhiteBalance != 0) {
+            // Stretching each channel to the full range on its own evens out a colour cast.
+            chain.push_back({ "normalize", { { "independence", "1" } }, {} });
+        }
+        if (enhance->magicEnhance != 0) {
+            chain.push_back({ "eq", { { "contrast", "1.1" }, { "saturation", "1.3" } }, {} });
+        }
         if (enhance->autoContrast != 0) {
             chain.push_back({ "normalize", { { "independence", "0" } }, {} });
         }
@@ -150,6 +158,21 @@ void AddLook(const Proc::SettingsEditStreamPtr& video, Proc::FilterChain& chain)
             chain.push_back({ "colorchannelmixer",
                 { { "rr", "0.393" }, { "rg", "0.769" }, { "rb", "0.189" }, { "gr", "0.349" }, { "gg", "0.686" },
                     { "gb", "0.168" }, { "br", "0.272" }, { "bg", "0.534" }, { "bb", "0.131" } },
+                {} });
+        }
+    }
+    if (const auto look = Find<Proc::SettingsEffectColorFilter>(video)) {
+        if (look->filterType == 5) {
+            // El Greco: cold, greenish-blue shadows and muted reds.
+            chain.push_back({ "colorchannelmixer",
+                { { "rr", "0.4" }, { "rg", "0.1" }, { "rb", "0.05" }, { "gr", "0.15" }, { "gg", "0.65" },
+                    { "gb", "0.15" }, { "br", "0.15" }, { "bg", "0.3" }, { "bb", "0.9" } },
+                {} });
+        } else {
+            // The effect panel shows every other type as Wood: a warm brown toning.
+            chain.push_back({ "colorchannelmixer",
+                { { "rr", "0.5" }, { "rg", "0.45" }, { "rb", "0.15" }, { "gr", "0.35" }, { "gg", "0.4" },
+                    { "gb", "0.1" }, { "br", "0.2" }, { "bg", "0.25" }, { "bb", "0.05" } },
                 {} });
         }
     }

@@ -24,6 +24,21 @@ std::string Text(int64_t value)
     return std::to_string(value);
 }
 
+bool HasTrim(int64_t startUs, int64_t endUs)
+{
+    return startUs > 0 || endUs != std::numeric_limits<int64_t>::max();
+}
+
+// The options of trim and atrim for the part [startUs, endUs) of the source's timeline.
+std::vector<std::pair<std::string, std::string>> TrimOptions(int64_t startUs, int64_t endUs)
+{
+    std::vector<std::pair<std::string, std::string>> options { { "starti", Text(startUs) + "us" } };
+    if (endUs != std::numeric_limits<int64_t>::max()) {
+        options.emplace_back("endi", Text(endUs) + "us");
+    }
+    return options;
+}
+
 // Even sizes where chroma is subsampled, else the encoder refuses the frame.
 int Align(int size, int log2Chroma)
 {
@@ -168,12 +183,8 @@ void FrameFilter::Build(
         last = next;
     };
 
-    if (target.trimStartUs > 0 || target.trimEndUs != std::numeric_limits<int64_t>::max()) {
-        std::vector<std::pair<std::string, std::string>> options { { "starti", Text(target.trimStartUs) + "us" } };
-        if (target.trimEndUs != std::numeric_limits<int64_t>::max()) {
-            options.emplace_back("endi", Text(target.trimEndUs) + "us");
-        }
-        append("trim", options);
+    if (HasTrim(target.trimStartUs, target.trimEndUs)) {
+        append("trim", TrimOptions(target.trimStartUs, target.trimEndUs));
     }
     if (!target.subtitlesFile.empty()) {
         append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
@@ -265,12 +276,8 @@ FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const A
         Link(last, 0, next, 0);
         last = next;
     };
-    if (target.trimStartUs > 0 || target.trimEndUs != std::numeric_limits<int64_t>::max()) {
-        std::vector<std::pair<std::string, std::string>> options { { "starti", Text(target.trimStartUs) + "us" } };
-        if (target.trimEndUs != std::numeric_limits<int64_t>::max()) {
-            options.emplace_back("endi", Text(target.trimEndUs) + "us");
-        }
-        append("atrim", options);
+    if (HasTrim(target.trimStartUs, target.trimEndUs)) {
+        append("atrim", TrimOptions(target.trimStartUs, target.trimEndUs));
     }
     for (const FilterStep& spec : chain) {
         last = AddUserFilter(spec, last);

@@ -4,6 +4,7 @@
 
 #include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
+#include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -408,6 +410,156 @@ TEST_F(TranscoderMediatorTest, ExistingOutputsAreKeptUnlessOverwriteIsOn)
     EXPECT_EQ(completions, std::vector<bool> { true });
     EXPECT_NE(core.GetItem(uid)->GetDestinationPath().string(), taken);
     EXPECT_EQ(Outputs().size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The quality editors' side of a preview clip: what the window relays of the running job.
+struct ClipRelays {
+    explicit ClipRelays(IMainWindowSignals& window)
+    {
+        QObject::connect(&window, &IMainWindowSignals::PreviewClipStatusUpdated,
+            [this](bool running) { statuses.push_back(running); });
+        QObject::connect(&window, &IMainWindowSignals::PreviewClipProgressUpdated,
+            [this](const Zelmar::Progress& progress) { percents.push_back(progress.percent); });
+    }
+    std::vector<bool> statuses;
+    std::vector<int> percents;
+};
+
+TEST_F(TranscoderMediatorTest, PreviewClipIsCutNamedApartAndReportedUntilItsFolderOpens)
+{
+    auto made = MakeMediator();
+    RecordingMediator& mediator = *made;
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 3.0;
+    spec.fileName = "holiday.mp4";
+    const std::uint32_t uid = Add(Fixture().Make(spec));
+    core.UpdateDestFilePathForItems();
+    ClipRelays relays(window);
+
+    emit window.PreviewClipRequested(uid, 1000000);
+    ASSERT_EQ(relays.statuses, std::vector<bool> { true });
+    ASSERT_TRUE(PumpUntil([&] { return relays.statuses.size() == 2; }, 60000));
+    EXPECT_EQ(relays.statuses.back(), false);
+    // 100 is shown before the folder opens, then the controls return to 0.
+    ASSERT_GE(relays.percents.size(), 2u);
+    EXPECT_EQ(relays.percents[relays.percents.size() - 2], 100);
+    EXPECT_EQ(relays.percents.back(), 0);
+    EXPECT_EQ(mediator.folders, std::vector<ioPath> { ioPath(output.path().toStdString()) });
+
+    const QString clip = output.filePath(QStringLiteral("Preview holiday.mp4"));
+    ASSERT_TRUE(QFile::exists(clip)) << Outputs().join(", ").toStdString();
+    const Zelmar::Test::ProbedFile probed = Zelmar::Test::MediaProbe::Probe(clip.toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_NEAR(probed.seconds, 1.0, 0.1);
+    // The list item itself is untouched.
+    EXPECT_EQ(core.GetItem(uid)->GetStatus(), DataItemStatusReady);
+    EXPECT_EQ(Outputs().size(), 1);
+    EXPECT_EQ(tracker->Named("CONVERTING_SUCCESS").size(), 1u);
+    const std::vector<TrackedEvent> started = tracker->Named("CONVERT_STARTED");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].properties.at("PREVIEW_CONVERSION"), "YES");
+    EXPECT_EQ(started[0].properties.at("ITEM_COUNT"), "1");
+}
+
+TEST_F(TranscoderMediatorTest, ASecondClipRequestWhileOneRendersIsDroppedAndAbortClearsTheJob)
+{
+    auto made = MakeMediator();
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 8.0;
+    spec.width = 1280;
+    spec.height = 720;
+    const std::uint32_t uid = Add(Fixture().Make(spec));
+    const std::uint32_t other = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    ClipRelays relays(window);
+
+    emit window.PreviewClipRequested(uid, 8000000);
+    ASSERT_EQ(relays.statuses, std::vector<bool> { true });
+    emit window.PreviewClipRequested(other, 1000000);
+    EXPECT_EQ(relays.statuses, std::vector<bool> { true });
+    EXPECT_EQ(tracker->Named("CONVERT_STARTED").size(), 1u);
+
+    emit window.PreviewClipAborted();
+    const std::vector<TrackedEvent> finished = tracker->Named("ALL_TRANSCODING_FINISH");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].properties.at("STOP"), "YES");
+    // A second abort finds no job.
+    emit window.PreviewClipAborted();
+    EXPECT_EQ(tracker->Named("ALL_TRANSCODING_FINISH").size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return relays.statuses.size() == 2; }, 20000));
+    EXPECT_EQ(relays.statuses.back(), false);
+    EXPECT_EQ(relays.percents.back(), 0);
+    Pump();
+    EXPECT_TRUE(Outputs().isEmpty());
+    EXPECT_TRUE(made->folders.empty());
+    ASSERT_EQ(tracker->Named("CONVERTING_FAILED").size(), 1u);
+
+    // With the first job gone a new clip starts.
+    emit window.PreviewClipRequested(other, 500000);
+    ASSERT_TRUE(PumpUntil([&] { return relays.statuses.size() == 4; }, 60000));
+    EXPECT_EQ(Outputs().size(), 1);
+}
+
+TEST_F(TranscoderMediatorTest, AClipTakesAFreeNameWhenItsNameIsTaken)
+{
+    auto made = MakeMediator();
+    Zelmar::Test::VideoSpec spec;
+    spec.fileName = "beach.mp4";
+    const std::uint32_t uid = Add(Fixture().Make(spec));
+    core.UpdateDestFilePathForItems();
+    const QString taken = output.filePath(QStringLiteral("Preview beach.mp4"));
+    {
+        std::ofstream keep(taken.toStdString());
+        keep << "the user's own file";
+    }
+    ClipRelays relays(window);
+
+    emit window.PreviewClipRequested(uid, 500000);
+    ASSERT_TRUE(PumpUntil([&] { return relays.statuses.size() == 2; }, 60000));
+    QFile kept(taken);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    EXPECT_TRUE(Zelmar::Test::MediaProbe::Probe(output.filePath(QStringLiteral("Preview beach (1).mp4")).toStdString())
+                    .opened)
+        << Outputs().join(", ").toStdString();
+}
+
+TEST_F(TranscoderMediatorTest, SubtitleTrackIsWrittenNextToTheOutputAndOtherCodecsWriteNothing)
+{
+    auto made = MakeMediator();
+    RecordingMediator& mediator = *made;
+    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
+    core.UpdateDestFilePathForItems();
+    const std::vector<ModelStreamInfo> subtitles = core.GetItem(uid)->GetSubtitleStreamsInfo();
+    ASSERT_EQ(subtitles.size(), 1u);
+    std::vector<ioPath> completed;
+    auto& proxy = Ostrel::Transcoder::Adapters::TranscoderMediatorProxy::GetInstance();
+    proxy.SetExtractCompletedHandler([&](const ioPath& path) { completed.push_back(path); });
+    int starts = 0;
+    QObject::connect(&mediator, &TranscoderMediator::StartExtractSubtitles, [&] { ++starts; });
+
+    // Through the proxy, as the subtitle editor asks.
+    ASSERT_TRUE(proxy.ExtractSubtitlesTrack(uid, subtitles[0].streamId, subtitles[0].codecId, "English"));
+    ASSERT_TRUE(PumpUntil([&] { return !completed.empty(); }, 30000));
+    const std::string base = QFileInfo(QString::fromStdString(core.GetItem(uid)->GetTitle()))
+                                 .completeBaseName()
+                                 .toStdString();
+    const ioPath expected(output.filePath(QString::fromStdString(base + "_English.srt")).toStdString());
+    EXPECT_EQ(completed, std::vector<ioPath> { expected });
+    EXPECT_FALSE(Zelmar::Test::MediaProbe::ReadSubtitles(expected.string()).empty());
+    EXPECT_EQ(mediator.folders, std::vector<ioPath> { expected.parent_path() });
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(tracker->Named("MAIN_WINDOW_FILE_SUBTITLES_CHANGE").size(), 1u);
+
+    mediator.ExtractSubtitlesTrack(uid, subtitles[0].streamId, "dvd_subtitle", "English");
+    Pump();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(Outputs().size(), 1);
+    EXPECT_EQ(tracker->Named("MAIN_WINDOW_FILE_SUBTITLES_CHANGE").size(), 1u);
+    proxy.SetExtractCompletedHandler(nullptr);
 }
 
 } // namespace

@@ -33,6 +33,8 @@ public slots:
     virtual void ShowFeedbackDialog() { }
     // The output folder chooser's choice; the window hands it on to the conversion core.
     virtual void OnDestinationDirectoryChanged(QString, bool) { }
+    // A subtitle track is being written: the progress panel shows a run.
+    virtual void OnStartExtractSubtitles() { }
 
 signals:
     void ConvertStartClicked();
@@ -44,6 +46,12 @@ signals:
     void AllTranscodingCompleted(bool isSuccess, const Zelmar::PathList& outputs);
     void AllTranscodingAborted(const Zelmar::PathList& outputs);
     void JoinToggled(bool join);
+    // A quality editor asks for a clip of the item, of that many microseconds.
+    void PreviewClipRequested(uint32_t itemUid, qint64 duration);
+    void PreviewClipAborted();
+    // Relays of the running clip's state to the quality editors.
+    void PreviewClipStatusUpdated(bool inProgress);
+    void PreviewClipProgressUpdated(Zelmar::Progress progress);
 };
 
 } // namespace Zelmar

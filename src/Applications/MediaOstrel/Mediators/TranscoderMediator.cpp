@@ -3,6 +3,11 @@
 #include "FileList/MediaFileListModel.h"
 #include "IPC/FileStorageHolder.h"
 #include "Mediators/DestinationDirectoryMediator.h"
+#include "SingleItemJobs/PreviewClipJob.h"
+#include "components/Transcoder/TranscoderMediatorProxy.h"
+#include "media/FormatConfig/IFormatCodecSubtitle.h"
+#include "media/FormatConfig/IFormatFile.h"
+#include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
@@ -19,8 +24,10 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSoundEffect>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -31,6 +38,30 @@ namespace Zelmar {
 
 namespace {
 
+using Ostrel::Transcoder::Adapters::TranscoderMediatorProxy;
+
+QString LowerPreferred(const ioPath& path)
+{
+    return QDir::cleanPath(QString::fromStdString(path.ToUtf8())).toLower();
+}
+
+// The subtitle file format written for a track's codec; empty for codecs no file is made of.
+std::string SubtitleFormatOfCodec(const std::string& codecId)
+{
+    using Conf::IFormatCodecSubtitle;
+    if (codecId == IFormatCodecSubtitle::CODEC_ID_SRT || codecId == IFormatCodecSubtitle::CODEC_ID_SUBRIP
+        || codecId == IFormatCodecSubtitle::CODEC_ID_TEXT) {
+        return Conf::IFormatFile::FORMAT_SRT;
+    }
+    if (codecId == IFormatCodecSubtitle::CODEC_ID_ASS) {
+        return Conf::IFormatFile::FORMAT_ASS;
+    }
+    if (codecId == IFormatCodecSubtitle::CODEC_ID_SSA) {
+        return Conf::IFormatFile::FORMAT_SSA;
+    }
+    return std::string();
+}
+
 } // namespace
 
 TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& mainWindow, TranscoderModel& model,
@@ -40,6 +71,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     , m_mainWindow(mainWindow)
     , m_model(model)
     , m_batchTranscoder(std::make_shared<Transcoder>())
+    , m_singleItemTranscoder(std::make_shared<Transcoder>())
     , m_creationTime(QDateTime::currentDateTime())
 {
     qRegisterMetaType<Zelmar::Progress>();
@@ -103,6 +135,13 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
             m_destinationMediator->GetDirectory(), m_destinationMediator->IsSameAsInput());
     }
 
+    connect(&m_mainWindow, &IMainWindowSignals::PreviewClipRequested, this,
+        [this](uint32_t uid, qint64 duration) { MakePreviewClip(uid, duration); });
+    connect(&m_mainWindow, &IMainWindowSignals::PreviewClipAborted, this, &TranscoderMediator::AbortSingleItemJob);
+    connect(this, &TranscoderMediator::StartExtractSubtitles, &m_mainWindow,
+        &IMainWindowSignals::OnStartExtractSubtitles);
+    TranscoderMediatorProxy::GetInstance().SetExtractSubtitles(this);
+
     m_exportManager->AddExportModules();
     connect(m_exportManager.get(), &ExportManager::Exported, this, &TranscoderMediator::OnExported);
 
@@ -112,6 +151,13 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
 TranscoderMediator::~TranscoderMediator()
 {
+    if (TranscoderMediatorProxy::GetInstance().GetExtractSubtitles() == this) {
+        TranscoderMediatorProxy::GetInstance().SetExtractSubtitles(nullptr);
+    }
+    // Both wait for their threads: no callback reaches what goes below.
+    m_subtitleTranscoder.reset();
+    m_singleItemTranscoder.reset();
+    m_currentJob.reset();
     m_statistics.reset();
     m_destinationMediator.reset();
     disconnect(m_listModel, nullptr, this, nullptr);
@@ -415,6 +461,228 @@ void TranscoderMediator::TurnOffSystem()
 void TranscoderMediator::HibernateSystem()
 {
     Util::HibernateSystem();
+}
+
+void TranscoderMediator::MakePreviewClip(uint32_t itemUid, Zelmar::avTime previewDuration)
+{
+    auto job = std::make_shared<Ostrel::PreviewClipJob>();
+    job->SetItemUid(itemUid);
+    job->SetClipDuration(previewDuration);
+    StartSingleItemJob(job);
+}
+
+void TranscoderMediator::StartSingleItemJob(const std::shared_ptr<Ostrel::SingleItemJob>& job)
+{
+    if (!job) {
+        return;
+    }
+    if (m_currentJob) {
+        LOG(WARNING) << "Another single item job is already in progress for file" << m_currentJob->GetItemUid();
+        return;
+    }
+    const std::shared_ptr<DataItem> item = m_model.GetItem(job->GetItemUid());
+    const std::shared_ptr<DataItem> output = item ? job->MakeOutputItem(item) : nullptr;
+    if (!output) {
+        return;
+    }
+
+    ioPath path = output->GetDestinationPath();
+    const bool overwrite = Setting(Settings::overWriteExistingFiles, Settings::overWriteExistingFilesDefault);
+    // Overwriting never reaches the source itself, whatever the letter case of the two names.
+    if (!overwrite || LowerPreferred(output->GetSourcePath()) == LowerPreferred(path)) {
+        const Conf::IPresetPtr preset = output->GetPreset();
+        try {
+            Core::UpdateFilePathIfExist(nullptr, false, preset ? preset->GetFileExtension() : std::string(), &path);
+        } catch (const std::exception& e) {
+            LOG(ERROR) << "No free name for the clip: " << boost::diagnostic_information(e);
+            m_mainWindow.ShowErrorMessage(QString(), StartFailureText());
+            return;
+        }
+    }
+    output->SetDestinationPath(path);
+
+    if (!m_exportManager->IsReadyToExport()) {
+        return;
+    }
+    if (!m_destinationMediator->ValidateDirectory(QString())) {
+        return;
+    }
+    m_destinationMediator->StoreDirectoryHistory();
+    for (const QString& folder : m_listModel->GetItemDestinationFolders()) {
+        m_destinationMediator->ValidateDirectory(folder);
+    }
+    const QString failure = StartFailureText();
+    if (!m_singleItemTranscoder->ReadyToStart()) {
+        LOG(ERROR) << "Single item transcoder wasn't ready.";
+        m_mainWindow.ShowErrorMessage(QString(), failure);
+        return;
+    }
+    try {
+        if (!m_whenCompleteAction && output->GetStatus() == DataItemStatusConverted) {
+            m_exportManager->ExportItem(output->GetUid());
+        }
+        const int kind = job->GetJobKind();
+        connect(job.get(), &Ostrel::SingleItemJob::StatusChanged, &m_mainWindow,
+            &IMainWindowSignals::PreviewClipStatusUpdated, Qt::UniqueConnection);
+        connect(job.get(), &Ostrel::SingleItemJob::ProgressChanged, &m_mainWindow,
+            &IMainWindowSignals::PreviewClipProgressUpdated, Qt::UniqueConnection);
+        connect(job.get(), &Ostrel::SingleItemJob::Aborted, this, &TranscoderMediator::AbortSingleItemJob,
+            Qt::UniqueConnection);
+        m_singleItemTranscoder->SetTranscondingResultCallback(
+            [this, job, path](const Transcoder::TranscondingResult& result) {
+                const bool aborted = result.aborted;
+                const bool success = result.success;
+                m_forwarder.Forward([this, job, path, aborted, success] {
+                    OnSingleItemJobResult(job, path, aborted, success);
+                });
+            });
+        m_singleItemTranscoder->SetTotalProgressCallback([this, job](int percent, int remaining) {
+            m_forwarder.Forward([job, percent, remaining] {
+                // A result that came first has already reset the job.
+                if (job->GetStatus()) {
+                    job->SetProgress(Progress { percent, 0, remaining });
+                }
+            });
+        });
+        m_singleItemTranscoder->SetOverwriteExistingFiles(overwrite);
+        job->SetStatus(true);
+        emit TranscodingStarting();
+        m_singleItemTranscoder->Start({ output });
+        ConversionStatistics record = CollectStatistics();
+        record.itemCount = 1;
+        record.conversionKind = kind;
+        m_statistics->OnConvertStarted(record);
+        m_currentJob = job;
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Exception has been caught while starting conversion. Details: "
+                   << boost::diagnostic_information(e);
+        job->SetStatus(false);
+        m_mainWindow.ShowErrorMessage(QString(), failure);
+    }
+}
+
+void TranscoderMediator::OnSingleItemJobResult(
+    const std::shared_ptr<Ostrel::SingleItemJob>& job, const ioPath& path, bool aborted, bool success)
+{
+    ConversionStatistics itemRecord;
+    itemRecord.itemUid = job->GetItemUid();
+    // A clip that failed is no success: nothing is opened and the failure is what is counted.
+    if (aborted || !success) {
+        job->SetStatus(false);
+        job->SetProgress(Progress { 0, 0, 0 });
+        itemRecord.success = false;
+        m_statistics->OnItemConverted(itemRecord);
+        if (!aborted && m_currentJob == job) {
+            ConversionStatistics record = CollectStatistics();
+            record.itemCount = 1;
+            record.conversionKind = job->GetJobKind();
+            m_statistics->OnAllTranscodingFinished(record);
+        }
+    } else {
+        job->SetProgress(Progress { 100, 0, 0 });
+        // The finished clip shows 100% for a moment before its folder opens.
+        QTimer::singleShot(300, this, [this, job, path] {
+            job->SetStatus(false);
+            for (const auto& entry : Core::MakeDirectoryToFileListMap({ path })) {
+                ExploreFolder(entry.first, entry.second);
+            }
+            job->SetProgress(Progress { 0, 0, 0 });
+        });
+        itemRecord.success = true;
+        m_statistics->OnItemConverted(itemRecord);
+        ConversionStatistics record = CollectStatistics();
+        record.itemCount = 1;
+        record.success = true;
+        record.conversionKind = job->GetJobKind();
+        m_statistics->OnAllTranscodingFinished(record);
+        if (m_currentJob == job) {
+            job->OnOutputSaved(path);
+        }
+    }
+    if (m_currentJob == job) {
+        m_currentJob.reset();
+    }
+}
+
+void TranscoderMediator::AbortSingleItemJob()
+{
+    if (!m_currentJob || !m_currentJob->GetStatus()) {
+        return;
+    }
+    m_singleItemTranscoder->Stop();
+    ConversionStatistics record = CollectStatistics();
+    record.itemCount = 1;
+    record.success = false;
+    record.stopped = true;
+    record.conversionKind = m_currentJob->GetJobKind();
+    m_statistics->OnAllTranscodingFinished(record);
+    if (!IsWatchFolderMode()) {
+        m_statistics->OnPresetChanged(m_model.GetFirstItemUid());
+    }
+    m_currentJob.reset();
+}
+
+void TranscoderMediator::ExtractSubtitles(uint32_t, size_t)
+{
+}
+
+void TranscoderMediator::ExtractSubtitlesTrack(
+    std::uint32_t itemUid, std::size_t streamSubtitleId, const std::string& formatCodecID, const std::string& trackTitle)
+{
+    const std::shared_ptr<DataItem> item = m_model.GetItem(itemUid);
+    if (!item) {
+        return;
+    }
+    const std::shared_ptr<DataItem> clone = item->Clone(true);
+    if (!m_destinationMediator->ValidateDirectory(QString())) {
+        return;
+    }
+    const std::string format = SubtitleFormatOfCodec(formatCodecID);
+    if (format.empty()) {
+        return;
+    }
+    const QString base = QFileInfo(QString::fromStdString(clone->GetTitle())).completeBaseName();
+    // The title comes from the file; only its file-name part may name the new file.
+    const QString name = QStringLiteral("%1_%2.").arg(base, QString::fromStdString(trackTitle))
+        + QString::fromStdString(format);
+    const ioPath path = clone->GetDestinationPath().parent_path()
+        / ioPath(QFileInfo(name).fileName().toUtf8().toStdString());
+
+    QString url;
+    if (App::Application* application = App::Application::Instance()) {
+        url = application->GetUrl(URLKeys::CONTACT_SUPPORT_URL_menu);
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    const QString style = application ? application->property("linkStyle").toString() : QString();
+    const QString failure = tr("Could not extract subtitles: unknown error occured. Contact our <a href=\"%1\" "
+                               "style=\"%2\">support team</a>, please.")
+                                .arg(url, style);
+
+    m_subtitleTranscoder = std::make_shared<Transcoder>();
+    if (!m_subtitleTranscoder->ReadyToStart()) {
+        m_mainWindow.ShowErrorMessage(QString(), failure);
+    } else {
+        try {
+            m_subtitleTranscoder->SetTranscondingResultCallback(
+                [this, path](const Transcoder::TranscondingResult& result) {
+                    if (result.aborted || !result.success) {
+                        return;
+                    }
+                    m_forwarder.Forward([this, path] {
+                        ExploreFolder(path.parent_path(), { path });
+                        TranscoderMediatorProxy::GetInstance().ExtractCompleted(path);
+                    });
+                });
+            emit StartExtractSubtitles();
+            m_subtitleTranscoder->ExtractSubtitles(clone, static_cast<std::uint32_t>(streamSubtitleId), path, format);
+        } catch (const std::exception& e) {
+            LOG(ERROR) << "Exception has been caught while starting conversion. Details: "
+                       << boost::diagnostic_information(e);
+            m_mainWindow.ShowErrorMessage(QString(), failure);
+        }
+    }
+    m_statistics->OnSubtitlesSaved();
+    m_statistics->OnConvertStarted(CollectStatistics());
 }
 
 } // namespace Zelmar

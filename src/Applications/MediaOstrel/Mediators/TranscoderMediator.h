@@ -6,6 +6,8 @@
 #include "Statistics/StatisticsHandler.h"
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
+#include "components/Transcoder/IExtractSubtitles.h"
+#include "media/MediaData/avTime.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
 #include <QDateTime>
@@ -27,6 +29,9 @@ namespace Zelmar {
 
 class DataItem;
 class DestinationDirectoryMediator;
+namespace Ostrel {
+class SingleItemJob;
+}
 class MediaFileListModel;
 class Transcoder;
 class TranscoderModel;
@@ -36,9 +41,13 @@ class ISettingsManager;
 } // namespace App
 
 // Between the main window and the conversion core: starts, pauses, resumes and stops batches,
-// turns the core's progress into the window's, and runs the after-conversion actions. Owned by
-// its Qt parent (the main window's mediator); it is never also held by a shared pointer.
-class TranscoderMediator : public QObject, private boost::noncopyable {
+// turns the core's progress into the window's, and runs the after-conversion actions; besides
+// batches, one preview clip at a time on a transcoder of its own, and subtitle tracks written to
+// files. Owned by its Qt parent (the main window's mediator); it is never also held by a shared
+// pointer.
+class TranscoderMediator : public QObject,
+                           public Ostrel::Transcoder::Adapters::IExtractSubtitles,
+                           private boost::noncopyable {
     Q_OBJECT
 public:
     enum WhenCompleteMode { DoNothing = 0, ShutDown = 1, Hibernate = 2 };
@@ -62,6 +71,7 @@ signals:
     void ChangeTotalProgress(Zelmar::Progress progress);
     void TranscodingStarting();
     void ShowFeedbackDialog();
+    void StartExtractSubtitles();
 
 public slots:
     void OnConvertStartClicked();
@@ -73,6 +83,13 @@ public slots:
     void OnAllTranscodingCompleted(bool isSuccess, Zelmar::PathList lstPathConvertedItems);
     void OnAllTranscodingAborted(Zelmar::PathList lstPathConvertedItems);
     void OnExported(std::string moduleName, bool success, std::map<std::string, std::string> moduleParameters);
+    void MakePreviewClip(uint32_t itemUid, Zelmar::avTime previewDuration);
+    // Stops the running single-item job; nothing when none runs.
+    void AbortSingleItemJob();
+    void ExtractSubtitlesTrack(std::uint32_t itemUid, std::size_t streamSubtitleId, const std::string& formatCodecID,
+        const std::string& trackTitle) override;
+    // A row's request; extraction goes through ExtractSubtitlesTrack.
+    void ExtractSubtitles(uint32_t itemUid, size_t streamSubtitleId);
 
 protected:
     // What leaves the program; tests replace them.
@@ -90,6 +107,9 @@ private:
     void OnItemFinished(std::uint32_t uid, int status, const ioPath& destination);
     void ScrollToFailedJoinedItem();
     QString StartFailureText() const;
+    void StartSingleItemJob(const std::shared_ptr<Ostrel::SingleItemJob>& job);
+    void OnSingleItemJobResult(
+        const std::shared_ptr<Ostrel::SingleItemJob>& job, const ioPath& path, bool aborted, bool success);
 
     IMainWindowSignals& m_mainWindow;
     std::shared_ptr<App::ISettingsManager> m_settings;
@@ -102,6 +122,11 @@ private:
     // forwarder they post to goes away.
     Util::FunctorExecutionForwarder m_forwarder;
     std::shared_ptr<Transcoder> m_batchTranscoder;
+    std::shared_ptr<Transcoder> m_singleItemTranscoder;
+    // Replaced at every extraction; a running one keeps its transcoder until the next request.
+    std::shared_ptr<Transcoder> m_subtitleTranscoder;
+    // At most one at a time; GUI thread only.
+    std::shared_ptr<Ostrel::SingleItemJob> m_currentJob;
     std::function<void()> m_whenCompleteAction;
     std::uint64_t m_pauseCounter = 0;
     QDateTime m_creationTime;

@@ -1,5 +1,6 @@
 #include "Statistics/StatisticsHandler.h"
 
+#include "Constants/ConversionErrorNames.h"
 #include "Statistics/AfterConversionModeFiller.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IProductSettingsManager.h"
@@ -102,6 +103,37 @@ void StatisticsHandler::OnAllTranscodingFinished(const ConversionStatistics& inf
     };
     AppendConversionKind(info, properties);
     m_tracker->TrackEvent("ALL_TRANSCODING_FINISH", properties);
+}
+
+void StatisticsHandler::OnItemConverted(const ConversionStatistics& info)
+{
+    if (!m_tracker) {
+        return;
+    }
+    const std::shared_ptr<DataItem> item = m_items.GetItem(info.itemUid);
+    if (!item) {
+        return;
+    }
+    const std::string event = info.success ? "CONVERTING_SUCCESS" : "CONVERTING_FAILED";
+    m_tracker->ClearEvent(event);
+    std::map<std::string, std::string> properties { { "BITRATE_TYPE", item->GetTrimmedPreset().GetBitrateMode() } };
+    if (info.origin == 1) {
+        properties["CONVERT_FROM_TRIM"] = "YES";
+    }
+    if (!info.success) {
+        const Proc::ProcessingError error = item->GetProcessingError();
+        properties["ERROR_CODE"] = Ostrel::GetConversionErrorName(error.GetErrorCode());
+        properties["ERROR_DESCRIPTION"] = error.GetErrorDescription();
+    }
+    m_tracker->TrackEvent(event, properties);
+}
+
+void StatisticsHandler::OnSubtitlesSaved()
+{
+    if (!m_tracker) {
+        return;
+    }
+    m_tracker->TrackEvent("MAIN_WINDOW_FILE_SUBTITLES_CHANGE", { { "SAVE", "YES" } });
 }
 
 void StatisticsHandler::OnPresetChanged(std::uint32_t uid)

@@ -42,6 +42,10 @@ public:
     void OnConvertStarted(const ConversionStatistics& info);
     void OnAllTranscodingFinished(const ConversionStatistics& info);
     void OnPresetChanged(std::uint32_t uid);
+    // One item's conversion ended (info.itemUid, info.success; info.origin 1 from the trim window).
+    void OnItemConverted(const ConversionStatistics& info);
+    // A subtitle track is being written to a file of its own.
+    void OnSubtitlesSaved();
     void OnExported(
         const std::string& moduleName, bool success, const std::map<std::string, std::string>& moduleParameters);
 

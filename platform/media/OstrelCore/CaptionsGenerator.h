@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/FilePath/ioPath.h"
+#include "base/PropertyTree/Property.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+
+#include <string>
+
+namespace Zelmar {
+
+// Renders a caption (text, font, fill and outline colours, transparency, place in the picture)
+// into a transparent picture the size of its frame in the output, which a watermark mixer then
+// lays over the video. The caption comes as the captions panel's property tree.
+class CaptionsGenerator {
+public:
+    // Keys of the caption tree. Colours and the font are hexadecimal text of Qt's data stream
+    // (version Qt 5.12); the frame is given as fractions of the picture.
+    static const std::string KEY_TEXT;
+    static const std::string KEY_FONT;
+    static const std::string KEY_FILL_COLOR;
+    static const std::string KEY_OUTLINE_COLOR;
+    static const std::string KEY_TRANSPARENCY;
+    static const std::string KEY_FRAME_X;
+    static const std::string KEY_FRAME_Y;
+    static const std::string KEY_FRAME_WIDTH;
+    static const std::string KEY_FRAME_HEIGHT;
+
+    CaptionsGenerator();
+
+    // Takes what the tree holds; a missing or unreadable entry keeps the value before.
+    void Initialize(const Core::Property& tree);
+    // The output picture the frame's fractions refer to.
+    void SetResolution(int width, int height);
+    // Writes the caption as a PNG of the frame's size in the resolution. An empty text makes a
+    // fully transparent picture. False when nothing could be written (no resolution, a frame
+    // outside the picture, an unwritable path).
+    bool GenerateImage(const ioPath& path) const;
+    // The same picture, null under the same conditions.
+    QImage Render() const;
+
+    const QFont& GetFont() const { return m_font; }
+    const QColor& GetTextColor() const { return m_textColor; }
+    const QColor& GetOutlineColor() const { return m_outlineColor; }
+    const QRectF& GetFrameRect() const { return m_frame; }
+    const std::string& GetText() const { return m_text; }
+    int GetTransparency() const { return m_transparency; }
+
+    static QString ToHex(const QColor& color);
+    static QString ToHex(const QFont& font);
+
+private:
+    QFont m_font;
+    QColor m_textColor;
+    QColor m_outlineColor;
+    QRectF m_frame;
+    std::string m_text;
+    int m_transparency = 0;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+} // namespace Zelmar

@@ -1,0 +1,121 @@
+#include "media/OstrelCore/CaptionsGenerator.h"
+
+#include "base/PropertyTree/Property.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Zelmar;
+
+namespace {
+
+Core::Property CaptionTree(const std::string& text, const QColor& fill, const QColor& outline, const QRectF& frame)
+{
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSize(20);
+    font.setItalic(true);
+    Core::Property tree("$$GUI_EFFECT_CAPTIONS$$");
+    tree.AddChild(CaptionsGenerator::KEY_TEXT, text);
+    tree.AddChild(CaptionsGenerator::KEY_FONT, CaptionsGenerator::ToHex(font).toStdString());
+    tree.AddChild(CaptionsGenerator::KEY_FILL_COLOR, CaptionsGenerator::ToHex(fill).toStdString());
+    tree.AddChild(CaptionsGenerator::KEY_OUTLINE_COLOR, CaptionsGenerator::ToHex(outline).toStdString());
+    tree.AddChild(CaptionsGenerator::KEY_TRANSPARENCY, 40);
+    tree.AddChild(CaptionsGenerator::KEY_FRAME_X, frame.x());
+    tree.AddChild(CaptionsGenerator::KEY_FRAME_Y, frame.y());
+    tree.AddChild(CaptionsGenerator::KEY_FRAME_WIDTH, frame.width());
+    tree.AddChild(CaptionsGenerator::KEY_FRAME_HEIGHT, frame.height());
+    return tree;
+}
+
+struct PixelCount {
+    int transparent = 0;
+    int fill = 0;
+    int outline = 0;
+};
+
+PixelCount Count(const QImage& image, const QColor& fill, const QColor& outline)
+{
+    PixelCount count;
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < rgba.height(); ++y) {
+        for (int x = 0; x < rgba.width(); ++x) {
+            const QColor pixel = rgba.pixelColor(x, y);
+            if (pixel.alpha() == 0) {
+                ++count.transparent;
+            } else if (pixel.alpha() == 255 && pixel.rgb() == fill.rgb()) {
+                ++count.fill;
+            } else if (pixel.alpha() == 255 && pixel.rgb() == outline.rgb()) {
+                ++count.outline;
+            }
+        }
+    }
+    return count;
+}
+
+TEST(CaptionsGeneratorTest, TakesTheCaptionTreeAndRendersItTheSizeOfItsFrame)
+{
+    const QColor fill(250, 200, 10, 215);
+    const QColor outline(10, 20, 200, 215);
+    CaptionsGenerator generator;
+    generator.Initialize(CaptionTree("Hello, world\nsecond line", fill, outline, QRectF(0.1, 0.6, 0.8, 0.3)));
+    EXPECT_EQ(generator.GetText(), "Hello, world\nsecond line");
+    EXPECT_EQ(generator.GetFont().family(), "DejaVu Serif");
+    EXPECT_TRUE(generator.GetFont().italic());
+    EXPECT_EQ(generator.GetTextColor(), fill);
+    EXPECT_EQ(generator.GetOutlineColor(), outline);
+    EXPECT_EQ(generator.GetTransparency(), 40);
+    EXPECT_EQ(generator.GetFrameRect(), QRectF(0.1, 0.6, 0.8, 0.3));
+
+    generator.SetResolution(640, 360);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("12.png"));
+    ASSERT_TRUE(generator.GenerateImage(ioPath(path.toStdString())));
+    const QImage written(path);
+    ASSERT_EQ(written.size(), QSize(512, 108));
+    // Opaque strokes of both colours, a transparent background; the mixer applies the
+    // transparency once for the whole caption.
+    const PixelCount count = Count(written, fill, outline);
+    EXPECT_GT(count.fill, 300);
+    EXPECT_GT(count.outline, 300);
+    EXPECT_GT(count.transparent, written.width() * written.height() / 3);
+    EXPECT_EQ(written.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(CaptionsGeneratorTest, EmptyTextGivesAFullyTransparentPicture)
+{
+    CaptionsGenerator generator;
+    generator.SetResolution(320, 240);
+    const QImage image = generator.Render();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(256, 36));
+    EXPECT_EQ(Count(image, Qt::white, Qt::black).transparent, image.width() * image.height());
+}
+
+TEST(CaptionsGeneratorTest, UnusableInputKeepsDefaultsAndWritesNothing)
+{
+    CaptionsGenerator generator;
+    const CaptionsGenerator defaults;
+    Core::Property tree("$$GUI_EFFECT_CAPTIONS$$");
+    tree.AddChild(CaptionsGenerator::KEY_FONT, std::string("not hex at all"));
+    tree.AddChild(CaptionsGenerator::KEY_FILL_COLOR, std::string("00"));
+    tree.AddChild(CaptionsGenerator::KEY_FRAME_WIDTH, std::string("wide"));
+    generator.Initialize(tree);
+    EXPECT_EQ(generator.GetFont(), defaults.GetFont());
+    EXPECT_EQ(generator.GetTextColor(), defaults.GetTextColor());
+    EXPECT_EQ(generator.GetFrameRect(), defaults.GetFrameRect());
+
+    QTemporaryDir folder;
+    // No resolution yet.
+    EXPECT_FALSE(generator.GenerateImage(ioPath(folder.filePath(QStringLiteral("a.png")).toStdString())));
+    generator.SetResolution(320, 240);
+    EXPECT_FALSE(generator.GenerateImage(ioPath(folder.filePath(QStringLiteral("missing/a.png")).toStdString())));
+    // A frame of absurd size is refused rather than allocated.
+    Core::Property huge("$$GUI_EFFECT_CAPTIONS$$");
+    huge.AddChild(CaptionsGenerator::KEY_FRAME_WIDTH, 1.0e6);
+    generator.Initialize(huge);
+    EXPECT_TRUE(generator.Render().isNull());
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "media/Engine/RunControl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -19,6 +20,7 @@ namespace {
 constexpr int64_t NoEnd = std::numeric_limits<int64_t>::max();
 constexpr int SoundRate = 48000;
 constexpr int SoundChannels = 2;
+constexpr int64_t SoundJitterUs = 2000;
 
 bool IsReadFailure(int code)
 {
@@ -124,6 +126,7 @@ ViewStreamDecoder::~ViewStreamDecoder()
 void ViewStreamDecoder::Seek(int64_t positionUs)
 {
     m_ready.clear();
+    m_nextSoundUs = AV_NOPTS_VALUE;
     if (m_plan.singleFrame) {
         StartRange(0, m_ranges.empty() ? 0 : m_ranges.front().startUs);
         return;
@@ -306,6 +309,14 @@ void ViewStreamDecoder::Emit(FramePtr frame, int64_t sourceUs)
 {
     const Range& range = m_ranges[m_range];
     frame->pts = m_plan.singleFrame ? 0 : sourceUs - range.startUs + range.offsetUs;
+    if (!m_video) {
+        // Containers store sound times coarsely (Matroska to the millisecond); runs that follow on
+        // within that much are taken as following on exactly, so the times count samples.
+        if (m_nextSoundUs != AV_NOPTS_VALUE && std::abs(frame->pts - m_nextSoundUs) <= SoundJitterUs) {
+            frame->pts = m_nextSoundUs;
+        }
+        m_nextSoundUs = frame->pts + av_rescale(frame->nb_samples, 1000000, std::max(1, frame->sample_rate));
+    }
     m_ready.push_back(std::move(frame));
     if (m_plan.singleFrame) {
         m_ended = true;

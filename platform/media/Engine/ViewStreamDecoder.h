@@ -71,6 +71,8 @@ private:
     unsigned m_generation = 0;
     FramePtr m_held;
     int64_t m_heldUs = 0;
+    // Where the next run of sound follows on, on the view's timeline.
+    int64_t m_nextSoundUs = AV_NOPTS_VALUE;
     std::deque<FramePtr> m_ready;
     PacketPtr m_packet;
     FramePtr m_frame;

@@ -1,12 +1,14 @@
 #include "TranscoderTestSupport.h"
 
 #include "base/Exception/Exception.h"
+#include "media/Engine/JobRunner.h"
 #include "media/OstrelCore/CutInterval.h"
 #include "media/OstrelCore/ViewStreamsBuilder.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
 #include "media/ProcessingSettings/SettingsResizer.h"
+#include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 #include "support/TestPattern.h"
@@ -296,6 +298,43 @@ TEST_F(ViewStreamsTest, TheOutputViewFitsThePictureIntoThePresetsFrame)
     EXPECT_EQ(SizeOf(output), QSize(1920, 1080));
     // Padded, not stretched: the frame number still reads across the middle.
     EXPECT_EQ(SizeOf(item->GetViewStreams(Proc::PlayModePlayerSource, {})), QSize(320, 240));
+}
+
+TEST_F(ViewStreamsTest, AWatermarkShowsWhereItsToolDoesAndLeavesNoFileBehind)
+{
+    const std::string tool = "$$GUI_EFFECT_WATERMARK$$";
+    const DataItemPtr item = Item(fixture->Path(Clip::Mp4H264Aac));
+    QImage mark(8, 8, QImage::Format_RGBA8888);
+    mark.fill(QColor(255, 0, 0));
+    const uint8_t* planes[] = { mark.constBits() };
+    const int strides[] = { int(mark.bytesPerLine()) };
+    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
+    mixer->SetImage(Proc::DataVideoFF::Create(PIX_FMT_RGBA, 8, 8, 1, 1, planes, strides), 64, 48);
+    mixer->x = 200;
+    mixer->y = 100;
+    mixer->enabled = true;
+    item->GetVideoStreams().back()->AddSettings(mixer, tool);
+
+    const auto redAtTheMark = [](const Proc::ViewStreams& view) {
+        view.video->Seek(0);
+        const Proc::ViewFramePtr frame = view.video->ReadFrame();
+        return frame && frame->ToImage().pixelColor(232, 124).red() > 200
+            && frame->ToImage().pixelColor(232, 124).green() < 60;
+    };
+    const ioPath overlays = Proc::JobRunner::DefaultTemporaryDir() / "Preview";
+    const auto overlayFiles = [&] {
+        std::error_code error;
+        return std::distance(
+            std::filesystem::directory_iterator(overlays.string(), error), std::filesystem::directory_iterator());
+    };
+    {
+        const Proc::ViewStreams output = item->GetViewStreams(Proc::PlayModePlayerOutput, {});
+        EXPECT_TRUE(redAtTheMark(output));
+        EXPECT_EQ(overlayFiles(), 1);
+        EXPECT_TRUE(redAtTheMark(item->GetViewStreams(Proc::PlayModePlayerSource, { tool })));
+        EXPECT_FALSE(redAtTheMark(item->GetViewStreams(Proc::PlayModePlayerSource, { "$$GUI_EFFECT_CAPTIONS$$" })));
+    }
+    EXPECT_EQ(overlayFiles(), 0) << "the overlay pictures go with their views";
 }
 
 TEST_F(ViewStreamsTest, SoundHasTheFixedFormatAndTheSourcesTone)

@@ -63,9 +63,9 @@ ViewSamplesPtr ViewSourceAudio::ReadSamples()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_next) {
-        ViewSamplesPtr frame = std::move(m_next);
+        ViewSamplesPtr samples = std::move(m_next);
         m_next.reset();
-        return frame;
+        return samples;
     }
     return Take();
 }

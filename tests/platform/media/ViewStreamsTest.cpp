@@ -359,6 +359,17 @@ TEST_F(ViewStreamsTest, SoundStartsAtTheVerySampleOfASeek)
     const DecodedAudio sound = ReadSound(*view.audio.front(), 1234567, &first);
     EXPECT_NEAR(double(first), 1234567.0, 21.0);
     EXPECT_NEAR(double(sound.samples.size()), (2.0 - 1.234567) * 48000, 1100.0);
+
+    // A prepared end is kept to the sample as well.
+    Proc::IAudioViewSource& audio = *view.audio.front();
+    audio.Prepare(500000, avTime(750000));
+    audio.Start();
+    int count = 0;
+    while (const Proc::ViewSamplesPtr run = audio.ReadSamples()) {
+        count += run->GetSampleCount();
+    }
+    EXPECT_NEAR(count, 12000, 2);
+    EXPECT_TRUE(audio.IsEndOfStream());
 }
 
 TEST_F(ViewStreamsTest, OutputSoundFollowsTheCutAndTheVolume)

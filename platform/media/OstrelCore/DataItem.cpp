@@ -6,6 +6,7 @@
 #include "media/OstrelCore/MediaProber.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
+#include "media/OstrelCore/ViewStreamsBuilder.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsSubtitleMixer.h"
 
@@ -340,6 +341,11 @@ Proc::ModelItemWithStreamsPtr DataItem::GetModelItemWithStreams() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_modelItem;
+}
+
+Proc::ViewStreams DataItem::GetViewStreams(Proc::PlayMode mode, const std::set<std::string>& visibleEffectIds) const
+{
+    return OstrelCore::ViewStreamsBuilder::Build(*this, mode, visibleEffectIds);
 }
 
 void DataItem::UpdateSubtitlesSettings()

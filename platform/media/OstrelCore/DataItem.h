@@ -14,7 +14,9 @@
 #include "media/OstrelCore/SubtitlesManager.h"
 #include "media/OstrelCore/TranscodingFeatures.h"
 #include "media/OstrelCore/TrimmedPreset.h"
+#include "media/ProcessingApi/PlayMode.h"
 #include "media/ProcessingApi/ProcessingError.h"
+#include "media/ProcessingApi/ViewStreams.h"
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 
@@ -105,6 +107,10 @@ public:
     Proc::ModelItemWithStreamsPtr GetModelItemWithStreams() const;
     // The streams of the source and of the outputs presets would give, as the item is now.
     Proc::ModelItemPtr GetModelItem() const;
+    // The preview's sources of the item in a play mode: the source view (1, 17) with the settings of
+    // the visible tools, or the output view (2, 18) as the conversion will make it; see
+    // OstrelCore::ViewStreamsBuilder. Throws Core::IOException when the source is gone or unreadable.
+    Proc::ViewStreams GetViewStreams(Proc::PlayMode mode, const std::set<std::string>& visibleEffectIds) const;
     SubtitlesManager* GetSubtitlesManager() const { return m_subtitles.get(); }
     // Burns in the subtitle stream chosen in the subtitles manager, or none.
     void UpdateSubtitlesSettings();

@@ -1,11 +1,28 @@
 #include "media/ProcessingSettings/SettingsEditStream.h"
 
 #include "base/RefCount/RefCountImpl.h"
+#include "media/ProcessingApi/PlayMode.h"
 
 #include <algorithm>
 
 namespace Zelmar {
 namespace Proc {
+
+namespace {
+
+bool Reaches(int stored, int shown)
+{
+    return (stored & shown & PlayModeViewBits) != 0
+        && ((stored & PlayModePlayer) == 0 || (shown & PlayModePlayer) != 0);
+}
+
+bool Spans(int cleared, int stored)
+{
+    return (stored & PlayModeViewBits & ~cleared) == 0
+        && ((cleared & PlayModePlayer) == 0 || (stored & PlayModePlayer) != 0);
+}
+
+} // namespace
 
 boost::intrusive_ptr<SettingsEditStream> SettingsEditStream::Create(int kind, int streamId)
 {
@@ -94,18 +111,30 @@ bool SettingsEditStream::IsEmpty() const
 void SettingsEditStream::SetExcludedSettings(int playMode, const std::vector<std::string>& classIds)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (classIds.empty()) {
-        m_excluded.erase(playMode);
-    } else {
+    if (!classIds.empty()) {
         m_excluded[playMode] = classIds;
+        return;
+    }
+    for (auto it = m_excluded.begin(); it != m_excluded.end();) {
+        it = Spans(playMode, it->first) ? m_excluded.erase(it) : std::next(it);
     }
 }
 
 std::vector<std::string> SettingsEditStream::GetExcludedSettings(int playMode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_excluded.find(playMode);
-    return found == m_excluded.end() ? std::vector<std::string>() : found->second;
+    std::vector<std::string> classes;
+    for (const auto& [mode, list] : m_excluded) {
+        if (!Reaches(mode, playMode)) {
+            continue;
+        }
+        for (const std::string& classId : list) {
+            if (std::find(classes.begin(), classes.end(), classId) == classes.end()) {
+                classes.push_back(classId);
+            }
+        }
+    }
+    return classes;
 }
 
 boost::intrusive_ptr<SettingsEditStream> SettingsEditStream::Clone() const

@@ -55,9 +55,16 @@ public:
     std::vector<std::string> GetSettingsClassIds() const;
     bool IsEmpty() const;
 
-    // Classes left out when the stream is shown in the given play mode (the source view of the
-    // preview leaves out the crop's scaling, for instance). An empty list clears the mode.
+    // Classes left out when the stream is shown in a play mode (the source view of the preview
+    // leaves out the resizer while the crop is edited, for instance). Play modes are bit masks
+    // (Proc::PlayMode): a list set for a mode reaches every view that shares one of its view bits
+    // (1 source, 2 output); one set for a player mode (bit 16) reaches only the player's views. So
+    // a list set for 1 is left out in 1 and 17, one set for 3 everywhere, one set for 17 in 17 only.
+    // An empty list clears the lists of every mode it spans, those whose view bits lie within its
+    // own (the player's too, unless it is a player mode itself): clearing 3 clears them all,
+    // clearing 1 clears 1 and 17, clearing 17 clears 17 alone.
     void SetExcludedSettings(int playMode, const std::vector<std::string>& classIds);
+    // Every class left out in the play mode, lists of lower modes first, without repeats.
     std::vector<std::string> GetExcludedSettings(int playMode) const;
 
     // A copy whose settings objects are copies too.

@@ -12,6 +12,7 @@
 namespace Zelmar {
 namespace Proc {
 
+class OutputPlacement;
 class OutputWriter;
 class RunControl;
 
@@ -32,6 +33,8 @@ private:
         size_t input = 0;
         int64_t startUs = 0;
         int64_t endUs = 0;
+        // What the first pass found over this part; empty when the video chain needs none.
+        ioPath analysisFile;
     };
     struct Plan {
         std::vector<Piece> pieces;
@@ -43,6 +46,13 @@ private:
     void OpenSources();
     void DecideLayout();
     void MakePlans();
+    bool NeedsAnalysis() const;
+    void AnalyseAll(OutputPlacement& files);
+    bool AnalysePiece(const Piece& piece, int64_t doneBeforeUs);
+    // The video chain of a part with its analysed step given the first pass's file, or left
+    // out when the part has none.
+    FilterChain VideoChainOf(const Piece& piece, bool withAnalysedStep) const;
+    const FilterChain& AudioChainOf(size_t track) const;
     void WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs);
     int64_t RunPiece(OutputWriter& writer, const Piece& piece, bool first, int64_t offsetUs, int64_t doneBeforeUs);
     VideoFilterTarget FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const;
@@ -58,6 +68,7 @@ private:
     std::unique_ptr<Layout> m_layout;
     std::vector<Plan> m_plans;
     int64_t m_totalUs = 0;
+    int64_t m_analysisUs = 0;
 };
 
 } // namespace Proc

@@ -42,6 +42,9 @@ public:
     static Result Map(const Proc::SettingsEditStreamPtr& video, const Proc::SettingsEditStreamPtr& audio,
         Picture source, const PresetEncoding& preset, const ioPath& folder, bool writeOverlays = true);
 
+    // The chain of one audio track's edits: noise gate, volume, loudness normalisation.
+    static Proc::FilterChain MapAudio(const Proc::SettingsEditStreamPtr& audio);
+
     // The frame size the preset's box makes of a picture; 0x0 when the box keeps it.
     static Picture BoxSize(Picture picture, const PresetEncoding& preset);
 };

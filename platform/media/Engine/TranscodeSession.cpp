@@ -783,7 +783,8 @@ int64_t TranscodeSession::RunPiece(
             stream.filter->Push(nullptr);
             if (video) {
                 stream.filter->Pull(takeVideo);
-                // The first pass stopped at a change of format: what follows is not stabilised.
+                // The first pass ends at a change of format midway: the frames after it are not
+                // stabilised.
                 stream.filter = std::make_unique<FrameFilter>(
                     *frame, sourceRate, VideoChainOf(piece, !videoPushed), videoTarget(*stream.decoder));
             } else {

@@ -18,7 +18,9 @@ class RunControl;
 
 // One run of one job on the calling thread: plans its outputs and the parts each is joined
 // from, converts every part through decode, filters, encode and mux into temporary files, and
-// moves the files to their final names once all of them are complete.
+// moves the files to their final names once all of them are complete. A video chain with a step
+// that needs a first pass (stabilisation) has every part decoded and analysed before any output
+// is written; the pass's files live in the temporary folder for the run only.
 class TranscodeSession {
 public:
     TranscodeSession(

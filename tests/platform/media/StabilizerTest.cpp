@@ -51,17 +51,25 @@ OstrelCore::PresetEncoding VideoPreset()
     return preset;
 }
 
-// Grey levels of a picture, for comparing pictures quickly.
-struct Luma {
-    explicit Luma(const QImage& image)
+// The edges of a picture: how much its grey level changes to the next pixel across and down.
+// Unlike the grey levels themselves they ignore the slight tint the pattern gives each frame.
+struct Edges {
+    explicit Edges(const QImage& image)
         : width(image.width())
         , height(image.height())
         , values(size_t(width) * height)
     {
         const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        std::vector<int> grey(values.size());
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                values[size_t(y) * width + x] = qGray(rgb.pixel(x, y));
+                grey[size_t(y) * width + x] = qGray(rgb.pixel(x, y));
+            }
+        }
+        for (int y = 0; y + 1 < height; ++y) {
+            for (int x = 0; x + 1 < width; ++x) {
+                const size_t at = size_t(y) * width + x;
+                values[at] = std::abs(grey[at + 1] - grey[at]) + std::abs(grey[at + width] - grey[at]);
             }
         }
     }
@@ -71,37 +79,23 @@ struct Luma {
     std::vector<int> values;
 };
 
-// How far the content moved from one picture to the next: the shift that matches best over the
-// part below the counter band, each picture's brightness evened out first (the pattern tints
-// every frame a little differently).
-double Motion(const Luma& a, const Luma& b, int range)
+// How far the content moved from one picture to the next: the shift that matches the edges best
+// over the part below the counter band.
+double Motion(const Edges& a, const Edges& b, int range)
 {
     const int left = range + 8;
     const int right = a.width - range - 8;
     const int top = a.height / 4 + range + 8;
     const int bottom = a.height - range - 8;
-    auto mean = [&](const Luma& luma, int dx, int dy) {
-        double sum = 0;
-        int count = 0;
-        for (int y = top; y < bottom; y += 2) {
-            for (int x = left; x < right; x += 2) {
-                sum += luma.At(x + dx, y + dy);
-                ++count;
-            }
-        }
-        return sum / count;
-    };
-    const double meanA = mean(a, 0, 0);
-    double best = std::numeric_limits<double>::max();
+    long best = std::numeric_limits<long>::max();
     int bestX = 0;
     int bestY = 0;
     for (int dy = -range; dy <= range; ++dy) {
         for (int dx = -range; dx <= range; ++dx) {
-            const double meanB = mean(b, dx, dy);
-            double difference = 0;
+            long difference = 0;
             for (int y = top; y < bottom; y += 2) {
                 for (int x = left; x < right; x += 2) {
-                    difference += std::abs((a.At(x, y) - meanA) - (b.At(x + dx, y + dy) - meanB));
+                    difference += std::abs(a.At(x, y) - b.At(x + dx, y + dy));
                 }
             }
             if (difference < best) {
@@ -123,10 +117,10 @@ double MeanMotion(const std::string& path)
         return 0.0;
     }
     double total = 0.0;
-    Luma previous(video.frames.front());
+    Edges previous(video.frames.front());
     for (size_t i = 1; i < video.frames.size(); ++i) {
-        Luma current(video.frames[i]);
-        total += Motion(previous, current, 14);
+        Edges current(video.frames[i]);
+        total += Motion(previous, current, 12);
         previous = std::move(current);
     }
     return total / double(video.frames.size() - 1);
@@ -205,6 +199,7 @@ protected:
         spec.shakeSeed = 7;
         spec.fileName = "shaky.mp4";
         shaky = fixture->Make(spec);
+        shakyMotion = -1.0;
     }
     static void TearDownTestSuite() { fixture.reset(); }
 
@@ -238,6 +233,14 @@ protected:
         return recorder.Results().empty() ? Transcoder::TranscondingResult {} : recorder.Results().front();
     }
 
+    static double ShakyMotion()
+    {
+        if (shakyMotion < 0) {
+            shakyMotion = MeanMotion(shaky);
+        }
+        return shakyMotion;
+    }
+
     bool TemporaryIsEmpty() const { return FilesIn(temporary).empty(); }
 
     // The stabiliser's job as the builder would make it, for running on the engine directly.
@@ -258,6 +261,7 @@ protected:
 
     static std::unique_ptr<MediaFixture> fixture;
     static std::string shaky;
+    static double shakyMotion;
     QTemporaryDir folder;
     std::string temporary;
     std::vector<std::pair<int, int>> progress;
@@ -265,13 +269,14 @@ protected:
 
 std::unique_ptr<MediaFixture> StabilizerConversionTest::fixture;
 std::string StabilizerConversionTest::shaky;
+double StabilizerConversionTest::shakyMotion = 0.0;
 
 TEST_F(StabilizerConversionTest, StabilisedClipShakesClearlyLess)
 {
     const DataItemPtr item = StabilisedItem(shaky, "steady.mp4");
     ASSERT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
 
-    const double before = MeanMotion(shaky);
+    const double before = ShakyMotion();
     const double after = MeanMotion(Out("steady.mp4"));
     EXPECT_GT(before, 4.0) << "the source is meant to shake";
     EXPECT_LT(after, before * 0.4) << "before " << before << " px, after " << after << " px";
@@ -344,7 +349,7 @@ TEST_P(StabilizerLayoutTest, EveryPartIsStabilised)
         << outcome.result.error.GetErrorDescription();
     ASSERT_EQ(outcome.result.outputs.size(), c.seconds.size());
 
-    const double before = MeanMotion(shaky);
+    const double before = ShakyMotion();
     for (size_t i = 0; i < c.seconds.size(); ++i) {
         const std::string path = outcome.result.outputs[i].ToUtf8();
         EXPECT_NEAR(DurationOf(path), c.seconds[i], 0.05) << path;
@@ -355,8 +360,8 @@ TEST_P(StabilizerLayoutTest, EveryPartIsStabilised)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StabilizerLayoutTest,
-    ::testing::Values(LayoutCase { "SegmentsAsFiles", { { 200000, 1000000 }, { 1200000, 2000000 } }, true, 1,
-                          { 0.8, 0.8 } },
+    ::testing::Values(
+        LayoutCase { "SegmentsAsFiles", { { 200000, 1000000 }, { 1200000, 2000000 } }, true, 1, { 0.8, 0.8 } },
         LayoutCase { "SegmentsJoined", { { 200000, 1000000 }, { 1200000, 2000000 } }, false, 1, { 1.6 } },
         LayoutCase { "SourcesJoined", {}, false, 2, { 4.0 } }),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
@@ -377,13 +382,20 @@ TEST_F(StabilizerConversionTest, FailedFirstPassFailsWithItsErrorAndLeavesNothin
     EXPECT_TRUE(TemporaryIsEmpty());
 }
 
-// Held inside the first pass, where only its own file exists; stopping there leaves nothing.
-TEST_F(StabilizerConversionTest, StopDuringTheFirstPassLeavesNoFiles)
+// Held inside the first pass, where only its own file exists; stopping there leaves nothing,
+// resuming finishes the run.
+enum class EndOfPause { Stop, Abort, Resume };
+
+class StabilizerPauseTest : public StabilizerConversionTest, public ::testing::WithParamInterface<EndOfPause> { };
+
+TEST_P(StabilizerPauseTest, PauseInTheFirstPassHoldsIt)
 {
     Proc::JobRunner runner;
     runner.SetTemporaryDir(ioPath(temporary));
     std::atomic<int> pausedAt { -1 };
+    std::atomic<int> reports { 0 };
     runner.SetProgressCallback([&](int percent, int) {
+        ++reports;
         if (percent > 0 && percent < 50 && pausedAt.load() < 0) {
             pausedAt = percent;
             runner.Pause();
@@ -395,7 +407,8 @@ TEST_F(StabilizerConversionTest, StopDuringTheFirstPassLeavesNoFiles)
         result = r;
         ++results;
     });
-    runner.Start(EngineJob(Out("stopped.mp4")));
+    const std::string output = Out("held.mp4");
+    runner.Start(EngineJob(output));
     for (int i = 0; i < 20000 && pausedAt.load() < 0 && results.load() == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -404,17 +417,54 @@ TEST_F(StabilizerConversionTest, StopDuringTheFirstPassLeavesNoFiles)
     const std::vector<std::string> during = FilesIn(temporary);
     ASSERT_EQ(during.size(), 1u) << "only the first pass's file exists while it runs";
     EXPECT_NE(during.front().find(".trf"), std::string::npos) << during.front();
+    const int heldReports = reports.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(reports.load(), heldReports) << "the first pass went on while paused";
 
-    runner.Stop();
-    ASSERT_TRUE(runner.WaitUntilIdle(std::chrono::seconds(10)));
+    switch (GetParam()) {
+    case EndOfPause::Stop:
+        runner.Stop();
+        break;
+    case EndOfPause::Abort:
+        runner.Abort();
+        break;
+    case EndOfPause::Resume:
+        runner.Resume();
+        break;
+    }
+    ASSERT_TRUE(runner.WaitUntilIdle(std::chrono::seconds(30)));
     for (int i = 0; i < 1000 && results.load() == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(results.load(), 1);
-    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Stopped);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("stopped.mp4"))));
+    switch (GetParam()) {
+    case EndOfPause::Stop:
+    case EndOfPause::Abort:
+        EXPECT_EQ(result.outcome,
+            GetParam() == EndOfPause::Stop ? Proc::JobResult::Outcome::Stopped : Proc::JobResult::Outcome::Aborted);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(output)));
+        break;
+    case EndOfPause::Resume:
+        EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+        EXPECT_NEAR(DurationOf(output), 2.0, 0.05);
+        break;
+    }
     EXPECT_TRUE(TemporaryIsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, StabilizerPauseTest,
+    ::testing::Values(EndOfPause::Stop, EndOfPause::Abort, EndOfPause::Resume),
+    [](const ::testing::TestParamInfo<EndOfPause>& info) {
+        switch (info.param) {
+        case EndOfPause::Stop:
+            return "Stop";
+        case EndOfPause::Abort:
+            return "Abort";
+        case EndOfPause::Resume:
+            return "Resume";
+        }
+        return "";
+    });
 
 TEST_F(StabilizerConversionTest, StillOutputOfAStabilisedItemIsTaken)
 {

@@ -17,6 +17,7 @@ extern "C" {
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -279,6 +280,13 @@ public:
             }
         }
         m_fps = spec.fps;
+        m_shake = std::max(0, spec.shakePixels);
+        m_random.seed(spec.shakeSeed);
+        if (m_shake > 0) {
+            m_canvasWidth = spec.width + 2 * m_shake;
+            m_canvasHeight = spec.height + 2 * m_shake;
+            m_canvas.resize(size_t(m_canvasWidth) * m_canvasHeight * 3);
+        }
     }
 
     double NextTime() const override
@@ -289,8 +297,12 @@ public:
     void WriteNext(Muxing& muxing) override
     {
         Check(av_frame_make_writable(m_frame.get()), "allocating a frame", muxing.Path());
-        TestPattern::PaintFrame(
-            static_cast<int>(m_next), m_rgb->width, m_rgb->height, m_rgb->data[0], m_rgb->linesize[0]);
+        if (m_shake > 0) {
+            PaintShaken();
+        } else {
+            TestPattern::PaintFrame(
+                static_cast<int>(m_next), m_rgb->width, m_rgb->height, m_rgb->data[0], m_rgb->linesize[0]);
+        }
         if (m_scaler) {
             m_scaler->Convert(m_rgb->data, m_rgb->linesize, m_frame->data, m_frame->linesize);
         } else {
@@ -308,6 +320,33 @@ public:
     }
 
 private:
+    // The pattern on a larger canvas, blended below its counter band with blocks of fixed random
+    // grey (a still scene with detail to follow), seen through a window moved at random.
+    void PaintShaken()
+    {
+        const int stride = m_canvasWidth * 3;
+        TestPattern::PaintFrame(static_cast<int>(m_next), m_canvasWidth, m_canvasHeight, m_canvas.data(), stride);
+        const int band = std::max(1, m_canvasHeight / 4);
+        for (int y = band; y < m_canvasHeight; ++y) {
+            for (int x = 0; x < m_canvasWidth; ++x) {
+                uint32_t block = uint32_t(x / 8) * 73856093u ^ uint32_t(y / 8) * 19349663u;
+                block = (block ^ (block >> 13)) * 0x5bd1e995u;
+                const int grey = int((block >> 16) & 0xff);
+                uint8_t* pixel = m_canvas.data() + y * stride + 3 * x;
+                for (int c = 0; c < 3; ++c) {
+                    pixel[c] = uint8_t((pixel[c] + 3 * grey) / 4);
+                }
+            }
+        }
+        std::uniform_int_distribution<int> offset(-m_shake, m_shake);
+        const int dx = m_shake + offset(m_random);
+        const int dy = m_shake + offset(m_random);
+        for (int y = 0; y < m_rgb->height; ++y) {
+            std::memcpy(m_rgb->data[0] + y * m_rgb->linesize[0], m_canvas.data() + (y + dy) * stride + 3 * dx,
+                size_t(m_rgb->width) * 3);
+        }
+    }
+
     void FillPalette()
     {
         for (int y = 0; y < m_rgb->height; ++y) {
@@ -331,6 +370,11 @@ private:
     int64_t m_frames = 0;
     int64_t m_next = 0;
     int m_fps = 1;
+    int m_shake = 0;
+    std::mt19937 m_random;
+    std::vector<uint8_t> m_canvas;
+    int m_canvasWidth = 0;
+    int m_canvasHeight = 0;
 };
 
 class AudioSource : public StreamSource {

@@ -30,6 +30,10 @@ struct VideoSpec {
     int sampleRate = 48000;
     int channels = 2;
     bool subtitles = false;
+    // A handheld camera: the pattern, over a still texture, moves by a seeded pseudo-random offset
+    // of up to this many pixels across and down in every frame; 0 keeps it steady.
+    int shakePixels = 0;
+    unsigned shakeSeed = 1;
     std::string fileName; // optional, relative to Dir(); may contain spaces, quotes, non-Latin characters
 };
 

@@ -12,16 +12,28 @@ namespace Proc {
 
 class NeuralResizer;
 
+// The first pass a filter needs over the very frames it will see (vidstabdetect before
+// vidstabtransform): the analysing filter with its options, writing its findings to a file of the
+// run named through `resultOption`; the step then reads that file through its `inputOption`.
+struct AnalysisPass {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> options;
+    std::string resultOption;
+    std::string inputOption;
+};
+
 // One libavfilter filter of a chain: its name and options, each set on the filter through the
 // option API, so an option value (a font or subtitle file name, a caption) is never parsed as
 // filter-graph text. A filter with a second input (overlay) takes it from `secondInput`, an image or
 // video file opened by a movie source. A spec with `neuralResizer` is no libavfilter filter but the
-// neural frame step, run between the filters before and after it.
+// neural frame step, run between the filters before and after it. A spec with `analysis` runs only
+// after that pass has gone over the same part of the source.
 struct FilterStep {
     std::string name;
     std::vector<std::pair<std::string, std::string>> options;
     ioPath secondInput;
     std::shared_ptr<NeuralResizer> neuralResizer = nullptr;
+    std::shared_ptr<const AnalysisPass> analysis = nullptr;
 };
 
 using FilterChain = std::vector<FilterStep>;

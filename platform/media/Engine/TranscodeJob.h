@@ -33,7 +33,9 @@ struct TranscodeJob {
     bool lossless = false;
 
     FilterChain videoFilters;
-    FilterChain audioFilters;
+    // One chain per audio track, in the order of each source's `audioStreams`; a track without
+    // one is not filtered.
+    std::vector<FilterChain> audioFilters;
 
     bool copyMetadata = true;
     std::vector<std::pair<std::string, std::string>> metadata;

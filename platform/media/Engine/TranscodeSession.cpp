@@ -23,6 +23,17 @@ namespace {
 constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
 constexpr AVRational MicrosecondBase { 1, 1000000 };
 const char* const CopyEncoder = "copy";
+const FilterChain NoFilters;
+
+int64_t LengthOf(int64_t startUs, int64_t endUs)
+{
+    return endUs == Unbounded ? 0 : endUs - startUs;
+}
+
+FilterChain::const_iterator AnalysedStep(const FilterChain& chain)
+{
+    return std::find_if(chain.begin(), chain.end(), [](const FilterStep& step) { return step.analysis != nullptr; });
+}
 
 bool SameVideo(const AVCodecParameters& a, const AVCodecParameters& b)
 {
@@ -133,9 +144,14 @@ PathList TranscodeSession::Run()
     DecideLayout();
     MakePlans();
 
-    m_progress = std::make_unique<ProgressMeter>(m_totalUs, m_control, m_progressCallback);
+    // The first pass counts as much as the conversion, so the estimate covers both.
+    m_analysisUs = NeedsAnalysis() ? m_totalUs : 0;
+    m_progress = std::make_unique<ProgressMeter>(m_totalUs + m_analysisUs, m_control, m_progressCallback);
+    // Never committed: whatever the run ends in, the first pass's files go with it.
+    OutputPlacement analysisFiles(m_temporaryFolder);
+    AnalyseAll(analysisFiles);
     OutputPlacement placement(m_temporaryFolder);
-    int64_t doneUs = 0;
+    int64_t doneUs = m_analysisUs;
     for (const Plan& plan : m_plans) {
         const ioPath file = placement.CreateTemporary(plan.finalPath);
         WriteOutput(plan, file, doneUs);
@@ -240,7 +256,10 @@ void TranscodeSession::DecideLayout()
         }
     }
     if (layout.audioCount > 0) {
-        bool canCopy = m_job.audioFilters.empty() && m_job.audio.sampleRate == 0 && m_job.audio.channels == 0;
+        bool canCopy = m_job.audio.sampleRate == 0 && m_job.audio.channels == 0;
+        for (size_t a = 0; canCopy && a < layout.audioCount; ++a) {
+            canCopy = AudioChainOf(a).empty();
+        }
         for (size_t a = 0; canCopy && a < layout.audioCount; ++a) {
             const AVCodecParameters& source = *m_sources[0]->Stream(first.audioStreams[a])->codecpar;
             canCopy = avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
@@ -333,6 +352,147 @@ void TranscodeSession::MakePlans()
             m_totalUs += piece.endUs == Unbounded ? 0 : piece.endUs - piece.startUs;
         }
     }
+}
+
+bool TranscodeSession::NeedsAnalysis() const
+{
+    return m_layout->video && !m_layout->videoCopy && !m_job.singleFrame
+        && AnalysedStep(m_job.videoFilters) != m_job.videoFilters.end();
+}
+
+void TranscodeSession::AnalyseAll(OutputPlacement& files)
+{
+    if (!NeedsAnalysis()) {
+        return;
+    }
+    int64_t doneUs = 0;
+    for (Plan& plan : m_plans) {
+        for (Piece& piece : plan.pieces) {
+            // Every part is looked at on its own: its second pass starts its own filters at the
+            // part's first frame, and the findings are read frame by frame from there.
+            piece.analysisFile = files.CreateTemporary(ioPath("stabilisation.trf"));
+            if (!AnalysePiece(piece, doneUs)) {
+                piece.analysisFile.clear();
+            }
+            doneUs += LengthOf(piece.startUs, piece.endUs);
+        }
+    }
+}
+
+bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
+{
+    MediaSource& source = *m_sources[piece.input];
+    const JobInput& input = m_job.inputs[piece.input];
+    const AVStream& stream = *source.Stream(input.videoStream);
+    const AVRational rate = SourceFrameRate(stream);
+    CodecContextPtr decoder = source.OpenDecoder(input.videoStream);
+
+    const auto analysed = AnalysedStep(m_job.videoFilters);
+    FilterChain chain(m_job.videoFilters.cbegin(), analysed);
+    FilterStep analysis { analysed->analysis->name, analysed->analysis->options, {} };
+    analysis.options.emplace_back(analysed->analysis->resultOption, piece.analysisFile.ToUtf8());
+    chain.push_back(analysis);
+    VideoFilterTarget target;
+    target.trimStartUs = piece.startUs;
+    target.trimEndUs = piece.endUs;
+
+    if (m_sourceRead[piece.input] || piece.startUs > 0) {
+        source.SeekTo(piece.startUs);
+    }
+    m_sourceRead[piece.input] = true;
+
+    std::unique_ptr<FrameFilter> filter;
+    bool done = false;
+    int64_t lastUs = AV_NOPTS_VALUE;
+    const int64_t lengthUs = LengthOf(piece.startUs, piece.endUs);
+    auto take = [&](AVFrame* frame) {
+        if (frame->pts != AV_NOPTS_VALUE) {
+            m_progress->SetDone(doneBeforeUs + std::clamp<int64_t>(frame->pts - piece.startUs, 0, lengthUs));
+        }
+    };
+    auto filterFrame = [&](AVFrame* frame) {
+        const int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+        int64_t us;
+        if (ts == AV_NOPTS_VALUE) {
+            if (lastUs == AV_NOPTS_VALUE) {
+                return;
+            }
+            us = lastUs + 1;
+        } else {
+            us = source.ToSourceUs(ts, stream.time_base);
+        }
+        lastUs = us;
+        if (us >= piece.endUs) {
+            done = true;
+            return;
+        }
+        if (!filter) {
+            filter = std::make_unique<FrameFilter>(*frame, rate, chain, target);
+        } else if (!filter->Accepts(*frame)) {
+            // The second pass leaves the frames after a change of format unstabilised; the
+            // findings up to here still serve the frames before it.
+            done = true;
+            return;
+        }
+        frame->pts = us;
+        filter->Push(frame);
+        filter->Pull(take);
+    };
+    auto decode = [&](AVPacket* packet) {
+        const int sent = avcodec_send_packet(decoder.get(), packet);
+        if (sent < 0 && sent != AVERROR_EOF && sent != AVERROR(EAGAIN)) {
+            return;
+        }
+        FramePtr frame = MakeFrame();
+        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
+            if (!done) {
+                filterFrame(frame.get());
+            }
+            av_frame_unref(frame.get());
+        }
+    };
+
+    PacketPtr packet = MakePacket();
+    while (!done && source.ReadPacket(packet.get())) {
+        m_control.CheckPoint();
+        if (packet->stream_index == input.videoStream) {
+            decode(packet.get());
+        }
+        av_packet_unref(packet.get());
+    }
+    if (!done) {
+        decode(nullptr);
+    }
+    if (!filter) {
+        return false;
+    }
+    filter->Push(nullptr);
+    filter->Pull(take);
+    // The analysing filter completes its file only when it is freed.
+    filter.reset();
+    m_progress->SetDone(doneBeforeUs + lengthUs);
+    return true;
+}
+
+FilterChain TranscodeSession::VideoChainOf(const Piece& piece, bool withAnalysedStep) const
+{
+    FilterChain chain;
+    for (const FilterStep& step : m_job.videoFilters) {
+        if (!step.analysis) {
+            chain.push_back(step);
+        } else if (withAnalysedStep && !piece.analysisFile.empty()) {
+            FilterStep resolved = step;
+            resolved.options.emplace_back(step.analysis->inputOption, piece.analysisFile.ToUtf8());
+            resolved.analysis = nullptr;
+            chain.push_back(resolved);
+        }
+    }
+    return chain;
+}
+
+const FilterChain& TranscodeSession::AudioChainOf(size_t track) const
+{
+    return track < m_job.audioFilters.size() ? m_job.audioFilters[track] : NoFilters;
 }
 
 VideoFilterTarget TranscodeSession::FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const
@@ -513,8 +673,8 @@ int64_t TranscodeSession::RunPiece(
         if (state.video.decoder->pix_fmt == AV_PIX_FMT_NONE || state.video.decoder->width <= 0) {
             throw EngineFailure(INVALID_FRAME_PARAMETERS, "The video of " + input.path.ToUtf8() + " has no frame size");
         }
-        state.video.filter = std::make_unique<FrameFilter>(
-            *templateVideo(*state.video.decoder), sourceRate, m_job.videoFilters, videoTarget(*state.video.decoder));
+        state.video.filter = std::make_unique<FrameFilter>(*templateVideo(*state.video.decoder), sourceRate,
+            VideoChainOf(piece, true), videoTarget(*state.video.decoder));
     }
     for (size_t a = 0; a < state.audio.size(); ++a) {
         PieceState::Stream& stream = state.audio[a];
@@ -523,7 +683,7 @@ int64_t TranscodeSession::RunPiece(
                 throw EngineFailure(INVALID_FRAME_PARAMETERS, "The audio of " + input.path.ToUtf8() + " has no format");
             }
             stream.filter = std::make_unique<FrameFilter>(
-                *templateAudio(*stream.decoder), m_job.audioFilters, audioTarget(a, *stream.decoder));
+                *templateAudio(*stream.decoder), AudioChainOf(a), audioTarget(a, *stream.decoder));
         }
     }
 
@@ -601,6 +761,7 @@ int64_t TranscodeSession::RunPiece(
     };
 
     // Hands decoded frames to the filter, rebuilding it when the source changes format midway.
+    bool videoPushed = false;
     auto filterFrame = [&](PieceState::Stream& stream, AVFrame* frame, bool video, size_t audioIndex) {
         const AVStream* avStream = source.Stream(stream.source);
         int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
@@ -622,16 +783,19 @@ int64_t TranscodeSession::RunPiece(
             stream.filter->Push(nullptr);
             if (video) {
                 stream.filter->Pull(takeVideo);
+                // The first pass ends at a change of format midway: the frames after it are not
+                // stabilised.
                 stream.filter = std::make_unique<FrameFilter>(
-                    *frame, sourceRate, m_job.videoFilters, videoTarget(*stream.decoder));
+                    *frame, sourceRate, VideoChainOf(piece, !videoPushed), videoTarget(*stream.decoder));
             } else {
                 stream.filter->Pull(takeAudio(stream));
                 stream.filter = std::make_unique<FrameFilter>(
-                    *frame, m_job.audioFilters, audioTarget(audioIndex, *stream.decoder));
+                    *frame, AudioChainOf(audioIndex), audioTarget(audioIndex, *stream.decoder));
             }
         }
         frame->pts = us;
         stream.filter->Push(frame);
+        videoPushed = videoPushed || video;
         if (video) {
             stream.filter->Pull(takeVideo);
         } else {

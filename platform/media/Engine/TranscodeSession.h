@@ -12,12 +12,15 @@
 namespace Zelmar {
 namespace Proc {
 
+class OutputPlacement;
 class OutputWriter;
 class RunControl;
 
 // One run of one job on the calling thread: plans its outputs and the parts each is joined
 // from, converts every part through decode, filters, encode and mux into temporary files, and
-// moves the files to their final names once all of them are complete.
+// moves the files to their final names once all of them are complete. A video chain with a step
+// that needs a first pass (stabilisation) has every part decoded and analysed before any output
+// is written; the pass's files live in the temporary folder for the run only.
 class TranscodeSession {
 public:
     TranscodeSession(
@@ -32,6 +35,8 @@ private:
         size_t input = 0;
         int64_t startUs = 0;
         int64_t endUs = 0;
+        // What the first pass found over this part; empty when the video chain needs none.
+        ioPath analysisFile;
     };
     struct Plan {
         std::vector<Piece> pieces;
@@ -43,6 +48,13 @@ private:
     void OpenSources();
     void DecideLayout();
     void MakePlans();
+    bool NeedsAnalysis() const;
+    void AnalyseAll(OutputPlacement& files);
+    bool AnalysePiece(const Piece& piece, int64_t doneBeforeUs);
+    // The video chain of a part with its analysed step given the first pass's file, or left
+    // out when the part has none.
+    FilterChain VideoChainOf(const Piece& piece, bool withAnalysedStep) const;
+    const FilterChain& AudioChainOf(size_t track) const;
     void WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs);
     int64_t RunPiece(OutputWriter& writer, const Piece& piece, bool first, int64_t offsetUs, int64_t doneBeforeUs);
     VideoFilterTarget FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const;
@@ -58,6 +70,7 @@ private:
     std::unique_ptr<Layout> m_layout;
     std::vector<Plan> m_plans;
     int64_t m_totalUs = 0;
+    int64_t m_analysisUs = 0;
 };
 
 } // namespace Proc

@@ -77,6 +77,25 @@ template <class T> std::vector<std::shared_ptr<T>> FindAll(const Proc::SettingsE
     return found;
 }
 
+// The camera's motion is measured over the whole part first, then smoothed and undone. The
+// settings hold their values inside the filters' ranges.
+Proc::FilterStep StabilizerStep(const Proc::SettingsEffectStabilizer& stabilizer)
+{
+    auto detect = std::make_shared<Proc::AnalysisPass>();
+    detect->name = "vidstabdetect";
+    detect->options = { { "shakiness", std::to_string(stabilizer.GetShakiness()) },
+        { "accuracy", std::to_string(stabilizer.GetAccuracy()) },
+        { "stepsize", std::to_string(stabilizer.GetStepSize()) } };
+    detect->resultOption = "result";
+    detect->inputOption = "input";
+    Proc::FilterStep step { "vidstabtransform",
+        { { "smoothing", std::to_string(stabilizer.GetSmoothing()) },
+            { "optzoom", std::to_string(int(stabilizer.GetOptimalZooming())) } },
+        {} };
+    step.analysis = std::move(detect);
+    return step;
+}
+
 int Even(double value)
 {
     return std::max(2, int(std::lround(value / 2.0)) * 2);
@@ -211,7 +230,7 @@ void AddLook(const Proc::SettingsEditStreamPtr& video, Proc::FilterChain& chain)
     }
     if (const auto stabilizer = Find<Proc::SettingsEffectStabilizer>(video)) {
         if (stabilizer->GetFlag()) {
-            chain.push_back({ "deshake", {}, {} });
+            chain.push_back(StabilizerStep(*stabilizer));
         }
     }
 }
@@ -346,8 +365,11 @@ void AddOverlays(
     }
 }
 
-void AddAudio(const Proc::SettingsEditStreamPtr& audio, Proc::FilterChain& chain)
+} // namespace
+
+Proc::FilterChain ProcessingFilterMapper::MapAudio(const Proc::SettingsEditStreamPtr& audio)
 {
+    Proc::FilterChain chain;
     if (const auto gate = Find<Proc::SettingsAudioNoiseGate>(audio)) {
         // Level 0 dB is the neutral setting: nothing is gated.
         if (gate->GetLevel() < 0.0) {
@@ -363,9 +385,8 @@ void AddAudio(const Proc::SettingsEditStreamPtr& audio, Proc::FilterChain& chain
             chain.push_back({ "loudnorm", {}, {} });
         }
     }
+    return chain;
 }
-
-} // namespace
 
 ProcessingFilterMapper::Picture ProcessingFilterMapper::BoxSize(Picture picture, const PresetEncoding& preset)
 {
@@ -437,7 +458,7 @@ ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsE
         }
     }
     if (audio && preset.hasAudio) {
-        AddAudio(audio, result.audio);
+        result.audio = MapAudio(audio);
     }
     return result;
 }

@@ -13,8 +13,8 @@ namespace OstrelCore {
 
 // Turns the processing settings of one item's video and audio edit streams into libavfilter chains
 // in a fixed order: crop, quarter turns, flips, colour and look, sharpening, denoising, vignette,
-// lens, stabilisation, the resizer (a scale filter, or the neural frame step for the neural
-// implementation), the preset's frame box, then the picture overlays (image
+// lens, stabilisation (a step the engine runs after a first pass over the same frames), the resizer (a scale filter, or
+// the neural frame step for the neural implementation), the preset's frame box, then the picture overlays (image
 // watermarks and rendered captions, placed in output pixels) and burnt-in subtitle files. Settings
 // that change nothing add no filter, so an untouched item stays eligible for stream copy.
 class ProcessingFilterMapper {
@@ -41,6 +41,9 @@ public:
     // Without writeOverlays the chains are only looked at: overlays get no picture file.
     static Result Map(const Proc::SettingsEditStreamPtr& video, const Proc::SettingsEditStreamPtr& audio,
         Picture source, const PresetEncoding& preset, const ioPath& folder, bool writeOverlays = true);
+
+    // The chain of one audio track's edits: noise gate, volume, loudness normalisation.
+    static Proc::FilterChain MapAudio(const Proc::SettingsEditStreamPtr& audio);
 
     // The frame size the preset's box makes of a picture; 0x0 when the box keeps it.
     static Picture BoxSize(Picture picture, const PresetEncoding& preset);

@@ -65,7 +65,7 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
         copies = true;
     }
     const std::vector<ModelStreamInfo> audio = item.GetEnabledAudioStreamsInfo();
-    Proc::SettingsEditStreamPtr audioEdit;
+    bool audioEdited = false;
     if (preset.hasAudio && !audio.empty()) {
         for (const ModelStreamInfo& info : audio) {
             if (!(preset.audioKeepsCodec || info.codecId == preset.audioCodecId)
@@ -74,8 +74,10 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
             }
         }
         for (const auto& edit : item.GetAudioStreams()) {
-            if (edit->GetStreamId() == audio.front().streamId) {
-                audioEdit = edit;
+            for (const ModelStreamInfo& info : audio) {
+                if (edit->GetStreamId() == info.streamId && !ProcessingFilterMapper::MapAudio(edit).empty()) {
+                    audioEdited = true;
+                }
             }
         }
         copies = true;
@@ -85,8 +87,8 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
     }
     try {
         const auto filters = ProcessingFilterMapper::Map(
-            videoEdit, audioEdit, { video ? video->width : 0, video ? video->height : 0 }, preset, ioPath(), false);
-        return filters.video.empty() && filters.audio.empty() && filters.burnInStream < 0;
+            videoEdit, nullptr, { video ? video->width : 0, video ? video->height : 0 }, preset, ioPath(), false);
+        return filters.video.empty() && !audioEdited && filters.burnInStream < 0;
     } catch (const std::exception&) {
         return false;
     }

@@ -183,24 +183,27 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             videoEdit = videoEdits.front();
         }
     }
-    Proc::SettingsEditStreamPtr audioEdit;
-    if (!lead.audio.empty()) {
-        // One chain serves every audio track: that of the first track chosen.
-        for (const auto& edit : audioEdits) {
-            if (edit->GetStreamId() == lead.audio.front().streamId) {
-                audioEdit = edit;
-            }
-        }
-    }
     ProcessingFilterMapper::Picture picture;
     if (lead.video) {
         picture = { lead.video->width, lead.video->height };
     }
     ProcessingFilterMapper::Result filters
-        = ProcessingFilterMapper::Map(videoEdit, audioEdit, picture, preset, options.workFolder);
+        = ProcessingFilterMapper::Map(videoEdit, nullptr, picture, preset, options.workFolder);
     built.temporaryFiles = filters.temporaryFiles;
     job.videoFilters = filters.video;
-    job.audioFilters = filters.audio;
+    // Each audio track has its own edits; a joined source's tracks take those of the first
+    // source's track in the same place.
+    bool audioUntouched = true;
+    for (const ModelStreamInfo& info : lead.audio) {
+        Proc::SettingsEditStreamPtr audioEdit;
+        for (const auto& edit : audioEdits) {
+            if (edit->GetStreamId() == info.streamId) {
+                audioEdit = edit;
+            }
+        }
+        job.audioFilters.push_back(ProcessingFilterMapper::MapAudio(audioEdit));
+        audioUntouched = audioUntouched && job.audioFilters.back().empty();
+    }
 
     // Subtitles of a lone source: the one drawn into the picture, and the chosen ones kept as
     // streams, copied when the container takes them, else converted when they are text.
@@ -278,7 +281,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             const bool same = std::all_of(lead.audio.begin(), lead.audio.end(), [&](const ModelStreamInfo& info) {
                 return preset.audioKeepsCodec || info.codecId == preset.audioCodecId;
             });
-            if (same && filters.audio.empty() && !preset.audioRateChosen) {
+            if (same && audioUntouched && !preset.audioRateChosen) {
                 job.audio.sampleRate = 0;
                 job.audio.channels = 0;
                 job.audio.bitrate = 0;

@@ -42,6 +42,7 @@ private:
 
     void OpenSources();
     void DecideLayout();
+    void ChooseVideoEncoder(const AVCodecParameters& source, const AVStream& stream, const AVOutputFormat* format);
     void MakePlans();
     void WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs);
     int64_t RunPiece(OutputWriter& writer, const Piece& piece, bool first, int64_t offsetUs, int64_t doneBeforeUs);

@@ -6,6 +6,10 @@
 #include "media/ProcessingCore/CoreManager.h"
 #include "media/ProcessingCore/ICodecFactory.h"
 
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -38,6 +42,22 @@ std::vector<std::string> Ordered(std::vector<std::string> implementations, const
 
 using Finder = const AVCodec* (*)(const char*);
 
+// The pipeline hands encoders frames in memory; an encoder that takes only frames on its device
+// (VA-API) would need them uploaded first, which the pipeline does not do, so it never opens.
+bool TakesDeviceFramesOnly(const AVCodec* encoder)
+{
+    if (!encoder->pix_fmts || encoder->pix_fmts[0] == AV_PIX_FMT_NONE) {
+        return false;
+    }
+    for (const AVPixelFormat* format = encoder->pix_fmts; *format != AV_PIX_FMT_NONE; ++format) {
+        const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(*format);
+        if (descriptor && !(descriptor->flags & AV_PIX_FMT_FLAG_HWACCEL)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<CodecChoice::Candidate> Choose(bool encoder, const std::string& codecId, const AVCodec* preferred,
     const ICodecFactory& factory, const IPolicyEx* policy)
 {
@@ -54,7 +74,8 @@ std::vector<CodecChoice::Candidate> Choose(bool encoder, const std::string& code
         std::vector<const AVCodec*> codecs;
         for (const std::string& name :
             encoder ? factory.GetEncoderNames(codecId, implName) : factory.GetDecoderNames(codecId, implName)) {
-            if (const AVCodec* codec = find(name.c_str())) {
+            const AVCodec* codec = find(name.c_str());
+            if (codec && !(encoder && TakesDeviceFramesOnly(codec))) {
                 codecs.push_back(codec);
             }
         }

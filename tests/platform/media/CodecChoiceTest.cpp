@@ -30,6 +30,7 @@ boost::intrusive_ptr<ICodecFactory> Factory(const std::set<std::string>& working
         { "h264", ImplNames::FFMPEG, "libx264rgb", true, ICodecFactory::VIDEO, 0, false },
         { "h264", ImplNames::NVENC, "h264_nvenc", true, ICodecFactory::VIDEO, 0, true },
         { "h264", ImplNames::QSV, "h264_qsv", true, ICodecFactory::VIDEO, 0, true },
+        { "h264", ImplNames::AMF, "h264_vaapi", true, ICodecFactory::VIDEO, 0, true },
         { "hevc", ImplNames::FFMPEG, "hevc", false, ICodecFactory::VIDEO, 0, false },
         { "hevc", ImplNames::NVENC, "hevc_nvenc", true, ICodecFactory::VIDEO, 0, true },
         { "aac", ImplNames::FFMPEG, "aac", true, ICodecFactory::AUDIO, 0, false },
@@ -130,7 +131,8 @@ TEST(CodecChoiceTest, EveryImplementationDisabledFailsWithTheCodec)
 
 TEST(CodecChoiceTest, ThePolicysListOrdersTheImplementations)
 {
-    const auto factory = Factory({ "h264_nvenc", "h264_qsv" });
+    // VA-API takes only frames on its device, which the pipeline does not upload: it is left out.
+    const auto factory = Factory({ "h264_nvenc", "h264_qsv", "h264_vaapi" });
     const auto policy = Proc::PolicyDefault::CreateEncoderPolicy();
     EXPECT_EQ(Names(CodecChoice::Encoders("libx264", AVMEDIA_TYPE_VIDEO, factory.get(), policy.get())),
         (Strings { "h264_nvenc", "h264_qsv", "libx264" }));

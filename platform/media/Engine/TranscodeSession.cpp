@@ -9,6 +9,7 @@
 
 extern "C" {
 #include <libavfilter/buffersink.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <sys/stat.h>
@@ -291,6 +292,17 @@ void TranscodeSession::ChooseVideoEncoder(
             // The preset's options belong to the encoder it names.
             chosen.privateOptions.clear();
         }
+        if (!chosen.pixelFormat.empty() && encoder->pix_fmts) {
+            // So does its pixel format: another encoder takes the nearest it has instead.
+            const AVPixelFormat requested = av_get_pix_fmt(chosen.pixelFormat.c_str());
+            const AVPixelFormat* format = encoder->pix_fmts;
+            while (*format != AV_PIX_FMT_NONE && *format != requested) {
+                ++format;
+            }
+            if (*format == AV_PIX_FMT_NONE) {
+                chosen.pixelFormat.clear();
+            }
+        }
         return chosen;
     };
     const int width = setting.width > 0 ? setting.width : source.width;
@@ -302,8 +314,9 @@ void TranscodeSession::ChooseVideoEncoder(
     // only opening it tells, and the conversion goes on in software then.
     const CodecChoice::Candidate chosen = CodecChoice::FirstThatOpens(
         CodecChoice::Encoders(setting.encoder, AVMEDIA_TYPE_VIDEO), [&](const AVCodec* encoder) {
-            return OutputWriter::VideoEncoderOpens(encoder, settingFor(encoder), width, height,
-                EncoderChoice::PixelFormat(encoder, AVPixelFormat(source.format), setting.pixelFormat),
+            const VideoEncoderSetting candidate = settingFor(encoder);
+            return OutputWriter::VideoEncoderOpens(encoder, candidate, width, height,
+                EncoderChoice::PixelFormat(encoder, AVPixelFormat(source.format), candidate.pixelFormat),
                 EncoderChoice::FrameRate(encoder, rate), (format->flags & AVFMT_GLOBALHEADER) != 0);
         });
     m_layout->videoEncoder = chosen.codec;
@@ -379,7 +392,7 @@ void TranscodeSession::MakePlans()
 
 VideoFilterTarget TranscodeSession::FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const
 {
-    const VideoEncoderSetting& setting = m_job.video;
+    const VideoEncoderSetting& setting = m_layout->videoSetting;
     VideoFilterTarget target;
     target.width = setting.width;
     target.height = setting.height;

@@ -3,6 +3,8 @@
 #include "media/FormatConfig/ImplNames.h"
 #include "media/HardwareAccel/HardwareEncoderProbe.h"
 #include "media/ProcessingCore/CoreManager.h"
+#include "media/ProcessingSetup/CoreManagerOptions.h"
+#include "media/ProcessingSetup/ModuleOptions.h"
 #include "support/LogCapture.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
@@ -31,10 +33,10 @@ class TranscoderCodecPolicyTest : public ::testing::Test {
 protected:
     void TearDown() override { Core::CoreManager::Instance().Uninitialize(); }
 
-    static void InitializeCore(bool probeHardware)
+    static void InitializeCore(bool probeHardware, const Core::ModuleOptions& options = {})
     {
         Core::CoreManager& core = Core::CoreManager::Instance();
-        core.Initialize({}, {}, nullptr, !probeHardware);
+        core.Initialize({}, options, nullptr, !probeHardware);
         core.WaitUntilInitialized();
     }
 
@@ -75,6 +77,19 @@ void PrintTo(const DisabledCase& value, std::ostream* out)
 
 class DisabledSoftwareTest : public TranscoderCodecPolicyTest, public ::testing::WithParamInterface<DisabledCase> { };
 
+struct BlackListCase {
+    const char* name;
+    const char* brokenCodecs; // as the settings keep them
+    int code; // 0: converts
+};
+
+void PrintTo(const BlackListCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class BlackListedCodecTest : public TranscoderCodecPolicyTest, public ::testing::WithParamInterface<BlackListCase> { };
+
 } // namespace
 
 TEST_P(DisabledSoftwareTest, TheItemFailsWithTheCodeAndLeavesNoFile)
@@ -99,6 +114,38 @@ INSTANTIATE_TEST_SUITE_P(Policies, DisabledSoftwareTest,
     ::testing::Values(DisabledCase { "Encoder", false, Proc::ALL_ENCODERS_DISABLED },
         DisabledCase { "Decoder", true, Proc::ALL_DECODERS_DISABLED }),
     [](const ::testing::TestParamInfo<DisabledCase>& info) { return std::string(info.param.name); });
+
+TEST_P(BlackListedCodecTest, ABlackListedEncoderIsNeverUsed)
+{
+    const BlackListCase& c = GetParam();
+    Core::ModuleOptions options;
+    for (const auto& [option, values] : Proc::BlackListCodecsToModuleOptions(c.brokenCodecs)) {
+        Proc::SetModuleOption(options, Proc::CoreManagerOptions::MODULE_CODEC_FACTORY, option, values);
+    }
+    InitializeCore(false, options);
+    const DataItemPtr item = H264Item();
+    ASSERT_TRUE(item);
+
+    TestSupport::LogCapture log;
+    const Transcoder::TranscondingResult result = Convert(item);
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), c.code) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_EQ(result.success, c.code == 0);
+    if (c.code == 0) {
+        // Another encoder of H.264 stands in for the broken one.
+        const ProbedFile out = MediaProbe::Probe(Target());
+        ASSERT_TRUE(out.opened) << out.error;
+        ASSERT_FALSE(out.streams.empty());
+        EXPECT_EQ(out.streams.front().codec, "h264");
+    } else {
+        EXPECT_EQ(item->GetProcessingError().GetCodecID(), "h264");
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Target())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenCodecs, BlackListedCodecTest,
+    ::testing::Values(BlackListCase { "OneOfTwoEncoders", "libx264", 0 },
+        BlackListCase { "EveryEncoder", "libx264, libx264rgb", Proc::ENCODER_NOT_EXISTS }),
+    [](const ::testing::TestParamInfo<BlackListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TranscoderCodecPolicyTest, AHardwareEncoderThatDoesNotOpenFallsBackToSoftware)
 {

@@ -121,7 +121,10 @@ std::vector<CodecChoice::Candidate> CodecChoice::Encoders(
 {
     const AVCodec* encoder = avcodec_find_encoder_by_name(requested.c_str());
     if (!encoder || encoder->type != type) {
-        throw EngineFailure(ENCODER_NOT_EXISTS, "The encoder " + requested + " does not exist");
+        // Encoders named after their codec ("ac3", "flac") still tell which codec is missing.
+        const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(requested.c_str());
+        throw EngineFailure(ENCODER_NOT_EXISTS, "The encoder " + requested + " does not exist",
+            descriptor && descriptor->type == type ? descriptor->name : std::string());
     }
     if (!factory) {
         return { { encoder, ImplNames::FFMPEG, false } };

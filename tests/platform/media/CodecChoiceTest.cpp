@@ -152,19 +152,42 @@ TEST(CodecChoiceTest, ABlackListedEncoderGivesWayToAnotherOfItsCodec)
     EXPECT_EQ(error.GetErrorCode(), Proc::ENCODER_NOT_EXISTS);
 }
 
-TEST(CodecChoiceTest, UnknownEncodersAndWrongMediaTypesDoNotExist)
+namespace {
+
+struct MissingCase {
+    const char* name;
+    const char* encoder;
+    AVMediaType type;
+    const char* codecId; // what the error names
+};
+
+void PrintTo(const MissingCase& value, std::ostream* out)
 {
+    *out << value.name;
+}
+
+class MissingEncoderTest : public ::testing::TestWithParam<MissingCase> { };
+
+} // namespace
+
+TEST_P(MissingEncoderTest, DoesNotExistWithOrWithoutACore)
+{
+    const MissingCase& c = GetParam();
     const auto factory = Factory({});
     for (const ICodecFactory* factoryOrNone : std::vector<const ICodecFactory*> { factory.get(), nullptr }) {
-        EXPECT_EQ(FailureOf([&] {
-            CodecChoice::Encoders("no_such_encoder", AVMEDIA_TYPE_VIDEO, factoryOrNone, nullptr);
-        }).GetErrorCode(),
-            Proc::ENCODER_NOT_EXISTS);
-        EXPECT_EQ(
-            FailureOf([&] { CodecChoice::Encoders("aac", AVMEDIA_TYPE_VIDEO, factoryOrNone, nullptr); }).GetErrorCode(),
-            Proc::ENCODER_NOT_EXISTS);
+        const Proc::ProcessingError error
+            = FailureOf([&] { CodecChoice::Encoders(c.encoder, c.type, factoryOrNone, nullptr); });
+        EXPECT_EQ(error.GetErrorCode(), Proc::ENCODER_NOT_EXISTS);
+        EXPECT_EQ(error.GetCodecID(), c.codecId);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Encoders, MissingEncoderTest,
+    ::testing::Values(MissingCase { "UnknownName", "no_such_encoder", AVMEDIA_TYPE_VIDEO, "" },
+        MissingCase { "OtherMediaType", "aac", AVMEDIA_TYPE_VIDEO, "" },
+        // No encoder bears the codec's own name here; the error still names the codec.
+        MissingCase { "CodecWithoutThatEncoder", "h264", AVMEDIA_TYPE_VIDEO, "h264" }),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 TEST(CodecChoiceTest, WithoutACoreTheRequestedEncoderAndTheUsualDecoderAreUsed)
 {

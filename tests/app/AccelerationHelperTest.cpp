@@ -45,6 +45,8 @@ public:
     }
     Strings GetDecoderImplementations(const std::string&) const override { return {}; }
     Strings GetEncoderImplementations(const std::string&) const override { return {}; }
+    Strings GetDecoderNames(const std::string&, const std::string&) const override { return {}; }
+    Strings GetEncoderNames(const std::string&, const std::string&) const override { return {}; }
 
 private:
     Strings m_encoders;

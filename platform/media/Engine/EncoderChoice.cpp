@@ -11,15 +11,6 @@ extern "C" {
 namespace Zelmar {
 namespace Proc {
 
-const AVCodec* EncoderChoice::FindEncoder(const std::string& name, AVMediaType type)
-{
-    const AVCodec* encoder = avcodec_find_encoder_by_name(name.c_str());
-    if (!encoder || encoder->type != type) {
-        throw EngineFailure(ENCODER_NOT_EXISTS, "The encoder " + name + " does not exist");
-    }
-    return encoder;
-}
-
 AVPixelFormat EncoderChoice::PixelFormat(const AVCodec* encoder, AVPixelFormat source, const std::string& requested)
 {
     if (!requested.empty()) {

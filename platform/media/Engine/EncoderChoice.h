@@ -10,9 +10,6 @@ namespace Proc {
 // What an encoder can take, chosen close to what the source has or the setting asks for.
 class EncoderChoice {
 public:
-    // Throws EngineFailure(ENCODER_NOT_EXISTS).
-    static const AVCodec* FindEncoder(const std::string& name, AVMediaType type);
-
     static AVPixelFormat PixelFormat(const AVCodec* encoder, AVPixelFormat source, const std::string& requested);
     static AVSampleFormat SampleFormat(const AVCodec* encoder, AVSampleFormat source);
     static int SampleRate(const AVCodec* encoder, int wanted);

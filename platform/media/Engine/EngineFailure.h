@@ -12,8 +12,9 @@ namespace Proc {
 // the engine: the runner turns it into the run's result.
 class EngineFailure : public std::exception {
 public:
-    EngineFailure(int code, std::string description = std::string())
-        : m_error(code, std::move(description))
+    // The codec id names the codec the failure belongs to, when it belongs to one.
+    EngineFailure(int code, std::string description = std::string(), std::string codecId = std::string())
+        : m_error(code, std::move(description), std::move(codecId))
         , m_what(m_error.GetErrorDescription())
     {
     }

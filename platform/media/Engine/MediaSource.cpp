@@ -1,7 +1,10 @@
 #include "media/Engine/MediaSource.h"
 
+#include "media/Engine/CodecChoice.h"
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/RunControl.h"
+
+#include <glog/logging.h>
 
 #include <algorithm>
 
@@ -91,23 +94,29 @@ int64_t MediaSource::FromSourceUs(int64_t sourceUs, AVRational timeBase) const
 CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
 {
     const AVStream* stream = Stream(streamIndex);
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec) {
-        throw EngineFailure(
-            DECODER_NOT_EXISTS, std::string("No decoder for ") + avcodec_get_name(stream->codecpar->codec_id));
+    const std::vector<CodecChoice::Candidate> candidates = CodecChoice::Decoders(stream->codecpar->codec_id);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const AVCodec* codec = candidates[i].codec;
+        CodecContextPtr decoder(avcodec_alloc_context3(codec));
+        if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
+            throw EngineFailure(INTERNAL_ERROR, "Cannot set up the decoder");
+        }
+        decoder->pkt_timebase = stream->time_base;
+        decoder->thread_count = 0;
+        const int error = avcodec_open2(decoder.get(), codec, nullptr);
+        if (error >= 0) {
+            return decoder;
+        }
+        if (i + 1 == candidates.size()) {
+            throw EngineFailure(DECODER_NOT_EXISTS,
+                std::string("Cannot open the decoder ") + codec->name + ": " + AvErrorText(error),
+                avcodec_get_name(stream->codecpar->codec_id));
+        }
+        LOG(WARNING) << "The " << candidates[i].implName << " decoder " << codec->name
+                     << " does not open: " << AvErrorText(error) << "; falling back to "
+                     << candidates[i + 1].codec->name;
     }
-    CodecContextPtr decoder(avcodec_alloc_context3(codec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
-        throw EngineFailure(INTERNAL_ERROR, "Cannot set up the decoder");
-    }
-    decoder->pkt_timebase = stream->time_base;
-    decoder->thread_count = 0;
-    const int error = avcodec_open2(decoder.get(), codec, nullptr);
-    if (error < 0) {
-        throw EngineFailure(
-            DECODER_NOT_EXISTS, std::string("Cannot open the decoder ") + codec->name + ": " + AvErrorText(error));
-    }
-    return decoder;
+    throw EngineFailure(DECODER_NOT_EXISTS, "No decoder to open");
 }
 
 void MediaSource::SeekTo(int64_t sourceUs)

@@ -36,6 +36,51 @@ bool IsOneOf(const char* name, std::initializer_list<const char*> names)
     return false;
 }
 
+std::vector<std::pair<std::string, std::string>> ConfigureVideo(
+    AVCodecContext* context, const AVCodec* encoder, const VideoEncoderSetting& setting)
+{
+    if (setting.gopSize > 0) {
+        context->gop_size = setting.gopSize;
+    }
+
+    std::vector<std::pair<std::string, std::string>> options;
+    using RateControl = VideoEncoderSetting::RateControl;
+    const bool crfEncoder = IsOneOf(
+        encoder->name, { "libx264", "libx264rgb", "libx265", "libvpx", "libvpx-vp9", "libaom-av1", "libsvtav1" });
+    switch (setting.rateControl) {
+    case RateControl::ConstantBitrate:
+        context->bit_rate = setting.bitrate;
+        context->rc_max_rate = setting.bitrate;
+        context->rc_buffer_size = int(std::min<int64_t>(setting.bitrate, INT32_MAX));
+        break;
+    case RateControl::VariableBitrate:
+        context->bit_rate = setting.bitrate;
+        if (setting.maxBitrate > 0) {
+            context->rc_max_rate = setting.maxBitrate;
+            context->rc_buffer_size = int(std::min<int64_t>(setting.maxBitrate * 2, INT32_MAX));
+        }
+        break;
+    case RateControl::Quality:
+        if (setting.quality >= 0) {
+            if (crfEncoder) {
+                options.emplace_back("crf", std::to_string(setting.quality));
+                context->bit_rate = 0;
+            } else {
+                context->flags |= AV_CODEC_FLAG_QSCALE;
+                context->global_quality = FF_QP2LAMBDA * setting.quality;
+            }
+        }
+        break;
+    case RateControl::Default:
+        if (setting.bitrate > 0) {
+            context->bit_rate = setting.bitrate;
+        }
+        break;
+    }
+    options.insert(options.end(), setting.privateOptions.begin(), setting.privateOptions.end());
+    return options;
+}
+
 } // namespace
 
 OutputWriter::OutputWriter(const std::string& muxer, const ioPath& file, RunControl& control)
@@ -106,6 +151,33 @@ void OutputWriter::OpenEncoder(
     lane.stream->time_base = context->time_base;
 }
 
+bool OutputWriter::VideoEncoderOpens(const AVCodec* encoder, const VideoEncoderSetting& setting, int width, int height,
+    AVPixelFormat format, AVRational frameRate, bool globalHeader)
+{
+    CodecContextPtr context(avcodec_alloc_context3(encoder));
+    if (!context) {
+        return false;
+    }
+    context->width = width;
+    context->height = height;
+    context->pix_fmt = format;
+    if (frameRate.num <= 0 || frameRate.den <= 0) {
+        frameRate = AVRational { 25, 1 };
+    }
+    context->framerate = frameRate;
+    context->time_base = av_inv_q(frameRate);
+    context->thread_count = 0;
+    if (globalHeader) {
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    for (const auto& option : ConfigureVideo(context.get(), encoder, setting)) {
+        if (av_opt_set(context.get(), option.first.c_str(), option.second.c_str(), AV_OPT_SEARCH_CHILDREN) < 0) {
+            return false;
+        }
+    }
+    return avcodec_open2(context.get(), encoder, nullptr) >= 0;
+}
+
 int OutputWriter::AddVideoEncoder(
     const AVCodec* encoder, const VideoEncoderSetting& setting, const AVFilterContext* sink)
 {
@@ -126,45 +198,7 @@ int OutputWriter::AddVideoEncoder(
     context->time_base = av_inv_q(rate);
     lane.stream->sample_aspect_ratio = context->sample_aspect_ratio;
     lane.stream->avg_frame_rate = rate;
-    if (setting.gopSize > 0) {
-        context->gop_size = setting.gopSize;
-    }
-
-    std::vector<std::pair<std::string, std::string>> options;
-    using RateControl = VideoEncoderSetting::RateControl;
-    const bool crfEncoder = IsOneOf(
-        encoder->name, { "libx264", "libx264rgb", "libx265", "libvpx", "libvpx-vp9", "libaom-av1", "libsvtav1" });
-    switch (setting.rateControl) {
-    case RateControl::ConstantBitrate:
-        context->bit_rate = setting.bitrate;
-        context->rc_max_rate = setting.bitrate;
-        context->rc_buffer_size = int(std::min<int64_t>(setting.bitrate, INT32_MAX));
-        break;
-    case RateControl::VariableBitrate:
-        context->bit_rate = setting.bitrate;
-        if (setting.maxBitrate > 0) {
-            context->rc_max_rate = setting.maxBitrate;
-            context->rc_buffer_size = int(std::min<int64_t>(setting.maxBitrate * 2, INT32_MAX));
-        }
-        break;
-    case RateControl::Quality:
-        if (setting.quality >= 0) {
-            if (crfEncoder) {
-                options.emplace_back("crf", std::to_string(setting.quality));
-                context->bit_rate = 0;
-            } else {
-                context->flags |= AV_CODEC_FLAG_QSCALE;
-                context->global_quality = FF_QP2LAMBDA * setting.quality;
-            }
-        }
-        break;
-    case RateControl::Default:
-        if (setting.bitrate > 0) {
-            context->bit_rate = setting.bitrate;
-        }
-        break;
-    }
-    options.insert(options.end(), setting.privateOptions.begin(), setting.privateOptions.end());
+    const std::vector<std::pair<std::string, std::string>> options = ConfigureVideo(context, encoder, setting);
     OpenEncoder(lane, encoder, options);
     m_lanes.push_back(std::move(lane));
     return int(m_lanes.size()) - 1;

@@ -30,6 +30,11 @@ public:
     // Throws EngineFailure(UNSUPPORTED_CODEC_BY_FORMAT) when the muxer cannot hold the codec.
     void CheckCodec(AVCodecID codec) const;
 
+    // Whether the encoder opens for pictures of this size, format and rate with the setting, as
+    // AddVideoEncoder would open it; hardware encoders can be told apart only by trying.
+    static bool VideoEncoderOpens(const AVCodec* encoder, const VideoEncoderSetting& setting, int width, int height,
+        AVPixelFormat format, AVRational frameRate, bool globalHeader);
+
     // Each returns the lane. Encoder lanes take their frame format from the filter sink.
     int AddVideoEncoder(const AVCodec* encoder, const VideoEncoderSetting& setting, const AVFilterContext* sink);
     int AddAudioEncoder(const AVCodec* encoder, const AudioEncoderSetting& setting, const AVFilterContext* sink);

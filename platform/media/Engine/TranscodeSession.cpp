@@ -1,5 +1,6 @@
 #include "media/Engine/TranscodeSession.h"
 
+#include "media/Engine/CodecChoice.h"
 #include "media/Engine/EncoderChoice.h"
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/OutputPlacement.h"
@@ -8,6 +9,7 @@
 
 extern "C" {
 #include <libavfilter/buffersink.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <sys/stat.h>
@@ -75,9 +77,11 @@ struct TranscodeSession::Layout {
     bool video = false;
     bool videoCopy = false;
     const AVCodec* videoEncoder = nullptr;
+    VideoEncoderSetting videoSetting;
     size_t audioCount = 0;
     bool audioCopy = false;
     const AVCodec* audioEncoder = nullptr;
+    AudioEncoderSetting audioSetting;
     std::vector<SubtitleTrack> subtitles;
     std::vector<const AVCodec*> subtitleEncoders;
     int burnInStream = -1;
@@ -252,7 +256,9 @@ void TranscodeSession::DecideLayout()
             layout.videoCopy = true;
         } else {
             layout.videoCopy = m_job.lossless && canCopy;
-            layout.videoEncoder = EncoderChoice::FindEncoder(setting.encoder, AVMEDIA_TYPE_VIDEO);
+            if (!layout.videoCopy) {
+                ChooseVideoEncoder(source, *m_sources[0]->Stream(first.videoStream), format);
+            }
         }
     }
     if (layout.audioCount > 0) {
@@ -275,16 +281,65 @@ void TranscodeSession::DecideLayout()
             layout.audioCopy = true;
         } else {
             layout.audioCopy = m_job.lossless && canCopy;
-            layout.audioEncoder = EncoderChoice::FindEncoder(m_job.audio.encoder, AVMEDIA_TYPE_AUDIO);
+            if (!layout.audioCopy) {
+                layout.audioEncoder = CodecChoice::Encoders(m_job.audio.encoder, AVMEDIA_TYPE_AUDIO).front().codec;
+                layout.audioSetting = m_job.audio;
+                if (layout.audioSetting.encoder != layout.audioEncoder->name) {
+                    // The preset's options belong to the encoder it names.
+                    layout.audioSetting.privateOptions.clear();
+                }
+            }
         }
     }
     for (const SubtitleTrack& track : layout.subtitles) {
         if (track.mode == SubtitleTrack::Mode::Convert) {
-            layout.subtitleEncoders.push_back(EncoderChoice::FindEncoder(track.encoder, AVMEDIA_TYPE_SUBTITLE));
+            layout.subtitleEncoders.push_back(
+                CodecChoice::Encoders(track.encoder, AVMEDIA_TYPE_SUBTITLE).front().codec);
         } else {
             layout.subtitleEncoders.push_back(nullptr);
         }
     }
+}
+
+void TranscodeSession::ChooseVideoEncoder(
+    const AVCodecParameters& source, const AVStream& stream, const AVOutputFormat* format)
+{
+    const VideoEncoderSetting& setting = m_job.video;
+    auto settingFor = [&](const AVCodec* encoder) {
+        VideoEncoderSetting chosen = setting;
+        if (chosen.encoder != encoder->name) {
+            // The preset's options belong to the encoder it names.
+            chosen.privateOptions.clear();
+        }
+        if (!chosen.pixelFormat.empty() && encoder->pix_fmts) {
+            // So does its pixel format: another encoder takes the nearest it has instead.
+            const AVPixelFormat requested = av_get_pix_fmt(chosen.pixelFormat.c_str());
+            const AVPixelFormat* format = encoder->pix_fmts;
+            while (*format != AV_PIX_FMT_NONE && *format != requested) {
+                ++format;
+            }
+            if (*format == AV_PIX_FMT_NONE) {
+                chosen.pixelFormat.clear();
+            }
+        }
+        return chosen;
+    };
+    const int width = setting.width > 0 ? setting.width : source.width;
+    const int height = setting.height > 0 ? setting.height : source.height;
+    const AVRational rate = setting.frameRateNum > 0
+        ? AVRational { setting.frameRateNum, std::max(1, setting.frameRateDen) }
+        : SourceFrameRate(stream);
+    // A hardware encoder the probe found may still refuse this picture or its driver may be gone:
+    // only opening it tells, and the conversion goes on in software then.
+    const CodecChoice::Candidate chosen = CodecChoice::FirstThatOpens(
+        CodecChoice::Encoders(setting.encoder, AVMEDIA_TYPE_VIDEO), [&](const AVCodec* encoder) {
+            const VideoEncoderSetting candidate = settingFor(encoder);
+            return OutputWriter::VideoEncoderOpens(encoder, candidate, width, height,
+                EncoderChoice::PixelFormat(encoder, AVPixelFormat(source.format), candidate.pixelFormat),
+                EncoderChoice::FrameRate(encoder, rate), (format->flags & AVFMT_GLOBALHEADER) != 0);
+        });
+    m_layout->videoEncoder = chosen.codec;
+    m_layout->videoSetting = settingFor(chosen.codec);
 }
 
 void TranscodeSession::MakePlans()
@@ -497,7 +552,7 @@ const FilterChain& TranscodeSession::AudioChainOf(size_t track) const
 
 VideoFilterTarget TranscodeSession::FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const
 {
-    const VideoEncoderSetting& setting = m_job.video;
+    const VideoEncoderSetting& setting = m_layout->videoSetting;
     VideoFilterTarget target;
     target.width = setting.width;
     target.height = setting.height;
@@ -691,7 +746,8 @@ int64_t TranscodeSession::RunPiece(
         if (state.video.copy) {
             layout.videoLane = writer.AddCopy(source.Stream(state.video.source));
         } else if (state.video.filter) {
-            layout.videoLane = writer.AddVideoEncoder(layout.videoEncoder, m_job.video, state.video.filter->Sink());
+            layout.videoLane
+                = writer.AddVideoEncoder(layout.videoEncoder, layout.videoSetting, state.video.filter->Sink());
         }
         if (layout.videoLane >= 0) {
             writer.SetStreamMetadata(layout.videoLane, source.Stream(input.videoStream)->metadata);
@@ -699,7 +755,7 @@ int64_t TranscodeSession::RunPiece(
         for (const PieceState::Stream& stream : state.audio) {
             const int lane = stream.copy
                 ? writer.AddCopy(source.Stream(stream.source))
-                : writer.AddAudioEncoder(layout.audioEncoder, m_job.audio, stream.filter->Sink());
+                : writer.AddAudioEncoder(layout.audioEncoder, layout.audioSetting, stream.filter->Sink());
             writer.SetStreamMetadata(lane, source.Stream(stream.source)->metadata);
             layout.audioLanes.push_back(lane);
         }

@@ -47,6 +47,7 @@ private:
 
     void OpenSources();
     void DecideLayout();
+    void ChooseVideoEncoder(const AVCodecParameters& source, const AVStream& stream, const AVOutputFormat* format);
     void MakePlans();
     bool NeedsAnalysis() const;
     void AnalyseAll(OutputPlacement& files);

@@ -159,8 +159,15 @@ HardwareEncoderProbe::HardwareEncoderProbe()
 
 bool HardwareEncoderProbe::IsAvailable(const std::string& encoder) const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = m_working.find(encoder);
     return found != m_working.end() && found->second;
+}
+
+void HardwareEncoderProbe::SetAvailable(const std::string& encoder, bool available)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_working[encoder] = available;
 }
 
 std::vector<std::string> HardwareEncoderProbe::WorkingCodecs(const std::string& family) const

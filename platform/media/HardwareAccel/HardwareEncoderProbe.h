@@ -29,12 +29,16 @@ public:
     static bool TryEncoder(const std::string& encoder, std::chrono::milliseconds limit);
 
     bool IsAvailable(const std::string& encoder) const;
+    // Replaces the answer for one encoder, so that a machine without the hardware can stand in for
+    // one that has it. Processing cores initialised afterwards see the new answer.
+    void SetAvailable(const std::string& encoder, bool available);
     // Codec ids ("h264", "hevc") whose encoder of the family ("nvenc", "qsv", "vaapi") works.
     std::vector<std::string> WorkingCodecs(const std::string& family) const;
 
 private:
     HardwareEncoderProbe();
 
+    mutable std::mutex m_mutex;
     std::map<std::string, bool> m_working;
 };
 

@@ -177,6 +177,18 @@ std::vector<std::string> CodecFactory::ImplementationsOfCodec(bool encoder, cons
     return names;
 }
 
+std::vector<std::string> CodecFactory::Names(
+    bool encoder, const std::string& codecId, const std::string& implName) const
+{
+    std::vector<std::string> names;
+    for (const CodecEntry& entry : m_entries) {
+        if (entry.encoder == encoder && entry.codecId == codecId && entry.implName == implName && Works(entry)) {
+            AddOnce(names, entry.libavName);
+        }
+    }
+    return names;
+}
+
 std::vector<std::string> CodecFactory::GetDecoderImplementations(
     const ImplementationFilter& filter, const std::int64_t& capabilities) const
 {
@@ -207,6 +219,16 @@ std::vector<std::string> CodecFactory::GetDecoderImplementations(const std::stri
 std::vector<std::string> CodecFactory::GetEncoderImplementations(const std::string& codecId) const
 {
     return ImplementationsOfCodec(true, codecId);
+}
+
+std::vector<std::string> CodecFactory::GetDecoderNames(const std::string& codecId, const std::string& implName) const
+{
+    return Names(false, codecId, implName);
+}
+
+std::vector<std::string> CodecFactory::GetEncoderNames(const std::string& codecId, const std::string& implName) const
+{
+    return Names(true, codecId, implName);
 }
 
 } // namespace Proc

@@ -38,6 +38,8 @@ public:
     std::vector<std::string> GetEncoders(const std::string& implName, const std::int64_t& capabilities) const override;
     std::vector<std::string> GetDecoderImplementations(const std::string& codecId) const override;
     std::vector<std::string> GetEncoderImplementations(const std::string& codecId) const override;
+    std::vector<std::string> GetDecoderNames(const std::string& codecId, const std::string& implName) const override;
+    std::vector<std::string> GetEncoderNames(const std::string& codecId, const std::string& implName) const override;
 
 private:
     bool Works(const CodecEntry& entry) const;
@@ -45,6 +47,7 @@ private:
         bool encoder, const ImplementationFilter& filter, std::int64_t capabilities) const;
     std::vector<std::string> Codecs(bool encoder, const std::string& implName, std::int64_t capabilities) const;
     std::vector<std::string> ImplementationsOfCodec(bool encoder, const std::string& codecId) const;
+    std::vector<std::string> Names(bool encoder, const std::string& codecId, const std::string& implName) const;
 
     std::vector<CodecEntry> m_entries;
     WorkingHardware m_workingHardware;

@@ -38,6 +38,11 @@ public:
     // Implementations that decode or encode one codec; empty when none does.
     virtual std::vector<std::string> GetDecoderImplementations(const std::string& codecId) const = 0;
     virtual std::vector<std::string> GetEncoderImplementations(const std::string& codecId) const = 0;
+
+    // libavcodec's names of the working codecs ("libx264", "h264_nvenc") of one implementation for
+    // one codec id, in libavcodec's order; what the engine opens.
+    virtual std::vector<std::string> GetDecoderNames(const std::string& codecId, const std::string& implName) const = 0;
+    virtual std::vector<std::string> GetEncoderNames(const std::string& codecId, const std::string& implName) const = 0;
 };
 
 } // namespace Proc

@@ -1,13 +1,19 @@
 #include "TranscoderTestSupport.h"
 
+#include "media/FormatConfig/ImplNames.h"
 #include "media/HardwareAccel/HardwareEncoderProbe.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/Transcoder/ItemSizePredictorFactory.h"
 #include "media/OstrelCore/Transcoder/StreamSizePredictor.h"
 #include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "media/ProcessingCore/CoreManager.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "support/MediaFixture.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 #include <gtest/gtest.h>
 
@@ -126,6 +132,35 @@ TEST_F(TranscoderFeaturesManagerTest, SwitchingLosslessOffIsReportedOnceAndOnlyW
     EXPECT_EQ(handler.itemCalls, before + 1);
     EXPECT_EQ(handler.items[uid], std::make_pair(TranscodingFeaturesNone, false));
     EXPECT_EQ(handler.table.at("mkv_h264_same"), TranscodingFeaturesNone);
+}
+
+TEST_F(TranscoderFeaturesManagerTest, HardwareIsReportedOnlyWhereTheEncoderPolicyAllowsIt)
+{
+    if (!avcodec_find_encoder_by_name("h264_nvenc")) {
+        GTEST_SKIP() << "this libavcodec has no h264_nvenc";
+    }
+    // The probe result stands in for a machine whose NVENC works.
+    Proc::HardwareEncoderProbe::Instance().SetAvailable("h264_nvenc", true);
+    Core::CoreManager& core = Core::CoreManager::Instance();
+    struct CoreGuard {
+        ~CoreGuard() { Core::CoreManager::Instance().Uninitialize(); }
+    } guard;
+    core.Initialize({}, {}, nullptr, false);
+    core.WaitUntilInitialized();
+
+    model.SetLosslessConversionEnabled(false);
+    manager->UpdateCapabilities();
+    Settle();
+    EXPECT_EQ(handler.table.at("mp4_h264_1080p"), TranscodingFeaturesNvidia);
+    EXPECT_EQ(handler.table.at("webm_vp9_same"), TranscodingFeaturesNone);
+    EXPECT_EQ(handler.items[uid], std::make_pair(TranscodingFeaturesNvidia, true));
+
+    // The user switched NVIDIA acceleration off for H.264.
+    core.GetEncoderPolicy()->SetImplementationDisabled("h264", Proc::ImplNames::NVENC, true);
+    manager->RereadSettings();
+    Settle();
+    EXPECT_EQ(handler.table.at("mp4_h264_1080p"), TranscodingFeaturesNone);
+    EXPECT_EQ(handler.items[uid], std::make_pair(TranscodingFeaturesNone, false));
 }
 
 TEST_F(TranscoderFeaturesManagerTest, RemovedHandlerHearsNothing)

@@ -27,7 +27,7 @@ std::string DefaultEncoderFor(const std::string& codecId)
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
     const AVCodec* encoder = descriptor ? avcodec_find_encoder(descriptor->id) : nullptr;
     if (!encoder) {
-        throw EngineFailure(Proc::ENCODER_NOT_EXISTS, "No encoder writes " + codecId);
+        throw EngineFailure(Proc::ENCODER_NOT_EXISTS, "No encoder writes " + codecId, codecId);
     }
     return encoder->name;
 }

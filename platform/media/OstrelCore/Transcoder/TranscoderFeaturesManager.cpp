@@ -1,6 +1,8 @@
 #include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 
-#include "media/HardwareAccel/HardwareEncoderProbe.h"
+#include "media/Engine/CodecChoice.h"
+#include "media/Engine/EngineFailure.h"
+#include "media/FormatConfig/ImplNames.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
@@ -29,37 +31,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The hardware family whose encoder writes the codec here, none when no probe succeeded.
-TranscodingFeatures HardwareFor(const std::string& codecId)
-{
-    static const std::map<std::string, std::vector<std::string>> working = [] {
-        std::map<std::string, std::vector<std::string>> families;
-        const Proc::HardwareEncoderProbe& probe = Proc::HardwareEncoderProbe::Instance();
-        for (const char* family : { "nvenc", "qsv", "vaapi" }) {
-            families[family] = probe.WorkingCodecs(family);
-        }
-        return families;
-    }();
-    const std::pair<const char*, TranscodingFeatures> order[] = {
-        { "nvenc", TranscodingFeaturesNvidia },
-        { "qsv", TranscodingFeaturesIntel },
-        { "vaapi", TranscodingFeaturesAmd },
-    };
-    for (const auto& [family, feature] : order) {
-        const std::vector<std::string>& codecs = working.at(family);
-        if (std::find(codecs.begin(), codecs.end(), codecId) != codecs.end()) {
-            return feature;
-        }
-    }
-    return TranscodingFeaturesNone;
-}
-
+// The hardware that a conversion to the preset would encode its video with: the first choice for
+// the preset's encoder, when that is a hardware implementation the probe found working and the
+// encoder policy allows.
 TranscodingFeatures HardwareForPreset(const Conf::IPreset& preset)
 {
     for (size_t i = 0; i < preset.GetStreamCount(); ++i) {
-        if (preset.GetStreamKind(i) == Conf::IPreset::StreamKindVideo) {
-            return HardwareFor(preset.GetCodecId(i));
+        if (preset.GetStreamKind(i) != Conf::IPreset::StreamKindVideo) {
+            continue;
         }
+        std::vector<Proc::CodecChoice::Candidate> candidates;
+        try {
+            candidates = Proc::CodecChoice::Encoders(preset.GetEncoderName(i), AVMEDIA_TYPE_VIDEO);
+        } catch (const Proc::EngineFailure&) {
+            return TranscodingFeaturesNone;
+        }
+        const std::string& implName = candidates.front().implName;
+        if (implName == Proc::ImplNames::NVENC) {
+            return TranscodingFeaturesNvidia;
+        }
+        if (implName == Proc::ImplNames::QSV) {
+            return TranscodingFeaturesIntel;
+        }
+        if (implName == Proc::ImplNames::AMF) {
+            return TranscodingFeaturesAmd;
+        }
+        return TranscodingFeaturesNone;
     }
     return TranscodingFeaturesNone;
 }

@@ -48,8 +48,15 @@ TEST_P(MediaFileListClipRolesTest, RolesDescribeTheProbedClip)
     MediaFileListModel model(core, nullptr);
     const std::string path = Fixture().Path(clip.clip);
     const std::uint32_t uid = core.AddItem(ioPath(path), clip.preset());
+    // The item's status is read live, while the row's stream texts wait for the change event
+    // that the GUI thread gets after it: the row is complete once both are there.
     ASSERT_TRUE(PumpUntil([&] {
-        return model.rowCount() == 1 && model.data(model.index(0), StatusRole).toInt() != DataItemStatusAnalyzing;
+        if (model.rowCount() != 1) {
+            return false;
+        }
+        const int status = model.data(model.index(0), StatusRole).toInt();
+        return status != DataItemStatusAnalyzing
+            && (status != DataItemStatusReady || !model.data(model.index(0), VideoStreamTextsRole).toStringList().isEmpty());
     }, 20000));
     Pump();
     const QModelIndex row = model.index(0);

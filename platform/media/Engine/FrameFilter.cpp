@@ -87,6 +87,9 @@ void FrameFilter::Link(AVFilterContext* from, unsigned fromPad, AVFilterContext*
 
 AVFilterContext* FrameFilter::AddUserFilter(const FilterStep& spec, AVFilterContext* last)
 {
+    if (!spec.nodes.empty()) {
+        return AddBranches(spec, last);
+    }
     AVFilterContext* filter = Add(spec.name.c_str(), spec.options);
     Link(last, 0, filter, 0);
     if (!spec.secondInput.empty()) {
@@ -96,6 +99,24 @@ AVFilterContext* FrameFilter::AddUserFilter(const FilterStep& spec, AVFilterCont
         Link(second, 0, filter, 1);
     }
     return filter;
+}
+
+AVFilterContext* FrameFilter::AddBranches(const FilterStep& spec, AVFilterContext* last)
+{
+    std::vector<AVFilterContext*> made;
+    for (const FilterNode& node : spec.nodes) {
+        AVFilterContext* filter = Add(node.name.c_str(), node.options);
+        for (unsigned pad = 0; pad < node.inputs.size(); ++pad) {
+            const FilterNode::Feed& feed = node.inputs[pad];
+            if (feed.node < -1 || feed.node >= int(made.size())) {
+                throw EngineFailure(
+                    TRANSCODING_EXCEPTION, "The step " + spec.name + " feeds " + node.name + " from a later filter");
+            }
+            Link(feed.node < 0 ? last : made[size_t(feed.node)], feed.pad, filter, pad);
+        }
+        made.push_back(filter);
+    }
+    return made.back();
 }
 
 void FrameFilter::Configure()

@@ -210,8 +210,17 @@ void FrameFilter::Build(
     if (!target.subtitlesFile.empty()) {
         append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
     }
-    for (const FilterStep& spec : chain) {
-        last = AddUserFilter(spec, last);
+    // A filter with two inputs ends its output at the time of its last frame, not where the input
+    // ends, and the frame rate filter after it would then drop the last picture. The rate is made
+    // before the first such step instead; nothing after it changes the timing.
+    const auto joining = std::find_if(chain.begin(), chain.end(),
+        [](const FilterStep& spec) { return !spec.nodes.empty() || !spec.secondInput.empty(); });
+    const bool rateFirst = target.frameRate.num > 0 && joining != chain.end();
+    for (auto spec = chain.begin(); spec != chain.end(); ++spec) {
+        if (rateFirst && spec == joining) {
+            append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
+        }
+        last = AddUserFilter(*spec, last);
     }
 
     const AVPixFmtDescriptor* descriptor
@@ -237,7 +246,7 @@ void FrameFilter::Build(
             = chromaH ? "max(2,trunc(ih/" + Text(1 << chromaH) + ")*" + Text(1 << chromaH) + ")" : "ih";
         append("scale", { { "w", width }, { "h", height } });
     }
-    if (target.frameRate.num > 0) {
+    if (target.frameRate.num > 0 && !rateFirst) {
         append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
     }
     if (target.palette) {

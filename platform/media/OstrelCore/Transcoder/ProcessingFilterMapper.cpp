@@ -275,28 +275,28 @@ void AddFilledEdges(const Proc::SettingsEffectFixVertVideo& fill, const PresetEn
     const std::string parDen = std::to_string(squarePixels ? 1 : fill.parDen);
     const std::string w = std::to_string(frame.width);
     const std::string h = std::to_string(frame.height);
-    // Display width over height of the frame's pixels.
+    // Display width over height of the frame's pixels, and of the whole frame.
     const std::string pixel = "(" + parNum + "/" + parDen + ")";
-    const std::string fitWidth = "min(" + w + "," + h + "*dar/" + pixel + ")";
-    const std::string fitHeight = "min(" + h + "," + w + "*" + pixel + "/dar)";
-    const std::string coverWidth = "max(" + w + "," + h + "*dar/" + pixel + ")";
-    const std::string coverHeight = "max(" + h + "," + w + "*" + pixel + "/dar)";
-    auto evenDown = [](const std::string& size) { return "max(2,trunc(" + size + "/2)*2)"; };
-    auto evenUp = [](const std::string& size) { return "trunc((" + size + "+1)/2)*2"; };
+    const std::string shape = "(" + w + "*" + pixel + "/" + h + ")";
+    const std::string fitWidth = "max(2,trunc(min(" + w + "," + h + "*dar/" + pixel + ")/2)*2)";
+    const std::string fitHeight = "max(2,trunc(min(" + h + "," + w + "*" + pixel + "/dar)/2)*2)";
 
     using Feed = Proc::FilterNode::Feed;
     Proc::FilterStep step;
     step.name = "fill_edges";
     step.nodes = {
         { "split", { { "outputs", "2" } }, { Feed { -1, 0 } } },
-        { "scale", { { "w", evenUp(coverWidth) }, { "h", evenUp(coverHeight) } }, { Feed { 0, 0 } } },
-        { "crop", { { "w", w }, { "h", h } }, { Feed { 1, 0 } } },
+        // The middle of the picture with the frame's shape, stretched over the frame: cropping
+        // before scaling keeps the copy no larger than the frame.
+        { "crop", { { "w", "min(iw,ih*" + shape + "/sar)" }, { "h", "min(ih,iw*sar/" + shape + ")" } },
+            { Feed { 0, 0 } } },
+        { "scale", { { "w", w }, { "h", h } }, { Feed { 1, 0 } } },
         // A radius of a tenth of the frame, twice over, leaves only the colours of the picture.
         { "boxblur",
             { { "luma_radius", "min(w,h)/10" }, { "luma_power", "2" }, { "chroma_radius", "min(cw,ch)/10" },
                 { "chroma_power", "2" } },
             { Feed { 2, 0 } } },
-        { "scale", { { "w", evenDown(fitWidth) }, { "h", evenDown(fitHeight) } }, { Feed { 0, 1 } } },
+        { "scale", { { "w", fitWidth }, { "h", fitHeight } }, { Feed { 0, 1 } } },
         { "overlay", { { "x", "(W-w)/2" }, { "y", "(H-h)/2" } }, { Feed { 3, 0 }, Feed { 4, 0 } } },
         { "setsar", { { "r", parNum + "/" + parDen } }, { Feed { 5, 0 } } },
     };

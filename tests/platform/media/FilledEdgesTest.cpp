@@ -29,15 +29,21 @@ protected:
         spec.seconds = 0.4;
         spec.audioTracks = 0;
         portrait = fixture->Make(spec);
+        // The same shape from pixels twice as high as wide.
+        spec.width = 360;
+        spec.pixelAspectNum = 1;
+        spec.pixelAspectDen = 2;
+        spec.fileName = "anamorphic.mp4";
+        anamorphic = fixture->Make(spec);
     }
     static void TearDownTestSuite() { fixture.reset(); }
 
     std::string Out(const char* name) const { return folder.filePath(name).toStdString(); }
 
     DecodedVideo Convert(const std::shared_ptr<Proc::SettingsEffectFixVertVideo>& fill, const char* name,
-        const char* preset = "mp4_h264_360p")
+        const char* preset = "mp4_h264_360p", bool narrowPixels = false)
     {
-        const DataItemPtr item = MakeItem(portrait, CataloguePreset(preset), Out(name));
+        const DataItemPtr item = MakeItem(narrowPixels ? anamorphic : portrait, CataloguePreset(preset), Out(name));
         if (fill) {
             item->GetVideoStreams().front()->SetSettings(fill, std::string());
         }
@@ -89,15 +95,18 @@ protected:
 
     static std::unique_ptr<MediaFixture> fixture;
     static std::string portrait;
+    static std::string anamorphic;
     QTemporaryDir folder;
 };
 
 std::unique_ptr<MediaFixture> FilledEdgesTest::fixture;
 std::string FilledEdgesTest::portrait;
+std::string FilledEdgesTest::anamorphic;
 
 struct FrameCase {
     const char* name;
     const char* preset;
+    bool narrowPixels;
     int width;
     int height;
     int parNum;
@@ -117,7 +126,8 @@ class FilledEdgesFrameTest : public FilledEdgesTest, public ::testing::WithParam
 TEST_P(FilledEdgesFrameTest, PictureSitsWholeOnItsBlurredCopy)
 {
     const FrameCase& c = GetParam();
-    const DecodedVideo video = Convert(Fill(c.width, c.height, c.parNum, c.parDen), "filled.mp4", c.preset);
+    const DecodedVideo video
+        = Convert(Fill(c.width, c.height, c.parNum, c.parDen), "filled.mp4", c.preset, c.narrowPixels);
     ASSERT_EQ(video.frames.size(), 10u);
     const QImage& last = video.frames.back();
     ASSERT_EQ(last.width(), c.width);
@@ -142,9 +152,11 @@ TEST_P(FilledEdgesFrameTest, PictureSitsWholeOnItsBlurredCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FilledEdgesFrameTest,
-    ::testing::Values(FrameCase { "SquarePixels", "mp4_h264_360p", 640, 360, 1, 1, 219, 202 },
+    ::testing::Values(FrameCase { "SquarePixels", "mp4_h264_360p", false, 640, 360, 1, 1, 219, 202 },
         // 480x360 pixels a third wider than high are shown at 640x360, so the picture takes fewer.
-        FrameCase { "WidePixels", "mp4_h264_same", 480, 360, 4, 3, 165, 150 }),
+        FrameCase { "WideOutputPixels", "mp4_h264_same", false, 480, 360, 4, 3, 165, 150 },
+        // A source of 360x320 narrow pixels is as portrait as 180x320 square ones.
+        FrameCase { "NarrowSourcePixels", "mp4_h264_360p", true, 640, 360, 1, 1, 219, 202 }),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilledEdgesTest, WithoutTheEffectTheSidesStayBlack)

@@ -238,6 +238,8 @@ public:
         AVCodecContext* codec = m_codec.get();
         codec->width = spec.width;
         codec->height = spec.height;
+        codec->sample_aspect_ratio = AVRational { spec.pixelAspectNum, spec.pixelAspectDen };
+        m_stream->sample_aspect_ratio = codec->sample_aspect_ratio;
         codec->time_base = AVRational { 1, spec.fps };
         codec->framerate = AVRational { spec.fps, 1 };
         codec->pix_fmt = ChoosePixelFormat(codec->codec);

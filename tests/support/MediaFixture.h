@@ -23,6 +23,7 @@ struct VideoSpec {
     std::string container = "mp4";
     std::string videoCodec = "libx264"; // "" = no video
     int width = 320, height = 240;
+    int pixelAspectNum = 1, pixelAspectDen = 1; // the pixels' width over their height
     int fps = 25;
     double seconds = 1.0;
     std::string audioCodec = "aac";

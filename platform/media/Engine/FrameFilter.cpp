@@ -87,6 +87,9 @@ void FrameFilter::Link(AVFilterContext* from, unsigned fromPad, AVFilterContext*
 
 AVFilterContext* FrameFilter::AddUserFilter(const FilterStep& spec, AVFilterContext* last)
 {
+    if (!spec.nodes.empty()) {
+        return AddBranches(spec, last);
+    }
     AVFilterContext* filter = Add(spec.name.c_str(), spec.options);
     Link(last, 0, filter, 0);
     if (!spec.secondInput.empty()) {
@@ -96,6 +99,24 @@ AVFilterContext* FrameFilter::AddUserFilter(const FilterStep& spec, AVFilterCont
         Link(second, 0, filter, 1);
     }
     return filter;
+}
+
+AVFilterContext* FrameFilter::AddBranches(const FilterStep& spec, AVFilterContext* last)
+{
+    std::vector<AVFilterContext*> made;
+    for (const FilterNode& node : spec.nodes) {
+        AVFilterContext* filter = Add(node.name.c_str(), node.options);
+        for (unsigned pad = 0; pad < node.inputs.size(); ++pad) {
+            const FilterNode::Feed& feed = node.inputs[pad];
+            if (feed.node < -1 || feed.node >= int(made.size())) {
+                throw EngineFailure(
+                    TRANSCODING_EXCEPTION, "The step " + spec.name + " feeds " + node.name + " from a later filter");
+            }
+            Link(feed.node < 0 ? last : made[size_t(feed.node)], feed.pad, filter, pad);
+        }
+        made.push_back(filter);
+    }
+    return made.back();
 }
 
 void FrameFilter::Configure()
@@ -189,8 +210,17 @@ void FrameFilter::Build(
     if (!target.subtitlesFile.empty()) {
         append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
     }
-    for (const FilterStep& spec : chain) {
-        last = AddUserFilter(spec, last);
+    // A filter with two inputs ends its output at the time of its last frame, not where the input
+    // ends, and the frame rate filter after it would then drop the last picture. The rate is made
+    // before the first such step instead; nothing after it changes the timing.
+    const auto joining = std::find_if(chain.begin(), chain.end(),
+        [](const FilterStep& spec) { return !spec.nodes.empty() || !spec.secondInput.empty(); });
+    const bool rateFirst = target.frameRate.num > 0 && joining != chain.end();
+    for (auto spec = chain.begin(); spec != chain.end(); ++spec) {
+        if (rateFirst && spec == joining) {
+            append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
+        }
+        last = AddUserFilter(*spec, last);
     }
 
     const AVPixFmtDescriptor* descriptor
@@ -216,7 +246,7 @@ void FrameFilter::Build(
             = chromaH ? "max(2,trunc(ih/" + Text(1 << chromaH) + ")*" + Text(1 << chromaH) + ")" : "ih";
         append("scale", { { "w", width }, { "h", height } });
     }
-    if (target.frameRate.num > 0) {
+    if (target.frameRate.num > 0 && !rateFirst) {
         append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
     }
     if (target.palette) {

@@ -64,6 +64,7 @@ private:
     void Forward();
     AVFilterContext* Add(const char* filter, const std::vector<std::pair<std::string, std::string>>& options);
     AVFilterContext* AddUserFilter(const FilterStep& spec, AVFilterContext* last);
+    AVFilterContext* AddBranches(const FilterStep& spec, AVFilterContext* last);
     void Link(AVFilterContext* from, unsigned fromPad, AVFilterContext* to, unsigned toPad);
     void Configure();
 

@@ -3,6 +3,7 @@
 #include "base/FilePath/ioPath.h"
 #include "media/Engine/ByteSource.h"
 #include "media/Engine/CutSegment.h"
+#include "media/Engine/SubtitleFile.h"
 #include "media/Engine/SubtitleTrack.h"
 
 #include <string>
@@ -22,6 +23,8 @@ struct JobInput {
     int videoStream = -1;
     std::vector<int> audioStreams;
     std::vector<SubtitleTrack> subtitleTracks;
+    // Attached subtitle files; in a join, the n-th file of every source shares one output stream.
+    std::vector<SubtitleFile> subtitleFiles;
     std::vector<CutSegment> cuts;
 };
 

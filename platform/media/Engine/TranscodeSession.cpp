@@ -6,6 +6,7 @@
 #include "media/Engine/OutputPlacement.h"
 #include "media/Engine/OutputWriter.h"
 #include "media/Engine/RunControl.h"
+#include "media/Engine/SubtitleFileSource.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -91,6 +92,13 @@ struct TranscodeSession::Layout {
     std::vector<int> audioLanes;
     std::vector<int> subtitleLanes;
     const AVCodecContext* videoEncoderContext = nullptr;
+
+    // One lane per position of the sources' attached subtitle files, opened with the encoder and
+    // the header of the first source that has a file there.
+    std::vector<const AVCodec*> fileEncoders;
+    std::vector<const SubtitleFileSource*> fileHeaders;
+    std::vector<const SubtitleFile*> fileTags;
+    std::vector<int> fileLanes;
 };
 
 // What one part of an output decodes and filters.
@@ -193,6 +201,12 @@ void TranscodeSession::OpenSources()
         }
         for (const SubtitleTrack& track : input.subtitleTracks) {
             check(track.streamIndex, AVMEDIA_TYPE_SUBTITLE);
+        }
+        m_subtitleFiles.emplace_back();
+        if (!m_job.singleFrame) {
+            for (const SubtitleFile& file : input.subtitleFiles) {
+                m_subtitleFiles.back().push_back(std::make_unique<SubtitleFileSource>(file.path, m_control));
+            }
         }
     }
 }
@@ -297,6 +311,20 @@ void TranscodeSession::DecideLayout()
                 CodecChoice::Encoders(track.encoder, AVMEDIA_TYPE_SUBTITLE).front().codec);
         } else {
             layout.subtitleEncoders.push_back(nullptr);
+        }
+    }
+    for (size_t i = 0; i < m_subtitleFiles.size(); ++i) {
+        for (size_t k = layout.fileEncoders.size(); k < m_subtitleFiles[i].size(); ++k) {
+            const SubtitleFileSource& file = *m_subtitleFiles[i][k];
+            const AVCodec* encoder = SubtitleFileSource::EncoderFor(format, file.Codec());
+            if (!encoder) {
+                throw EngineFailure(UNSUPPORTED_CODEC_BY_FORMAT,
+                    "The output format " + m_job.muxer + " cannot hold the subtitles of "
+                        + m_job.inputs[i].subtitleFiles[k].path.ToUtf8());
+            }
+            layout.fileEncoders.push_back(encoder);
+            layout.fileHeaders.push_back(&file);
+            layout.fileTags.push_back(&m_job.inputs[i].subtitleFiles[k]);
         }
     }
 }
@@ -590,6 +618,7 @@ void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t
     layout.videoEncoderContext = nullptr;
     layout.audioLanes.clear();
     layout.subtitleLanes.clear();
+    layout.fileLanes.clear();
     int64_t offsetUs = 0;
     for (size_t i = 0; i < plan.pieces.size(); ++i) {
         offsetUs += RunPiece(writer, plan.pieces[i], i == 0, offsetUs, doneBeforeUs);
@@ -766,6 +795,19 @@ int64_t TranscodeSession::RunPiece(
             writer.SetStreamMetadata(lane, source.Stream(stream.source)->metadata);
             layout.subtitleLanes.push_back(lane);
         }
+        for (size_t k = 0; k < layout.fileEncoders.size(); ++k) {
+            const int lane = writer.AddSubtitleEncoder(layout.fileEncoders[k], layout.fileHeaders[k]->Decoder());
+            AVDictionary* tags = nullptr;
+            if (!layout.fileTags[k]->language.empty()) {
+                av_dict_set(&tags, "language", layout.fileTags[k]->language.c_str(), 0);
+            }
+            if (!layout.fileTags[k]->title.empty()) {
+                av_dict_set(&tags, "title", layout.fileTags[k]->title.c_str(), 0);
+            }
+            writer.SetStreamMetadata(lane, tags);
+            av_dict_free(&tags);
+            layout.fileLanes.push_back(lane);
+        }
         writer.SetMetadata(m_job.copyMetadata ? m_sources.front()->Context()->metadata : nullptr, m_job.metadata);
         writer.Open();
         if (layout.videoLane >= 0 && !layout.videoCopy) {
@@ -940,6 +982,29 @@ int64_t TranscodeSession::RunPiece(
         avsubtitle_free(&decoded);
     };
 
+    // Attached files' cues go out as the part's reading passes their start, so they interleave
+    // with the picture. A cue showing across a cut edge keeps the part that stays.
+    const std::vector<std::unique_ptr<SubtitleFileSource>>& files = m_subtitleFiles[piece.input];
+    std::vector<size_t> nextCue(files.size(), 0);
+    auto writeCues = [&](int64_t untilUs) {
+        for (size_t k = 0; k < files.size(); ++k) {
+            const std::vector<SubtitleFileSource::Cue>& cues = files[k]->Cues();
+            for (size_t& next = nextCue[k]; next < cues.size() && cues[next].startUs <= untilUs; ++next) {
+                const SubtitleFileSource::Cue& cue = cues[next];
+                const int64_t startUs = std::max(cue.startUs, piece.startUs);
+                const int64_t endUs = std::min(cue.endUs, piece.endUs);
+                if (endUs <= startUs) {
+                    continue;
+                }
+                // The encoder only reads the cue's text, so a shallow copy may carry the new times.
+                AVSubtitle shown = cue.subtitle;
+                shown.start_display_time = 0;
+                shown.end_display_time = uint32_t(std::min<int64_t>((endUs - startUs) / 1000, UINT32_MAX - 1));
+                writer.WriteSubtitle(layout.fileLanes[k], shown, startUs - piece.startUs + offsetUs);
+            }
+        }
+    };
+
     auto allDone = [&] {
         if (state.stopAll) {
             return true;
@@ -964,6 +1029,12 @@ int64_t TranscodeSession::RunPiece(
     while (!allDone() && source.ReadPacket(packet.get())) {
         m_control.CheckPoint();
         const int index = packet->stream_index;
+        if (!files.empty()) {
+            const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            if (ts != AV_NOPTS_VALUE) {
+                writeCues(source.ToSourceUs(ts, source.Stream(index)->time_base));
+            }
+        }
         if (index == state.video.source && !state.video.done) {
             if (state.video.copy) {
                 copyPacket(state.video, packet.get());
@@ -989,6 +1060,8 @@ int64_t TranscodeSession::RunPiece(
         av_packet_unref(packet.get());
         report();
     }
+
+    writeCues(std::numeric_limits<int64_t>::max());
 
     // Drain what the decoders and filters still hold.
     if (state.video.decoder) {

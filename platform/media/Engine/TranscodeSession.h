@@ -15,6 +15,7 @@ namespace Proc {
 class OutputPlacement;
 class OutputWriter;
 class RunControl;
+class SubtitleFileSource;
 
 // One run of one job on the calling thread: plans its outputs and the parts each is joined
 // from, converts every part through decode, filters, encode and mux into temporary files, and
@@ -68,6 +69,8 @@ private:
     ProgressMeter::Callback m_progressCallback;
     std::vector<std::unique_ptr<MediaSource>> m_sources;
     std::vector<bool> m_sourceRead;
+    // Per source, its attached subtitle files, read when the sources are opened.
+    std::vector<std::vector<std::unique_ptr<SubtitleFileSource>>> m_subtitleFiles;
     std::unique_ptr<Layout> m_layout;
     std::vector<Plan> m_plans;
     int64_t m_totalUs = 0;

@@ -303,6 +303,8 @@ TEST_F(TranscoderEditsTest, WatermarkIsLaidOverThePicture)
     ASSERT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
 
     const DecodedVideo video = MediaProbe::DecodeVideo(Out("out.mp4"));
+    // Every frame, the last one too.
+    EXPECT_EQ(video.frames.size(), 25u);
     ASSERT_FALSE(video.frames.empty());
     const QColor inside = video.frames.front().pixelColor(232, 124);
     EXPECT_GT(inside.red(), 200);

@@ -8,6 +8,7 @@
 #include "media/ProcessingSettings/SettingsEffectColorFilter.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFishEye.h"
+#include "media/ProcessingSettings/SettingsEffectFixVertVideo.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
 #include "media/ProcessingSettings/SettingsEffectMagicEnhance.h"
 #include "media/ProcessingSettings/SettingsEffectRetroColors.h"
@@ -275,6 +276,53 @@ void AddResizer(
         {} });
 }
 
+// The picture, whole and centred, on a blurred copy of itself that covers the output frame, in place
+// of black bars. Sizes are worked out by the scale filters from the frame's own pixel aspect
+// (`dar`), so a source with non-square pixels keeps its shape too.
+void AddFilledEdges(const Proc::SettingsEffectFixVertVideo& fill, const PresetEncoding& preset,
+    Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
+{
+    ProcessingFilterMapper::Picture frame { fill.width, fill.height };
+    if (frame.width <= 0 || frame.height <= 0) {
+        frame = ProcessingFilterMapper::BoxSize(picture, preset);
+    }
+    if (frame.width <= 0 || frame.height <= 0) {
+        return;
+    }
+    const bool squarePixels = fill.parNum <= 0 || fill.parDen <= 0;
+    const std::string parNum = std::to_string(squarePixels ? 1 : fill.parNum);
+    const std::string parDen = std::to_string(squarePixels ? 1 : fill.parDen);
+    const std::string w = std::to_string(frame.width);
+    const std::string h = std::to_string(frame.height);
+    // Display width over height of the frame's pixels, and of the whole frame.
+    const std::string pixel = "(" + parNum + "/" + parDen + ")";
+    const std::string shape = "(" + w + "*" + pixel + "/" + h + ")";
+    const std::string fitWidth = "max(2,trunc(min(" + w + "," + h + "*dar/" + pixel + ")/2)*2)";
+    const std::string fitHeight = "max(2,trunc(min(" + h + "," + w + "*" + pixel + "/dar)/2)*2)";
+
+    using Feed = Proc::FilterNode::Feed;
+    Proc::FilterStep step;
+    step.name = "fill_edges";
+    step.nodes = {
+        { "split", { { "outputs", "2" } }, { Feed { -1, 0 } } },
+        // The middle of the picture with the frame's shape, stretched over the frame: cropping
+        // before scaling keeps the copy no larger than the frame.
+        { "crop", { { "w", "min(iw,ih*" + shape + "/sar)" }, { "h", "min(ih,iw*sar/" + shape + ")" } },
+            { Feed { 0, 0 } } },
+        { "scale", { { "w", w }, { "h", h } }, { Feed { 1, 0 } } },
+        // A radius of a tenth of the frame, twice over, leaves only the colours of the picture.
+        { "boxblur",
+            { { "luma_radius", "min(w,h)/10" }, { "luma_power", "2" }, { "chroma_radius", "min(cw,ch)/10" },
+                { "chroma_power", "2" } },
+            { Feed { 2, 0 } } },
+        { "scale", { { "w", fitWidth }, { "h", fitHeight } }, { Feed { 0, 1 } } },
+        { "overlay", { { "x", "(W-w)/2" }, { "y", "(H-h)/2" } }, { Feed { 3, 0 }, Feed { 4, 0 } } },
+        { "setsar", { { "r", parNum + "/" + parDen } }, { Feed { 5, 0 } } },
+    };
+    chain.push_back(std::move(step));
+    picture = frame;
+}
+
 void AddBox(const PresetEncoding& preset, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
 {
     const ProcessingFilterMapper::Picture box = ProcessingFilterMapper::BoxSize(picture, preset);
@@ -439,6 +487,9 @@ ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsE
         AddLook(video, result.video);
         if (const auto resizer = Find<Proc::SettingsResizer>(video)) {
             AddResizer(*resizer, result.video, picture);
+        }
+        if (const auto fill = Find<Proc::SettingsEffectFixVertVideo>(video)) {
+            AddFilledEdges(*fill, preset, result.video, picture);
         }
         AddBox(preset, result.video, picture);
         AddOverlays(video, folder, writeOverlays, result);

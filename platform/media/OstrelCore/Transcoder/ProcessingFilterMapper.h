@@ -13,10 +13,12 @@ namespace OstrelCore {
 
 // Turns the processing settings of one item's video and audio edit streams into libavfilter chains
 // in a fixed order: crop, quarter turns, flips, colour and look, sharpening, denoising, vignette,
-// lens, stabilisation (a step the engine runs after a first pass over the same frames), the resizer (a scale filter, or
-// the neural frame step for the neural implementation), the preset's frame box, then the picture overlays (image
-// watermarks and rendered captions, placed in output pixels) and burnt-in subtitle files. Settings
-// that change nothing add no filter, so an untouched item stays eligible for stream copy.
+// lens, stabilisation (a step the engine runs after a first pass over the same frames), the
+// resizer (a scale filter, or the neural frame step for the neural implementation), the filled
+// edges of a vertical picture (which make the output frame), the preset's frame box, then the
+// picture overlays (image watermarks and rendered captions, placed in output pixels) and burnt-in
+// subtitle files. Settings that change nothing add no filter, so an untouched item stays eligible
+// for stream copy.
 class ProcessingFilterMapper {
 public:
     struct Picture {

@@ -1,16 +1,20 @@
 #include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
 
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/SubtitleFileSource.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
+#include "media/ProcessingSettings/SettingsSubtitleSoft.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
+
+#include <glog/logging.h>
 
 #include <algorithm>
 
@@ -108,6 +112,28 @@ Proc::JobInput InputOf(const DataItem& item)
     return input;
 }
 
+// The subtitle files the user attached to the item, each a stream of its own in an output that
+// can hold text subtitles. Elsewhere they are left out, which the log tells.
+std::vector<Proc::SubtitleFile> SubtitleFilesOf(const DataItem& item, const PresetEncoding& preset)
+{
+    std::vector<Proc::SubtitleFile> files;
+    const auto soft = std::dynamic_pointer_cast<Proc::SettingsSubtitleSoft>(
+        item.GetModelItemWithStreams()->GetSettings(Proc::SettingsSubtitleSoft::CLASS_ID));
+    if (!soft || soft->GetTracks().empty()) {
+        return files;
+    }
+    const AVOutputFormat* format = av_guess_format(preset.muxer.c_str(), nullptr, nullptr);
+    if (!preset.hasVideo || preset.still || !Proc::SubtitleFileSource::EncoderFor(format, AV_CODEC_ID_SUBRIP)) {
+        LOG(WARNING) << "The output format " << preset.muxer << " holds no text subtitles: " << soft->GetTracks().size()
+                     << " subtitle file(s) of " << item.GetTitle() << " left out";
+        return files;
+    }
+    for (const Proc::SettingsSubtitleSoft::Track& track : soft->GetTracks()) {
+        files.push_back(Proc::SubtitleFile { ioPath::FromUtf8(track.filePath), track.language, track.title });
+    }
+    return files;
+}
+
 struct SourcePlan {
     Proc::JobInput input;
     const ModelStreamInfo* video = nullptr;
@@ -163,6 +189,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             }
         }
         plan.input.cuts = CutsOf(source);
+        plan.input.subtitleFiles = SubtitleFilesOf(source, preset);
         built.durationUs += source.GetDestinationDuration(true);
         plans.push_back(std::move(plan));
     }

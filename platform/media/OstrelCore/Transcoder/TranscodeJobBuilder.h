@@ -12,8 +12,9 @@ namespace Zelmar {
 namespace OstrelCore {
 
 // Describes the engine job that converts list items: the sources joined one after the other (one
-// source outside join mode), each with its chosen streams and kept cut ranges, the target item's
-// preset and destination, and the first source's processing settings as filter chains.
+// source outside join mode), each with its chosen streams, kept cut ranges and attached subtitle
+// files, the target item's preset and destination, and the first source's processing settings as
+// filter chains.
 class TranscodeJobBuilder {
 public:
     struct Options {

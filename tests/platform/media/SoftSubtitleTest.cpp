@@ -1,0 +1,286 @@
+#include "EngineTestSupport.h"
+#include "TranscoderTestSupport.h"
+
+#include "media/ProcessingApi/TranscodingErrors.h"
+#include "media/ProcessingSettings/SettingsFilterCutController.h"
+#include "media/ProcessingSettings/SettingsSubtitleSoft.h"
+#include "support/MediaFixture.h"
+#include "support/MediaProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace Zelmar;
+using namespace Zelmar::Test;
+
+namespace {
+
+// Four cues over one second; the second one runs across 0.4 s, where the cut tests start.
+const char* const SubRipCues = "1\n00:00:00,100 --> 00:00:00,300\nFirst cue\n\n"
+                               "2\n00:00:00,350 --> 00:00:00,450\nAcross the cut\n\n"
+                               "3\n00:00:00,500 --> 00:00:00,700\nThird cue\n\n"
+                               "4\n00:00:00,800 --> 00:00:00,950\nЧетвёртая\n\n";
+
+const char* const AssCues = "[Script Info]\nScriptType: v4.00+\nPlayResX: 320\nPlayResY: 240\n\n"
+                            "[V4+ Styles]\n"
+                            "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+                            "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+                            "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
+                            "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,"
+                            "0,0,1,1,0,2,10,10,10,1\n\n"
+                            "[Events]\n"
+                            "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                            "Dialogue: 0,0:00:00.10,0:00:00.30,Default,,0,0,0,,First cue\n"
+                            "Dialogue: 0,0:00:00.50,0:00:00.70,Default,,0,0,0,,Third cue\n";
+
+const char* const WebVttCues = "WEBVTT\n\n00:00.100 --> 00:00.300\nFirst cue\n\n00:00.500 --> 00:00.700\nThird cue\n";
+
+class SoftSubtitleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fixture = std::make_unique<MediaFixture>(); }
+    static void TearDownTestSuite() { fixture.reset(); }
+
+    std::string Out(const std::string& name) const
+    {
+        return folder.filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& text) const
+    {
+        QFile file(QString::fromStdString(Out(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        return Out(name);
+    }
+
+    static void Attach(const DataItemPtr& item, const std::vector<Proc::SettingsSubtitleSoft::Track>& tracks)
+    {
+        auto soft = std::make_shared<Proc::SettingsSubtitleSoft>();
+        for (const auto& track : tracks) {
+            soft->AddTrack(track);
+        }
+        item->GetModelItemWithStreams()->SetSettings(soft);
+    }
+
+    bool Convert(const DataItemPtr& item)
+    {
+        Transcoder transcoder;
+        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+        TranscoderRecorder recorder(transcoder);
+        transcoder.Start({ item });
+        EXPECT_TRUE(recorder.WaitForResults(1));
+        return !recorder.Results().empty() && recorder.Results().front().success;
+    }
+
+    static std::vector<const ProbedStream*> SubtitlesOf(const ProbedFile& file)
+    {
+        std::vector<const ProbedStream*> found;
+        for (const ProbedStream& stream : file.streams) {
+            if (stream.type == "subtitle") {
+                found.push_back(&stream);
+            }
+        }
+        return found;
+    }
+
+    static std::unique_ptr<MediaFixture> fixture;
+    QTemporaryDir folder;
+};
+
+std::unique_ptr<MediaFixture> SoftSubtitleTest::fixture;
+
+struct ContainerCase {
+    const char* name;
+    const char* preset;
+    const char* extension;
+    const char* subtitleFile;
+    const char* subtitleText;
+    const char* codec;
+    const char* encoder; // the video encoder the preset needs
+};
+
+void PrintTo(const ContainerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SoftSubtitleContainerTest : public SoftSubtitleTest, public ::testing::WithParamInterface<ContainerCase> { };
+
+TEST_P(SoftSubtitleContainerTest, FileBecomesAStreamInTheContainersCodec)
+{
+    const ContainerCase& c = GetParam();
+    if (!MediaFixture::HasEncoder(c.encoder)) {
+        GTEST_SKIP() << "this libavcodec has no " << c.encoder;
+    }
+    const std::string output = Out(std::string("out.") + c.extension);
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset(c.preset), output);
+    Attach(item, { { WriteFile(c.subtitleFile, c.subtitleText), "fra", "Français" } });
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+
+    const ProbedFile probed = MediaProbe::Probe(output);
+    ASSERT_EQ(probed.streams.size(), 3u);
+    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(probed);
+    ASSERT_EQ(subtitles.size(), 1u);
+    EXPECT_EQ(subtitles[0]->codec, c.codec);
+    EXPECT_EQ(subtitles[0]->language, "fra");
+    // libavformat's MP4 writer keeps no track titles.
+    if (std::string(c.extension) != "mp4") {
+        EXPECT_EQ(subtitles[0]->title, "Français");
+    }
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(output);
+    ASSERT_GE(cues.size(), 2u);
+    EXPECT_NE(cues[0].text.find("First cue"), std::string::npos) << cues[0].text;
+    EXPECT_NEAR(double(cues[0].startMs), 100.0, 30.0);
+    EXPECT_NEAR(double(cues[0].endMs - cues[0].startMs), 200.0, 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, SoftSubtitleContainerTest,
+    ::testing::Values(ContainerCase { "Mp4", "mp4_h264_same", "mp4", "cues.srt", SubRipCues, "mov_text", "libx264" },
+        ContainerCase { "MkvSubRip", "mkv_h264_same", "mkv", "cues.srt", SubRipCues, "subrip", "libx264" },
+        ContainerCase { "MkvAss", "mkv_h264_same", "mkv", "cues.ass", AssCues, "ass", "libx264" },
+        ContainerCase { "MkvWebVtt", "mkv_h264_same", "mkv", "cues.vtt", WebVttCues, "subrip", "libx264" },
+        ContainerCase { "WebM", "webm_vp8_360p", "webm", "cues.vtt", WebVttCues, "webvtt", "libvpx" }),
+    [](const ::testing::TestParamInfo<ContainerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoftSubtitleTest, EveryFileGetsItsOwnStreamAndTagsAfterTheSourcesOwn)
+{
+    const std::string output = Out("two.mkv");
+    const DataItemPtr item
+        = MakeItem(fixture->Path(Clip::MkvTwoAudioSubtitle), CataloguePreset("mkv_h264_same"), output);
+    ASSERT_EQ(item->GetSubtitleStreamsInfo().size(), 1u);
+    item->EnableStream(item->GetSubtitleStreamsInfo().front().streamId);
+    Attach(item,
+        { { WriteFile("a.srt", SubRipCues), "deu", "Deutsch" }, { WriteFile("b.ass", AssCues), "jpn", "日本語" } });
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+
+    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(MediaProbe::Probe(output));
+    ASSERT_EQ(subtitles.size(), 3u);
+    EXPECT_EQ(subtitles[0]->language, TestPattern::SubtitleLanguage());
+    EXPECT_EQ(subtitles[1]->codec, "subrip");
+    EXPECT_EQ(subtitles[1]->language, "deu");
+    EXPECT_EQ(subtitles[1]->title, "Deutsch");
+    EXPECT_EQ(subtitles[2]->codec, "ass");
+    EXPECT_EQ(subtitles[2]->language, "jpn");
+    EXPECT_EQ(subtitles[2]->title, "日本語");
+}
+
+// The cues move with the kept part: those before it go, one across its start keeps what shows.
+TEST_F(SoftSubtitleTest, CutShiftsAndDropsCues)
+{
+    const std::string output = Out("cut.mkv");
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mkv_h264_same"), output);
+    Attach(item, { { WriteFile("cues.srt", SubRipCues), "eng", "English" } });
+    item->GetModelItemWithStreams()->SetSettings(
+        std::make_shared<Proc::SettingsFilterCutController>(400000, 1000000, INT64_MIN, false));
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(output);
+    ASSERT_EQ(cues.size(), 3u);
+    const double starts[] = { 0.0, 100.0, 400.0 };
+    const double ends[] = { 50.0, 300.0, 550.0 };
+    const char* const texts[] = { "Across the cut", "Third cue", "Четвёртая" };
+    for (size_t i = 0; i < cues.size(); ++i) {
+        EXPECT_NEAR(double(cues[i].startMs), starts[i], 30.0) << i;
+        EXPECT_NEAR(double(cues[i].endMs), ends[i], 30.0) << i;
+        EXPECT_EQ(cues[i].text, texts[i]);
+    }
+}
+
+TEST_F(SoftSubtitleTest, AwkwardFileNamesAreReadAsFiles)
+{
+    QDir(folder.path()).mkpath("sub:dir");
+    const std::string output = Out("names.mkv");
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mkv_h264_same"), output);
+    Attach(item,
+        { { WriteFile("it's \"quoted\" субтитры 字幕.srt", SubRipCues), "rus", "Русский" },
+            { WriteFile("sub:dir/a|b;c.srt", SubRipCues), "eng", "Pipe" } });
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(MediaProbe::Probe(output));
+    ASSERT_EQ(subtitles.size(), 2u);
+    EXPECT_EQ(subtitles[0]->packets, 4);
+    EXPECT_EQ(subtitles[1]->packets, 4);
+}
+
+struct BadFileCase {
+    const char* name;
+    const char* fileName;
+    const char* content; // null: the file is not written
+    int error;
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SoftSubtitleBadFileTest : public SoftSubtitleTest, public ::testing::WithParamInterface<BadFileCase> { };
+
+TEST_P(SoftSubtitleBadFileTest, FailsTheItemAndLeavesNoOutput)
+{
+    const BadFileCase& c = GetParam();
+    const std::string output = Out("bad.mkv");
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mkv_h264_same"), output);
+    const std::string path = c.content ? WriteFile(c.fileName, c.content) : Out(c.fileName);
+    Attach(item, { { path, "eng", "" } });
+    EXPECT_FALSE(Convert(item));
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), c.error) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(output)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SoftSubtitleBadFileTest,
+    ::testing::Values(BadFileCase { "Missing", "missing.srt", nullptr, Proc::CANT_OPEN_FILE },
+        BadFileCase { "NotSubtitles", "notes.srt", "just some words\nand more words\n", Proc::UNKNOWN_FORMAT },
+        BadFileCase { "Playlist", "list.srt", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nfile:/etc/hostname\n",
+            Proc::UNKNOWN_FORMAT },
+        BadFileCase { "Empty", "empty.srt", "", Proc::UNKNOWN_FORMAT }),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoftSubtitleTest, MediaFileIsNoSubtitleFile)
+{
+    const std::string output = Out("video.mkv");
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mkv_h264_same"), output);
+    Attach(item, { { fixture->Path(Clip::MkvTwoAudioSubtitle), "eng", "" } });
+    EXPECT_FALSE(Convert(item));
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::UNKNOWN_FORMAT);
+}
+
+// MPEG-TS takes picture subtitles only: the file is left out, the rest converts.
+TEST_F(SoftSubtitleTest, ContainerWithoutTextSubtitlesLeavesTheFilesOut)
+{
+    const std::string output = Out("out.ts");
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("ts_h264_720p"), output);
+    Attach(item, { { WriteFile("cues.srt", SubRipCues), "eng", "" } });
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_TRUE(SubtitlesOf(MediaProbe::Probe(output)).empty());
+}
+
+// In a join each source's file goes into the shared stream, moved by the length of what comes before.
+TEST_F(SoftSubtitleTest, JoinOffsetsTheCuesOfLaterSources)
+{
+    const std::string source = fixture->Path(Clip::Mp4H264Aac);
+    Proc::TranscodeJob job;
+    job.inputs = { InputOf(source), InputOf(source) };
+    job.inputs[0].subtitleFiles = { { WriteFile("first.srt", SubRipCues), "eng", "Joined" } };
+    job.inputs[1].subtitleFiles = { { WriteFile("second.srt", "1\n00:00:00,200 --> 00:00:00,400\nLater\n"), "", "" } };
+    job.muxer = "matroska";
+    job.video.encoder = "libx264";
+    job.audio.encoder = "aac";
+    job.outputPaths = { Out("joined.mkv") };
+    const Proc::JobResult result = RunJob(job, folder.filePath("temp").toStdString()).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(MediaProbe::Probe(result.outputs.at(0).ToUtf8()));
+    ASSERT_EQ(subtitles.size(), 1u);
+    EXPECT_EQ(subtitles[0]->title, "Joined");
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(result.outputs[0].ToUtf8());
+    ASSERT_EQ(cues.size(), 5u);
+    EXPECT_EQ(cues.back().text, "Later");
+    EXPECT_NEAR(double(cues.back().startMs), 1200.0, 45.0);
+    EXPECT_NEAR(double(cues.back().endMs), 1400.0, 45.0);
+}
+
+} // namespace

@@ -89,10 +89,7 @@ public:
         return ends > 0;
     }
 
-    bool Has(const std::string& event) const
-    {
-        return std::find(events.begin(), events.end(), event) != events.end();
-    }
+    bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
 
     std::vector<std::string> events;
     int ends = 0;
@@ -129,7 +126,12 @@ protected:
         controller->RegisterEventHandler(&recorder);
     }
 
-    ~AIUpscalingControllerTest() override { controller->UnregisterEventHandler(&recorder); }
+    ~AIUpscalingControllerTest() override
+    {
+        if (controller) {
+            controller->UnregisterEventHandler(&recorder);
+        }
+    }
 
     std::shared_ptr<Entities::DataItemProxy> Item(const std::string& source, const char* destination)
     {
@@ -138,8 +140,8 @@ protected:
         return proxy;
     }
 
-    void Use(const std::shared_ptr<Entity::FrameExtractorSettings>& settings,
-        const std::shared_ptr<Entities::IItem>& item)
+    void Use(
+        const std::shared_ptr<Entity::FrameExtractorSettings>& settings, const std::shared_ptr<Entities::IItem>& item)
     {
         controller->SetItem(item);
         controller->SetFrameExtractorSettings(settings);
@@ -285,6 +287,39 @@ TEST_F(AIUpscalingControllerTest, ADamagedSourceFailsAndLeavesNothingAtTheDestin
     EXPECT_FALSE(QFile::exists(folder.filePath("truncated.mp4")));
 }
 
+TEST_F(AIUpscalingControllerTest, AStartDuringARunFailsAtOnceAndTheRunGoesOn)
+{
+    TestSupport::LogCapture log;
+    const auto item = Item(fixture->Path(Clip::Mp4H264Aac), "first.mp4");
+    Use(Plain(Entity::ScaleFactor2x), item);
+    controller->Start();
+    controller->Start();
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "started", "failed" }));
+    EXPECT_EQ(log.Count(google::GLOG_ERROR, "Single item transcoder wasn't ready."), 1);
+    EXPECT_TRUE(controller->IsRunning());
+
+    recorder.ends = 0;
+    ASSERT_TRUE(recorder.WaitForEnd());
+    EXPECT_EQ(recorder.events.back(), "succeeded");
+    EXPECT_FALSE(controller->IsRunning());
+}
+
+TEST_F(AIUpscalingControllerTest, DestroyingTheControllerEndsItsRunSilently)
+{
+    VideoSpec spec;
+    spec.seconds = 4.0;
+    spec.fileName = "abandoned.mp4";
+    const auto item = Item(fixture->Make(spec), "abandoned out.mp4");
+    Use(Plain(Entity::ScaleFactor8x), item);
+    controller->Start();
+    controller.reset();
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(recorder.events, std::vector<std::string> { "started" });
+    EXPECT_FALSE(QFile::exists(folder.filePath("abandoned out.mp4")));
+}
+
 TEST_F(AIUpscalingControllerTest, WithoutAnItemNothingHappens)
 {
     controller->Start();
@@ -379,13 +414,12 @@ TEST_P(AIUpscalingResizerTest, TheResizerFollowsTheSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, AIUpscalingResizerTest,
-    testing::Values(
-        ResizerCase { "Plain2x", [] { return Plain(Entity::ScaleFactor2x); },
-            Proc::ImplNames::FFMPEG, 1, 2.0, false, false },
-        ResizerCase { "Plain4x", [] { return Plain(Entity::ScaleFactor4x); },
-            Proc::ImplNames::FFMPEG, 1, 4.0, false, false },
-        ResizerCase { "Plain8x", [] { return Plain(Entity::ScaleFactor8x); },
-            Proc::ImplNames::FFMPEG, 1, 8.0, false, false },
+    testing::Values(ResizerCase { "Plain2x", [] { return Plain(Entity::ScaleFactor2x); }, Proc::ImplNames::FFMPEG, 1,
+                        2.0, false, false },
+        ResizerCase {
+            "Plain4x", [] { return Plain(Entity::ScaleFactor4x); }, Proc::ImplNames::FFMPEG, 1, 4.0, false, false },
+        ResizerCase {
+            "Plain8x", [] { return Plain(Entity::ScaleFactor8x); }, Proc::ImplNames::FFMPEG, 1, 8.0, false, false },
         ResizerCase { "NeuralWithModel",
             [] {
                 return std::make_shared<Entity::FrameExtractorSettingsAI>(Proc::ImplNames::ONNXRT,

@@ -29,7 +29,8 @@ inline Conf::IPresetPtr Mp4Preset()
     };
     Core::Property streams(Conf::IPreset::KEY_STREAMS);
     streams.SetArrayType(true);
-    streams.AddChild(stream(Conf::IPreset::STREAM_TYPE_VIDEO, Conf::IPreset::KEY_FILTER_VIDEO_CODEC, "h264", "libx264"));
+    streams.AddChild(
+        stream(Conf::IPreset::STREAM_TYPE_VIDEO, Conf::IPreset::KEY_FILTER_VIDEO_CODEC, "h264", "libx264"));
     streams.AddChild(stream(Conf::IPreset::STREAM_TYPE_AUDIO, Conf::IPreset::KEY_FILTER_AUDIO_CODEC, "aac", "aac"));
     Core::Property format(Conf::IFormatFile::TAG_CONTAINER);
     format.AddChild(streams);

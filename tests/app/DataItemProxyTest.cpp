@@ -235,8 +235,8 @@ TEST(ObjectProxyTest, ThereIsOneInstanceAndItCarriesTheRequest)
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(Entities::ObjectProxy::Instance(), proxy);
     std::vector<bool> requests;
-    const QMetaObject::Connection connection = QObject::connect(
-        proxy, &Entities::ObjectProxy::ControlsEnableRequsted, [&requests](bool enabled) { requests.push_back(enabled); });
+    const QMetaObject::Connection connection = QObject::connect(proxy, &Entities::ObjectProxy::ControlsEnableRequsted,
+        [&requests](bool enabled) { requests.push_back(enabled); });
     emit proxy->ControlsEnableRequsted(false);
     QObject::disconnect(connection);
     EXPECT_EQ(requests, std::vector<bool> { false });

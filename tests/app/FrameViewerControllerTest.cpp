@@ -322,9 +322,7 @@ TEST_F(FrameViewerControllerTest, AnUnreadableItemHasNoSizeAndTakesNoRequests)
 {
     controller->SetFrameExtractorSettings(
         std::make_shared<Entity::FrameExtractorSettings>(Proc::ImplNames::FFMPEG, Entity::ScaleFactor2x));
-    for (const auto& item :
-        { Item(Clip::RandomBytes), ProxyOf(nullptr),
-            std::shared_ptr<Entities::IItem>() }) {
+    for (const auto& item : { Item(Clip::RandomBytes), ProxyOf(nullptr), std::shared_ptr<Entities::IItem>() }) {
         controller->Init(item);
         EXPECT_EQ(controller->GetOriginalSize(), std::make_pair(0u, 0u));
         EXPECT_EQ(controller->GetIncreasedSize(), std::make_pair(0u, 0u));

@@ -50,8 +50,9 @@ public:
         if (!HasItem()) {
             return;
         }
+        // Not ready means a run of this transcoder is still going on: its result is still to
+        // come, so the controller stays running.
         if (!transcoder.ReadyToStart()) {
-            running = false;
             LOG(ERROR) << "Single item transcoder wasn't ready.";
             owner->Notify(&Observer::OnUpscalingFailed);
             return;
@@ -63,13 +64,13 @@ public:
             // Only a file that this run could have made may be deleted when it fails; one that was
             // there before is the user's.
             const bool destinationExisted = Core::FileExists(runItem->GetDestinationPath());
-            transcoder.SetTranscondingResultCallback(
-                [this, runItem, destinationExisted](const Transcoder::TranscondingResult& result) {
-                    running = false;
-                    const bool aborted = result.aborted;
-                    forwarder.Forward(
-                        [this, runItem, destinationExisted, aborted]() { Finish(*runItem, destinationExisted, aborted); });
-                });
+            transcoder.SetTranscondingResultCallback([this, runItem, destinationExisted](
+                                                         const Transcoder::TranscondingResult& result) {
+                running = false;
+                const bool aborted = result.aborted;
+                forwarder.Forward(
+                    [this, runItem, destinationExisted, aborted]() { Finish(*runItem, destinationExisted, aborted); });
+            });
             transcoder.SetTotalProgressCallback([this](int percent, int remainingSeconds) {
                 forwarder.Forward([this, percent, remainingSeconds]() {
                     owner->Notify(&Observer::OnUpscalingProgress, Zelmar::Progress { percent, 0, remainingSeconds });

@@ -1,5 +1,5 @@
 #include "Features/AIUpscaling/Adapters/FrameViewerController.h"
-#include "Features/AIUpscaling/Entities/IItem.h"
+#include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "media/FormatConfig/ImplNames.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/FrameViewer/FrameExtractor.h"
@@ -31,18 +31,12 @@ using FrameType = UseCases::IFrameViewerController::FrameType;
 
 namespace {
 
-class ItemStub : public Entities::IItem {
-public:
-    explicit ItemStub(std::shared_ptr<DataItem> item)
-        : m_item(std::move(item))
-    {
-    }
-    bool IsValid() const override { return m_item != nullptr; }
-    std::shared_ptr<DataItem> GetDataItem() const override { return m_item; }
-
-private:
-    std::shared_ptr<DataItem> m_item;
-};
+std::shared_ptr<Entities::IItem> ProxyOf(std::shared_ptr<DataItem> item)
+{
+    auto proxy = std::make_shared<Entities::DataItemProxy>();
+    proxy->SetItem(item);
+    return proxy;
+}
 
 // Holds the worker inside a frame until the test lets it go, so that requests are sure to wait
 // behind it; records the times really extracted.
@@ -182,7 +176,7 @@ protected:
 
     std::shared_ptr<Entities::IItem> Item(Clip clip)
     {
-        return std::make_shared<ItemStub>(std::make_shared<DataItem>(ioPath(fixture.Path(clip)), nullptr));
+        return ProxyOf(std::make_shared<DataItem>(ioPath(fixture.Path(clip)), nullptr));
     }
 
     MediaFixture fixture;
@@ -328,9 +322,7 @@ TEST_F(FrameViewerControllerTest, AnUnreadableItemHasNoSizeAndTakesNoRequests)
 {
     controller->SetFrameExtractorSettings(
         std::make_shared<Entity::FrameExtractorSettings>(Proc::ImplNames::FFMPEG, Entity::ScaleFactor2x));
-    for (const auto& item :
-        { Item(Clip::RandomBytes), std::shared_ptr<Entities::IItem>(std::make_shared<ItemStub>(nullptr)),
-            std::shared_ptr<Entities::IItem>() }) {
+    for (const auto& item : { Item(Clip::RandomBytes), ProxyOf(nullptr), std::shared_ptr<Entities::IItem>() }) {
         controller->Init(item);
         EXPECT_EQ(controller->GetOriginalSize(), std::make_pair(0u, 0u));
         EXPECT_EQ(controller->GetIncreasedSize(), std::make_pair(0u, 0u));

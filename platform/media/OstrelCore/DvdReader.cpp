@@ -9,9 +9,11 @@ extern "C" {
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
+#include <libavformat/avformat.h>
 }
 
 #include <algorithm>
+#include <cctype>
 
 namespace Zelmar {
 
@@ -28,6 +30,46 @@ avTime ToMicroseconds(const dvd_time_t& time)
     const int frames = FromBcd(time.frame_u & 0x3F);
     const avTime seconds = avTime(FromBcd(time.hour)) * 3600 + FromBcd(time.minute) * 60 + FromBcd(time.second);
     return seconds * AV_TIME_SECOND + avTime(frames) * AV_TIME_SECOND / frameRate;
+}
+
+// The program stream id that the demuxer gives an audio track of this coding, n being its
+// substream number; 0 for a coding it does not know.
+int AudioStreamId(unsigned coding, int n)
+{
+    switch (coding) {
+    case 0:
+        return 0x80 + n; // AC-3
+    case 2:
+    case 3:
+        return 0x1c0 + n; // MPEG-1 and MPEG-2 audio
+    case 4:
+        return 0xa0 + n; // LPCM
+    case 6:
+        return 0x88 + n; // DTS
+    default:
+        return 0;
+    }
+}
+
+// The language of each of the chain's audio tracks that the title set names one for.
+std::map<int, std::string> AudioLanguages(const vtsi_mat_t& titleSet, const pgc_t& chain)
+{
+    std::map<int, std::string> languages;
+    for (int track = 0; track < std::min<int>(titleSet.nr_of_vts_audio_streams, 8); ++track) {
+        const std::uint16_t control = chain.audio_control[track];
+        const audio_attr_t& attributes = titleSet.vts_audio_attr[track];
+        if (!(control & 0x8000) || attributes.lang_type != 1) {
+            continue;
+        }
+        const char code[2] = { char(attributes.lang_code >> 8), char(attributes.lang_code & 0xff) };
+        const int id = AudioStreamId(attributes.audio_format, (control >> 8) & 7);
+        // Only letters: the bytes come from the disc and end up in the interface.
+        if (id && std::isalpha(static_cast<unsigned char>(code[0])) && std::isalpha(static_cast<unsigned char>(code[1]))) {
+            languages[id] = { char(std::tolower(static_cast<unsigned char>(code[0]))),
+                char(std::tolower(static_cast<unsigned char>(code[1]))) };
+        }
+    }
+    return languages;
 }
 
 struct IfoCloser {
@@ -125,6 +167,9 @@ DvdReader::DvdReader(const ioPath& folder)
         title.titleSet = info.title_set_nr;
         title.titleInSet = info.vts_ttn;
         title.duration = ToMicroseconds(chain->playback_time);
+        if (titleSet->vtsi_mat) {
+            title.audioLanguages = AudioLanguages(*titleSet->vtsi_mat, *chain);
+        }
         for (int cell = chain->program_map[part.pgn - 1] - 1; cell >= 0 && cell < chain->nr_of_cells; ++cell) {
             const cell_playback_t& playback = chain->cell_playback[cell];
             // Only the first angle of a multi-angle block belongs to the title's main picture.
@@ -187,7 +232,13 @@ DataItem::AnalysisResult DvdReader::ProbeTitle(int number, const MediaProber::Ab
     DataItem::AnalysisResult result;
     try {
         Proc::ByteSourceIo io(OpenTitle(number));
-        result = MediaProber::ProbeCustom(io.Context(), "mpeg", found->size, aborted);
+        const auto tagger = [found](AVStream& stream) {
+            const auto language = found->audioLanguages.find(stream.id);
+            if (stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO && language != found->audioLanguages.end()) {
+                av_dict_set(&stream.metadata, "language", language->second.c_str(), 0);
+            }
+        };
+        result = MediaProber::ProbeCustom(io.Context(), "mpeg", found->size, aborted, tagger);
     } catch (const Proc::EngineFailure& failure) {
         result.status = DataItemStatusCannotOpen;
         result.error = failure.Error();

@@ -14,6 +14,10 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace Zelmar {
 
@@ -72,6 +76,36 @@ std::map<int, std::string> AudioLanguages(const vtsi_mat_t& titleSet, const pgc_
     return languages;
 }
 
+// libdvdread frees the title search table twice, and crashes, when a video manager file names
+// the table in a sector that the file does not hold whole. Such a file (the information file or
+// its backup, found as libdvdread finds them, in any case) is refused before libdvdread reads it.
+bool TitleTableCutOff(const std::string& videoTs)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(videoTs, error)) {
+        std::string name = entry.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        if (name != "VIDEO_TS.IFO" && name != "VIDEO_TS.BUP") {
+            continue;
+        }
+        std::ifstream file(entry.path(), std::ios::binary);
+        char head[sizeof(vmgi_mat_t)] = {};
+        if (!file.read(head, sizeof head) || std::string(head, 12) != "DVDVIDEO-VMG") {
+            continue; // libdvdread stops before the title table
+        }
+        const std::size_t at = offsetof(vmgi_mat_t, tt_srpt);
+        std::uint32_t sector = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            sector = (sector << 8) | static_cast<unsigned char>(head[at + i]);
+        }
+        const std::uintmax_t size = std::filesystem::file_size(entry.path(), error);
+        if (!error && sector != 0 && sector >= size / DVD_VIDEO_LB_LEN) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct IfoCloser {
     void operator()(ifo_handle_t* ifo) const { ifoClose(ifo); }
 };
@@ -126,6 +160,9 @@ DvdReader::DvdReader(const ioPath& folder)
     if (!(root / "VIDEO_TS").exists()) {
         ZELMAR_THROW(Core::IOException("No VIDEO_TS folder in " + folder.ToUtf8()));
     }
+    if (TitleTableCutOff((root / "VIDEO_TS").string())) {
+        ZELMAR_THROW(Core::IOException("The DVD in " + folder.ToUtf8() + " has a damaged title table"));
+    }
     m_impl->dvd = DVDOpen(root.string().c_str());
     if (!m_impl->dvd) {
         ZELMAR_THROW(Core::IOException("Cannot open the DVD in " + folder.ToUtf8()));
@@ -141,6 +178,21 @@ DvdReader::DvdReader(const ioPath& folder)
     } else {
         m_volumeName = root.filename().ToUtf8();
     }
+
+    // Blocks in each title set's VOBs; -1 where they cannot be opened.
+    std::map<int, std::int64_t> vobBlocks;
+    const auto blocksOf = [&](int titleSet) {
+        const auto known = vobBlocks.find(titleSet);
+        if (known != vobBlocks.end()) {
+            return known->second;
+        }
+        std::int64_t blocks = -1;
+        if (dvd_file_t* file = DVDOpenFile(m_impl->dvd, titleSet, DVD_READ_TITLE_VOBS)) {
+            blocks = DVDFileSize(file);
+            DVDCloseFile(file);
+        }
+        return vobBlocks[titleSet] = blocks;
+    };
 
     for (int number = 1; number <= manager->tt_srpt->nr_of_srpts; ++number) {
         const title_info_t& info = manager->tt_srpt->title[number - 1];
@@ -181,7 +233,11 @@ DvdReader::DvdReader(const ioPath& folder)
                 title.size += std::uint64_t(playback.last_sector - playback.first_sector + 1) * DVD_VIDEO_LB_LEN;
             }
         }
-        if (!title.blocks.empty()) {
+        // A title whose pictures are missing from the folder would only fail once converted.
+        const std::int64_t available = blocksOf(title.titleSet);
+        const bool whole = std::all_of(title.blocks.begin(), title.blocks.end(),
+            [&](const std::pair<std::uint32_t, std::uint32_t>& cell) { return std::int64_t(cell.second) < available; });
+        if (!title.blocks.empty() && whole) {
             m_titles.push_back(std::move(title));
         }
     }

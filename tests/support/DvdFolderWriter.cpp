@@ -171,7 +171,8 @@ std::size_t NavigationPciAt(const std::string& sector)
     if (!startCode(systemHeader, 0xBB)) {
         return 0;
     }
-    const std::size_t pci = systemHeader + 6 + ((std::size_t(byteAt(systemHeader + 4)) << 8) | byteAt(systemHeader + 5));
+    const std::size_t pci
+        = systemHeader + 6 + ((std::size_t(byteAt(systemHeader + 4)) << 8) | byteAt(systemHeader + 5));
     if (!startCode(pci, 0xBF) || pci + 7 > sector.size() || byteAt(pci + 6) != 0x00) {
         return 0;
     }
@@ -279,7 +280,8 @@ Bytes VideoManager(const DvdSpec& spec, const std::vector<Cell>& cells, std::uin
     titleTable.Put32(4, TT_SRPT_SIZE + 12 * titles - 1);
     for (int title = 0; title < titles; ++title) {
         const std::size_t at = TT_SRPT_SIZE + 12 * std::size_t(title);
-        const auto chapters = std::count_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.title == title; });
+        const auto chapters
+            = std::count_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.title == title; });
         titleTable.Put8(at + 1, 1); // angles
         titleTable.Put16(at + 2, std::uint32_t(chapters));
         titleTable.Put8(at + 6, 1); // title set
@@ -299,8 +301,8 @@ Bytes VideoManager(const DvdSpec& spec, const std::vector<Cell>& cells, std::uin
     attributes.Put8(
         entry + offsetof(vts_attributes_t, nr_of_vtstt_audio_streams), std::uint32_t(spec.audioLanguages.size()));
     for (int track = 0; track < int(spec.audioLanguages.size()); ++track) {
-        PutAudioAttributes(
-            attributes, entry + offsetof(vts_attributes_t, vtstt_audio_attr) + sizeof(audio_attr_t) * track, spec, track);
+        PutAudioAttributes(attributes,
+            entry + offsetof(vts_attributes_t, vtstt_audio_attr) + sizeof(audio_attr_t) * track, spec, track);
     }
     attributes.Grow(entry + VTS_ATTRIBUTES_SIZE);
     const std::uint32_t attributeSector = file.Append(attributes);

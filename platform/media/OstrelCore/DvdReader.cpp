@@ -68,7 +68,8 @@ std::map<int, std::string> AudioLanguages(const vtsi_mat_t& titleSet, const pgc_
         const char code[2] = { char(attributes.lang_code >> 8), char(attributes.lang_code & 0xff) };
         const int id = AudioStreamId(attributes.audio_format, (control >> 8) & 7);
         // Only letters: the bytes come from the disc and end up in the interface.
-        if (id && std::isalpha(static_cast<unsigned char>(code[0])) && std::isalpha(static_cast<unsigned char>(code[1]))) {
+        if (id && std::isalpha(static_cast<unsigned char>(code[0]))
+            && std::isalpha(static_cast<unsigned char>(code[1]))) {
             languages[id] = { char(std::tolower(static_cast<unsigned char>(code[0]))),
                 char(std::tolower(static_cast<unsigned char>(code[1]))) };
         }

@@ -170,6 +170,9 @@ TEST_P(DvdModelTest, TitlesBecomeAnalysedItems)
         EXPECT_EQ(item->GetDVDTitle(), int(i + 1));
         EXPECT_EQ(item->GetTitle(), "My Disc Title " + std::to_string(i + 1));
         EXPECT_EQ(item->GetSourcePath(), folder);
+        // Written beside the disc's folder, named after the title.
+        EXPECT_EQ(item->GetDestinationPath().parent_path(), ioPath(temp.path().toStdString()));
+        EXPECT_EQ(item->GetDestinationPath().stem().ToUtf8(), item->GetTitle());
         ASSERT_EQ(item->GetStatus(), DataItemStatusReady) << item->GetProcessingError().GetErrorDescription();
         EXPECT_EQ(item->GetSourceMetadata().duration, avTime(written[i].seconds * AV_TIME_SECOND));
 

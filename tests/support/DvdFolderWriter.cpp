@@ -471,7 +471,8 @@ std::vector<DvdWrittenTitle> DvdFolderWriter::Write(const DvdSpec& spec, const s
         }
     }
     PictureAttributes(spec);
-    const QString videoTs = QString::fromStdString(discFolder) + "/VIDEO_TS";
+    const auto named = [&](const QString& name) { return spec.lowerCaseNames ? name.toLower() : name; };
+    const QString videoTs = QString::fromStdString(discFolder) + "/" + named("VIDEO_TS");
     if (!QDir().mkpath(videoTs)) {
         Fail("cannot create " + videoTs.toStdString());
     }
@@ -533,12 +534,12 @@ std::vector<DvdWrittenTitle> DvdFolderWriter::Write(const DvdSpec& spec, const s
     std::uint32_t managerSectors = 0;
     const Bytes manager = VideoManager(spec, cells, managerSectors);
     const Bytes titleSet = TitleSet(spec, cells, vobSectors);
-    const std::string folder = videoTs.toStdString() + "/";
-    WriteAll(folder + "VIDEO_TS.IFO", manager.Data());
-    WriteAll(folder + "VIDEO_TS.BUP", manager.Data());
-    WriteAll(folder + "VTS_01_0.IFO", titleSet.Data());
-    WriteAll(folder + "VTS_01_0.BUP", titleSet.Data());
-    WriteAll(folder + "VTS_01_1.VOB", vob);
+    const auto file = [&](const char* name) { return (videoTs + "/" + named(name)).toStdString(); };
+    WriteAll(file("VIDEO_TS.IFO"), manager.Data());
+    WriteAll(file("VIDEO_TS.BUP"), manager.Data());
+    WriteAll(file("VTS_01_0.IFO"), titleSet.Data());
+    WriteAll(file("VTS_01_0.BUP"), titleSet.Data());
+    WriteAll(file("VTS_01_1.VOB"), vob);
 
     std::vector<DvdWrittenTitle> written(spec.titles.size());
     for (std::size_t title = 0; title < written.size(); ++title) {

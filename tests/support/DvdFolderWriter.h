@@ -25,6 +25,8 @@ struct DvdSpec {
     std::string audioCodec = "ac3"; // "ac3" or "mp2"
     int width = 352, height = 288; // 352x288 or 720x576
     bool cellsStoredBackwards = false;
+    // "video_ts/vts_01_1.vob" and so on, as copies of discs often have them.
+    bool lowerCaseNames = false;
 };
 
 // What was written for one title.

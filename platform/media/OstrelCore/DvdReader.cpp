@@ -12,6 +12,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <boost/algorithm/string/predicate.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -154,14 +156,19 @@ private:
 DvdReader::DvdReader(const ioPath& folder)
     : m_impl(std::make_shared<Impl>())
 {
+    // Copies of discs often have their names in lower case; libdvdread reads "video_ts" too.
     ioPath root = folder;
-    if (root.filename().string() == "VIDEO_TS") {
+    if (boost::algorithm::iequals(root.filename().string(), "VIDEO_TS")) {
         root = root.parent_path();
     }
-    if (!(root / "VIDEO_TS").exists()) {
+    ioPath videoTs = root / "VIDEO_TS";
+    if (!videoTs.exists()) {
+        videoTs = root / "video_ts";
+    }
+    if (!videoTs.exists()) {
         ZELMAR_THROW(Core::IOException("No VIDEO_TS folder in " + folder.ToUtf8()));
     }
-    if (TitleTableCutOff((root / "VIDEO_TS").string())) {
+    if (TitleTableCutOff(videoTs.string())) {
         ZELMAR_THROW(Core::IOException("The DVD in " + folder.ToUtf8() + " has a damaged title table"));
     }
     m_impl->dvd = DVDOpen(root.string().c_str());

@@ -137,7 +137,10 @@ TEST_F(DiscTest, ReaderFollowsTheTitleTables)
 struct ModelCase {
     const char* name;
     const char* audioCodec;
-    bool videoTsFolder; // the VIDEO_TS folder itself, or the folder that holds it
+    bool lowerCaseNames;
+    // The folder added, below the disc's folder: its VIDEO_TS folder, in the case the list writes
+    // or the disc's own, or the disc's folder itself.
+    const char* added;
 };
 
 void PrintTo(const ModelCase& c, std::ostream* out)
@@ -152,11 +155,13 @@ class DvdModelTest : public DiscTest, public ::testing::WithParamInterface<Model
 TEST_P(DvdModelTest, TitlesBecomeAnalysedItems)
 {
     const ModelCase& c = GetParam();
-    MAKE_DISC_OR_SKIP(TwoTitles(c.audioCodec));
+    DvdSpec spec = TwoTitles(c.audioCodec);
+    spec.lowerCaseNames = c.lowerCaseNames;
+    MAKE_DISC_OR_SKIP(spec);
     TranscoderModel model;
     model.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(model));
     FailureCalls failures;
-    const ioPath folder(c.videoTsFolder ? VideoTs() : disc);
+    const ioPath folder(*c.added ? disc + "/" + c.added : disc);
     model.AddDVD(folder, nullptr, failures.Callback());
     ASSERT_TRUE(WaitIdle(model));
     EXPECT_EQ(failures.Count(), 0u);
@@ -194,7 +199,9 @@ TEST_P(DvdModelTest, TitlesBecomeAnalysedItems)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DvdModelTest,
-    ::testing::Values(ModelCase { "VideoTsAc3", "ac3", true }, ModelCase { "DiscFolderMp2", "mp2", false }),
+    ::testing::Values(ModelCase { "VideoTsAc3", "ac3", false, "VIDEO_TS" },
+        ModelCase { "DiscFolderMp2", "mp2", false, "" }, ModelCase { "LowerCaseCopy", "ac3", true, "video_ts" },
+        ModelCase { "LowerCaseCopyNamedByTheList", "ac3", true, "VIDEO_TS" }),
     [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
 void Truncate(const std::string& path, qint64 size)

@@ -127,13 +127,14 @@ Picture PictureAttributes(const DvdSpec& spec)
     return Picture { { 0x53, std::uint8_t(sizeCode << 2) } };
 }
 
-// Coding mode and stereo 48 kHz, with the language code present.
+// Coding mode and stereo 48 kHz, with the language code present. AC-3 marks its quantisation
+// field as all ones.
 void PutAudioAttributes(Bytes& bytes, std::size_t at, const DvdSpec& spec, int track)
 {
     const std::string& language = spec.audioLanguages[std::size_t(track)];
-    const std::uint8_t coding = spec.audioCodec == "ac3" ? 0 : 2;
-    bytes.Put8(at, (coding << 5) | (1 << 2));
-    bytes.Put8(at + 1, 2 - 1);
+    const bool ac3 = spec.audioCodec == "ac3";
+    bytes.Put8(at, ((ac3 ? 0 : 2) << 5) | (1 << 2));
+    bytes.Put8(at + 1, (ac3 ? 0xC0 : 0x00) | (2 - 1));
     bytes.PutText(at + 2, language.substr(0, 2));
 }
 

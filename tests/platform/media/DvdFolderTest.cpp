@@ -1,3 +1,4 @@
+#include "media/Engine/EngineFailure.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -132,6 +133,23 @@ TEST_F(DiscTest, ReaderFollowsTheTitleTables)
         EXPECT_EQ(title.duration, avTime(written[i].seconds * AV_TIME_SECOND));
         EXPECT_EQ(title.audioLanguages, (std::map<int, std::string> { { 0x80, "en" }, { 0x81, "ru" } }));
     }
+}
+
+// A title number the disc lacks is not analysed and not opened; the disc stays usable.
+TEST_F(DiscTest, TitleTheDiscLacksCannotBeOpened)
+{
+    MAKE_DISC_OR_SKIP(TwoTitles());
+    DvdReader reader { ioPath(disc) };
+    const DataItem::AnalysisResult result = reader.ProbeTitle(3, {});
+    EXPECT_EQ(result.status, DataItemStatusCannotOpen);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::CANT_OPEN_FILE);
+    try {
+        reader.OpenTitle(3);
+        ADD_FAILURE() << "the disc has no title 3";
+    } catch (const Proc::EngineFailure& failure) {
+        EXPECT_EQ(failure.Error().GetErrorCode(), Proc::CANT_OPEN_FILE);
+    }
+    EXPECT_EQ(reader.ProbeTitle(2, {}).status, DataItemStatusReady);
 }
 
 struct ModelCase {

@@ -31,8 +31,9 @@ public:
         std::map<int, std::string> audioLanguages;
     };
 
-    // The folder may be the VIDEO_TS folder or the one holding it. Throws Core::IOException when
-    // it holds no readable DVD-Video structure.
+    // The folder may be the VIDEO_TS folder or the one holding it, in either case. Titles whose
+    // cells lie outside their title set's VOBs are left out. Throws Core::IOException when it
+    // holds no readable DVD-Video structure or no title that can be read.
     explicit DvdReader(const ioPath& folder);
     ~DvdReader();
     DvdReader(const DvdReader&) = delete;

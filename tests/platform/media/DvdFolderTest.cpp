@@ -198,6 +198,7 @@ TEST_P(DvdModelTest, TitlesBecomeAnalysedItems)
         EXPECT_EQ(item->GetDestinationPath().stem().ToUtf8(), item->GetTitle());
         ASSERT_EQ(item->GetStatus(), DataItemStatusReady) << item->GetProcessingError().GetErrorDescription();
         EXPECT_EQ(item->GetSourceMetadata().duration, avTime(written[i].seconds * AV_TIME_SECOND));
+        EXPECT_TRUE(item->GetPreview());
 
         const auto video = item->GetVideoStreamsInfo();
         ASSERT_EQ(video.size(), 1u);

@@ -6,6 +6,7 @@
 #include "media/OstrelCore/MediaProber.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,10 +26,14 @@ public:
         int titleInSet = 0;
         // Block ranges (first, last inclusive) of the title's cells inside its title set's VOBs.
         std::vector<std::pair<std::uint32_t, std::uint32_t>> blocks;
+        // The disc's two-letter language of each audio track, by the track's stream id in the
+        // program stream (0x80 + n for AC-3, 0x1c0 + n for MPEG audio and so on).
+        std::map<int, std::string> audioLanguages;
     };
 
-    // The folder may be the VIDEO_TS folder or the one holding it. Throws Core::IOException when
-    // it holds no readable DVD-Video structure.
+    // The folder may be the VIDEO_TS folder or the one holding it, in either case. Titles whose
+    // cells lie outside their title set's VOBs are left out. Throws Core::IOException when it
+    // holds no readable DVD-Video structure or no title that can be read.
     explicit DvdReader(const ioPath& folder);
     ~DvdReader();
     DvdReader(const DvdReader&) = delete;

@@ -282,13 +282,19 @@ bool IsCutShort(const AVFormatContext* context, std::uint64_t size)
     return false;
 }
 
-Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber::AbortCheck& aborted)
+Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber::AbortCheck& aborted,
+    const MediaProber::StreamTagger& tagger = {})
 {
     if (avformat_find_stream_info(context, nullptr) < 0) {
         if (aborted && aborted()) {
             return Result();
         }
         return Failure(DataItemStatusDamaged, Proc::STREAM_INFO_NOT_FOUND, "The streams of the source cannot be read");
+    }
+    if (tagger) {
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            tagger(*context->streams[i]);
+        }
     }
     if (IsEncryptedContainer(context)) {
         return Failure(DataItemStatusDamaged, Proc::COPY_PROTECTED_MEDIA, "The source is encrypted");
@@ -430,8 +436,8 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
     return Describe(context.get(), std::uint64_t(info.st_size), aborted);
 }
 
-Result MediaProber::ProbeCustom(
-    AVIOContext* io, const std::string& demuxer, std::uint64_t size, const AbortCheck& aborted)
+Result MediaProber::ProbeCustom(AVIOContext* io, const std::string& demuxer, std::uint64_t size,
+    const AbortCheck& aborted, const StreamTagger& tagger)
 {
     const AVInputFormat* format = av_find_input_format(demuxer.c_str());
     AVFormatContext* raw = avformat_alloc_context();
@@ -450,7 +456,7 @@ Result MediaProber::ProbeCustom(
         return Failure(DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, "The source cannot be demuxed");
     }
     FormatContextPtr context(raw);
-    return Describe(context.get(), size, aborted);
+    return Describe(context.get(), size, aborted, tagger);
 }
 
 } // namespace Zelmar

@@ -7,6 +7,7 @@
 #include <string>
 
 struct AVIOContext;
+struct AVStream;
 
 namespace Zelmar {
 
@@ -17,11 +18,14 @@ namespace Zelmar {
 class MediaProber {
 public:
     using AbortCheck = std::function<bool()>;
+    // Sees every stream once the demuxer has found them, before they are described, so that a
+    // source knowing more than its container (a DVD's audio languages) can add it to the tags.
+    using StreamTagger = std::function<void(AVStream&)>;
 
     static DataItem::AnalysisResult ProbeFile(const ioPath& path, const AbortCheck& aborted);
     // A source read through io (a DVD title), demuxed by the named demuxer; size in bytes.
-    static DataItem::AnalysisResult ProbeCustom(
-        AVIOContext* io, const std::string& demuxer, std::uint64_t size, const AbortCheck& aborted);
+    static DataItem::AnalysisResult ProbeCustom(AVIOContext* io, const std::string& demuxer, std::uint64_t size,
+        const AbortCheck& aborted, const StreamTagger& tagger = {});
 
     // Longest side of preview pictures.
     static constexpr int PREVIEW_SIZE = 320;

@@ -3,6 +3,7 @@
 #include "base/Exception/Exception.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -498,7 +499,7 @@ ioPath TranscoderModel::FolderForLocked(const DataItem& item) const
     if (m_sameAsSource || m_destinationFolder.empty()) {
         // A DVD's items are named after its titles and written beside the disc's folder.
         ioPath folder = source.parent_path();
-        if (item.IsDVD() && source.filename().string() == "VIDEO_TS") {
+        if (item.IsDVD() && boost::algorithm::iequals(source.filename().string(), "VIDEO_TS")) {
             folder = folder.parent_path();
         }
         return folder;

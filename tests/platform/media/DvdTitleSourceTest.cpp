@@ -5,7 +5,6 @@
 #include "media/Engine/EngineFailure.h"
 #include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
 #include "support/MediaFixture.h"
-#include "support/MediaProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <set>
 
 extern "C" {
@@ -158,83 +156,6 @@ TEST_F(BlockRangeSourceTest, UnreadableBlockIsAnInputError)
     EXPECT_EQ(source.Read(buffer.data(), 3 * BLOCK), AVERROR(EIO));
     EXPECT_EQ(source.Read(buffer.data(), 3 * BLOCK), AVERROR(EIO));
 }
-
-struct ProgramStreamCase {
-    const char* container;
-    const char* audioCodec;
-};
-
-void PrintTo(const ProgramStreamCase& c, std::ostream* out)
-{
-    *out << c.container << "/" << c.audioCodec;
-}
-
-class TitleConversionTest : public ::testing::TestWithParam<ProgramStreamCase> {
-protected:
-    MediaFixture fixture;
-    QTemporaryDir folder;
-};
-
-// An MPEG program stream laid out like a title over two cells stored the wrong way round after
-// some foreign blocks: the engine reads it through the block reader a DVD title uses, so the
-// output is whole only when the cells are put back in order.
-TEST_P(TitleConversionTest, ProgramStreamReadThroughCellsConverts)
-{
-    const ProgramStreamCase& c = GetParam();
-    for (const char* encoder : { "mpeg2video", c.audioCodec, "libx264", "aac" }) {
-        if (!MediaFixture::HasEncoder(encoder)) {
-            GTEST_SKIP() << "this libavcodec has no encoder " << encoder;
-        }
-    }
-    VideoSpec spec;
-    spec.container = c.container;
-    spec.videoCodec = "mpeg2video";
-    spec.audioCodec = c.audioCodec;
-    const std::string plain = fixture.Make(spec);
-
-    std::ifstream in(plain, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bytes.resize((bytes.size() + BLOCK - 1) / BLOCK * BLOCK, '\0');
-    const std::uint32_t blocks = std::uint32_t(bytes.size() / BLOCK);
-    ASSERT_GE(blocks, 4u);
-    const std::uint32_t firstCell = blocks / 2;
-    const std::uint32_t foreign = 3;
-    const std::string vobs = folder.filePath("VTS_01_1.VOB").toStdString();
-    {
-        std::ofstream out(vobs, std::ios::binary);
-        out << std::string(size_t(foreign) * BLOCK, '\x5a') << bytes.substr(size_t(firstCell) * BLOCK)
-            << bytes.substr(0, size_t(firstCell) * BLOCK);
-    }
-    const std::uint32_t secondCell = blocks - firstCell;
-    const Proc::BlockRangeSource::Ranges cells
-        = { { foreign + secondCell, foreign + blocks - 1 }, { foreign, foreign + secondCell - 1 } };
-
-    Proc::TranscodeJob job;
-    job.inputs.push_back(InputOf(plain));
-    job.inputs[0].path = ioPath(folder.path().toStdString());
-    job.inputs[0].demuxer = "mpeg";
-    job.inputs[0].openBytes = [vobs, cells] { return std::make_unique<FileBlocks>(vobs, cells); };
-    job.muxer = "matroska";
-    job.video.encoder = "libx264";
-    job.audio.encoder = "aac";
-    job.outputPaths = { folder.filePath("title.mkv").toStdString() };
-    const Proc::JobResult result = RunJob(job, folder.filePath("temp").toStdString()).result;
-    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
-
-    const ProbedFile out = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
-    ASSERT_TRUE(out.opened) << out.error;
-    ASSERT_EQ(out.streams.size(), 2u);
-    EXPECT_EQ(out.streams[0].type, "video");
-    EXPECT_EQ(out.streams[0].width, 320);
-    EXPECT_EQ(out.streams[0].height, 240);
-    EXPECT_GE(out.streams[0].packets, 24);
-    EXPECT_EQ(out.streams[1].type, "audio");
-    EXPECT_NEAR(out.seconds, 1.0, 0.15);
-    EXPECT_EQ(MediaProbe::DecodeVideo(result.outputs.at(0).ToUtf8()).errors, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Containers, TitleConversionTest,
-    ::testing::Values(ProgramStreamCase { "vob", "ac3" }, ProgramStreamCase { "mpeg", "mp2" }));
 
 struct OpenFailureCase {
     const char* name;

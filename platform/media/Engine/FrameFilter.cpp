@@ -142,8 +142,6 @@ FrameFilter::FrameFilter(
     front.format = NeuralResizer::WorkFormat(first.format);
     front.trimStartUs = target.trimStartUs;
     front.trimEndUs = target.trimEndUs;
-    front.subtitlesFile = target.subtitlesFile;
-    front.subtitlesIndex = target.subtitlesIndex;
     m_front = std::make_unique<FrameFilter>(first, frameRate, FilterChain(chain.begin(), neural), front);
 
     FramePtr upscaled = MakeFrame();
@@ -158,8 +156,6 @@ FrameFilter::FrameFilter(
     VideoFilterTarget back = target;
     back.trimStartUs = 0;
     back.trimEndUs = std::numeric_limits<int64_t>::max();
-    back.subtitlesFile = ioPath();
-    back.subtitlesIndex = -1;
     Build(*upscaled, frameRate, FilterChain(neural + 1, chain.end()), back);
     // Frames arrive at the front graph, so that is what they are checked against.
     m_width = first.width;
@@ -207,9 +203,6 @@ void FrameFilter::Build(
     if (HasTrim(target.trimStartUs, target.trimEndUs)) {
         append("trim", TrimOptions(target.trimStartUs, target.trimEndUs));
     }
-    if (!target.subtitlesFile.empty()) {
-        append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
-    }
     // A filter with two inputs ends its output at the time of its last frame, not where the input
     // ends, and the frame rate filter after it would then drop the last picture. The rate is made
     // before the first such step instead; nothing after it changes the timing.
@@ -221,6 +214,11 @@ void FrameFilter::Build(
             append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
         }
         last = AddUserFilter(*spec, last);
+    }
+    // Drawn on the picture as the user's edits left it, so a crop, turn or stabilisation never
+    // cuts or shakes the text, and an upscaled picture gets text drawn at its own size.
+    if (!target.subtitlesFile.empty()) {
+        append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
     }
 
     const AVPixFmtDescriptor* descriptor

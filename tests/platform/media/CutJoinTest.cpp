@@ -252,4 +252,33 @@ TEST_F(CutJoinTest, SubtitlesAreBurntIntoThePicture)
     EXPECT_GT(differing, 0);
 }
 
+TEST_F(CutJoinTest, BurntSubtitlesAreDrawnOnTheEditedPicture)
+{
+    // Keeping only the top half of the picture would cut away text drawn at the bottom of the
+    // source; drawn after the edits, the text lands on what is kept.
+    const std::string mkv = fixture.Path(Clip::MkvTwoAudioSubtitle);
+    const Proc::FilterStep topHalf { "crop", { { "w", "iw" }, { "h", "ih/2" }, { "x", "0" }, { "y", "0" } }, {} };
+    Proc::TranscodeJob plain = JobFor({ mkv }, "plain-top.mkv");
+    plain.inputs[0].subtitleTracks.clear();
+    plain.videoFilters = { topHalf };
+    Proc::TranscodeJob burnt = JobFor({ mkv }, "burnt-top.mkv");
+    burnt.inputs[0].subtitleTracks.at(0).mode = Proc::SubtitleTrack::Mode::BurnIn;
+    burnt.videoFilters = { topHalf };
+    const Proc::JobResult plainResult = Run(plain);
+    const Proc::JobResult burntResult = Run(burnt);
+    ASSERT_EQ(plainResult.outcome, Proc::JobResult::Outcome::Succeeded);
+    ASSERT_EQ(burntResult.outcome, Proc::JobResult::Outcome::Succeeded) << burntResult.error.GetErrorDescription();
+
+    const DecodedVideo a = MediaProbe::DecodeVideo(plainResult.outputs[0].ToUtf8());
+    const DecodedVideo b = MediaProbe::DecodeVideo(burntResult.outputs[0].ToUtf8());
+    ASSERT_EQ(a.frames.size(), b.frames.size());
+    ASSERT_FALSE(a.frames.empty());
+    EXPECT_EQ(b.frames[0].height(), a.frames[0].height());
+    int differing = 0;
+    for (size_t i = 0; i < a.frames.size(); ++i) {
+        differing += a.frames[i] != b.frames[i] ? 1 : 0;
+    }
+    EXPECT_GT(differing, int(a.frames.size()) / 2);
+}
+
 } // namespace

@@ -1,47 +1,27 @@
 #pragma once
 
-#include "media/Engine/ViewSourcePlan.h"
+#include "media/Engine/ViewSourceBase.h"
 #include "media/ProcessingApi/IAudioViewSource.h"
-#include "media/ProcessingApi/StreamKindFilter.h"
-
-#include <memory>
-#include <mutex>
 
 namespace Zelmar {
 namespace Proc {
 
-class ViewStreamDecoder;
-
-// One sound track of a preview view, decoded and filtered by a ViewStreamDecoder on the reader's thread.
-class ViewSourceAudio : public IAudioViewSource {
+// One sound track of a preview view, decoded and filtered on the reader's thread.
+class ViewSourceAudio : public ViewSourceBase<IAudioViewSource, ViewSamples> {
 public:
-    // Opens the source at once. Throws Core::IOException when it is gone or cannot be read,
-    // EngineFailure when its stream cannot be decoded.
+    // Throws as the source opens: Core::IOException, EngineFailure.
     static boost::intrusive_ptr<ViewSourceAudio> Create(
         ViewSourcePlan plan, std::shared_ptr<const StreamKindFilter> kinds);
 
     int GetStreamKind() const override { return StreamKindFilter::KindAudio; }
-    void Prepare(avTime position, const boost::optional<avTime>& end) override;
-    void Start() override;
-    void Seek(avTime position) override;
-    avTime GetDuration() const override;
-    bool IsEndOfStream() const override;
-    ViewSamplesPtr ReadSamples() override;
+    ViewSamplesPtr ReadSamples() override { return Read(); }
 
 protected:
     ViewSourceAudio(ViewSourcePlan plan, std::shared_ptr<const StreamKindFilter> kinds);
-    ~ViewSourceAudio() override;
 
 private:
-    ViewSamplesPtr Take();
-
-    mutable std::mutex m_mutex;
-    std::unique_ptr<ViewStreamDecoder> m_decoder;
-    std::shared_ptr<const StreamKindFilter> m_kinds;
-    boost::optional<avTime> m_end;
-    // Decoded ahead by Start, handed out by the next read.
-    ViewSamplesPtr m_next;
-    bool m_ended = false;
+    // Sound is cut at the prepared end to the very sample.
+    ViewSamplesPtr Convert(const AVFrame& frame, const boost::optional<avTime>& end, bool* last) override;
 };
 
 } // namespace Proc

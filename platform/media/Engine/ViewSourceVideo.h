@@ -1,47 +1,26 @@
 #pragma once
 
-#include "media/Engine/ViewSourcePlan.h"
+#include "media/Engine/ViewSourceBase.h"
 #include "media/ProcessingApi/IVideoViewSource.h"
-#include "media/ProcessingApi/StreamKindFilter.h"
-
-#include <memory>
-#include <mutex>
 
 namespace Zelmar {
 namespace Proc {
 
-class ViewStreamDecoder;
-
-// The picture of a preview view, decoded and filtered by a ViewStreamDecoder on the reader's thread.
-class ViewSourceVideo : public IVideoViewSource {
+// The picture of a preview view, decoded and filtered on the reader's thread.
+class ViewSourceVideo : public ViewSourceBase<IVideoViewSource, ViewFrame> {
 public:
-    // Opens the source at once. Throws Core::IOException when it is gone or cannot be read,
-    // EngineFailure when its stream cannot be decoded.
+    // Throws as the source opens: Core::IOException, EngineFailure.
     static boost::intrusive_ptr<ViewSourceVideo> Create(
         ViewSourcePlan plan, std::shared_ptr<const StreamKindFilter> kinds);
 
     int GetStreamKind() const override { return StreamKindFilter::KindVideo; }
-    void Prepare(avTime position, const boost::optional<avTime>& end) override;
-    void Start() override;
-    void Seek(avTime position) override;
-    avTime GetDuration() const override;
-    bool IsEndOfStream() const override;
-    ViewFramePtr ReadFrame() override;
+    ViewFramePtr ReadFrame() override { return Read(); }
 
 protected:
     ViewSourceVideo(ViewSourcePlan plan, std::shared_ptr<const StreamKindFilter> kinds);
-    ~ViewSourceVideo() override;
 
 private:
-    ViewFramePtr Take();
-
-    mutable std::mutex m_mutex;
-    std::unique_ptr<ViewStreamDecoder> m_decoder;
-    std::shared_ptr<const StreamKindFilter> m_kinds;
-    boost::optional<avTime> m_end;
-    // Decoded ahead by Start, handed out by the next read.
-    ViewFramePtr m_next;
-    bool m_ended = false;
+    ViewFramePtr Convert(const AVFrame& frame, const boost::optional<avTime>& end, bool* last) override;
 };
 
 } // namespace Proc

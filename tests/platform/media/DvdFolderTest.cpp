@@ -3,6 +3,7 @@
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
+#include "DvdFailureCalls.h"
 #include "TranscoderTestSupport.h"
 #include "support/DvdFolderWriter.h"
 #include "support/MediaFixture.h"
@@ -88,31 +89,6 @@ bool WaitIdle(const TranscoderModel& model)
     return true;
 }
 
-struct FailureCalls {
-    std::mutex mutex;
-    std::condition_variable called;
-    std::vector<std::pair<ioPath, Proc::TranscodingErrors>> calls;
-
-    TranscoderModel::DvdOpenCallback Callback()
-    {
-        return [this](const ioPath& path, Proc::TranscodingErrors code) {
-            std::lock_guard<std::mutex> lock(mutex);
-            calls.emplace_back(path, code);
-            called.notify_all();
-        };
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return called.wait_for(lock, std::chrono::seconds(20), [&] { return !calls.empty(); });
-    }
-    size_t Count()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return calls.size();
-    }
-};
-
 // libdvdread finds the titles through the real tables: each title's cells in playing order,
 // wherever the VOB holds them, its length from its program chain and its languages from the
 // title set.
@@ -178,7 +154,7 @@ TEST_P(DvdModelTest, TitlesBecomeAnalysedItems)
     MAKE_DISC_OR_SKIP(spec);
     TranscoderModel model;
     model.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(model));
-    FailureCalls failures;
+    Zelmar::Test::DvdFailureCalls failures;
     const ioPath folder(*c.added ? disc + "/" + c.added : disc);
     model.AddDVD(folder, nullptr, failures.Callback());
     ASSERT_TRUE(WaitIdle(model));
@@ -256,7 +232,7 @@ TEST_P(DvdDamageTest, BrokenFolderCallsBackWithTheFailure)
     c.damage(VideoTs());
     TranscoderModel model;
     model.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(model));
-    FailureCalls failures;
+    Zelmar::Test::DvdFailureCalls failures;
     model.AddDVD(ioPath(VideoTs()), nullptr, failures.Callback());
     if (c.opens) {
         ASSERT_TRUE(WaitIdle(model));

@@ -4,6 +4,7 @@
 #include "media/OstrelCore/TranscoderModel.h"
 
 #include "DataItemTestSupport.h"
+#include "DvdFailureCalls.h"
 #include "support/MediaFixture.h"
 
 #include <gmock/gmock.h>
@@ -151,26 +152,6 @@ TEST(MediaInfoExtractorQueueLifetimeTest, ModelGoesAwayWhileAnalysing)
     EXPECT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 }
 
-struct DvdFailure {
-    std::mutex mutex;
-    std::condition_variable called;
-    std::vector<std::pair<ioPath, Proc::TranscodingErrors>> calls;
-
-    TranscoderModel::DvdOpenCallback Callback()
-    {
-        return [this](const ioPath& path, Proc::TranscodingErrors code) {
-            std::lock_guard<std::mutex> lock(mutex);
-            calls.emplace_back(path, code);
-            called.notify_all();
-        };
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return called.wait_for(lock, std::chrono::seconds(20), [&] { return !calls.empty(); });
-    }
-};
-
 class MediaInfoDvdTest : public ::testing::TestWithParam<bool> { };
 
 // With and without the extraction queue, a folder that holds no DVD calls back with the failure
@@ -190,7 +171,7 @@ TEST_P(MediaInfoDvdTest, BrokenFolderCallsBackWithTheFailure)
     std::ofstream((videoTs / "VTS_01_1.VOB").string(), std::ios::binary) << std::string(2048 * 4, '\0');
 
     for (const ioPath& folder : { videoTs, ioPath(temp.path().toStdString()) / "no disc here" }) {
-        DvdFailure failure;
+        Zelmar::Test::DvdFailureCalls failure;
         model.AddDVD(folder, nullptr, failure.Callback());
         ASSERT_TRUE(failure.Wait()) << folder;
         std::lock_guard<std::mutex> lock(failure.mutex);

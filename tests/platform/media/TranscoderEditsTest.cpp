@@ -290,15 +290,7 @@ TEST_F(TranscoderEditsTest, WatermarkIsLaidOverThePicture)
 {
     const DataItemPtr item
         = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
-    QImage mark(8, 8, QImage::Format_RGBA8888);
-    mark.fill(QColor(255, 0, 0));
-    const uint8_t* planes[] = { mark.constBits() };
-    const int strides[] = { int(mark.bytesPerLine()) };
-    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
-    mixer->SetImage(Proc::DataVideoFF::Create(PIX_FMT_RGBA, 8, 8, 1, 1, planes, strides), 64, 48);
-    mixer->x = 200;
-    mixer->y = 100;
-    mixer->enabled = true;
+    const auto mixer = RedWatermark();
     OnVideo(item, mixer);
     ASSERT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
 

@@ -9,6 +9,9 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <algorithm>
 
 namespace Zelmar {
@@ -113,6 +116,20 @@ bool TranscoderRecorder::CalledOnCallerThread() const
 double DurationOf(const std::string& path)
 {
     return MediaProbe::Probe(path).seconds;
+}
+
+std::shared_ptr<Proc::SettingsWatermarkMixer> RedWatermark()
+{
+    QImage mark(8, 8, QImage::Format_RGBA8888);
+    mark.fill(QColor(255, 0, 0));
+    const uint8_t* planes[] = { mark.constBits() };
+    const int strides[] = { int(mark.bytesPerLine()) };
+    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
+    mixer->SetImage(Proc::DataVideoFF::Create(PIX_FMT_RGBA, 8, 8, 1, 1, planes, strides), 64, 48);
+    mixer->x = 200;
+    mixer->y = 100;
+    mixer->enabled = true;
+    return mixer;
 }
 
 } // namespace Test

@@ -3,10 +3,12 @@
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +23,9 @@ Conf::IPresetPtr CataloguePreset(const std::string& id);
 
 // An analysed item of the source with the given output path, as the list would hand it over.
 DataItemPtr MakeItem(const std::string& source, const Conf::IPresetPtr& preset, const std::string& destination);
+
+// An enabled watermark of a plain red 8x8 picture shown 64x48 at (200, 100) of the output.
+std::shared_ptr<Proc::SettingsWatermarkMixer> RedWatermark();
 
 // Records what a transcoder reports, from whichever thread it reports on.
 class TranscoderRecorder {

@@ -304,15 +304,7 @@ TEST_F(ViewStreamsTest, AWatermarkShowsWhereItsToolDoesAndLeavesNoFileBehind)
 {
     const std::string tool = "$$GUI_EFFECT_WATERMARK$$";
     const DataItemPtr item = Item(fixture->Path(Clip::Mp4H264Aac));
-    QImage mark(8, 8, QImage::Format_RGBA8888);
-    mark.fill(QColor(255, 0, 0));
-    const uint8_t* planes[] = { mark.constBits() };
-    const int strides[] = { int(mark.bytesPerLine()) };
-    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
-    mixer->SetImage(Proc::DataVideoFF::Create(PIX_FMT_RGBA, 8, 8, 1, 1, planes, strides), 64, 48);
-    mixer->x = 200;
-    mixer->y = 100;
-    mixer->enabled = true;
+    const auto mixer = RedWatermark();
     item->GetVideoStreams().back()->AddSettings(mixer, tool);
 
     const auto redAtTheMark = [](const Proc::ViewStreams& view) {

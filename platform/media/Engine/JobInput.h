@@ -22,6 +22,9 @@ struct JobInput {
     std::string demuxer;
     int videoStream = -1;
     std::vector<int> audioStreams;
+    // What the item knows of each audio stream's language, in the order of `audioStreams`: a
+    // DVD's program stream carries none, its title set does. A tag of the stream's own comes first.
+    std::vector<std::string> audioLanguages;
     std::vector<SubtitleTrack> subtitleTracks;
     // Attached subtitle files; in a join, the n-th file of every source shares one output stream.
     std::vector<SubtitleFile> subtitleFiles;

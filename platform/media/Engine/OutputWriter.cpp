@@ -1,6 +1,7 @@
 #include "media/Engine/OutputWriter.h"
 
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/LanguageCode.h"
 #include "media/Engine/RunControl.h"
 
 extern "C" {
@@ -271,7 +272,13 @@ int OutputWriter::AddCopy(const AVStream* source)
 
 void OutputWriter::SetStreamMetadata(int lane, const AVDictionary* metadata)
 {
-    av_dict_copy(&m_lanes[lane].stream->metadata, metadata, 0);
+    AVDictionary*& tags = m_lanes[lane].stream->metadata;
+    av_dict_copy(&tags, metadata, 0);
+    // Every language tag passes here, whether the source, a disc or the user gave it.
+    if (const AVDictionaryEntry* language = av_dict_get(tags, "language", nullptr, 0)) {
+        const std::string code = LanguageCode::ToThreeLetter(language->value);
+        av_dict_set(&tags, "language", code.c_str(), 0);
+    }
 }
 
 void OutputWriter::SetMetadata(

@@ -40,6 +40,7 @@ public:
     int AddAudioEncoder(const AVCodec* encoder, const AudioEncoderSetting& setting, const AVFilterContext* sink);
     int AddSubtitleEncoder(const AVCodec* encoder, const AVCodecContext* decoder);
     int AddCopy(const AVStream* source);
+    // A two-letter language code among the tags is written as its three-letter form.
     void SetStreamMetadata(int lane, const AVDictionary* metadata);
     void SetMetadata(const AVDictionary* metadata, const std::vector<std::pair<std::string, std::string>>& extra);
 

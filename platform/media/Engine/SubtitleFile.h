@@ -11,7 +11,7 @@ namespace Proc {
 // own. Its cues are timed on the source's timeline, so cuts and joins move them with the picture.
 struct SubtitleFile {
     ioPath path;
-    // An ISO 639-2 code; empty leaves the stream without a language.
+    // An ISO 639-2 or 639-1 code; empty leaves the stream without a language.
     std::string language;
     std::string title;
 };

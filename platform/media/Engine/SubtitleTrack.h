@@ -13,6 +13,8 @@ struct SubtitleTrack {
     int streamIndex = -1;
     Mode mode = Mode::Copy;
     std::string encoder;
+    // Given to the output stream when the source stream has no language tag of its own.
+    std::string language;
 };
 
 } // namespace Proc

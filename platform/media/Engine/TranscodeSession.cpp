@@ -1,6 +1,7 @@
 #include "media/Engine/TranscodeSession.h"
 
 #include "media/Engine/CodecChoice.h"
+#include "media/Engine/CueSpan.h"
 #include "media/Engine/EncoderChoice.h"
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/OutputPlacement.h"
@@ -27,6 +28,9 @@ constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
 constexpr AVRational MicrosecondBase { 1, 1000000 };
 const char* const CopyEncoder = "copy";
 const FilterChain NoFilters;
+// How far before a part its subtitle streams are read for cues still showing at its start. Cues
+// last seconds; libavformat's Matroska reader looks back as far for the same reason.
+constexpr int64_t CueLookBackUs = 30 * 1000000;
 
 int64_t LengthOf(int64_t startUs, int64_t endUs)
 {
@@ -771,6 +775,18 @@ int64_t TranscodeSession::RunPiece(
         }
     }
 
+    // The source stream's tags, with the language the item knows where the stream names none.
+    auto tagLane = [&](int lane, const AVStream* stream, const std::string& language) {
+        AVDictionary* tags = nullptr;
+        av_dict_copy(&tags, stream->metadata, 0);
+        const AVDictionaryEntry* own = av_dict_get(tags, "language", nullptr, 0);
+        if (!language.empty() && (!own || !*own->value)) {
+            av_dict_set(&tags, "language", language.c_str(), 0);
+        }
+        writer.SetStreamMetadata(lane, tags);
+        av_dict_free(&tags);
+    };
+
     if (first) {
         if (state.video.copy) {
             layout.videoLane = writer.AddCopy(source.Stream(state.video.source));
@@ -781,18 +797,20 @@ int64_t TranscodeSession::RunPiece(
         if (layout.videoLane >= 0) {
             writer.SetStreamMetadata(layout.videoLane, source.Stream(input.videoStream)->metadata);
         }
-        for (const PieceState::Stream& stream : state.audio) {
+        for (size_t a = 0; a < state.audio.size(); ++a) {
+            const PieceState::Stream& stream = state.audio[a];
             const int lane = stream.copy
                 ? writer.AddCopy(source.Stream(stream.source))
                 : writer.AddAudioEncoder(layout.audioEncoder, layout.audioSetting, stream.filter->Sink());
-            writer.SetStreamMetadata(lane, source.Stream(stream.source)->metadata);
+            tagLane(lane, source.Stream(stream.source),
+                a < input.audioLanguages.size() ? input.audioLanguages[a] : std::string());
             layout.audioLanes.push_back(lane);
         }
         for (size_t s = 0; s < state.subtitles.size(); ++s) {
             const PieceState::Stream& stream = state.subtitles[s];
             const int lane = stream.copy ? writer.AddCopy(source.Stream(stream.source))
                                          : writer.AddSubtitleEncoder(layout.subtitleEncoders[s], stream.decoder.get());
-            writer.SetStreamMetadata(lane, source.Stream(stream.source)->metadata);
+            tagLane(lane, source.Stream(stream.source), layout.subtitles[s].language);
             layout.subtitleLanes.push_back(lane);
         }
         for (size_t k = 0; k < layout.fileEncoders.size(); ++k) {
@@ -820,6 +838,32 @@ int64_t TranscodeSession::RunPiece(
     }
     for (size_t s = 0; s < state.subtitles.size(); ++s) {
         state.subtitles[s].lane = layout.subtitleLanes[s];
+    }
+
+    // A cue that started before the part and still shows in it lies before where the seek to the
+    // part lands, so the subtitle streams are read from a little earlier first. The main reading
+    // then leaves the cues that start before the part to this.
+    std::vector<PacketPtr> earlierCues;
+    const bool lookedBack = !state.subtitles.empty() && piece.startUs > 0;
+    if (lookedBack) {
+        source.SeekTo(std::max<int64_t>(0, piece.startUs - CueLookBackUs));
+        PacketPtr packet = MakePacket();
+        while (source.ReadPacket(packet.get())) {
+            m_control.CheckPoint();
+            const AVStream* avStream = source.Stream(packet->stream_index);
+            const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            if (ts != AV_NOPTS_VALUE && source.ToSourceUs(ts, avStream->time_base) >= piece.startUs) {
+                break;
+            }
+            const bool cue = std::any_of(state.subtitles.begin(), state.subtitles.end(),
+                [&](const PieceState::Stream& stream) { return stream.source == packet->stream_index; });
+            if (cue) {
+                earlierCues.push_back(MakePacket());
+                av_packet_move_ref(earlierCues.back().get(), packet.get());
+            }
+            av_packet_unref(packet.get());
+        }
+        m_sourceRead[piece.input] = true;
     }
 
     if (m_sourceRead[piece.input] || piece.startUs > 0) {
@@ -949,12 +993,15 @@ int64_t TranscodeSession::RunPiece(
                 return;
             }
             const int64_t us = source.ToSourceUs(packet->pts, avStream->time_base);
-            if (us < piece.startUs || us >= piece.endUs) {
+            const int64_t durationUs = av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase);
+            const std::optional<CueSpan> shown
+                = CueSpan { us, us + std::max<int64_t>(0, durationUs) }.VisibleIn(piece.startUs, piece.endUs);
+            if (!shown) {
                 return;
             }
-            packet->pts = us - piece.startUs + offsetUs;
+            packet->pts = shown->startUs - piece.startUs + offsetUs;
             packet->dts = packet->pts;
-            packet->duration = av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase);
+            packet->duration = shown->endUs - shown->startUs;
             writer.WritePacket(stream.lane, packet);
             return;
         }
@@ -964,15 +1011,15 @@ int64_t TranscodeSession::RunPiece(
             return;
         }
         if (decoded.pts != AV_NOPTS_VALUE) {
-            const int64_t us
-                = source.ToSourceUs(decoded.pts, AV_TIME_BASE_Q) + int64_t(decoded.start_display_time) * 1000;
-            if (us >= piece.startUs && us < piece.endUs) {
-                const int64_t endUs = std::min(
-                    piece.endUs, us + (int64_t(decoded.end_display_time) - decoded.start_display_time) * 1000);
+            const int64_t us = source.ToSourceUs(decoded.pts, AV_TIME_BASE_Q);
+            const CueSpan cue { us + int64_t(decoded.start_display_time) * 1000,
+                us + int64_t(decoded.end_display_time) * 1000 };
+            if (const std::optional<CueSpan> shown = cue.VisibleIn(piece.startUs, piece.endUs)) {
                 decoded.start_display_time = 0;
-                decoded.end_display_time = uint32_t(std::max<int64_t>(0, (endUs - us) / 1000));
+                decoded.end_display_time
+                    = uint32_t(std::min<int64_t>((shown->endUs - shown->startUs) / 1000, UINT32_MAX - 1));
                 try {
-                    writer.WriteSubtitle(stream.lane, decoded, us - piece.startUs + offsetUs);
+                    writer.WriteSubtitle(stream.lane, decoded, shown->startUs - piece.startUs + offsetUs);
                 } catch (...) {
                     avsubtitle_free(&decoded);
                     throw;
@@ -991,16 +1038,17 @@ int64_t TranscodeSession::RunPiece(
             const std::vector<SubtitleFileSource::Cue>& cues = files[k]->Cues();
             for (size_t& next = nextCue[k]; next < cues.size() && cues[next].startUs <= untilUs; ++next) {
                 const SubtitleFileSource::Cue& cue = cues[next];
-                const int64_t startUs = std::max(cue.startUs, piece.startUs);
-                const int64_t endUs = std::min(cue.endUs, piece.endUs);
-                if (endUs <= startUs) {
+                const std::optional<CueSpan> visible
+                    = CueSpan { cue.startUs, cue.endUs }.VisibleIn(piece.startUs, piece.endUs);
+                if (!visible) {
                     continue;
                 }
                 // The encoder only reads the cue's text, so a shallow copy may carry the new times.
                 AVSubtitle shown = cue.subtitle;
                 shown.start_display_time = 0;
-                shown.end_display_time = uint32_t(std::min<int64_t>((endUs - startUs) / 1000, UINT32_MAX - 1));
-                writer.WriteSubtitle(layout.fileLanes[k], shown, startUs - piece.startUs + offsetUs);
+                shown.end_display_time
+                    = uint32_t(std::min<int64_t>((visible->endUs - visible->startUs) / 1000, UINT32_MAX - 1));
+                writer.WriteSubtitle(layout.fileLanes[k], shown, visible->startUs - piece.startUs + offsetUs);
             }
         }
     };
@@ -1023,6 +1071,18 @@ int64_t TranscodeSession::RunPiece(
             }
         }
         return any;
+    };
+
+    for (const PacketPtr& cue : earlierCues) {
+        for (PieceState::Stream& stream : state.subtitles) {
+            if (cue->stream_index == stream.source) {
+                subtitle(stream, cue.get());
+            }
+        }
+    }
+    auto startsBeforePart = [&](const AVPacket& cue) {
+        return cue.pts != AV_NOPTS_VALUE
+            && source.ToSourceUs(cue.pts, source.Stream(cue.stream_index)->time_base) < piece.startUs;
     };
 
     PacketPtr packet = MakePacket();
@@ -1053,7 +1113,7 @@ int64_t TranscodeSession::RunPiece(
             }
         }
         for (PieceState::Stream& stream : state.subtitles) {
-            if (index == stream.source) {
+            if (index == stream.source && !(lookedBack && startsBeforePart(*packet))) {
                 subtitle(stream, packet.get());
             }
         }

@@ -281,4 +281,75 @@ TEST_F(CutJoinTest, BurntSubtitlesAreDrawnOnTheEditedPicture)
     EXPECT_GT(differing, int(a.frames.size()) / 2);
 }
 
+struct CueCutCase {
+    const char* name;
+    const char* muxer;
+    const char* file;
+    Proc::SubtitleTrack::Mode mode;
+    const char* subtitleEncoder;
+    bool withPicture;
+};
+
+void PrintTo(const CueCutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CueCutTest : public CutJoinTest, public ::testing::WithParamInterface<CueCutCase> { };
+
+// The source's own subtitle stream across a cut that starts and ends while cues show: each keeps
+// what shows of it inside the kept part, moved with the picture, and none is doubled.
+TEST_P(CueCutTest, CuesShowingAtTheCutEdgesKeepTheirVisiblePart)
+{
+    const CueCutCase& c = GetParam();
+    if (c.withPicture && !MediaFixture::HasEncoder("libx264")) {
+        GTEST_SKIP() << "this libavcodec has no libx264";
+    }
+    // Every picture a keyframe, so the seek to the cut lands after the second cue began; no
+    // sound, so no encoder delay shifts the times.
+    VideoSpec spec;
+    spec.container = "matroska";
+    spec.videoCodec = "mjpeg";
+    spec.audioTracks = 0;
+    spec.subtitles = true;
+    spec.fileName = "intra.mkv";
+    const std::string mkv = fixture.Make(spec);
+    Proc::TranscodeJob job = JobFor({ mkv }, c.file);
+    job.muxer = c.muxer;
+    job.audio.encoder.clear();
+    if (!c.withPicture) {
+        job.inputs[0].videoStream = -1;
+        job.video.encoder.clear();
+    }
+    job.inputs[0].subtitleTracks.at(0).mode = c.mode;
+    job.inputs[0].subtitleTracks[0].encoder = c.subtitleEncoder;
+    // The three cues last 267 ms each, 333 ms apart: the cut starts inside the second and ends
+    // inside the third.
+    const int64_t fromMs = 450;
+    const int64_t toMs = 800;
+    job.inputs[0].cuts = { Proc::CutSegment { fromMs * 1000, toMs * 1000 } };
+    const Proc::JobResult result = Run(job);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const std::vector<SubtitleCue> source = MediaProbe::ReadSubtitles(mkv);
+    ASSERT_EQ(source.size(), 3u);
+    ASSERT_LT(source[1].startMs, fromMs);
+    ASSERT_GT(source[2].endMs, toMs);
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(result.outputs.at(0).ToUtf8());
+    ASSERT_EQ(cues.size(), 2u);
+    EXPECT_EQ(cues[0].text, source[1].text);
+    EXPECT_NEAR(double(cues[0].startMs), 0.0, 5.0);
+    EXPECT_NEAR(double(cues[0].endMs), double(source[1].endMs - fromMs), 5.0);
+    EXPECT_EQ(cues[1].text, source[2].text);
+    EXPECT_NEAR(double(cues[1].startMs), double(source[2].startMs - fromMs), 5.0);
+    EXPECT_NEAR(double(cues[1].endMs), double(toMs - fromMs), 5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CueCutTest,
+    ::testing::Values(
+        CueCutCase { "CopiedIntoMatroska", "matroska", "cut.mkv", Proc::SubtitleTrack::Mode::Copy, "", true },
+        CueCutCase { "ConvertedIntoMp4", "mp4", "cut.mp4", Proc::SubtitleTrack::Mode::Convert, "mov_text", true },
+        CueCutCase { "ExtractedToSubRip", "srt", "cut.srt", Proc::SubtitleTrack::Mode::Convert, "srt", false }),
+    [](const ::testing::TestParamInfo<CueCutCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -287,9 +287,9 @@ void PrintTo(const ConversionCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class DvdConversionTest : public DiscTest, public ::testing::WithParamInterface<ConversionCase> {
+class DvdTitleConversion : public DiscTest {
 protected:
-    // The title's item as the list analyses it, to be written to out.mp4.
+    // The title's item as the list analyses it, to be written to Output().
     DataItemPtr TitleItem(const Conf::IPresetPtr& preset, int title)
     {
         auto item = std::make_shared<DataItem>(ioPath(VideoTs()), preset);
@@ -298,7 +298,7 @@ protected:
         item->SetDestinationPath(ioPath(Output()));
         return item;
     }
-    std::string Output() const { return temp.filePath("out.mp4").toStdString(); }
+    std::string Output() const { return temp.filePath(QString::fromStdString(outputName)).toStdString(); }
 
     Transcoder::TranscondingResult Convert(const DataItemPtr& item)
     {
@@ -310,7 +310,11 @@ protected:
         const auto results = recorder.Results();
         return results.empty() ? Transcoder::TranscondingResult() : results.front();
     }
+
+    std::string outputName = "out.mp4";
 };
+
+class DvdConversionTest : public DvdTitleConversion, public ::testing::WithParamInterface<ConversionCase> { };
 
 // A title converts whole and in order: its length within a frame, and every picture's frame
 // number where it belongs, across cells that the VOB holds the other way round.
@@ -354,6 +358,54 @@ INSTANTIATE_TEST_SUITE_P(Titles, DvdConversionTest,
     ::testing::Values(ConversionCase { "ThreeCellsAc3", "ac3", 1 }, ConversionCase { "ThreeCellsMp2", "mp2", 1 },
         ConversionCase { "SecondTitle", "ac3", 2 }),
     [](const ::testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+
+struct LanguageCase {
+    const char* name;
+    const char* preset;
+    const char* outputName;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DvdLanguageTest : public DvdTitleConversion, public ::testing::WithParamInterface<LanguageCase> { };
+
+// The program stream names no language; the title set's two-letter codes reach the output's
+// audio streams in the three-letter form every container takes.
+TEST_P(DvdLanguageTest, AudioStreamsKeepTheDiscsLanguages)
+{
+    const LanguageCase& c = GetParam();
+    MAKE_DISC_OR_SKIP(TwoTitles());
+    for (const std::string encoder : { "libx264", "aac" }) {
+        if (!MediaFixture::HasEncoder(encoder)) {
+            GTEST_SKIP() << "this libavcodec has no encoder " << encoder;
+        }
+    }
+    outputName = c.outputName;
+    const DataItemPtr item = TitleItem(CataloguePreset(c.preset), 2);
+    // Both tracks go into the output.
+    for (const ModelStreamInfo& audio : item->GetAudioStreamsInfo()) {
+        item->EnableStream(audio.streamId);
+    }
+    ASSERT_EQ(item->GetEnabledAudioStreamsInfo().size(), 2u);
+    const Transcoder::TranscondingResult result = Convert(item);
+    ASSERT_TRUE(result.success) << item->GetProcessingError().GetErrorDescription();
+
+    std::vector<std::string> languages;
+    for (const ProbedStream& stream : MediaProbe::Probe(Output()).streams) {
+        if (stream.type == "audio") {
+            languages.push_back(stream.language);
+        }
+    }
+    EXPECT_EQ(languages, (std::vector<std::string> { "eng", "rus" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, DvdLanguageTest,
+    ::testing::Values(
+        LanguageCase { "Mp4", "mp4_h264_same", "out.mp4" }, LanguageCase { "Matroska", "mkv_h264_same", "out.mkv" }),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 // A disc whose video files went away after the title was added fails the item and leaves no file.
 TEST_F(DvdConversionTest, TitleWhoseVobsWentAwayFails)

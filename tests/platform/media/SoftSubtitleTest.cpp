@@ -147,6 +147,41 @@ INSTANTIATE_TEST_SUITE_P(Containers, SoftSubtitleContainerTest,
         ContainerCase { "WebM", "webm_vp8_360p", "webm", "cues.vtt", WebVttCues, "webvtt", "libvpx" }),
     [](const ::testing::TestParamInfo<ContainerCase>& info) { return std::string(info.param.name); });
 
+struct LanguageCase {
+    const char* name;
+    const char* preset;
+    const char* extension;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SoftSubtitleLanguageTest : public SoftSubtitleTest, public ::testing::WithParamInterface<LanguageCase> { };
+
+// A two-letter code the user typed is written in the three-letter form; MP4 would store "und".
+TEST_P(SoftSubtitleLanguageTest, TwoLetterCodeIsWrittenInThreeLetters)
+{
+    const LanguageCase& c = GetParam();
+    if (!MediaFixture::HasEncoder("libx264")) {
+        GTEST_SKIP() << "this libavcodec has no libx264";
+    }
+    const std::string output = Out(std::string("de.") + c.extension);
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset(c.preset), output);
+    Attach(item, { { WriteFile("cues.srt", SubRipCues), "de", "Deutsch" } });
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+
+    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(MediaProbe::Probe(output));
+    ASSERT_EQ(subtitles.size(), 1u);
+    EXPECT_EQ(subtitles[0]->language, "ger");
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, SoftSubtitleLanguageTest,
+    ::testing::Values(
+        LanguageCase { "Mp4", "mp4_h264_same", "mp4" }, LanguageCase { "Matroska", "mkv_h264_same", "mkv" }),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SoftSubtitleTest, EveryFileGetsItsOwnStreamAndTagsAfterTheSourcesOwn)
 {
     const std::string output = Out("two.mkv");

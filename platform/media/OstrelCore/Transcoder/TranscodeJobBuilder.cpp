@@ -186,6 +186,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             plan.audio = source.GetEnabledAudioStreamsInfo();
             for (const ModelStreamInfo& info : plan.audio) {
                 plan.input.audioStreams.push_back(info.streamId);
+                plan.input.audioLanguages.push_back(info.language);
             }
         }
         plan.input.cuts = CutsOf(source);
@@ -238,7 +239,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
         Proc::JobInput& input = plans.front().input;
         // Drawing subtitles in reads them from a file by name, which a DVD title is not.
         if (filters.burnInStream >= 0 && input.videoStream >= 0 && !first.IsDVD()) {
-            input.subtitleTracks.push_back({ filters.burnInStream, Proc::SubtitleTrack::Mode::BurnIn, {} });
+            input.subtitleTracks.push_back({ filters.burnInStream, Proc::SubtitleTrack::Mode::BurnIn, {}, {} });
         }
         const std::string encoder = SubtitleEncoderOf(preset.muxer);
         for (const ModelStreamInfo& info : first.GetSubtitleStreamsInfo()) {
@@ -246,9 +247,10 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
                 continue;
             }
             if (MuxerTakes(preset.muxer, info.codecId)) {
-                input.subtitleTracks.push_back({ info.streamId, Proc::SubtitleTrack::Mode::Copy, {} });
+                input.subtitleTracks.push_back({ info.streamId, Proc::SubtitleTrack::Mode::Copy, {}, info.language });
             } else if (IsTextSubtitle(info.codecId) && !encoder.empty()) {
-                input.subtitleTracks.push_back({ info.streamId, Proc::SubtitleTrack::Mode::Convert, encoder });
+                input.subtitleTracks.push_back(
+                    { info.streamId, Proc::SubtitleTrack::Mode::Convert, encoder, info.language });
             }
         }
     }
@@ -357,7 +359,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::BuildSubtitleExtraction(const Da
     job.overwrite = options.overwrite && !SamePath(item.GetSourcePath(), path);
     Proc::JobInput input = InputOf(item);
     input.cuts = CutsOf(item);
-    input.subtitleTracks.push_back({ int(streamId), Proc::SubtitleTrack::Mode::Convert, encoder });
+    input.subtitleTracks.push_back({ int(streamId), Proc::SubtitleTrack::Mode::Convert, encoder, {} });
     job.inputs.push_back(input);
     built.durationUs = item.GetDestinationDuration(true);
     return built;

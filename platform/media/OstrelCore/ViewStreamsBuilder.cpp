@@ -5,9 +5,9 @@
 #include "media/Engine/ViewSourceAudio.h"
 #include "media/Engine/ViewSourceVideo.h"
 #include "media/OstrelCore/DataItem.h"
-#include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
 #include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"
 #include "media/ProcessingSettings/SettingsAudioNoiseGate.h"
 #include "media/ProcessingSettings/SettingsEffectColorFilter.h"
@@ -139,14 +139,11 @@ std::vector<Proc::CutSegment> KeptRanges(const DataItem& item)
     return ranges;
 }
 
+// The conversion's input, refused at once when the file is gone or unreadable: the player tells
+// that apart from other failures.
 Proc::JobInput InputOf(const DataItem& item)
 {
-    Proc::JobInput input;
-    input.path = item.GetSourcePath();
-    if (item.IsDVD()) {
-        input.openBytes = DvdReader::TitleOpener(input.path, item.GetDVDTitle());
-        input.demuxer = "mpeg";
-    }
+    Proc::JobInput input = TranscodeJobBuilder::InputOf(item);
     std::error_code error;
     const std::filesystem::path path(input.path.string());
     if (!std::filesystem::exists(path, error) || ::access(path.c_str(), R_OK) != 0) {

@@ -100,17 +100,6 @@ bool SamePath(const ioPath& a, const ioPath& b)
     }
 }
 
-// Where the engine reads the item from: its file, or a DVD title's program stream.
-Proc::JobInput InputOf(const DataItem& item)
-{
-    Proc::JobInput input;
-    input.path = item.GetSourcePath();
-    if (item.IsDVD()) {
-        input.openBytes = DvdReader::TitleOpener(input.path, item.GetDVDTitle());
-        input.demuxer = "mpeg";
-    }
-    return input;
-}
 
 // The subtitle files the user attached to the item, each a stream of its own in an output that
 // can hold text subtitles. Elsewhere they are left out, which the log tells.
@@ -177,7 +166,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
     for (size_t i = 0; i < sources.size(); ++i) {
         const DataItem& source = *sources[i];
         SourcePlan plan;
-        plan.input = InputOf(source);
+        plan.input = TranscodeJobBuilder::InputOf(source);
         if (preset.hasVideo) {
             plan.video = ChosenVideo(source, videoInfos[i]);
             plan.input.videoStream = plan.video ? plan.video->streamId : -1;
@@ -357,12 +346,23 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::BuildSubtitleExtraction(const Da
     job.muxer = muxer;
     job.outputPaths = { path };
     job.overwrite = options.overwrite && !SamePath(item.GetSourcePath(), path);
-    Proc::JobInput input = InputOf(item);
+    Proc::JobInput input = TranscodeJobBuilder::InputOf(item);
     input.cuts = CutsOf(item);
     input.subtitleTracks.push_back({ int(streamId), Proc::SubtitleTrack::Mode::Convert, encoder, {} });
     job.inputs.push_back(input);
     built.durationUs = item.GetDestinationDuration(true);
     return built;
+}
+
+Proc::JobInput TranscodeJobBuilder::InputOf(const DataItem& item)
+{
+    Proc::JobInput input;
+    input.path = item.GetSourcePath();
+    if (item.IsDVD()) {
+        input.openBytes = DvdReader::TitleOpener(input.path, item.GetDVDTitle());
+        input.demuxer = "mpeg";
+    }
+    return input;
 }
 
 } // namespace OstrelCore

@@ -32,6 +32,8 @@ public:
         int64_t durationUs = 0;
     };
 
+    // Where the engine reads the item from: its file, or a DVD title's program stream.
+    static Proc::JobInput InputOf(const DataItem& item);
     // Throws Proc::EngineFailure with the processing error that makes the item fail.
     static Built Build(const std::vector<DataItemPtr>& sources, const DataItem& target, const Options& options);
     // One subtitle stream of the item written as a subtitle file of the format ("srt", "ass", "ssa").

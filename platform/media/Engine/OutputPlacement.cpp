@@ -2,12 +2,16 @@
 
 #include "media/Engine/EngineFailure.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -37,6 +41,34 @@ bool MakeFolders(const std::string& folder)
     }
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
+
+// A file a run writes before it is complete: "stem.<16 hex digits>" and the output's extension.
+bool IsTemporaryName(const std::string& name)
+{
+    const auto last = name.find_last_of('.');
+    if (last == std::string::npos) {
+        return false;
+    }
+    auto isTag = [&](std::size_t dot, std::size_t end) {
+        if (dot == std::string::npos || end - dot - 1 != 16) {
+            return false;
+        }
+        for (std::size_t i = dot + 1; i < end; ++i) {
+            if (!std::isxdigit(static_cast<unsigned char>(name[i]))
+                || std::isupper(static_cast<unsigned char>(name[i]))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (isTag(last, name.size())) {
+        return true;
+    }
+    return last > 0 && isTag(name.find_last_of('.', last - 1), last);
+}
+
+// Files younger than this are left alone: a run takes its lock just after making the file.
+constexpr auto LeftoverAge = std::chrono::minutes(1);
 
 bool Exists(const ioPath& path)
 {
@@ -110,15 +142,54 @@ OutputPlacement::OutputPlacement(const ioPath& temporaryFolder)
     if ((info.st_mode & 0077) != 0) {
         ::chmod(folder.c_str(), 0700);
     }
+    RemoveLeftovers();
 }
 
 OutputPlacement::~OutputPlacement()
 {
     for (const Entry& entry : m_entries) {
+        // Removed while still locked, so no other run takes it for a leftover meanwhile.
         if (!entry.temporary.empty()) {
             ::unlink(entry.temporary.ToUtf8().c_str());
         }
+        if (entry.lock >= 0) {
+            ::close(entry.lock);
+        }
     }
+}
+
+void OutputPlacement::RemoveLeftovers() const
+{
+    const std::string folder = m_folder.ToUtf8();
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (directory < 0) {
+        return;
+    }
+    DIR* listing = ::fdopendir(directory);
+    if (!listing) {
+        ::close(directory);
+        return;
+    }
+    const auto oldest = std::chrono::system_clock::now() - LeftoverAge;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryName(name)) {
+            continue;
+        }
+        const int file = ::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0) {
+            continue;
+        }
+        struct stat info { };
+        const bool old = ::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+            && std::chrono::system_clock::from_time_t(info.st_mtime) < oldest;
+        // A file whose lock can be had belongs to no run that is still going.
+        if (old && ::flock(file, LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(directory, name.c_str(), 0);
+        }
+        ::close(file);
+    }
+    ::closedir(listing);
 }
 
 ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)
@@ -132,8 +203,8 @@ ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)
         const ioPath candidate = m_folder / ioPath(stem + "." + tag + extension);
         const int file = ::open(candidate.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file >= 0) {
-            ::close(file);
-            m_entries.push_back({ candidate, finalPath });
+            ::flock(file, LOCK_EX | LOCK_NB);
+            m_entries.push_back({ candidate, finalPath, file });
             return candidate;
         }
         if (errno != EEXIST) {
@@ -210,6 +281,8 @@ PathList OutputPlacement::CommitAll(bool overwrite)
         for (Entry& entry : m_entries) {
             placed.push_back(Place(entry, overwrite));
             entry.temporary.clear();
+            ::close(entry.lock);
+            entry.lock = -1;
         }
     } catch (...) {
         // A run is all or nothing: the outputs already moved are this run's own files.

@@ -9,11 +9,12 @@ namespace Proc {
 
 // Where a run's outputs live until they are complete: files of their own in the temporary folder,
 // moved to their final names only when the whole run succeeded. What a run leaves behind on
-// failure is only what it created itself, and that it removes.
+// failure is only what it created itself, and that it removes. Each file is locked while its run
+// holds it, so the files of a run that was killed are known for leftovers and go with the next run.
 class OutputPlacement {
 public:
     // Creates the folder, private to the user, when it is missing; refuses a folder that is not
-    // the user's own. Throws EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE).
+    // the user's own. Removes what killed runs left in it. Throws EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE).
     explicit OutputPlacement(const ioPath& temporaryFolder);
     // Removes every file of this run that was not committed.
     ~OutputPlacement();
@@ -36,7 +37,11 @@ private:
     struct Entry {
         ioPath temporary;
         ioPath final;
+        // Holds the file's lock for as long as the run owns it.
+        int lock = -1;
     };
+
+    void RemoveLeftovers() const;
 
     ioPath Place(const Entry& entry, bool overwrite);
 

@@ -527,6 +527,73 @@ private:
     bool m_lengthPrefix = false;
 };
 
+// The file's cover: one JPEG picture in a picture stream marked as attached, sent before any sound.
+class CoverSource : public StreamSource {
+public:
+    static constexpr int Size = 64;
+
+    CoverSource(AVFormatContext* format, const std::string& path)
+    {
+        CodecContextPtr codec = OpenEncoder("mjpeg", AVMEDIA_TYPE_VIDEO, path);
+        codec->width = Size;
+        codec->height = Size;
+        codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        codec->color_range = AVCOL_RANGE_JPEG;
+        codec->time_base = AVRational { 1, 1 };
+        m_stream = avformat_new_stream(format, nullptr);
+        if (!m_stream) {
+            Fail("out of memory", path);
+        }
+        Check(avcodec_open2(codec.get(), codec->codec, nullptr), "opening the cover encoder", path);
+        Check(avcodec_parameters_from_context(m_stream->codecpar, codec.get()), "copying codec parameters", path);
+        m_stream->disposition = AV_DISPOSITION_ATTACHED_PIC;
+        m_stream->time_base = AVRational { 1, 90000 };
+        av_dict_set(&m_stream->metadata, "comment", "Cover (front)", 0);
+
+        FramePtr rgb(av_frame_alloc());
+        FramePtr frame(av_frame_alloc());
+        if (!rgb || !frame) {
+            Fail("out of memory", path);
+        }
+        rgb->format = AV_PIX_FMT_RGB24;
+        rgb->width = rgb->height = Size;
+        frame->format = codec->pix_fmt;
+        frame->width = frame->height = Size;
+        Check(av_frame_get_buffer(rgb.get(), 0), "allocating a frame", path);
+        Check(av_frame_get_buffer(frame.get(), 0), "allocating a frame", path);
+        TestPattern::PaintFrame(0, Size, Size, rgb->data[0], rgb->linesize[0]);
+        FrameScaler scaler(Size, Size, AV_PIX_FMT_RGB24, true, codec->pix_fmt, true);
+        if (!scaler.IsValid()) {
+            Fail("no conversion for the cover", path);
+        }
+        scaler.Convert(rgb->data, rgb->linesize, frame->data, frame->linesize);
+        frame->pts = 0;
+        m_packet.reset(av_packet_alloc());
+        Check(avcodec_send_frame(codec.get(), frame.get()), "encoding the cover", path);
+        Check(avcodec_send_frame(codec.get(), nullptr), "encoding the cover", path);
+        Check(avcodec_receive_packet(codec.get(), m_packet.get()), "encoding the cover", path);
+    }
+
+    double NextTime() const override { return m_sent ? std::numeric_limits<double>::infinity() : -1.0; }
+
+    void WriteNext(Muxing& muxing) override
+    {
+        m_sent = true;
+        m_packet->stream_index = m_stream->index;
+        m_packet->pts = m_packet->dts = 0;
+        m_packet->duration = 0;
+        m_packet->flags |= AV_PKT_FLAG_KEY;
+        muxing.Write(m_packet.get());
+    }
+
+    void Flush(Muxing&) override { }
+
+private:
+    AVStream* m_stream = nullptr;
+    PacketPtr m_packet;
+    bool m_sent = false;
+};
+
 void WriteFile(const VideoSpec& spec, const std::string& path, const ClipWriter::Options& options)
 {
     const AVOutputFormat* muxer = FindMuxer(spec.container);
@@ -551,6 +618,9 @@ void WriteFile(const VideoSpec& spec, const std::string& path, const ClipWriter:
     }
     if (spec.subtitles) {
         sources.push_back(std::make_unique<SubtitleSource>(spec, context, path));
+    }
+    if (spec.coverArt) {
+        sources.push_back(std::make_unique<CoverSource>(context, path));
     }
     av_dict_set(&context->metadata, "title", TestPattern::Title().c_str(), 0);
 

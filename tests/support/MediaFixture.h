@@ -31,6 +31,8 @@ struct VideoSpec {
     int sampleRate = 48000;
     int channels = 2;
     bool subtitles = false;
+    // A 64x64 JPEG of the first frame's pattern as the file's cover (an attached picture).
+    bool coverArt = false;
     // A handheld camera: the pattern, over a still texture, moves by a seeded pseudo-random offset
     // of up to this many pixels across and down in every frame; 0 keeps it steady.
     int shakePixels = 0;

@@ -193,6 +193,14 @@ ProbedFile MediaProbe::Probe(const std::string& path)
         info.language = Tag(stream->metadata, "language");
         info.title = Tag(stream->metadata, "title");
         info.declaredFrames = stream->nb_frames;
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) {
+            info.attachedPicture = true;
+            info.attachedPictureBytes = stream->attached_pic.size;
+        } else if (parameters->codec_type == AVMEDIA_TYPE_ATTACHMENT
+            && std::string(Tag(stream->metadata, "mimetype")).rfind("image/", 0) == 0) {
+            info.attachedPicture = true;
+            info.attachedPictureBytes = parameters->extradata_size;
+        }
         probed.streams.push_back(info);
     }
 

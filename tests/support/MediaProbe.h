@@ -24,6 +24,10 @@ struct ProbedStream {
     int packets = 0; // complete packets actually read
     double startSeconds = 0.0; // the first packet's time; containers may shift it past zero
     double seconds = 0.0; // from the first packet's start to the last one's end
+    // A cover: a picture stream marked as attached, or a picture file attached to the container
+    // (Matroska), whose bytes are attachedPictureBytes.
+    bool attachedPicture = false;
+    int attachedPictureBytes = 0;
 };
 
 struct ProbedFile {

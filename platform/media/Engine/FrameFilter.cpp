@@ -1,4 +1,5 @@
 #include "media/Engine/FrameFilter.h"
+#include "media/Engine/LibavFailure.h"
 
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/NeuralResizer.h"
@@ -62,15 +63,13 @@ AVFilterContext* FrameFilter::Add(const char* filter, const std::vector<std::pai
     for (const auto& option : options) {
         const int error = av_opt_set(context, option.first.c_str(), option.second.c_str(), AV_OPT_SEARCH_CHILDREN);
         if (error < 0) {
-            throw EngineFailure(TRANSCODING_EXCEPTION,
-                std::string("The filter ") + filter + " refuses its option " + option.first + ": "
-                    + AvErrorText(error));
+            LibavFailure::Throw(
+                LibavStep::Filter, error, std::string("The filter ") + filter + " refuses its option " + option.first);
         }
     }
     const int error = avfilter_init_str(context, nullptr);
     if (error < 0) {
-        throw EngineFailure(
-            TRANSCODING_EXCEPTION, std::string("Cannot set up the filter ") + filter + ": " + AvErrorText(error));
+        LibavFailure::Throw(LibavStep::Filter, error, std::string("Cannot set up the filter ") + filter);
     }
     return context;
 }
@@ -79,9 +78,8 @@ void FrameFilter::Link(AVFilterContext* from, unsigned fromPad, AVFilterContext*
 {
     const int error = avfilter_link(from, fromPad, to, toPad);
     if (error < 0) {
-        throw EngineFailure(TRANSCODING_EXCEPTION,
-            std::string("Cannot connect the filter ") + from->filter->name + " to " + to->filter->name + ": "
-                + AvErrorText(error));
+        LibavFailure::Throw(LibavStep::Filter, error,
+            std::string("Cannot connect the filter ") + from->filter->name + " to " + to->filter->name);
     }
 }
 
@@ -123,7 +121,7 @@ void FrameFilter::Configure()
 {
     const int error = avfilter_graph_config(m_graph.get(), nullptr);
     if (error < 0) {
-        throw EngineFailure(TRANSCODING_EXCEPTION, "Cannot set up the filters: " + AvErrorText(error));
+        LibavFailure::Throw(LibavStep::Filter, error, "Cannot set up the filters");
     }
 }
 
@@ -370,7 +368,7 @@ void FrameFilter::PushToGraph(AVFrame* frame)
         // filter would drop the last picture.
         const int error = av_buffersrc_close(m_source, m_endUs == AV_NOPTS_VALUE ? 0 : m_endUs, AV_BUFFERSRC_FLAG_PUSH);
         if (error < 0 && error != AVERROR_EOF) {
-            throw EngineFailure(TRANSCODING_EXCEPTION, "The filters refused the end: " + AvErrorText(error));
+            LibavFailure::Throw(LibavStep::Filter, error, "The filters refused the end");
         }
         return;
     }
@@ -379,7 +377,7 @@ void FrameFilter::PushToGraph(AVFrame* frame)
     m_endUs = std::max(m_endUs == AV_NOPTS_VALUE ? INT64_MIN : m_endUs, frame->pts + duration);
     const int error = av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
     if (error < 0 && error != AVERROR_EOF) {
-        throw EngineFailure(TRANSCODING_EXCEPTION, "The filters refused a frame: " + AvErrorText(error));
+        LibavFailure::Throw(LibavStep::Filter, error, "The filters refused a frame");
     }
 }
 
@@ -397,7 +395,7 @@ bool FrameFilter::Pull(const std::function<void(AVFrame*)>& take)
             return true;
         }
         if (error < 0) {
-            throw EngineFailure(TRANSCODING_EXCEPTION, "The filters failed: " + AvErrorText(error));
+            LibavFailure::Throw(LibavStep::Filter, error, "The filters failed");
         }
         if (frame->pts != AV_NOPTS_VALUE) {
             frame->pts = av_rescale_q(frame->pts, timeBase, MicrosecondBase);

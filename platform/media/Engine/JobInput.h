@@ -29,6 +29,8 @@ struct JobInput {
     // Attached subtitle files; in a join, the n-th file of every source shares one output stream.
     std::vector<SubtitleFile> subtitleFiles;
     std::vector<CutSegment> cuts;
+    // Keep the source's cover, its first attached picture, where the output format holds one.
+    bool keepCover = false;
 };
 
 } // namespace Proc

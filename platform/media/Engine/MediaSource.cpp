@@ -1,4 +1,5 @@
 #include "media/Engine/MediaSource.h"
+#include "media/Engine/LibavFailure.h"
 
 #include "media/Engine/CodecChoice.h"
 #include "media/Engine/EngineFailure.h"
@@ -44,8 +45,7 @@ void MediaSource::Open(const ioPath& path, const AVInputFormat* format)
     if (error < 0) {
         // avformat_open_input frees the context on failure.
         m_control.CheckPoint();
-        const int code = error == AVERROR_INVALIDDATA ? UNKNOWN_FORMAT : CANT_OPEN_FILE;
-        throw EngineFailure(code, "Cannot open " + path.ToUtf8() + ": " + AvErrorText(error));
+        LibavFailure::Throw(LibavStep::OpenSource, error, "Cannot open " + path.ToUtf8());
     }
     m_context.reset(context);
     error = avformat_find_stream_info(context, nullptr);
@@ -108,9 +108,8 @@ CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
             return decoder;
         }
         if (i + 1 == candidates.size()) {
-            throw EngineFailure(DECODER_NOT_EXISTS,
-                std::string("Cannot open the decoder ") + codec->name + ": " + AvErrorText(error),
-                avcodec_get_name(stream->codecpar->codec_id));
+            LibavFailure::Throw(LibavStep::OpenDecoder, error, std::string("Cannot open the decoder ") + codec->name,
+                false, avcodec_get_name(stream->codecpar->codec_id));
         }
         LOG(WARNING) << "The " << candidates[i].implName << " decoder " << codec->name
                      << " does not open: " << AvErrorText(error) << "; falling back to "
@@ -143,7 +142,7 @@ bool MediaSource::ReadPacket(AVPacket* packet)
     if (error == AVERROR_EOF || error == AVERROR_INVALIDDATA) {
         return false;
     }
-    throw EngineFailure(SOURCE_FILE_IO_ERROR, "Cannot read the source: " + AvErrorText(error));
+    LibavFailure::Throw(LibavStep::ReadSource, error, "Cannot read the source");
 }
 
 } // namespace Proc

@@ -26,7 +26,8 @@ namespace {
     throw EngineFailure(code, what + ": " + std::strerror(error));
 }
 
-bool MakeFolders(const std::string& folder)
+// Each folder made is added to `made`, parents first.
+bool MakeFolders(const std::string& folder, std::vector<ioPath>& made)
 {
     if (folder.empty()) {
         return true;
@@ -36,10 +37,14 @@ bool MakeFolders(const std::string& folder)
         return S_ISDIR(info.st_mode);
     }
     const auto slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) {
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash), made)) {
         return false;
     }
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        made.push_back(ioPath(folder));
+        return true;
+    }
+    return errno == EEXIST;
 }
 
 // A file a run writes before it is complete: "stem.<16 hex digits>" and the output's extension.
@@ -83,7 +88,8 @@ void CopyNew(const ioPath& from, const ioPath& to)
     if (in < 0) {
         Fail(errno, "Cannot read " + from.ToUtf8());
     }
-    const int out = ::open(to.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // The user's umask decides who may read the output, as for any file they make.
+    const int out = ::open(to.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -131,7 +137,7 @@ OutputPlacement::OutputPlacement(const ioPath& temporaryFolder)
     : m_folder(temporaryFolder)
 {
     const std::string folder = temporaryFolder.ToUtf8();
-    if (folder.empty() || !MakeFolders(folder)) {
+    if (folder.empty() || !MakeFolders(folder, m_madeFolders)) {
         throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "Cannot create the temporary folder " + folder);
     }
     struct stat info { };
@@ -156,6 +162,20 @@ OutputPlacement::~OutputPlacement()
             ::close(entry.lock);
         }
     }
+    RemoveEmptyFolders(m_madeFolders);
+}
+
+void OutputPlacement::RemoveEmptyFolders(std::vector<ioPath>& folders)
+{
+    // Deepest first; a folder that still holds anything (another run's file, something the user
+    // put there) is refused by rmdir and stays, listed for a later try.
+    std::vector<ioPath> kept;
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (::rmdir(folder->ToUtf8().c_str()) != 0 && errno != ENOENT) {
+            kept.insert(kept.begin(), *folder);
+        }
+    }
+    folders = std::move(kept);
 }
 
 void OutputPlacement::RemoveLeftovers() const
@@ -201,11 +221,21 @@ ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)
         char tag[20];
         std::snprintf(tag, sizeof(tag), "%016llx", static_cast<unsigned long long>(random()));
         const ioPath candidate = m_folder / ioPath(stem + "." + tag + extension);
-        const int file = ::open(candidate.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // The folder is private, so the file may carry the mode the user's umask gives: the move
+        // to the final name keeps it.
+        const int file = ::open(candidate.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (file >= 0) {
             ::flock(file, LOCK_EX | LOCK_NB);
             m_entries.push_back({ candidate, finalPath, file });
             return candidate;
+        }
+        if (errno == ENOENT && attempt == 0) {
+            // Another run that had made the folder removed it when it was empty a moment ago.
+            const size_t before = m_madeFolders.size();
+            if (MakeFolders(m_folder.ToUtf8(), m_madeFolders) && m_madeFolders.size() > before) {
+                ::chmod(m_folder.ToUtf8().c_str(), 0700);
+            }
+            continue;
         }
         if (errno != EEXIST) {
             Fail(errno, "Cannot create a file in " + m_folder.ToUtf8());

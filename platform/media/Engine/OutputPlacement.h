@@ -16,7 +16,7 @@ public:
     // Creates the folder, private to the user, when it is missing; refuses a folder that is not
     // the user's own. Removes what killed runs left in it. Throws EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE).
     explicit OutputPlacement(const ioPath& temporaryFolder);
-    // Removes every file of this run that was not committed.
+    // Removes every file of this run that was not committed, and the folders it made once empty.
     ~OutputPlacement();
     OutputPlacement(const OutputPlacement&) = delete;
     OutputPlacement& operator=(const OutputPlacement&) = delete;
@@ -33,6 +33,10 @@ public:
     // The name a non-overwriting commit would choose now.
     static ioPath FreeName(const ioPath& path);
 
+    // Removes the folders of the list that are empty, deepest first, and keeps the others listed.
+    // For folders a run made itself: a folder that holds anything is never touched.
+    static void RemoveEmptyFolders(std::vector<ioPath>& folders);
+
 private:
     struct Entry {
         ioPath temporary;
@@ -47,6 +51,8 @@ private:
 
     ioPath m_folder;
     std::vector<Entry> m_entries;
+    // The temporary folder and its parents where this run made them; they go with it when empty.
+    std::vector<ioPath> m_madeFolders;
 };
 
 } // namespace Proc

@@ -2,6 +2,7 @@
 
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/LanguageCode.h"
+#include "media/Engine/LibavFailure.h"
 #include "media/Engine/RunControl.h"
 
 extern "C" {
@@ -134,17 +135,15 @@ void OutputWriter::OpenEncoder(
     for (const auto& option : options) {
         const int error = av_opt_set(context, option.first.c_str(), option.second.c_str(), AV_OPT_SEARCH_CHILDREN);
         if (error < 0) {
-            throw EngineFailure(TRANSCODING_EXCEPTION,
-                std::string("The encoder ") + encoder->name + " refuses its option " + option.first + ": "
-                    + AvErrorText(error));
+            LibavFailure::Throw(LibavStep::OpenEncoder, error,
+                std::string("The encoder ") + encoder->name + " refuses its option " + option.first,
+                context->codec_type == AVMEDIA_TYPE_VIDEO);
         }
     }
     const int error = avcodec_open2(context, encoder, nullptr);
     if (error < 0) {
-        const int code = error == AVERROR(ENOMEM)
-            ? MEMORY_ENCODER_NOT_ENOUGH
-            : (context->codec_type == AVMEDIA_TYPE_VIDEO ? UNSUPPORTED_RESOLUTION : TRANSCODING_EXCEPTION);
-        throw EngineFailure(code, std::string("Cannot open the encoder ") + encoder->name + ": " + AvErrorText(error));
+        LibavFailure::Throw(LibavStep::OpenEncoder, error, std::string("Cannot open the encoder ") + encoder->name,
+            context->codec_type == AVMEDIA_TYPE_VIDEO);
     }
     if (avcodec_parameters_from_context(lane.stream->codecpar, context) < 0) {
         throw EngineFailure(INTERNAL_ERROR, "Cannot describe the output stream");
@@ -270,6 +269,76 @@ int OutputWriter::AddCopy(const AVStream* source)
     return int(m_lanes.size()) - 1;
 }
 
+namespace {
+
+bool KeepsCoverAsFile(const AVOutputFormat* format)
+{
+    return std::strcmp(format->name, "matroska") == 0;
+}
+
+} // namespace
+
+bool OutputWriter::TakesCover(const AVOutputFormat* format, AVCodecID codec)
+{
+    if (!format || (codec != AV_CODEC_ID_MJPEG && codec != AV_CODEC_ID_PNG)) {
+        return false;
+    }
+    // Formats whose muxer writes an attached picture where players look for the cover (ID3v2
+    // APIC, the "covr" atom, a FLAC picture block); WebM and Ogg have no such place in libav.
+    return KeepsCoverAsFile(format) || IsOneOf(format->name, { "mp3", "mp4", "ipod", "mov", "flac" });
+}
+
+int OutputWriter::AddCover(const AVStream* source)
+{
+    Lane lane;
+    lane.stream = NewStream();
+    AVCodecParameters* parameters = lane.stream->codecpar;
+    if (KeepsCoverAsFile(m_context->oformat)) {
+        // Matroska keeps pictures as attached files, which players show as the cover.
+        const AVPacket& picture = source->attached_pic;
+        parameters->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+        parameters->codec_id = source->codecpar->codec_id;
+        parameters->extradata = static_cast<uint8_t*>(av_mallocz(size_t(picture.size) + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!parameters->extradata) {
+            throw EngineFailure(MEMORY_ENCODER_NOT_ENOUGH, "Cannot hold the cover picture");
+        }
+        std::memcpy(parameters->extradata, picture.data, size_t(picture.size));
+        parameters->extradata_size = picture.size;
+        const bool png = parameters->codec_id == AV_CODEC_ID_PNG;
+        av_dict_set(&lane.stream->metadata, "filename", png ? "cover.png" : "cover.jpg", 0);
+        av_dict_set(&lane.stream->metadata, "mimetype", png ? "image/png" : "image/jpeg", 0);
+    } else {
+        if (avcodec_parameters_copy(parameters, source->codecpar) < 0) {
+            throw EngineFailure(INTERNAL_ERROR, "Cannot copy the stream parameters");
+        }
+        parameters->codec_tag = 0;
+        lane.stream->disposition = AV_DISPOSITION_ATTACHED_PIC;
+        lane.stream->time_base = AVRational { 1, 90000 };
+        av_dict_copy(&lane.stream->metadata, source->metadata, 0);
+    }
+    m_lanes.push_back(std::move(lane));
+    return int(m_lanes.size()) - 1;
+}
+
+void OutputWriter::WriteCover(int laneIndex, const AVPacket& picture)
+{
+    Lane& lane = m_lanes[laneIndex];
+    if (lane.stream->codecpar->codec_type == AVMEDIA_TYPE_ATTACHMENT) {
+        return; // written with the header
+    }
+    PacketPtr packet = MakePacket();
+    if (av_packet_ref(packet.get(), &picture) < 0) {
+        throw EngineFailure(MEMORY_ENCODER_NOT_ENOUGH, "Cannot hold the cover picture");
+    }
+    packet->stream_index = lane.stream->index;
+    packet->pts = 0;
+    packet->dts = 0;
+    packet->duration = 0;
+    packet->flags |= AV_PKT_FLAG_KEY;
+    ++lane.frames;
+    Mux(packet.get());
+}
+
 void OutputWriter::SetStreamMetadata(int lane, const AVDictionary* metadata)
 {
     AVDictionary*& tags = m_lanes[lane].stream->metadata;
@@ -296,10 +365,9 @@ void OutputWriter::FailWrite(int error, const char* what) const
 {
     m_control.CheckPoint();
     if (IsDiskFull(error)) {
-        throw EngineFailure(NOT_ENOUGH_DISK_SPACE, "Not enough disk space for " + m_file.ToUtf8());
+        LibavFailure::Throw(LibavStep::WriteOutput, error, "Not enough disk space for " + m_file.ToUtf8());
     }
-    throw EngineFailure(
-        CAN_NOT_CREATE_OUTPUT_FILE, std::string(what) + " " + m_file.ToUtf8() + ": " + AvErrorText(error));
+    LibavFailure::Throw(LibavStep::WriteOutput, error, std::string(what) + " " + m_file.ToUtf8());
 }
 
 void OutputWriter::Open()
@@ -308,7 +376,8 @@ void OutputWriter::Open()
         const int error = avio_open2(
             &m_context->pb, m_file.ToUtf8().c_str(), AVIO_FLAG_WRITE, &m_context->interrupt_callback, nullptr);
         if (error < 0) {
-            FailWrite(error, "Cannot create");
+            m_control.CheckPoint();
+            LibavFailure::Throw(LibavStep::CreateOutput, error, "Cannot create " + m_file.ToUtf8());
         }
     }
     AVDictionary* options = nullptr;
@@ -319,12 +388,9 @@ void OutputWriter::Open()
     const int error = avformat_write_header(m_context, &options);
     av_dict_free(&options);
     if (error < 0) {
-        if (error == AVERROR(EINVAL) || error == AVERROR_PATCHWELCOME) {
-            throw EngineFailure(UNSUPPORTED_CODEC_BY_FORMAT,
-                std::string("The output format ") + m_context->oformat->name
-                    + " cannot hold these streams: " + AvErrorText(error));
-        }
-        FailWrite(error, "Cannot write");
+        m_control.CheckPoint();
+        LibavFailure::Throw(LibavStep::WriteHeader, error,
+            std::string("The output format ") + m_context->oformat->name + " cannot begin " + m_file.ToUtf8());
     }
     m_headerWritten = true;
 }
@@ -347,8 +413,8 @@ void OutputWriter::Encode(Lane& lane, AVFrame* frame)
 {
     int error = avcodec_send_frame(lane.encoder.get(), frame);
     if (error < 0 && error != AVERROR_EOF) {
-        throw EngineFailure(TRANSCODING_EXCEPTION,
-            std::string("The encoder ") + lane.encoder->codec->name + " failed: " + AvErrorText(error));
+        LibavFailure::Throw(
+            LibavStep::Encode, error, std::string("The encoder ") + lane.encoder->codec->name + " failed");
     }
     PacketPtr packet = MakePacket();
     for (;;) {
@@ -357,8 +423,8 @@ void OutputWriter::Encode(Lane& lane, AVFrame* frame)
             return;
         }
         if (error < 0) {
-            throw EngineFailure(TRANSCODING_EXCEPTION,
-                std::string("The encoder ") + lane.encoder->codec->name + " failed: " + AvErrorText(error));
+            LibavFailure::Throw(
+                LibavStep::Encode, error, std::string("The encoder ") + lane.encoder->codec->name + " failed");
         }
         packet->stream_index = lane.stream->index;
         av_packet_rescale_ts(packet.get(), lane.encoder->time_base, lane.stream->time_base);
@@ -461,7 +527,8 @@ void OutputWriter::WriteSubtitle(int laneIndex, AVSubtitle& subtitle, int64_t st
     std::vector<uint8_t> buffer(1 << 20);
     const int size = avcodec_encode_subtitle(lane.encoder.get(), buffer.data(), int(buffer.size()), &subtitle);
     if (size < 0) {
-        throw EngineFailure(TRANSCODING_EXCEPTION, "Cannot convert the subtitles: " + AvErrorText(size));
+        LibavFailure::Throw(
+            LibavStep::Encode, size, std::string("The subtitle encoder ") + lane.encoder->codec->name + " failed");
     }
     if (size == 0) {
         return;

@@ -40,6 +40,13 @@ public:
     int AddAudioEncoder(const AVCodec* encoder, const AudioEncoderSetting& setting, const AVFilterContext* sink);
     int AddSubtitleEncoder(const AVCodec* encoder, const AVCodecContext* decoder);
     int AddCopy(const AVStream* source);
+    // Whether the format keeps a cover picture of the codec: MP3, MP4 and its kin and FLAC as an
+    // attached picture, Matroska as an attached file.
+    static bool TakesCover(const AVOutputFormat* format, AVCodecID codec);
+    // The source's attached picture as the output's cover; only for a format TakesCover accepts.
+    // The picture itself goes out with WriteCover once the header is written.
+    int AddCover(const AVStream* source);
+    void WriteCover(int lane, const AVPacket& picture);
     // A two-letter language code among the tags is written as its three-letter form.
     void SetStreamMetadata(int lane, const AVDictionary* metadata);
     void SetMetadata(const AVDictionary* metadata, const std::vector<std::pair<std::string, std::string>>& extra);

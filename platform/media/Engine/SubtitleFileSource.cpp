@@ -1,4 +1,7 @@
 #include "media/Engine/SubtitleFileSource.h"
+#include "media/Engine/LibavFailure.h"
+
+#include <glog/logging.h>
 
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/RunControl.h"
@@ -51,7 +54,8 @@ SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
     if (error < 0) {
         // avformat_open_input frees the context on failure.
         control.CheckPoint();
-        throw EngineFailure(ErrorCode(error), "Cannot read the subtitle file " + name + ": " + AvErrorText(error));
+        LOG(WARNING) << "Cannot read the subtitle file " << name << ": " << AvErrorText(error);
+        throw EngineFailure(ErrorCode(error), "Cannot read the subtitle file " + name);
     }
     InputContextPtr input(context);
     error = avformat_find_stream_info(context, nullptr);
@@ -73,7 +77,7 @@ SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
     m_decoder->pkt_timebase = stream->time_base;
     error = avcodec_open2(m_decoder.get(), codec, nullptr);
     if (error < 0) {
-        throw EngineFailure(DECODER_NOT_EXISTS, "Cannot read the subtitles of " + name + ": " + AvErrorText(error));
+        LibavFailure::Throw(LibavStep::OpenDecoder, error, "Cannot read the subtitles of " + name);
     }
 
     PacketPtr packet = MakePacket();
@@ -84,7 +88,8 @@ SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
             break;
         }
         if (error < 0) {
-            throw EngineFailure(CANT_OPEN_FILE, "Cannot read the subtitle file " + name + ": " + AvErrorText(error));
+            LOG(WARNING) << "Cannot read the subtitle file " << name << ": " << AvErrorText(error);
+            throw EngineFailure(CANT_OPEN_FILE, "Cannot read the subtitle file " + name);
         }
         if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE) {
             Cue cue;

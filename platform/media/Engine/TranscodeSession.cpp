@@ -103,6 +103,10 @@ struct TranscodeSession::Layout {
     std::vector<const SubtitleFileSource*> fileHeaders;
     std::vector<const SubtitleFile*> fileTags;
     std::vector<int> fileLanes;
+
+    // The first source's cover picture, where the output keeps one.
+    int coverStream = -1;
+    int coverLane = -1;
 };
 
 // What one part of an output decodes and filters.
@@ -315,6 +319,18 @@ void TranscodeSession::DecideLayout()
                 CodecChoice::Encoders(track.encoder, AVMEDIA_TYPE_SUBTITLE).front().codec);
         } else {
             layout.subtitleEncoders.push_back(nullptr);
+        }
+    }
+    if (!m_job.singleFrame && first.keepCover) {
+        const AVFormatContext& context = *m_sources[0]->Context();
+        for (unsigned i = 0; i < context.nb_streams; ++i) {
+            const AVStream* cover = context.streams[i];
+            if ((cover->disposition & AV_DISPOSITION_ATTACHED_PIC) && cover->attached_pic.size > 0) {
+                if (OutputWriter::TakesCover(format, cover->codecpar->codec_id)) {
+                    layout.coverStream = int(i);
+                }
+                break;
+            }
         }
     }
     for (size_t i = 0; i < m_subtitleFiles.size(); ++i) {
@@ -623,6 +639,7 @@ void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t
     layout.audioLanes.clear();
     layout.subtitleLanes.clear();
     layout.fileLanes.clear();
+    layout.coverLane = -1;
     int64_t offsetUs = 0;
     for (size_t i = 0; i < plan.pieces.size(); ++i) {
         offsetUs += RunPiece(writer, plan.pieces[i], i == 0, offsetUs, doneBeforeUs);
@@ -826,8 +843,14 @@ int64_t TranscodeSession::RunPiece(
             av_dict_free(&tags);
             layout.fileLanes.push_back(lane);
         }
+        if (layout.coverStream >= 0) {
+            layout.coverLane = writer.AddCover(m_sources.front()->Stream(layout.coverStream));
+        }
         writer.SetMetadata(m_job.copyMetadata ? m_sources.front()->Context()->metadata : nullptr, m_job.metadata);
         writer.Open();
+        if (layout.coverLane >= 0) {
+            writer.WriteCover(layout.coverLane, m_sources.front()->Stream(layout.coverStream)->attached_pic);
+        }
         if (layout.videoLane >= 0 && !layout.videoCopy) {
             layout.videoEncoderContext = writer.Encoder(layout.videoLane);
         }

@@ -572,8 +572,10 @@ void DataItem::SetAnalysisResult(const AnalysisResult& result)
     if (!m_video.empty()) {
         m_enabledStreams.insert(m_video.front().streamId);
     }
-    if (!m_audio.empty()) {
-        m_enabledStreams.insert(m_audio.front().streamId);
+    // Every audio track goes into the output until the user chooses; an output format that holds
+    // fewer takes the first ones. Subtitle streams stay out until chosen.
+    for (const ModelStreamInfo& info : m_audio) {
+        m_enabledStreams.insert(info.streamId);
     }
     m_subtitles->SetStreamCount(m_subtitle.size());
     m_modelItem->SetStreams(

@@ -58,7 +58,7 @@ std::shared_ptr<SettingsFilterCutController> CutOf(const DataItem& item)
         item.GetModelItemWithStreams()->GetSettings(SettingsFilterCutController::CLASS_ID));
 }
 
-TEST(DataItemTest, AnalysisMakesOneEditStreamPerStreamAndPicksTheFirstTracks)
+TEST(DataItemTest, AnalysisMakesOneEditStreamPerStreamAndTakesTheFirstVideoAndEveryAudioTrack)
 {
     const auto item = MakeItem();
     ASSERT_EQ(item->GetVideoStreams().size(), 1u);
@@ -66,10 +66,12 @@ TEST(DataItemTest, AnalysisMakesOneEditStreamPerStreamAndPicksTheFirstTracks)
     EXPECT_EQ(item->GetAudioStreams()[1]->GetStreamId(), 2);
     EXPECT_TRUE(item->GetStreamEnabled(0));
     EXPECT_TRUE(item->GetStreamEnabled(1));
-    EXPECT_FALSE(item->GetStreamEnabled(2));
+    EXPECT_TRUE(item->GetStreamEnabled(2));
+    // Subtitle streams wait until they are chosen.
+    EXPECT_FALSE(item->GetStreamEnabled(3));
     EXPECT_EQ(item->GetSelectedAudioStream(), 0);
     EXPECT_EQ(item->GetSubtitlesManager()->GetStreamCount(), 1u);
-    EXPECT_EQ(item->GetOutputBitrate().upper, 1128000);
+    EXPECT_EQ(item->GetOutputBitrate().upper, 1256000);
     EXPECT_TRUE(item->IsValidForTranscoding());
 
     item->DisableAllAudioStreams();

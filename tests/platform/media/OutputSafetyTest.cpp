@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "media/Engine/OutputPlacement.h"
+
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -96,13 +98,36 @@ TEST_F(OutputSafetyTest, AFailedJobNeverTouchesAFileItDidNotMake)
 
 TEST_F(OutputSafetyTest, TheTemporaryFolderIsMadePrivate)
 {
+    // The user's own folder, open to others: the run keeps it, private.
     const std::string temporary = InFolder("deep/er/temp");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temporary)));
+    ASSERT_EQ(::chmod(temporary.c_str(), 0755), 0);
     const Proc::JobResult result = RunJob(JobTo(InFolder("out.mkv")), temporary).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded);
     struct stat info { };
     ASSERT_EQ(::stat(temporary.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_TRUE(FilesIn(temporary).empty());
+}
+
+TEST_F(OutputSafetyTest, FoldersTheRunMadeArePrivateAndGoWithItWhenEmpty)
+{
+    const std::string temporary = InFolder("deep/er/temp");
+    {
+        Proc::OutputPlacement placement { ioPath(temporary) };
+        struct stat info { };
+        for (const QString& made :
+            { QStringLiteral("deep"), QStringLiteral("deep/er"), QStringLiteral("deep/er/temp") }) {
+            ASSERT_EQ(::stat(InFolder(made).c_str(), &info), 0) << made.toStdString();
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << made.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(InFolder("deep"))));
+
+    const Proc::JobResult result = RunJob(JobTo(InFolder("out.mkv")), temporary).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { QStringLiteral("out.mkv") });
 }
 
 struct UnwritableCase {

@@ -26,6 +26,8 @@ struct CatalogueCase {
     int height;
     // Expected length in seconds; 0 for a still picture.
     double seconds;
+    // Audio tracks of the output: every track of the source where the container holds them.
+    int audioTracks = 1;
 };
 
 void PrintTo(const CatalogueCase& c, std::ostream* out)
@@ -79,7 +81,7 @@ TEST_P(TranscoderCatalogueTest, WritesWhatThePresetAsks)
     const ProbedFile out = MediaProbe::Probe(target);
     ASSERT_TRUE(out.opened) << out.error;
     EXPECT_NE(out.formatName.find(c.format), std::string::npos) << out.formatName;
-    const size_t expectedStreams = (*c.videoCodec ? 1 : 0) + (*c.audioCodec ? 1 : 0);
+    const size_t expectedStreams = (*c.videoCodec ? 1 : 0) + (*c.audioCodec ? size_t(c.audioTracks) : 0);
     ASSERT_EQ(out.streams.size(), expectedStreams);
     for (const ProbedStream& stream : out.streams) {
         if (stream.type == "video") {
@@ -104,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, TranscoderCatalogueTest,
     ::testing::Values(CatalogueCase { "mp4_h264_same", Clip::Mp4H264Aac, "mp4", "mp4", "h264", "aac", 320, 240, 1.0 },
         // 4:3 into a 16:9 box: scaled to fit and padded.
         CatalogueCase { "mp4_h264_360p", Clip::Mp4H264Aac, "mp4", "mp4", "h264", "aac", 640, 360, 1.0 },
-        CatalogueCase { "mkv_h264_480p", Clip::MkvTwoAudioSubtitle, "mkv", "matroska", "h264", "aac", 854, 480, 1.0 },
+        CatalogueCase {
+            "mkv_h264_480p", Clip::MkvTwoAudioSubtitle, "mkv", "matroska", "h264", "aac", 854, 480, 1.0, 2 },
         CatalogueCase { "webm_vp8_360p", Clip::Mp4H264Aac, "webm", "webm", "vp8", "vorbis", 640, 360, 1.0 },
         CatalogueCase { "avi_xvid_same", Clip::Mp4H264Aac, "avi", "avi", "mpeg4", "mp3", 320, 240, 1.0 },
         // Stretched to the exact frame.
@@ -115,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, TranscoderCatalogueTest,
         CatalogueCase { "gif_animated_320p", Clip::Mp4H264Aac, "gif", "gif", "gif", "", 320, 240, 1.0 },
         // Audio only, from a video and from other audio.
         CatalogueCase { "mp3_128", Clip::Mp4H264Aac, "mp3", "mp3", "", "mp3", 0, 0, 1.0 },
+        // Formats of one sound track keep the first of two; Matroska shifts the source's sound by 21 ms.
+        CatalogueCase { "mp3_192", Clip::MkvTwoAudioSubtitle, "mp3", "mp3", "", "mp3", 0, 0, 1.021, 1 },
+        CatalogueCase { "m4a_aac_128", Clip::MkvTwoAudioSubtitle, "m4a", "m4a", "", "aac", 0, 0, 1.021, 1 },
         CatalogueCase { "flac_cd", Clip::Wav, "flac", "flac", "", "flac", 0, 0, 1.0 },
         CatalogueCase { "wav_pcm", Clip::Mp3, "wav", "wav", "", "pcm_s16le", 0, 0, 1.0 },
         // Pictures: never enlarged by an "up to" box; a still taken from a video.

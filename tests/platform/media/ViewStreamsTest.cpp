@@ -395,6 +395,10 @@ TEST_F(ViewStreamsTest, OutputSoundFollowsTheCutAndTheVolume)
 TEST_F(ViewStreamsTest, EveryEnabledTrackHasASourceWithItsOwnTone)
 {
     const DataItemPtr item = Item(fixture->Path(Clip::MkvTwoAudioSubtitle));
+    // Every track is enabled until the user chooses.
+    ASSERT_EQ(item->GetViewStreams(Proc::PlayModePlayerSource, {}).audio.size(), 2u);
+    item->DisableAllAudioStreams();
+    item->EnableStream(item->GetAudioStreamsInfo().front().streamId);
     ASSERT_EQ(item->GetViewStreams(Proc::PlayModePlayerSource, {}).audio.size(), 1u);
     for (const ModelStreamInfo& info : item->GetAudioStreamsInfo()) {
         item->EnableStream(info.streamId);

@@ -3,6 +3,7 @@
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/SubtitleFileSource.h"
 #include "media/FormatConfig/IFormatFile.h"
+#include "media/FormatHelpers/CreateDataHelper.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
@@ -17,6 +18,7 @@ extern "C" {
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Zelmar {
 namespace OstrelCore {
@@ -49,15 +51,40 @@ bool MuxerTakes(const std::string& muxer, const std::string& codecId)
     return format && descriptor && avformat_query_codec(format, descriptor->id, FF_COMPLIANCE_NORMAL) == 1;
 }
 
-// The encoder of the muxer's own text subtitle codec, empty when it has none.
-std::string SubtitleEncoderOf(const std::string& muxer)
+// The encoder of a text subtitle codec the muxer holds, for a text stream of the codec; empty when
+// it holds none. MP4 names no subtitle codec of its own, yet holds MPEG-4 timed text.
+std::string SubtitleEncoderOf(const std::string& muxer, const std::string& codecId)
 {
     const AVOutputFormat* format = av_guess_format(muxer.c_str(), nullptr, nullptr);
-    if (!format || format->subtitle_codec == AV_CODEC_ID_NONE) {
-        return std::string();
-    }
-    const AVCodec* encoder = avcodec_find_encoder(format->subtitle_codec);
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(codecId.c_str());
+    const AVCodec* encoder
+        = Proc::SubtitleFileSource::EncoderFor(format, descriptor ? descriptor->id : AV_CODEC_ID_NONE);
     return encoder ? encoder->name : std::string();
+}
+
+// How many audio tracks the output container holds, 0 for any number.
+std::size_t AudioTrackLimit(const PresetEncoding& preset)
+{
+    std::int64_t limit = 0;
+    try {
+        const auto helper = Conf::CreateDataHelper(Conf::IPreset::KEY_FORMAT, preset.container);
+        const Core::Property& properties = helper->GetProperties();
+        const std::string path
+            = Conf::IFormatFile::TAG_LIMITS + Core::Property::SEPARATOR + Conf::IFormatFile::TAG_LIMITS_AUDIO;
+        if (properties.ChildExistsByPath(path)) {
+            limit = properties.ChildByPath(path).GetInt64();
+        }
+    } catch (const std::exception&) {
+        // A container the format data does not know: libav's muxer is the judge then.
+    }
+    const AVOutputFormat* format = av_guess_format(preset.muxer.c_str(), nullptr, nullptr);
+    if (limit <= 0 && format
+        && (std::strcmp(format->name, "mp3") == 0 || std::strcmp(format->name, "adts") == 0
+            || std::strcmp(format->name, "wav") == 0 || std::strcmp(format->name, "flac") == 0)) {
+        // Muxers of a single stream of sound.
+        limit = 1;
+    }
+    return limit > 0 ? std::size_t(limit) : 0;
 }
 
 const ModelStreamInfo* ChosenVideo(const DataItem& item, const std::vector<ModelStreamInfo>& video)
@@ -173,6 +200,15 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
         }
         if (preset.hasAudio && !preset.still) {
             plan.audio = source.GetEnabledAudioStreamsInfo();
+            const std::size_t limit = AudioTrackLimit(preset);
+            if (limit > 0 && plan.audio.size() > limit) {
+                // The container holds fewer tracks than are chosen: the first ones go in, as the
+                // row's track limit tells the user.
+                LOG(INFO) << "The output format " << preset.container << " holds " << limit
+                          << " audio track(s): " << plan.audio.size() - limit << " of " << source.GetTitle()
+                          << " left out";
+                plan.audio.resize(limit);
+            }
             for (const ModelStreamInfo& info : plan.audio) {
                 plan.input.audioStreams.push_back(info.streamId);
                 plan.input.audioLanguages.push_back(info.language);
@@ -180,6 +216,8 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
         }
         plan.input.cuts = CutsOf(source);
         plan.input.subtitleFiles = SubtitleFilesOf(source, preset);
+        // The engine keeps it where the output format has a place for a cover.
+        plan.input.keepCover = !preset.still;
         built.durationUs += source.GetDestinationDuration(true);
         plans.push_back(std::move(plan));
     }
@@ -230,16 +268,20 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
         if (filters.burnInStream >= 0 && input.videoStream >= 0 && !first.IsDVD()) {
             input.subtitleTracks.push_back({ filters.burnInStream, Proc::SubtitleTrack::Mode::BurnIn, {}, {} });
         }
-        const std::string encoder = SubtitleEncoderOf(preset.muxer);
         for (const ModelStreamInfo& info : first.GetSubtitleStreamsInfo()) {
             if (info.streamId == filters.burnInStream || !first.GetStreamEnabled(info.streamId)) {
                 continue;
             }
+            const std::string encoder
+                = IsTextSubtitle(info.codecId) ? SubtitleEncoderOf(preset.muxer, info.codecId) : "";
             if (MuxerTakes(preset.muxer, info.codecId)) {
                 input.subtitleTracks.push_back({ info.streamId, Proc::SubtitleTrack::Mode::Copy, {}, info.language });
-            } else if (IsTextSubtitle(info.codecId) && !encoder.empty()) {
+            } else if (!encoder.empty()) {
                 input.subtitleTracks.push_back(
                     { info.streamId, Proc::SubtitleTrack::Mode::Convert, encoder, info.language });
+            } else {
+                LOG(WARNING) << "The output format " << preset.muxer << " cannot hold the " << info.codecId
+                             << " subtitles of " << first.GetTitle() << ": left out";
             }
         }
     }

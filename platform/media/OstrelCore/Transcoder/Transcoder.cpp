@@ -4,6 +4,7 @@
 #include "base/FilePath/FileHelpers.h"
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/JobRunner.h"
+#include "media/Engine/OutputPlacement.h"
 #include "media/Engine/RunControl.h"
 #include "media/Engine/TranscodeSession.h"
 #include "media/OstrelCore/DataItem.h"
@@ -28,8 +29,9 @@ namespace Zelmar {
 namespace {
 
 // Creates the missing parts of the folder for this user alone and checks that the folder is a
-// real folder of this user, so that nobody else can read or swap the files written there.
-bool EnsurePrivateFolder(const ioPath& folder)
+// real folder of this user, so that nobody else can read or swap the files written there. The
+// folders it makes are added to `made`, parents first.
+bool EnsurePrivateFolder(const ioPath& folder, std::vector<ioPath>& made)
 {
     const std::string text = folder.ToUtf8();
     if (text.empty()) {
@@ -38,10 +40,12 @@ bool EnsurePrivateFolder(const ioPath& folder)
     struct stat info { };
     if (::lstat(text.c_str(), &info) != 0) {
         const ioPath parent = folder.lexically_normal().parent_path();
-        if (!parent.empty() && parent != folder && !Core::FileExists(parent) && !EnsurePrivateFolder(parent)) {
+        if (!parent.empty() && parent != folder && !Core::FileExists(parent) && !EnsurePrivateFolder(parent, made)) {
             return false;
         }
-        if (::mkdir(text.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (::mkdir(text.c_str(), 0700) == 0) {
+            made.push_back(folder);
+        } else if (errno != EEXIST) {
             return false;
         }
         if (::lstat(text.c_str(), &info) != 0) {
@@ -97,13 +101,31 @@ public:
         } else if (m_thread.joinable()) {
             m_thread.join();
         }
+        RemoveMadeFolders();
     }
 
     void SetTemporaryDir(const ioPath& folder)
     {
-        EnsurePrivateFolder(folder);
+        EnsureFolder(folder);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_temporaryDir = folder;
+    }
+
+    // The temporary folder made ready; what it takes to make it is remembered, so that it goes
+    // again when the batch is over and nothing is left in it.
+    bool EnsureFolder(const ioPath& folder) const
+    {
+        std::vector<ioPath> made;
+        const bool ready = EnsurePrivateFolder(folder, made);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_madeFolders.insert(m_madeFolders.end(), made.begin(), made.end());
+        return ready;
+    }
+
+    void RemoveMadeFolders()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Proc::OutputPlacement::RemoveEmptyFolders(m_madeFolders);
     }
 
     bool ReadyToStart() const
@@ -116,7 +138,7 @@ public:
             }
             folder = m_temporaryDir;
         }
-        return EnsurePrivateFolder(folder);
+        return EnsureFolder(folder);
     }
 
     template <class Callback> void Install(Callback& slot, Callback callback)
@@ -213,6 +235,7 @@ private:
                 m_started = false;
             }
             TranscondingResult result = RunBatch(units);
+            RemoveMadeFolders();
             if (result.success && !result.aborted) {
                 ++m_successfulBatches;
             }
@@ -336,7 +359,7 @@ private:
             }
         };
         try {
-            if (!EnsurePrivateFolder(folder)) {
+            if (!EnsureFolder(folder)) {
                 throw Proc::EngineFailure(
                     Proc::CAN_NOT_CREATE_OUTPUT_FILE, "The temporary folder " + folder.ToUtf8() + " cannot be used");
             }
@@ -386,6 +409,8 @@ private:
     bool m_running = false;
     bool m_shutdown = false;
     ioPath m_temporaryDir;
+    // Folders this transcoder made for its temporary files, parents first.
+    mutable std::vector<ioPath> m_madeFolders;
     TranscoderModel* m_model = nullptr;
     std::atomic<bool> m_overwrite { false };
     std::atomic<unsigned> m_successfulBatches { 0 };

@@ -191,9 +191,10 @@ TEST_P(MediaFileListAudioWriteTest, AppliesOnlyASelectionThatFits)
 
 INSTANTIATE_TEST_SUITE_P(Writes, MediaFileListAudioWriteTest,
     ::testing::Values(AudioWriteCase { "NoAudioOnVideo", false, 2, 1, 2, {}, true, {} },
-        AudioWriteCase { "NoAudioOnAudioOnly", true, 2, 0, 2, {}, false, { 0 } },
-        AudioWriteCase { "CountMismatch", false, 2, 1, 3, { 0 }, false, { 0 } },
-        AudioWriteCase { "PositionPastTheEnd", false, 2, 1, 2, { 2 }, false, { 0 } },
+        // A refused write leaves the analysis's choice: every track.
+        AudioWriteCase { "NoAudioOnAudioOnly", true, 2, 0, 2, {}, false, { 0, 1 } },
+        AudioWriteCase { "CountMismatch", false, 2, 1, 3, { 0 }, false, { 0, 1 } },
+        AudioWriteCase { "PositionPastTheEnd", false, 2, 1, 2, { 2 }, false, { 0, 1 } },
         AudioWriteCase { "SecondAndFirst", false, 3, 1, 3, { 2, 0 }, true, { 0, 2 } }),
     [](const ::testing::TestParamInfo<AudioWriteCase>& info) { return std::string(info.param.name); });
 
@@ -202,7 +203,7 @@ TEST_F(MediaFileListItemTest, AllTracksFitOnlyReportsAndNeverEnablesStreams)
     // Matroska holds any number of audio tracks; MP3 exactly one.
     MediaFileListItem video(Add(Mp4Preset(), 3), &core, nullptr);
     EXPECT_TRUE(video.Data(AllAudioTracksFitRole).toBool());
-    EXPECT_EQ(video.Data(AudioSelectionRole).toList(), QVariantList { 0 });
+    EXPECT_EQ(video.Data(AudioSelectionRole).toList(), (QVariantList { 0, 1, 2 }));
 
     const std::uint32_t audioUid = Add(Mp3Preset(), 2, 0);
     MediaFileListItem audio(audioUid, &core, nullptr);

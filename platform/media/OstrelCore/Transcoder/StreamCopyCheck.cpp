@@ -1,5 +1,7 @@
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 
+#include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
+
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
@@ -64,7 +66,7 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
         }
         copies = true;
     }
-    const std::vector<ModelStreamInfo> audio = item.GetEnabledAudioStreamsInfo();
+    const std::vector<ModelStreamInfo> audio = TranscodeJobBuilder::AudioTracksOf(item, preset);
     bool audioEdited = false;
     if (preset.hasAudio && !audio.empty()) {
         for (const ModelStreamInfo& info : audio) {

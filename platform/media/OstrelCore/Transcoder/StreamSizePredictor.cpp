@@ -1,5 +1,7 @@
 #include "media/OstrelCore/Transcoder/StreamSizePredictor.h"
 
+#include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
+
 #include "base/Exception/Exception.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
@@ -94,7 +96,7 @@ Proc::SizePredictor::Range StreamSizePredictor::Predict(const DataItem& item)
         rates.push_back(rate);
     }
     if (preset.hasAudio && !preset.still) {
-        for (const ModelStreamInfo& info : item.GetEnabledAudioStreamsInfo()) {
+        for (const ModelStreamInfo& info : OstrelCore::TranscodeJobBuilder::AudioTracksOf(item, preset)) {
             Proc::SizePredictor::StreamRate rate;
             const int sampleRate = preset.audio.sampleRate > 0 ? preset.audio.sampleRate : info.sampleRate;
             const int channels = preset.audio.channels > 0 ? preset.audio.channels : info.channels;

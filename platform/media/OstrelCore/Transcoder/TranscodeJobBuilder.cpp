@@ -199,15 +199,12 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             plan.input.videoStream = plan.video ? plan.video->streamId : -1;
         }
         if (preset.hasAudio && !preset.still) {
-            plan.audio = source.GetEnabledAudioStreamsInfo();
-            const std::size_t limit = AudioTrackLimit(preset);
-            if (limit > 0 && plan.audio.size() > limit) {
-                // The container holds fewer tracks than are chosen: the first ones go in, as the
-                // row's track limit tells the user.
-                LOG(INFO) << "The output format " << preset.container << " holds " << limit
-                          << " audio track(s): " << plan.audio.size() - limit << " of " << source.GetTitle()
+            plan.audio = AudioTracksOf(source, preset);
+            const std::size_t enabled = source.GetEnabledAudioStreamsInfo().size();
+            if (plan.audio.size() < enabled) {
+                LOG(INFO) << "The output format " << preset.container << " holds " << plan.audio.size()
+                          << " audio track(s): " << enabled - plan.audio.size() << " of " << source.GetTitle()
                           << " left out";
-                plan.audio.resize(limit);
             }
             for (const ModelStreamInfo& info : plan.audio) {
                 plan.input.audioStreams.push_back(info.streamId);
@@ -394,6 +391,28 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::BuildSubtitleExtraction(const Da
     job.inputs.push_back(input);
     built.durationUs = item.GetDestinationDuration(true);
     return built;
+}
+
+std::vector<ModelStreamInfo> TranscodeJobBuilder::AudioTracksOf(const DataItem& item, const PresetEncoding& preset)
+{
+    if (!preset.hasAudio || preset.still) {
+        return {};
+    }
+    std::vector<ModelStreamInfo> tracks = item.GetEnabledAudioStreamsInfo();
+    if (tracks.empty() && !preset.hasVideo) {
+        // An output of sound alone with no track chosen takes the first: "No audio" is no choice there.
+        const std::vector<ModelStreamInfo> all = item.GetAudioStreamsInfo();
+        if (!all.empty()) {
+            tracks.push_back(all.front());
+        }
+    }
+    // The container holds fewer tracks than are chosen: the first ones go in, as the row's track
+    // limit tells the user.
+    const std::size_t limit = AudioTrackLimit(preset);
+    if (limit > 0 && tracks.size() > limit) {
+        tracks.resize(limit);
+    }
+    return tracks;
 }
 
 Proc::JobInput TranscodeJobBuilder::InputOf(const DataItem& item)

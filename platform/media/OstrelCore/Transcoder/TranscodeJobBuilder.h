@@ -3,6 +3,7 @@
 #include "base/FilePath/ioPath.h"
 #include "media/Engine/TranscodeJob.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Transcoder/PresetEncoding.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,9 @@ public:
         int64_t durationUs = 0;
     };
 
+    // The item's audio tracks that go into an output of the preset: the enabled ones, as many as
+    // its container holds, the first ones first. Empty when the output has no sound.
+    static std::vector<ModelStreamInfo> AudioTracksOf(const DataItem& item, const PresetEncoding& preset);
     // Where the engine reads the item from: its file, or a DVD title's program stream.
     static Proc::JobInput InputOf(const DataItem& item);
     // Throws Proc::EngineFailure with the processing error that makes the item fail.

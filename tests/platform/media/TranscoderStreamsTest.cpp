@@ -1,4 +1,7 @@
+#include "EngineTestSupport.h"
 #include "TranscoderTestSupport.h"
+
+#include "support/LogCapture.h"
 
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
@@ -131,6 +134,38 @@ TEST_F(TranscoderStreamsTest, SubtitleStreamsStayOutUntilChosen)
     EXPECT_EQ(OfType(out, "audio").size(), 2u);
 }
 
+TEST_F(TranscoderStreamsTest, AnOutputOfSoundAloneTakesTheFirstTrackWhenNoneIsChosen)
+{
+    const std::string target = InFolder("out.mp3");
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::MkvTwoAudioSubtitle), CataloguePreset("mp3_128"), target);
+    item->DisableAllAudioStreams();
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+    const DecodedAudio sound = MediaProbe::DecodeAudio(target, 0);
+    ASSERT_FALSE(sound.samples.empty());
+    EXPECT_NEAR(MediaProbe::DominantFrequency(sound), TestPattern::ToneFrequency(0), 5.0);
+}
+
+TEST_F(TranscoderStreamsTest, AMuxerThatRefusesTheStreamsReportsTheFormatAndLogsLibavsWords)
+{
+    // Two sound tracks handed straight to the MP3 muxer, past the job builder that would keep one.
+    Proc::TranscodeJob job;
+    job.inputs.push_back(InputOf(fixture->Path(Clip::MkvTwoAudioSubtitle)));
+    job.inputs.back().videoStream = -1;
+    job.inputs.back().subtitleTracks.clear();
+    ASSERT_EQ(job.inputs.back().audioStreams.size(), 2u);
+    job.muxer = "mp3";
+    job.audio.encoder = "libmp3lame";
+    job.outputPaths = { InFolder("out.mp3") };
+    TestSupport::LogCapture log;
+    const Proc::JobResult result = RunJob(job, InFolder("temp")).result;
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::UNSUPPORTED_CODEC_BY_FORMAT) << result.error.GetErrorDescription();
+    EXPECT_EQ(result.error.GetErrorDescription().find("Invalid argument"), std::string::npos)
+        << result.error.GetErrorDescription();
+    EXPECT_GE(log.Count(google::GLOG_WARNING, "Invalid argument"), 1);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
+}
+
 // An MP3's cover picture in outputs of sound.
 struct CoverCase {
     const char* preset;
@@ -182,6 +217,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, CoverArtTest,
         CoverCase { "flac_cd", "flac", true }, CoverCase { "mkv_h264_same", "mkv", true },
         CoverCase { "ogg_vorbis_128", "ogg", false }, CoverCase { "wav_pcm", "wav", false }),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.extension); });
+
+TEST_F(TranscoderStreamsTest, AVideoKeepsItsPictureTrackBesideTheCover)
+{
+    VideoSpec spec;
+    spec.coverArt = true;
+    spec.fileName = "video with cover.mp4";
+    const std::string source = fixture->Make(spec);
+    for (const char* preset : { "mp4_h264_same", "mkv_h264_same" }) {
+        const std::string target = InFolder(QStringLiteral("out.") + (preset[1] == 'p' ? "mp4" : "mkv"));
+        const DataItemPtr item = MakeItem(source, CataloguePreset(preset), target);
+        ASSERT_TRUE(Convert(item)) << preset << ": " << item->GetProcessingError().GetErrorDescription();
+        const ProbedFile out = MediaProbe::Probe(target);
+        EXPECT_EQ(OfType(out, "video").size(), 1u) << preset;
+        EXPECT_EQ(OfType(out, "audio").size(), 1u) << preset;
+        EXPECT_EQ(std::count_if(out.streams.begin(), out.streams.end(),
+                      [](const ProbedStream& stream) { return stream.attachedPicture; }),
+            1)
+            << preset;
+        EXPECT_EQ(MediaProbe::DecodeVideo(target).frames.size(), 25u) << preset;
+    }
+}
 
 // The output file's mode is what the user's umask makes of an ordinary file's.
 struct ModeCase {

@@ -1,7 +1,7 @@
 #include "media/Engine/FrameFilter.h"
-#include "media/Engine/LibavFailure.h"
 
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/LibavFailure.h"
 #include "media/Engine/NeuralResizer.h"
 
 #include <algorithm>

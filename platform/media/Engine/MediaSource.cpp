@@ -1,8 +1,8 @@
 #include "media/Engine/MediaSource.h"
-#include "media/Engine/LibavFailure.h"
 
 #include "media/Engine/CodecChoice.h"
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/LibavFailure.h"
 #include "media/Engine/RunControl.h"
 
 #include <glog/logging.h>

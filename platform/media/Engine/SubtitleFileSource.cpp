@@ -1,14 +1,14 @@
 #include "media/Engine/SubtitleFileSource.h"
-#include "media/Engine/LibavFailure.h"
-
-#include <glog/logging.h>
 
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/LibavFailure.h"
 #include "media/Engine/RunControl.h"
 
 extern "C" {
 #include <libavutil/dict.h>
 }
+
+#include <glog/logging.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -10,8 +10,9 @@ namespace Zelmar {
 namespace Proc {
 
 // The outcome of one processing step: code 0 means no error. The description is English text for
-// logs and the statistics' error description; it names the cause (encoder name, libav message)
-// where one is known, else the code's general text. The codec id names the codec concerned when
+// logs and the statistics' error description; it names what failed (the step, the encoder) where
+// that is known, else the code's general text. libav's own message goes to the log only: the
+// user is shown the code's text. The codec id names the codec concerned when
 // the failure belongs to one.
 class ProcessingError {
 public:

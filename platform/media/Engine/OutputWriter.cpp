@@ -284,8 +284,9 @@ bool OutputWriter::TakesCover(const AVOutputFormat* format, AVCodecID codec)
         return false;
     }
     // Formats whose muxer writes an attached picture where players look for the cover (ID3v2
-    // APIC, the "covr" atom, a FLAC picture block); WebM and Ogg have no such place in libav.
-    return KeepsCoverAsFile(format) || IsOneOf(format->name, { "mp3", "mp4", "ipod", "mov", "flac" });
+    // APIC, the "covr" atom of MP4 and M4A, a FLAC picture block). libav writes no cover into
+    // QuickTime, WebM or Ogg.
+    return KeepsCoverAsFile(format) || IsOneOf(format->name, { "mp3", "mp4", "ipod", "flac" });
 }
 
 int OutputWriter::AddCover(const AVStream* source)

@@ -40,8 +40,8 @@ public:
     int AddAudioEncoder(const AVCodec* encoder, const AudioEncoderSetting& setting, const AVFilterContext* sink);
     int AddSubtitleEncoder(const AVCodec* encoder, const AVCodecContext* decoder);
     int AddCopy(const AVStream* source);
-    // Whether the format keeps a cover picture of the codec: MP3, MP4 and its kin and FLAC as an
-    // attached picture, Matroska as an attached file.
+    // Whether the format keeps a cover picture of the codec (JPEG or PNG): MP3, MP4, M4A and FLAC
+    // as an attached picture, Matroska as an attached file.
     static bool TakesCover(const AVOutputFormat* format, AVCodecID codec);
     // The source's attached picture as the output's cover; only for a format TakesCover accepts.
     // The picture itself goes out with WriteCover once the header is written.

@@ -215,7 +215,8 @@ TEST_P(CoverArtTest, TheCoverIsKeptWhereTheFormatHasAPlaceForIt)
 INSTANTIATE_TEST_SUITE_P(Formats, CoverArtTest,
     ::testing::Values(CoverCase { "mp3_128", "mp3", true }, CoverCase { "m4a_aac_128", "m4a", true },
         CoverCase { "flac_cd", "flac", true }, CoverCase { "mkv_h264_same", "mkv", true },
-        CoverCase { "ogg_vorbis_128", "ogg", false }, CoverCase { "wav_pcm", "wav", false }),
+        CoverCase { "mov_h264_same", "mov", false }, CoverCase { "ogg_vorbis_128", "ogg", false },
+        CoverCase { "wav_pcm", "wav", false }),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.extension); });
 
 TEST_F(TranscoderStreamsTest, AVideoKeepsItsPictureTrackBesideTheCover)

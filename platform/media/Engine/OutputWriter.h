@@ -42,6 +42,7 @@ public:
     int AddCopy(const AVStream* source);
     // A two-letter language code among the tags is written as its three-letter form.
     void SetStreamMetadata(int lane, const AVDictionary* metadata);
+    void RemoveStreamTag(int lane, const char* key);
     void SetMetadata(const AVDictionary* metadata, const std::vector<std::pair<std::string, std::string>>& extra);
 
     // Creates the file and writes the header.

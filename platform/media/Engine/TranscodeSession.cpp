@@ -4,6 +4,7 @@
 #include "media/Engine/CueSpan.h"
 #include "media/Engine/EncoderChoice.h"
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/Orientation.h"
 #include "media/Engine/OutputPlacement.h"
 #include "media/Engine/OutputWriter.h"
 #include "media/Engine/RunControl.h"
@@ -475,7 +476,7 @@ bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
     CodecContextPtr decoder = source.OpenDecoder(input.videoStream);
 
     const auto analysed = AnalysedStep(m_job.videoFilters);
-    FilterChain chain(m_job.videoFilters.cbegin(), analysed);
+    FilterChain chain = UprightThen(stream, FilterChain(m_job.videoFilters.cbegin(), analysed));
     FilterStep analysis { analysed->analysis->name, analysed->analysis->options, {} };
     analysis.options.emplace_back(analysed->analysis->resultOption, piece.analysisFile.ToUtf8());
     chain.push_back(analysis);
@@ -563,7 +564,10 @@ bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
 
 FilterChain TranscodeSession::VideoChainOf(const Piece& piece, bool withAnalysedStep) const
 {
-    FilterChain chain;
+    // The edits were made on the picture as shown, and every part of a joined output is turned
+    // upright on its own.
+    FilterChain chain
+        = Orientation::Of(*m_sources[piece.input]->Stream(m_job.inputs[piece.input].videoStream)).Steps();
     for (const FilterStep& step : m_job.videoFilters) {
         if (!step.analysis) {
             chain.push_back(step);
@@ -796,6 +800,10 @@ int64_t TranscodeSession::RunPiece(
         }
         if (layout.videoLane >= 0) {
             writer.SetStreamMetadata(layout.videoLane, source.Stream(input.videoStream)->metadata);
+            if (!state.video.copy) {
+                // The picture was turned upright: an old-style turn tag would turn it once more.
+                writer.RemoveStreamTag(layout.videoLane, "rotate");
+            }
         }
         for (size_t a = 0; a < state.audio.size(); ++a) {
             const PieceState::Stream& stream = state.audio[a];

@@ -714,6 +714,7 @@ int64_t TranscodeSession::RunPiece(
             target.width = encoder.width;
             target.height = encoder.height;
             target.letterbox = true;
+            target.sampleAspect = encoder.sample_aspect_ratio;
             target.format = std::string(encoder.codec->name) == "gif" && m_job.gifMode == TranscodeJob::GifMode::Palette
                 ? AV_PIX_FMT_NONE
                 : encoder.pix_fmt;

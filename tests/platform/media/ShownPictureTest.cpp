@@ -1,3 +1,4 @@
+#include "EngineTestSupport.h"
 #include "TranscoderTestSupport.h"
 
 #include "media/Engine/FrameExtractor.h"
@@ -117,7 +118,23 @@ QRect PictureArea(const QSize& frame, double frameShape, double pictureShape)
     return QRect(0, (frame.height() - height) / 2, frame.width(), height);
 }
 
-class ShownPictureTest : public ::testing::TestWithParam<Case> {
+// The frame outside the picture's area is black: bars, and no picture spilling into them.
+void ExpectBarsAround(const QImage& frame, const QRect& area)
+{
+    auto dark = [&](int x, int y) { return qGray(frame.pixel(x, y)) < 40; };
+    if (area.left() > 6) {
+        EXPECT_TRUE(dark(area.left() - 5, frame.height() / 2) && dark(1, frame.height() / 2)) << "left bar";
+        EXPECT_TRUE(dark(area.right() + 5, frame.height() / 2) && dark(frame.width() - 2, frame.height() / 2))
+            << "right bar";
+    }
+    if (area.top() > 6) {
+        EXPECT_TRUE(dark(frame.width() / 2, area.top() - 5) && dark(frame.width() / 2, 1)) << "top bar";
+        EXPECT_TRUE(dark(frame.width() / 2, area.bottom() + 5) && dark(frame.width() / 2, frame.height() - 2))
+            << "bottom bar";
+    }
+}
+
+class ShownBase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { fixture = std::make_unique<MediaFixture>(); }
     static void TearDownTestSuite()
@@ -176,8 +193,14 @@ protected:
     static std::map<std::string, std::string> clips;
 };
 
-std::unique_ptr<MediaFixture> ShownPictureTest::fixture;
-std::map<std::string, std::string> ShownPictureTest::clips;
+std::unique_ptr<MediaFixture> ShownBase::fixture;
+std::map<std::string, std::string> ShownBase::clips;
+
+class ShownPictureTest : public ShownBase, public ::testing::WithParamInterface<Case> {
+};
+
+class ShownFrameTest : public ShownBase {
+};
 
 TEST_P(ShownPictureTest, OutputShowsWhatTheSourceShows)
 {
@@ -214,11 +237,7 @@ TEST_P(ShownPictureTest, OutputShowsWhatTheSourceShows)
         EXPECT_GT(Difference(picture, Shown(StoredPicture(c.source), turn + other, picture.size())), 20.0)
             << "also matches when turned " << other << " degrees more";
     }
-    if (area.width() < output.width() - 8) {
-        // Bars left and right are black.
-        EXPECT_LT(qGray(output.pixel(1, output.height() / 2)), 30);
-        EXPECT_LT(qGray(output.pixel(output.width() - 2, output.height() / 2)), 30);
-    }
+    ExpectBarsAround(output, area);
 }
 
 const double Wide = 16.0 / 9.0;
@@ -249,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, ShownPictureTest,
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // What the list and the editors read of the source: the size as shown, with its turn.
-TEST_F(ShownPictureTest, ProbeReportsTheUprightSize)
+TEST_F(ShownFrameTest, ProbeReportsTheUprightSize)
 {
     const DataItemPtr item = MakeItem(ClipOf(Turned90), CataloguePreset("mp4_h264_same"), "out.mp4");
     const std::vector<ModelStreamInfo> video = item->GetVideoStreamsInfo();
@@ -271,9 +290,6 @@ TEST_F(ShownPictureTest, ProbeReportsTheUprightSize)
     EXPECT_EQ(turned.front().parNum, 11);
     EXPECT_EQ(turned.front().parDen, 16);
 }
-
-class ShownFrameTest : public ShownPictureTest {
-};
 
 // Thumbnails and the frames of the frame viewer come upright, at the shape shown.
 TEST_F(ShownFrameTest, FramesAndThumbnailsAreUpright)
@@ -323,5 +339,79 @@ TEST_F(ShownFrameTest, PreviewSourcesAreUpright)
         EXPECT_LT(Difference(image, Shown(StoredPicture(Turned90), 180, image.size())), 12.0);
     }
 }
+
+} // namespace
+
+namespace {
+
+const Source Upright { "upright.mp4", "mp4", "libx264", 320, 240, 1, 1, 0 };
+
+// A copied picture is stored as the source stored it, so its turn goes with it.
+TEST_F(ShownFrameTest, CopiedPictureKeepsItsTurn)
+{
+    for (const char* muxer : { "mp4", "matroska" }) {
+        SCOPED_TRACE(muxer);
+        Proc::TranscodeJob job;
+        job.inputs.push_back(InputOf(ClipOf(Turned90)));
+        job.muxer = muxer;
+        job.video.encoder = "libx264";
+        job.lossless = true;
+        job.outputPaths = { folder.filePath(QString("copy-") + muxer).toStdString() };
+        const Proc::JobResult result = RunJob(job, folder.filePath("temp").toStdString()).result;
+        ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+        const ProbedFile probed = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
+        ASSERT_FALSE(probed.streams.empty());
+        EXPECT_EQ(probed.streams.front().width, 320);
+        EXPECT_EQ(probed.streams.front().height, 240);
+        if (std::string(muxer) == "mp4") {
+            EXPECT_TRUE(probed.streams.front().displayMatrix);
+            EXPECT_EQ(probed.streams.front().rotation, 90);
+        }
+    }
+}
+
+struct JoinCase {
+    const char* name;
+    Source second;
+};
+
+std::ostream& operator<<(std::ostream& out, const JoinCase& c)
+{
+    return out << c.name;
+}
+
+class ShownJoinTest : public ShownBase, public ::testing::WithParamInterface<JoinCase> {
+};
+
+// A later part of a joined output is fitted into the first part's frame by the shape it shows,
+// turned upright on its own.
+TEST_P(ShownJoinTest, LaterPartIsFittedAsShown)
+{
+    const JoinCase& c = GetParam();
+    Proc::TranscodeJob job;
+    job.inputs.push_back(InputOf(ClipOf(Upright)));
+    job.inputs.push_back(InputOf(ClipOf(c.second)));
+    job.muxer = "matroska";
+    job.video.encoder = "libx264";
+    job.outputPaths = { folder.filePath(QString("join-") + c.name + ".mkv").toStdString() };
+    const Proc::JobResult result = RunJob(job, folder.filePath("temp").toStdString()).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const DecodedVideo decoded = MediaProbe::DecodeVideo(result.outputs.at(0).ToUtf8());
+    ASSERT_FALSE(decoded.frames.empty());
+    const QImage last = decoded.frames.back();
+    ASSERT_EQ(last.size(), QSize(320, 240));
+    const QRect area = PictureArea(last.size(), 4.0 / 3.0, ShownShapeOf(c.second, 0)).adjusted(2, 2, -2, -2);
+    const QImage picture = last.copy(area);
+    const DecodedVideo source = MediaProbe::DecodeVideo(ClipOf(c.second));
+    ASSERT_FALSE(source.frames.empty());
+    EXPECT_LT(Difference(picture, Shown(source.frames.back(), c.second.rotation, picture.size())), 12.0);
+    ExpectBarsAround(last, area);
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, ShownJoinTest,
+    ::testing::Values(JoinCase { "Turned90", Turned90 }, JoinCase { "Turned180", Turned180 },
+        JoinCase { "Ntsc", Ntsc }, JoinCase { "Phone3gpHeldUpright", Phone3gpTurned }),
+    [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 } // namespace

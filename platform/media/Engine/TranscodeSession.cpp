@@ -260,12 +260,19 @@ void TranscodeSession::DecideLayout()
     if (layout.video) {
         const AVCodecParameters& source = *m_sources[0]->Stream(first.videoStream)->codecpar;
         const VideoEncoderSetting& setting = m_job.video;
+        // A copy keeps the source's turn, so it is shown at the upright size.
+        const bool swaps = Orientation::Of(*m_sources[0]->Stream(first.videoStream)).Swaps();
+        const int shownWidth = swaps ? source.height : source.width;
+        const int shownHeight = swaps ? source.width : source.height;
         bool canCopy = m_job.videoFilters.empty() && layout.burnInStream < 0 && !m_job.singleFrame
-            && (setting.width == 0 || setting.width == source.width)
-            && (setting.height == 0 || setting.height == source.height) && setting.frameRateNum == 0
+            && (setting.width == 0 || setting.width == shownWidth)
+            && (setting.height == 0 || setting.height == shownHeight) && setting.frameRateNum == 0
             && setting.pixelFormat.empty() && avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
         for (size_t i = 1; canCopy && i < m_job.inputs.size(); ++i) {
-            canCopy = SameVideo(source, *m_sources[i]->Stream(m_job.inputs[i].videoStream)->codecpar);
+            const AVStream& part = *m_sources[i]->Stream(m_job.inputs[i].videoStream);
+            // One stream has one turn: parts turned differently are each turned upright instead.
+            canCopy = SameVideo(source, *part.codecpar)
+                && Orientation::Of(part) == Orientation::Of(*m_sources[0]->Stream(first.videoStream));
         }
         if (setting.encoder == CopyEncoder) {
             if (!canCopy) {

@@ -373,6 +373,8 @@ TEST_F(ShownFrameTest, CopiedPictureKeepsItsTurn)
 struct JoinCase {
     const char* name;
     Source second;
+    // Copy where the parts allow it.
+    bool lossless = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const JoinCase& c)
@@ -391,9 +393,10 @@ TEST_P(ShownJoinTest, LaterPartIsFittedAsShown)
     Proc::TranscodeJob job;
     job.inputs.push_back(InputOf(ClipOf(Upright)));
     job.inputs.push_back(InputOf(ClipOf(c.second)));
-    job.muxer = "matroska";
+    job.muxer = "mp4";
     job.video.encoder = "libx264";
-    job.outputPaths = { folder.filePath(QString("join-") + c.name + ".mkv").toStdString() };
+    job.lossless = c.lossless;
+    job.outputPaths = { folder.filePath(QString("join-") + c.name + ".mp4").toStdString() };
     const Proc::JobResult result = RunJob(job, folder.filePath("temp").toStdString()).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
@@ -411,7 +414,9 @@ TEST_P(ShownJoinTest, LaterPartIsFittedAsShown)
 
 INSTANTIATE_TEST_SUITE_P(Joins, ShownJoinTest,
     ::testing::Values(JoinCase { "Turned90", Turned90 }, JoinCase { "Turned180", Turned180 },
-        JoinCase { "Ntsc", Ntsc }, JoinCase { "Phone3gpHeldUpright", Phone3gpTurned }),
+        JoinCase { "Ntsc", Ntsc }, JoinCase { "Phone3gpHeldUpright", Phone3gpTurned },
+        // The same codec and size, but another turn: one stream cannot carry both turns.
+        JoinCase { "Turned180Lossless", Turned180, true }),
     [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 } // namespace

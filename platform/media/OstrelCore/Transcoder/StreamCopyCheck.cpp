@@ -53,7 +53,7 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
             return false;
         }
         const ProcessingFilterMapper::Picture box
-            = ProcessingFilterMapper::BoxSize({ video->width, video->height }, preset);
+            = ProcessingFilterMapper::BoxSize(ProcessingFilterMapper::PictureOf(*video), preset);
         if (box.width != 0 && (box.width != video->width || box.height != video->height)) {
             return false;
         }
@@ -87,7 +87,8 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
     }
     try {
         const auto filters = ProcessingFilterMapper::Map(
-            videoEdit, nullptr, { video ? video->width : 0, video ? video->height : 0 }, preset, ioPath(), false);
+            videoEdit, nullptr, video ? ProcessingFilterMapper::PictureOf(*video) : ProcessingFilterMapper::Picture {},
+            preset, ioPath(), false);
         return filters.video.empty() && !audioEdited && filters.burnInStream < 0;
     } catch (const std::exception&) {
         return false;

@@ -1,7 +1,10 @@
 #include "EngineTestSupport.h"
 #include "TranscoderTestSupport.h"
 
+#include "base/PropertyTree/Property.h"
 #include "media/Engine/FrameExtractor.h"
+#include "media/FormatConfig/IFormatCodecVideo.h"
+#include "media/PresetModel/Preset.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
@@ -418,5 +421,61 @@ INSTANTIATE_TEST_SUITE_P(Joins, ShownJoinTest,
         // The same codec and size, but another turn: one stream cannot carry both turns.
         JoinCase { "Turned180Lossless", Turned180, true }),
     [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The catalogue's 360p preset made into a PAL DVD frame, whose pixels it names as 64:45.
+Conf::IPresetPtr WidePixelPreset()
+{
+    const Conf::IPresetPtr base = CataloguePreset("mp4_h264_360p");
+    if (!base) {
+        return nullptr;
+    }
+    Core::Property node = base->GetPresetProperty();
+    node.SetChild(Conf::IPreset::KEY_ID, std::string("test_pal_frame"));
+    Core::Property& resize = node.ChildByPath("$$CONTAINER$$/$$STREAMS$$/0/$$VIDEO_RESIZE$$/$$RESIZE$$");
+    resize.SetChild("width", std::int64_t(720));
+    resize.SetChild("height", std::int64_t(576));
+    resize.SetChild(Conf::IFormatCodecVideo::TAG_PIXEL_ASPECT_X, std::int64_t(64));
+    resize.SetChild(Conf::IFormatCodecVideo::TAG_PIXEL_ASPECT_Y, std::int64_t(45));
+    return Conf::Preset::Create(node);
+}
+
+// A preset that names its pixel shape gets it, and pictures are fitted by the shape they show.
+TEST_F(ShownFrameTest, PresetPixelShapeIsKept)
+{
+    const Conf::IPresetPtr preset = WidePixelPreset();
+    ASSERT_TRUE(preset);
+    for (const Source& source : { Ntsc, Upright, Turned90 }) {
+        SCOPED_TRACE(source.name);
+        const std::string out = folder.filePath(QString("pal-") + source.name).toStdString();
+        const DataItemPtr item = MakeItem(ClipOf(source), preset, out);
+        Transcoder transcoder;
+        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+        TranscoderRecorder recorder(transcoder);
+        transcoder.Start({ item });
+        ASSERT_TRUE(recorder.WaitForResults(1));
+        ASSERT_TRUE(recorder.Results().front().success) << item->GetProcessingError().GetErrorDescription();
+
+        const ProbedFile probed = MediaProbe::Probe(out);
+        ASSERT_FALSE(probed.streams.empty());
+        const ProbedStream& video = probed.streams.front();
+        EXPECT_EQ(video.width, 720);
+        EXPECT_EQ(video.height, 576);
+        EXPECT_EQ(video.sarNum, 64);
+        EXPECT_EQ(video.sarDen, 45);
+
+        const DecodedVideo decoded = MediaProbe::DecodeVideo(out);
+        ASSERT_FALSE(decoded.frames.empty());
+        const QImage frame = decoded.frames.front();
+        const QRect area
+            = PictureArea(frame.size(), 16.0 / 9.0, ShownShapeOf(source, 0)).adjusted(3, 3, -3, -3);
+        const QImage picture = frame.copy(area);
+        EXPECT_LT(Difference(picture, Shown(StoredPicture(source), source.rotation, picture.size())), 12.0);
+        ExpectBarsAround(frame, area);
+    }
+}
 
 } // namespace

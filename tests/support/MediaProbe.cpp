@@ -187,8 +187,7 @@ ProbedFile MediaProbe::Probe(const std::string& path)
         info.codec = avcodec_get_name(parameters->codec_id);
         info.width = parameters->width;
         info.height = parameters->height;
-        const AVRational sar
-            = av_guess_sample_aspect_ratio(context.get(), const_cast<AVStream*>(stream), nullptr);
+        const AVRational sar = av_guess_sample_aspect_ratio(context.get(), const_cast<AVStream*>(stream), nullptr);
         if (sar.num > 0 && sar.den > 0) {
             av_reduce(&info.sarNum, &info.sarDen, sar.num, sar.den, 1 << 30);
         }

@@ -573,8 +573,7 @@ FilterChain TranscodeSession::VideoChainOf(const Piece& piece, bool withAnalysed
 {
     // The edits were made on the picture as shown, and every part of a joined output is turned
     // upright on its own.
-    FilterChain chain
-        = Orientation::Of(*m_sources[piece.input]->Stream(m_job.inputs[piece.input].videoStream)).Steps();
+    FilterChain chain = Orientation::Of(*m_sources[piece.input]->Stream(m_job.inputs[piece.input].videoStream)).Steps();
     for (const FilterStep& step : m_job.videoFilters) {
         if (!step.analysis) {
             chain.push_back(step);

@@ -64,9 +64,8 @@ struct ModelStreamInfo {
             && a.title == b.title && a.bitrate == b.bitrate && a.duration == b.duration && a.width == b.width
             && a.height == b.height && a.frameRateNum == b.frameRateNum && a.frameRateDen == b.frameRateDen
             && a.parNum == b.parNum && a.parDen == b.parDen && a.rotation == b.rotation
-            && a.pixelFormat == b.pixelFormat
-            && a.attachedPicture == b.attachedPicture && a.sampleRate == b.sampleRate && a.channels == b.channels
-            && a.channelLayout == b.channelLayout && a.sampleFormat == b.sampleFormat;
+            && a.pixelFormat == b.pixelFormat && a.attachedPicture == b.attachedPicture && a.sampleRate == b.sampleRate
+            && a.channels == b.channels && a.channelLayout == b.channelLayout && a.sampleFormat == b.sampleFormat;
     }
 };
 

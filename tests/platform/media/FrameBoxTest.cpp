@@ -30,8 +30,7 @@ std::ostream& operator<<(std::ostream& out, const BoxCase& c)
     return out << c.name;
 }
 
-class FrameBoxTest : public ::testing::TestWithParam<BoxCase> {
-};
+class FrameBoxTest : public ::testing::TestWithParam<BoxCase> { };
 
 TEST_P(FrameBoxTest, BoxIsWorkedOutOnTheShownShape)
 {
@@ -64,15 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Boxes, FrameBoxTest,
         BoxCase { "FitWidePixels", { 720, 480, 32, 27 }, R::Fit, 640, 360, 1, 1, { 640, 360, 1, 1 }, true },
         BoxCase { "StretchWidePixels", { 720, 576, 64, 45 }, R::Stretch, 640, 480, 1, 1, { 640, 480, 1, 1 }, true },
         // Shown 853 wide: too wide for 640 though stored only 720.
-        BoxCase { "UpToShrinksByTheShownWidth", { 720, 480, 32, 27 }, R::UpTo, 640, 480, 1, 1, { 640, 360, 1, 1 },
-            true },
+        BoxCase {
+            "UpToShrinksByTheShownWidth", { 720, 480, 32, 27 }, R::UpTo, 640, 480, 1, 1, { 640, 360, 1, 1 }, true },
         BoxCase { "UpToKeepsWhatFits", { 720, 480, 32, 27 }, R::UpTo, 1280, 720, 1, 1, {}, false },
         // The same stored size is a new frame when the preset wants other pixels.
-        BoxCase { "FitSameSizeSquarePixels", { 720, 576, 64, 45 }, R::Fit, 720, 576, 1, 1, { 720, 576, 1, 1 },
-            true },
+        BoxCase { "FitSameSizeSquarePixels", { 720, 576, 64, 45 }, R::Fit, 720, 576, 1, 1, { 720, 576, 1, 1 }, true },
         BoxCase { "FitSameSizeSamePixels", { 720, 576, 64, 45 }, R::Fit, 720, 576, 64, 45, {}, false },
-        BoxCase { "FitIntoWidePixelFrame", { 1024, 576, 1, 1 }, R::Fit, 720, 576, 64, 45, { 720, 576, 64, 45 },
-            true }),
+        BoxCase { "FitIntoWidePixelFrame", { 1024, 576, 1, 1 }, R::Fit, 720, 576, 64, 45, { 720, 576, 64, 45 }, true }),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 } // namespace

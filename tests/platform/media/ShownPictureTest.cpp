@@ -94,8 +94,10 @@ QImage Shown(const QImage& stored, int clockwiseDegrees, QSize size)
 double Difference(const QImage& a, const QImage& b)
 {
     const QSize size(32, 32);
-    const QImage x = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
-    const QImage y = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
+    const QImage x
+        = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
+    const QImage y
+        = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
     double sum = 0.0;
     for (int row = 0; row < size.height(); ++row) {
         for (int column = 0; column < size.width(); ++column) {
@@ -199,11 +201,9 @@ protected:
 std::unique_ptr<MediaFixture> ShownBase::fixture;
 std::map<std::string, std::string> ShownBase::clips;
 
-class ShownPictureTest : public ShownBase, public ::testing::WithParamInterface<Case> {
-};
+class ShownPictureTest : public ShownBase, public ::testing::WithParamInterface<Case> { };
 
-class ShownFrameTest : public ShownBase {
-};
+class ShownFrameTest : public ShownBase { };
 
 TEST_P(ShownPictureTest, OutputShowsWhatTheSourceShows)
 {
@@ -284,8 +284,7 @@ TEST_F(ShownFrameTest, ProbeReportsTheUprightSize)
     EXPECT_LT(preview->GetWidth(), preview->GetHeight());
 
     // Pixels twice as high as wide, turned, become twice as wide as high.
-    const DataItemPtr anamorphic
-        = MakeItem(ClipOf(Phone3gpTurned), CataloguePreset("mp4_h264_same"), "out.mp4");
+    const DataItemPtr anamorphic = MakeItem(ClipOf(Phone3gpTurned), CataloguePreset("mp4_h264_same"), "out.mp4");
     const std::vector<ModelStreamInfo> turned = anamorphic->GetVideoStreamsInfo();
     ASSERT_EQ(turned.size(), 1u);
     EXPECT_EQ(turned.front().width, 144);
@@ -385,8 +384,7 @@ std::ostream& operator<<(std::ostream& out, const JoinCase& c)
     return out << c.name;
 }
 
-class ShownJoinTest : public ShownBase, public ::testing::WithParamInterface<JoinCase> {
-};
+class ShownJoinTest : public ShownBase, public ::testing::WithParamInterface<JoinCase> { };
 
 // A later part of a joined output is fitted into the first part's frame by the shape it shows,
 // turned upright on its own.
@@ -416,8 +414,8 @@ TEST_P(ShownJoinTest, LaterPartIsFittedAsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Joins, ShownJoinTest,
-    ::testing::Values(JoinCase { "Turned90", Turned90 }, JoinCase { "Turned180", Turned180 },
-        JoinCase { "Ntsc", Ntsc }, JoinCase { "Phone3gpHeldUpright", Phone3gpTurned },
+    ::testing::Values(JoinCase { "Turned90", Turned90 }, JoinCase { "Turned180", Turned180 }, JoinCase { "Ntsc", Ntsc },
+        JoinCase { "Phone3gpHeldUpright", Phone3gpTurned },
         // The same codec and size, but another turn: one stream cannot carry both turns.
         JoinCase { "Turned180Lossless", Turned180, true }),
     [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
@@ -470,8 +468,7 @@ TEST_F(ShownFrameTest, PresetPixelShapeIsKept)
         const DecodedVideo decoded = MediaProbe::DecodeVideo(out);
         ASSERT_FALSE(decoded.frames.empty());
         const QImage frame = decoded.frames.front();
-        const QRect area
-            = PictureArea(frame.size(), 16.0 / 9.0, ShownShapeOf(source, 0)).adjusted(3, 3, -3, -3);
+        const QRect area = PictureArea(frame.size(), 16.0 / 9.0, ShownShapeOf(source, 0)).adjusted(3, 3, -3, -3);
         const QImage picture = frame.copy(area);
         EXPECT_LT(Difference(picture, Shown(StoredPicture(source), source.rotation, picture.size())), 12.0);
         ExpectBarsAround(frame, area);

@@ -86,9 +86,9 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
         return false;
     }
     try {
-        const auto filters = ProcessingFilterMapper::Map(
-            videoEdit, nullptr, video ? ProcessingFilterMapper::PictureOf(*video) : ProcessingFilterMapper::Picture {},
-            preset, ioPath(), false);
+        const auto filters = ProcessingFilterMapper::Map(videoEdit, nullptr,
+            video ? ProcessingFilterMapper::PictureOf(*video) : ProcessingFilterMapper::Picture {}, preset, ioPath(),
+            false);
         return filters.video.empty() && !audioEdited && filters.burnInStream < 0;
     } catch (const std::exception&) {
         return false;

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/packet.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/display.h>
 }
 
@@ -51,6 +52,12 @@ Orientation Orientation::Of(const AVStream& stream)
     int32_t matrix[9];
     std::memcpy(matrix, data, sizeof matrix);
     return FromMatrix(matrix);
+}
+
+bool Orientation::KeptBy(const AVOutputFormat& muxer)
+{
+    // Matroska and WebM of this libavformat write no matrix: a copy there would lose the turn.
+    return muxer.name && av_match_name(muxer.name, "mov,mp4,3gp,3g2,ipod,ismv,psp") != 0;
 }
 
 FilterChain Orientation::Steps() const

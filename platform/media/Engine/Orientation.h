@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct AVOutputFormat;
 struct AVStream;
 
 namespace Zelmar {
@@ -26,6 +27,9 @@ struct Orientation {
     static Orientation Of(const AVStream& stream);
     // The same from a matrix of nine 16.16 and 2.30 fixed-point numbers (libavutil's layout).
     static Orientation FromMatrix(const int32_t matrix[9]);
+
+    // Whether files of this muxer keep a copied stream's display matrix (the QuickTime family does).
+    static bool KeptBy(const AVOutputFormat& muxer);
 
     bool IsUpright() const { return quarterTurns == 0 && !mirrored; }
     // Width and height trade places.

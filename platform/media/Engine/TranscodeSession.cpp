@@ -260,19 +260,20 @@ void TranscodeSession::DecideLayout()
     if (layout.video) {
         const AVCodecParameters& source = *m_sources[0]->Stream(first.videoStream)->codecpar;
         const VideoEncoderSetting& setting = m_job.video;
-        // A copy keeps the source's turn, so it is shown at the upright size.
-        const bool swaps = Orientation::Of(*m_sources[0]->Stream(first.videoStream)).Swaps();
-        const int shownWidth = swaps ? source.height : source.width;
-        const int shownHeight = swaps ? source.width : source.height;
+        // A copy keeps the source's turn, so it is shown at the upright size; where the output
+        // cannot keep the turn, the picture is turned upright instead.
+        const Orientation turn = Orientation::Of(*m_sources[0]->Stream(first.videoStream));
+        const int shownWidth = turn.Swaps() ? source.height : source.width;
+        const int shownHeight = turn.Swaps() ? source.width : source.height;
         bool canCopy = m_job.videoFilters.empty() && layout.burnInStream < 0 && !m_job.singleFrame
+            && (turn.IsUpright() || Orientation::KeptBy(*format))
             && (setting.width == 0 || setting.width == shownWidth)
             && (setting.height == 0 || setting.height == shownHeight) && setting.frameRateNum == 0
             && setting.pixelFormat.empty() && avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
         for (size_t i = 1; canCopy && i < m_job.inputs.size(); ++i) {
             const AVStream& part = *m_sources[i]->Stream(m_job.inputs[i].videoStream);
             // One stream has one turn: parts turned differently are each turned upright instead.
-            canCopy = SameVideo(source, *part.codecpar)
-                && Orientation::Of(part) == Orientation::Of(*m_sources[0]->Stream(first.videoStream));
+            canCopy = SameVideo(source, *part.codecpar) && Orientation::Of(part) == turn;
         }
         if (setting.encoder == CopyEncoder) {
             if (!canCopy) {

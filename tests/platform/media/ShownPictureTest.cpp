@@ -4,6 +4,7 @@
 #include "base/PropertyTree/Property.h"
 #include "media/Engine/FrameExtractor.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
+#include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 #include "media/PresetModel/Preset.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "support/MediaFixture.h"
@@ -348,7 +349,8 @@ namespace {
 
 const Source Upright { "upright.mp4", "mp4", "libx264", 320, 240, 1, 1, 0 };
 
-// A copied picture is stored as the source stored it, so its turn goes with it.
+// A copied picture is stored as the source stored it, so its turn goes with it where the output
+// can keep one; elsewhere the picture is turned upright instead of being copied.
 TEST_F(ShownFrameTest, CopiedPictureKeepsItsTurn)
 {
     for (const char* muxer : { "mp4", "matroska" }) {
@@ -361,15 +363,37 @@ TEST_F(ShownFrameTest, CopiedPictureKeepsItsTurn)
         job.outputPaths = { folder.filePath(QString("copy-") + muxer).toStdString() };
         const Proc::JobResult result = RunJob(job, folder.filePath("temp").toStdString()).result;
         ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
-        const ProbedFile probed = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
+        const std::string out = result.outputs.at(0).ToUtf8();
+        const ProbedFile probed = MediaProbe::Probe(out);
         ASSERT_FALSE(probed.streams.empty());
-        EXPECT_EQ(probed.streams.front().width, 320);
-        EXPECT_EQ(probed.streams.front().height, 240);
+        const ProbedStream& video = probed.streams.front();
         if (std::string(muxer) == "mp4") {
-            EXPECT_TRUE(probed.streams.front().displayMatrix);
-            EXPECT_EQ(probed.streams.front().rotation, 90);
+            // Copied, with its matrix.
+            EXPECT_EQ(video.width, 320);
+            EXPECT_EQ(video.height, 240);
+            EXPECT_TRUE(video.displayMatrix);
         }
+        const int turn = video.displayMatrix ? video.rotation : 0;
+        const DecodedVideo decoded = MediaProbe::DecodeVideo(out);
+        ASSERT_FALSE(decoded.frames.empty());
+        const QImage shown = Shown(decoded.frames.front(), turn, turn % 180 ? decoded.frames.front().size().transposed()
+                                                                                : decoded.frames.front().size());
+        EXPECT_EQ(shown.size(), QSize(240, 320));
+        EXPECT_LT(Difference(shown, Shown(StoredPicture(Turned90), 90, shown.size())), 12.0);
     }
+}
+
+// What the list tells of a lossless conversion matches what the engine does with a turned picture.
+TEST_F(ShownFrameTest, CopyIsOfferedOnlyWhereTheTurnIsKept)
+{
+    const Conf::IPresetPtr mp4 = CataloguePreset("mp4_h264_same");
+    const Conf::IPresetPtr mkv = CataloguePreset("mkv_h264_same");
+    ASSERT_TRUE(mp4 && mkv);
+    const DataItemPtr turned = MakeItem(ClipOf(Turned90), mp4, "out.mp4");
+    EXPECT_TRUE(OstrelCore::StreamCopyCheck::CanCopyInto(*turned, *mp4));
+    EXPECT_FALSE(OstrelCore::StreamCopyCheck::CanCopyInto(*turned, *mkv));
+    const DataItemPtr upright = MakeItem(ClipOf(Upright), mkv, "out.mkv");
+    EXPECT_TRUE(OstrelCore::StreamCopyCheck::CanCopyInto(*upright, *mkv));
 }
 
 struct JoinCase {

@@ -1,5 +1,6 @@
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 
+#include "media/Engine/Orientation.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
@@ -50,6 +51,11 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
     if (preset.hasVideo && video) {
         if (!(preset.videoKeepsCodec || video->codecId == preset.videoCodecId)
             || !MuxerTakes(preset.muxer, video->codecId)) {
+            return false;
+        }
+        // A turned picture is copied only into a file that keeps its turn.
+        const AVOutputFormat* format = av_guess_format(preset.muxer.c_str(), nullptr, nullptr);
+        if (video->rotation != 0 && !(format && Proc::Orientation::KeptBy(*format))) {
             return false;
         }
         const ProcessingFilterMapper::Picture box

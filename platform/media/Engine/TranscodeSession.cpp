@@ -266,8 +266,7 @@ void TranscodeSession::DecideLayout()
         const int shownWidth = turn.Swaps() ? source.height : source.width;
         const int shownHeight = turn.Swaps() ? source.width : source.height;
         bool canCopy = m_job.videoFilters.empty() && layout.burnInStream < 0 && !m_job.singleFrame
-            && (turn.IsUpright() || Orientation::KeptBy(*format))
-            && (setting.width == 0 || setting.width == shownWidth)
+            && (turn.IsUpright() || Orientation::KeptBy(*format)) && (setting.width == 0 || setting.width == shownWidth)
             && (setting.height == 0 || setting.height == shownHeight) && setting.frameRateNum == 0
             && setting.pixelFormat.empty() && avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
         for (size_t i = 1; canCopy && i < m_job.inputs.size(); ++i) {

@@ -376,8 +376,8 @@ TEST_F(ShownFrameTest, CopiedPictureKeepsItsTurn)
         const int turn = video.displayMatrix ? video.rotation : 0;
         const DecodedVideo decoded = MediaProbe::DecodeVideo(out);
         ASSERT_FALSE(decoded.frames.empty());
-        const QImage shown = Shown(decoded.frames.front(), turn, turn % 180 ? decoded.frames.front().size().transposed()
-                                                                                : decoded.frames.front().size());
+        const QImage shown = Shown(decoded.frames.front(), turn,
+            turn % 180 ? decoded.frames.front().size().transposed() : decoded.frames.front().size());
         EXPECT_EQ(shown.size(), QSize(240, 320));
         EXPECT_LT(Difference(shown, Shown(StoredPicture(Turned90), 90, shown.size())), 12.0);
     }

@@ -6,6 +6,7 @@
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 #include "media/PresetModel/Preset.h"
+#include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
@@ -184,14 +185,19 @@ protected:
             item->GetVideoStreams().front()->SetSettings(
                 std::make_shared<Proc::SettingsEffectTranspose>(90 * c.userTurns), std::string());
         }
+        EXPECT_TRUE(Run(item)) << item->GetProcessingError().GetErrorDescription();
+        return out;
+    }
+
+    // Converts the item; true when it succeeded.
+    bool Run(const DataItemPtr& item)
+    {
         Transcoder transcoder;
         transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
         TranscoderRecorder recorder(transcoder);
         transcoder.Start({ item });
         EXPECT_TRUE(recorder.WaitForResults(1));
-        EXPECT_TRUE(!recorder.Results().empty() && recorder.Results().front().success)
-            << item->GetProcessingError().GetErrorDescription();
-        return out;
+        return !recorder.Results().empty() && recorder.Results().front().success;
     }
 
     QTemporaryDir folder;
@@ -381,6 +387,31 @@ TEST_F(ShownFrameTest, CopiedPictureKeepsItsTurn)
         EXPECT_EQ(shown.size(), QSize(240, 320));
         EXPECT_LT(Difference(shown, Shown(StoredPicture(Turned90), 90, shown.size())), 12.0);
     }
+}
+
+// A crop is drawn on the picture as shown, and must lie inside it as shown.
+TEST_F(ShownFrameTest, CropWorksOnTheUprightPicture)
+{
+    const std::string out = folder.filePath("cropped.mkv").toStdString();
+    const DataItemPtr item = MakeItem(ClipOf(Turned90), CataloguePreset("mkv_h264_same"), out);
+    // The top of the upright picture, whose stored size is 320x240.
+    item->GetVideoStreams().front()->SetSettings(
+        std::make_shared<Proc::SettingsEffectCrop>(0, 40, 240, 160), std::string());
+    ASSERT_TRUE(Run(item)) << item->GetProcessingError().GetErrorDescription();
+    const DecodedVideo decoded = MediaProbe::DecodeVideo(out);
+    ASSERT_FALSE(decoded.frames.empty());
+    const QImage frame = decoded.frames.front();
+    EXPECT_EQ(frame.size(), QSize(240, 160));
+    const QImage expected = Shown(StoredPicture(Turned90), 90, QSize(240, 320)).copy(0, 40, 240, 160);
+    EXPECT_LT(Difference(frame, expected), 12.0);
+
+    // Inside the stored picture, outside the upright one.
+    const DataItemPtr outside = MakeItem(ClipOf(Turned90), CataloguePreset("mkv_h264_same"),
+        folder.filePath("outside.mkv").toStdString());
+    outside->GetVideoStreams().front()->SetSettings(
+        std::make_shared<Proc::SettingsEffectCrop>(0, 0, 300, 200), std::string());
+    EXPECT_FALSE(Run(outside));
+    EXPECT_EQ(outside->GetProcessingError().GetErrorCode(), Proc::TARGET_AREA_BEYOND_FRAME);
 }
 
 // What the list tells of a lossless conversion matches what the engine does with a turned picture.

@@ -7,6 +7,7 @@
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 #include "media/PresetModel/Preset.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
+#include "media/ProcessingSettings/SettingsEffectFixVertVideo.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
@@ -412,6 +413,29 @@ TEST_F(ShownFrameTest, CropWorksOnTheUprightPicture)
         std::make_shared<Proc::SettingsEffectCrop>(0, 0, 300, 200), std::string());
     EXPECT_FALSE(Run(outside));
     EXPECT_EQ(outside->GetProcessingError().GetErrorCode(), Proc::TARGET_AREA_BEYOND_FRAME);
+}
+
+// Filled edges surround the upright picture of a phone clip held upright.
+TEST_F(ShownFrameTest, FilledEdgesSurroundTheUprightPicture)
+{
+    const std::string out = folder.filePath("filled.mp4").toStdString();
+    const DataItemPtr item = MakeItem(ClipOf(Turned90), CataloguePreset("mp4_h264_360p"), out);
+    auto fill = std::make_shared<Proc::SettingsEffectFixVertVideo>();
+    fill->width = 640;
+    fill->height = 360;
+    fill->parNum = 1;
+    fill->parDen = 1;
+    item->GetVideoStreams().front()->SetSettings(fill, std::string());
+    ASSERT_TRUE(Run(item)) << item->GetProcessingError().GetErrorDescription();
+    const DecodedVideo decoded = MediaProbe::DecodeVideo(out);
+    ASSERT_FALSE(decoded.frames.empty());
+    const QImage frame = decoded.frames.front();
+    ASSERT_EQ(frame.size(), QSize(640, 360));
+    const QRect area = PictureArea(frame.size(), 16.0 / 9.0, 0.75).adjusted(2, 2, -2, -2);
+    const QImage picture = frame.copy(area);
+    EXPECT_LT(Difference(picture, Shown(StoredPicture(Turned90), 90, picture.size())), 12.0);
+    // Not bars: the blurred picture.
+    EXPECT_GT(qGray(frame.pixel(20, frame.height() * 3 / 4)), 40);
 }
 
 // What the list tells of a lossless conversion matches what the engine does with a turned picture.

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 }
@@ -260,6 +261,15 @@ public:
         av_dict_free(&options);
         av_dict_set(&m_stream->metadata, "title", TestPattern::VideoTitle().c_str(), 0);
         m_stream->avg_frame_rate = codec->framerate;
+        if (spec.rotation % 360 != 0) {
+            auto* matrix = reinterpret_cast<int32_t*>(
+                av_stream_new_side_data(m_stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+            if (!matrix) {
+                Fail("out of memory", path);
+            }
+            // libavutil sets the angle clockwise (and reads it back counter-clockwise).
+            av_display_rotation_set(matrix, spec.rotation);
+        }
 
         m_rgb.reset(av_frame_alloc());
         m_frame.reset(av_frame_alloc());

@@ -24,6 +24,9 @@ struct VideoSpec {
     std::string videoCodec = "libx264"; // "" = no video
     int width = 320, height = 240;
     int pixelAspectNum = 1, pixelAspectDen = 1; // the pixels' width over their height
+    // Shown turned clockwise by this many degrees (0, 90, 180, 270), as a phone tags its pictures:
+    // a display matrix on the stream; the pictures are stored unturned.
+    int rotation = 0;
     int fps = 25;
     double seconds = 1.0;
     std::string audioCodec = "aac";

@@ -6,10 +6,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -185,6 +187,19 @@ ProbedFile MediaProbe::Probe(const std::string& path)
         info.codec = avcodec_get_name(parameters->codec_id);
         info.width = parameters->width;
         info.height = parameters->height;
+        const AVRational sar = av_guess_sample_aspect_ratio(context.get(), const_cast<AVStream*>(stream), nullptr);
+        if (sar.num > 0 && sar.den > 0) {
+            av_reduce(&info.sarNum, &info.sarDen, sar.num, sar.den, 1 << 30);
+        }
+        size_t matrixSize = 0;
+        if (const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize)) {
+            info.displayMatrix = matrixSize >= 9 * sizeof(int32_t);
+            if (info.displayMatrix) {
+                // libavutil reads the angle counter-clockwise.
+                const double angle = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+                info.rotation = std::isnan(angle) ? 0 : int((std::lround(angle) % 360 + 360) % 360);
+            }
+        }
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0) {
             info.frameRate = av_q2d(stream->avg_frame_rate);
         }

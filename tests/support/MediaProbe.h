@@ -13,8 +13,12 @@ namespace Test {
 struct ProbedStream {
     std::string type; // "video", "audio", "subtitle", "data" or "unknown"
     std::string codec;
-    int width = 0;
+    int width = 0; // as stored
     int height = 0;
+    int sarNum = 0; // the pixels' width over their height as the container or codec says; 0 when unset
+    int sarDen = 1;
+    bool displayMatrix = false; // a display matrix is attached to the stream
+    int rotation = 0; // degrees clockwise the display matrix turns the stored picture, 0 to 359
     double frameRate = 0.0;
     int sampleRate = 0;
     int channels = 0;

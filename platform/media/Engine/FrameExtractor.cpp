@@ -2,9 +2,11 @@
 
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/MediaSource.h"
+#include "media/Engine/Orientation.h"
 #include "media/Engine/RunControl.h"
 
 extern "C" {
+#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 }
 
@@ -20,10 +22,15 @@ public:
     std::unique_ptr<MediaSource> source;
     CodecContextPtr decoder;
     int stream = -1;
+    Orientation orientation;
 
-    QSize DisplaySize() const
+    // The stored picture with square pixels, before it is turned upright.
+    QSize StoredDisplaySize() const
     {
-        const AVRational sar = decoder->sample_aspect_ratio;
+        AVRational sar = av_guess_sample_aspect_ratio(source->Context(), source->Stream(stream), nullptr);
+        if (sar.num <= 0 || sar.den <= 0) {
+            sar = decoder->sample_aspect_ratio;
+        }
         int width = decoder->width;
         if (sar.num > 0 && sar.den > 0 && sar.num != sar.den) {
             width = int(av_rescale(decoder->width, sar.num, sar.den));
@@ -31,8 +38,14 @@ public:
         return QSize(std::max(1, width), std::max(1, decoder->height));
     }
 
+    QSize DisplaySize() const
+    {
+        const QSize stored = StoredDisplaySize();
+        return orientation.Swaps() ? stored.transposed() : stored;
+    }
+
     // Into an aligned buffer first: swscale writes whole vector blocks, past the end of the tightly
-    // packed rows a QImage may have.
+    // packed rows a QImage may have. Scaled as stored, then turned upright.
     QImage ToImage(const AVFrame& frame, QSize bounds) const
     {
         QSize size = DisplaySize();
@@ -40,6 +53,9 @@ public:
             size = size.scaled(bounds, Qt::KeepAspectRatio);
         }
         size = size.expandedTo(QSize(1, 1));
+        if (orientation.Swaps()) {
+            size.transpose();
+        }
         SwsContextPtr scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), size.width(),
             size.height(), AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!scaler) {
@@ -58,7 +74,7 @@ public:
             }
         }
         av_freep(&data[0]);
-        return image;
+        return orientation.Apply(image);
     }
 
     int64_t TimeOf(const AVFrame& frame) const
@@ -126,6 +142,7 @@ ProcessingError FrameExtractor::Open(const ioPath& path)
             return ProcessingError(NO_ELIGIBLE_STREAMS, path.ToUtf8() + " has no picture");
         }
         impl->decoder = impl->source->OpenDecoder(impl->stream);
+        impl->orientation = Orientation::Of(*impl->source->Stream(impl->stream));
     } catch (const EngineFailure& failure) {
         return failure.Error();
     }

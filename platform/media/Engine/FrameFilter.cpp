@@ -227,11 +227,22 @@ void FrameFilter::Build(
         const std::string width = Text(Align(target.width, chromaW));
         const std::string height = Text(Align(target.height, chromaH));
         if (target.letterbox) {
+            // Fitted by the shape the picture has when shown (`dar`, its pixel aspect included) into
+            // the shape the output's frame has when shown, so no part of a joined output is
+            // squeezed whatever pixels its source or the output has.
+            const AVRational frame = target.sampleAspect.num > 0 && target.sampleAspect.den > 0 ? target.sampleAspect
+                                                                                                : AVRational { 1, 1 };
+            const std::string pixel = "(" + Text(frame.num) + "/" + Text(frame.den) + ")";
+            const std::string step = Text(1 << std::max(chromaW, chromaH));
             append("scale",
-                { { "w", width }, { "h", height }, { "force_original_aspect_ratio", "decrease" },
-                    { "force_divisible_by", Text(1 << std::max(chromaW, chromaH)) } });
+                { { "w",
+                      "max(" + step + ",trunc(min(" + width + "," + height + "*dar/" + pixel + ")/" + step + ")*" + step
+                          + ")" },
+                    { "h",
+                        "max(" + step + ",trunc(min(" + height + "," + width + "*" + pixel + "/dar)/" + step + ")*"
+                            + step + ")" } });
             append("pad", { { "w", width }, { "h", height }, { "x", "(ow-iw)/2" }, { "y", "(oh-ih)/2" } });
-            append("setsar", { { "r", "1" } });
+            append("setsar", { { "r", Text(frame.num) + "/" + Text(frame.den) } });
         } else {
             append("scale", { { "w", width }, { "h", height } });
         }

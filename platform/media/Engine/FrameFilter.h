@@ -19,6 +19,8 @@ struct VideoFilterTarget {
     int width = 0;
     int height = 0;
     bool letterbox = false;
+    // The pixel aspect of the fixed size a letterboxed picture is fitted into; 0/1 for square.
+    AVRational sampleAspect { 0, 1 };
     AVPixelFormat format = AV_PIX_FMT_NONE;
     AVRational frameRate { 0, 1 };
     bool palette = false;

@@ -265,6 +265,15 @@ int OutputWriter::AddCopy(const AVStream* source)
     lane.stream->time_base = source->time_base;
     lane.stream->sample_aspect_ratio = source->sample_aspect_ratio;
     lane.stream->avg_frame_rate = source->avg_frame_rate;
+    // A copied picture is stored as the source stored it, so it keeps the source's turn.
+    size_t matrixSize = 0;
+    if (const uint8_t* matrix = av_stream_get_side_data(source, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize)) {
+        uint8_t* copy = av_stream_new_side_data(lane.stream, AV_PKT_DATA_DISPLAYMATRIX, matrixSize);
+        if (!copy) {
+            throw EngineFailure(MEMORY_ENCODER_NOT_ENOUGH, "Cannot copy the picture's turn");
+        }
+        std::memcpy(copy, matrix, matrixSize);
+    }
     m_lanes.push_back(std::move(lane));
     return int(m_lanes.size()) - 1;
 }
@@ -349,6 +358,11 @@ void OutputWriter::SetStreamMetadata(int lane, const AVDictionary* metadata)
         const std::string code = LanguageCode::ToThreeLetter(language->value);
         av_dict_set(&tags, "language", code.c_str(), 0);
     }
+}
+
+void OutputWriter::RemoveStreamTag(int lane, const char* key)
+{
+    av_dict_set(&m_lanes[lane].stream->metadata, key, nullptr, 0);
 }
 
 void OutputWriter::SetMetadata(

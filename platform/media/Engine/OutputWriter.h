@@ -49,6 +49,7 @@ public:
     void WriteCover(int lane, const AVPacket& picture);
     // A two-letter language code among the tags is written as its three-letter form.
     void SetStreamMetadata(int lane, const AVDictionary* metadata);
+    void RemoveStreamTag(int lane, const char* key);
     void SetMetadata(const AVDictionary* metadata, const std::vector<std::pair<std::string, std::string>>& extra);
 
     // Creates the file and writes the header.

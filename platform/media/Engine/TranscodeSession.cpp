@@ -4,6 +4,7 @@
 #include "media/Engine/CueSpan.h"
 #include "media/Engine/EncoderChoice.h"
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/Orientation.h"
 #include "media/Engine/OutputPlacement.h"
 #include "media/Engine/OutputWriter.h"
 #include "media/Engine/RunControl.h"
@@ -263,12 +264,19 @@ void TranscodeSession::DecideLayout()
     if (layout.video) {
         const AVCodecParameters& source = *m_sources[0]->Stream(first.videoStream)->codecpar;
         const VideoEncoderSetting& setting = m_job.video;
+        // A copy keeps the source's turn, so it is shown at the upright size; where the output
+        // cannot keep the turn, the picture is turned upright instead.
+        const Orientation turn = Orientation::Of(*m_sources[0]->Stream(first.videoStream));
+        const int shownWidth = turn.Swaps() ? source.height : source.width;
+        const int shownHeight = turn.Swaps() ? source.width : source.height;
         bool canCopy = m_job.videoFilters.empty() && layout.burnInStream < 0 && !m_job.singleFrame
-            && (setting.width == 0 || setting.width == source.width)
-            && (setting.height == 0 || setting.height == source.height) && setting.frameRateNum == 0
+            && (turn.IsUpright() || Orientation::KeptBy(*format)) && (setting.width == 0 || setting.width == shownWidth)
+            && (setting.height == 0 || setting.height == shownHeight) && setting.frameRateNum == 0
             && setting.pixelFormat.empty() && avformat_query_codec(format, source.codec_id, FF_COMPLIANCE_NORMAL) == 1;
         for (size_t i = 1; canCopy && i < m_job.inputs.size(); ++i) {
-            canCopy = SameVideo(source, *m_sources[i]->Stream(m_job.inputs[i].videoStream)->codecpar);
+            const AVStream& part = *m_sources[i]->Stream(m_job.inputs[i].videoStream);
+            // One stream has one turn: parts turned differently are each turned upright instead.
+            canCopy = SameVideo(source, *part.codecpar) && Orientation::Of(part) == turn;
         }
         if (setting.encoder == CopyEncoder) {
             if (!canCopy) {
@@ -491,7 +499,7 @@ bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
     CodecContextPtr decoder = source.OpenDecoder(input.videoStream);
 
     const auto analysed = AnalysedStep(m_job.videoFilters);
-    FilterChain chain(m_job.videoFilters.cbegin(), analysed);
+    FilterChain chain = UprightThen(stream, FilterChain(m_job.videoFilters.cbegin(), analysed));
     FilterStep analysis { analysed->analysis->name, analysed->analysis->options, {} };
     analysis.options.emplace_back(analysed->analysis->resultOption, piece.analysisFile.ToUtf8());
     chain.push_back(analysis);
@@ -579,7 +587,9 @@ bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
 
 FilterChain TranscodeSession::VideoChainOf(const Piece& piece, bool withAnalysedStep) const
 {
-    FilterChain chain;
+    // The edits were made on the picture as shown, and every part of a joined output is turned
+    // upright on its own.
+    FilterChain chain = Orientation::Of(*m_sources[piece.input]->Stream(m_job.inputs[piece.input].videoStream)).Steps();
     for (const FilterStep& step : m_job.videoFilters) {
         if (!step.analysis) {
             chain.push_back(step);
@@ -727,6 +737,7 @@ int64_t TranscodeSession::RunPiece(
             target.width = encoder.width;
             target.height = encoder.height;
             target.letterbox = true;
+            target.sampleAspect = encoder.sample_aspect_ratio;
             target.format = std::string(encoder.codec->name) == "gif" && m_job.gifMode == TranscodeJob::GifMode::Palette
                 ? AV_PIX_FMT_NONE
                 : encoder.pix_fmt;
@@ -813,6 +824,10 @@ int64_t TranscodeSession::RunPiece(
         }
         if (layout.videoLane >= 0) {
             writer.SetStreamMetadata(layout.videoLane, source.Stream(input.videoStream)->metadata);
+            if (!state.video.copy) {
+                // The picture was turned upright: an old-style turn tag would turn it once more.
+                writer.RemoveStreamTag(layout.videoLane, "rotate");
+            }
         }
         for (size_t a = 0; a < state.audio.size(); ++a) {
             const PieceState::Stream& stream = state.audio[a];

@@ -4,6 +4,7 @@
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/FrameFilter.h"
 #include "media/Engine/MediaSource.h"
+#include "media/Engine/Orientation.h"
 #include "media/Engine/RunControl.h"
 
 #include <algorithm>
@@ -236,7 +237,9 @@ void ViewStreamDecoder::MakeFilter(const AVFrame& frame)
             target.subtitlesFile = m_plan.input.path;
             target.subtitlesIndex = SubtitleOrdinal(*m_source->Context(), m_plan.burnInStream);
         }
-        m_filter = std::make_unique<FrameFilter>(frame, m_frameRate, m_plan.chain, target);
+        // The view's edits were made on the picture as shown.
+        m_filter = std::make_unique<FrameFilter>(
+            frame, m_frameRate, UprightThen(*m_source->Stream(m_plan.streamIndex), m_plan.chain), target);
     } else {
         AudioFilterTarget target;
         target.sampleRate = SoundRate;

@@ -1,6 +1,9 @@
 #include "media/OstrelCore/MediaProber.h"
 
+#include "media/Engine/Orientation.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
+
+#include <QImage>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -110,8 +113,15 @@ ModelStreamInfo DescribeStream(AVFormatContext* context, AVStream* stream)
         }
         const AVRational par = av_guess_sample_aspect_ratio(context, stream, nullptr);
         if (par.num > 0 && par.den > 0) {
-            info.parNum = par.num;
-            info.parDen = par.den;
+            const AVRational reduced = av_mul_q(par, AVRational { 1, 1 });
+            info.parNum = reduced.num;
+            info.parDen = reduced.den;
+        }
+        const Proc::Orientation orientation = Proc::Orientation::Of(*stream);
+        info.rotation = orientation.ClockwiseDegrees();
+        if (orientation.Swaps()) {
+            std::swap(info.width, info.height);
+            std::swap(info.parNum, info.parDen);
         }
         const char* pixelFormat = av_get_pix_fmt_name(static_cast<AVPixelFormat>(codec->format));
         info.pixelFormat = pixelFormat ? pixelFormat : "";
@@ -158,7 +168,7 @@ ModelStreamInfo DescribeStream(AVFormatContext* context, AVStream* stream)
 
 // Scales into a buffer of libavutil's own alignment and copies row by row: sws_scale may write
 // past the end of tightly packed rows.
-boost::intrusive_ptr<const Proc::DataVideoFF> ToPreview(const AVFrame* frame, AVRational par)
+boost::intrusive_ptr<const Proc::DataVideoFF> ToStoredPreview(const AVFrame* frame, AVRational par)
 {
     if (frame->width <= 0 || frame->height <= 0) {
         return nullptr;
@@ -189,6 +199,22 @@ boost::intrusive_ptr<const Proc::DataVideoFF> ToPreview(const AVFrame* frame, AV
     }
     sws_freeContext(scaler);
     return preview;
+}
+
+// The list shows the picture as a player would: upright.
+boost::intrusive_ptr<const Proc::DataVideoFF> ToPreview(
+    const AVFrame* frame, AVRational par, const Proc::Orientation& orientation)
+{
+    boost::intrusive_ptr<const Proc::DataVideoFF> stored = ToStoredPreview(frame, par);
+    if (!stored || orientation.IsUpright()) {
+        return stored;
+    }
+    const QImage view(
+        stored->GetPlane(0), stored->GetWidth(), stored->GetHeight(), stored->GetStride(0), QImage::Format_RGBA8888);
+    const QImage upright = orientation.Apply(view).convertToFormat(QImage::Format_RGBA8888);
+    const std::uint8_t* planes[1] = { upright.constBits() };
+    const int strides[1] = { int(upright.bytesPerLine()) };
+    return Proc::DataVideoFF::Create(PIX_FMT_RGBA, upright.width(), upright.height(), 1, 1, planes, strides);
 }
 
 struct PacketScan {
@@ -249,7 +275,7 @@ PacketScan ScanPackets(AVFormatContext* context, AVStream* shown, const MediaPro
             av_packet_unref(packet.get());
         }
         if (!scan.preview && avcodec_receive_frame(codec.get(), frame.get()) == 0) {
-            scan.preview = ToPreview(frame.get(), par);
+            scan.preview = ToPreview(frame.get(), par, Proc::Orientation::Of(*shown));
             // The first packets told whether the source is encrypted; the picture is all that was
             // still wanted.
             return scan;

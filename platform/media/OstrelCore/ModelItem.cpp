@@ -87,7 +87,7 @@ std::vector<ModelStreamFormatPtr> ModelItem::GetStreamFormats(const TrimmedPrese
         Core::Property node = preset.GetVideoEncoderSettings();
         KeepSourceCodec(node, *source);
         using Picture = OstrelCore::ProcessingFilterMapper::Picture;
-        const Picture picture { source->width, source->height };
+        const Picture picture = OstrelCore::ProcessingFilterMapper::PictureOf(*source);
         Picture output;
         try {
             output = OstrelCore::ProcessingFilterMapper::Map(

@@ -28,12 +28,17 @@ struct ModelStreamInfo {
     std::int64_t bitrate = 0;
     avTime duration = 0;
 
+    // The picture as shown: a stream stored turned (by a quarter turn) reports the upright
+    // width and height and the pixel aspect that goes with them. Sizes are in the stream's own
+    // pixels; a pixel is parNum / parDen times as wide as it is high.
     int width = 0;
     int height = 0;
     int frameRateNum = 0;
     int frameRateDen = 1;
     int parNum = 1;
     int parDen = 1;
+    // The turn, in degrees clockwise (0, 90, 180, 270), that shows the stored picture upright.
+    int rotation = 0;
     std::string pixelFormat;
     // A cover picture attached to an audio file, not a moving picture.
     bool attachedPicture = false;
@@ -58,9 +63,9 @@ struct ModelStreamInfo {
         return a.kind == b.kind && a.streamId == b.streamId && a.codecId == b.codecId && a.language == b.language
             && a.title == b.title && a.bitrate == b.bitrate && a.duration == b.duration && a.width == b.width
             && a.height == b.height && a.frameRateNum == b.frameRateNum && a.frameRateDen == b.frameRateDen
-            && a.parNum == b.parNum && a.parDen == b.parDen && a.pixelFormat == b.pixelFormat
-            && a.attachedPicture == b.attachedPicture && a.sampleRate == b.sampleRate && a.channels == b.channels
-            && a.channelLayout == b.channelLayout && a.sampleFormat == b.sampleFormat;
+            && a.parNum == b.parNum && a.parDen == b.parDen && a.rotation == b.rotation
+            && a.pixelFormat == b.pixelFormat && a.attachedPicture == b.attachedPicture && a.sampleRate == b.sampleRate
+            && a.channels == b.channels && a.channelLayout == b.channelLayout && a.sampleFormat == b.sampleFormat;
     }
 };
 

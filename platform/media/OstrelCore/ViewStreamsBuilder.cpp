@@ -208,7 +208,7 @@ Proc::ViewStreams ViewStreamsBuilder::Build(
         const Proc::SettingsEditStreamPtr shown = ViewSettings(EditStreamOf(item.GetVideoStreams(), video->streamId),
             Proc::SettingsEditStream::KIND_VIDEO, video->streamId, mode, output, visibleEffectIds);
         ProcessingFilterMapper::Result filters = ProcessingFilterMapper::Map(
-            shown, nullptr, ProcessingFilterMapper::Picture { video->width, video->height }, preset, OverlayFolder());
+            shown, nullptr, ProcessingFilterMapper::PictureOf(*video), preset, OverlayFolder());
         Proc::ViewSourcePlan plan;
         plan.input = input;
         plan.streamIndex = video->streamId;

@@ -118,6 +118,26 @@ void ReadVideo(const Core::Property& stream, PresetEncoding& encoding)
         encoding.boxHeight = int(codec->GetHeight());
         encoding.resize = PresetEncoding::Resize::Stretch;
     }
+    // The frame's pixels are square unless the preset names their shape, beside its size or on
+    // the codec (a DVD's 720x576 frame of wide pixels).
+    auto pixelAspect = [&](const Core::Property& node) {
+        if (!node.ChildExists(Conf::IFormatCodecVideo::TAG_PIXEL_ASPECT_X)
+            || !node.ChildExists(Conf::IFormatCodecVideo::TAG_PIXEL_ASPECT_Y)) {
+            return false;
+        }
+        const int64_t x = node.Child(Conf::IFormatCodecVideo::TAG_PIXEL_ASPECT_X).GetInt64();
+        const int64_t y = node.Child(Conf::IFormatCodecVideo::TAG_PIXEL_ASPECT_Y).GetInt64();
+        if (x <= 0 || y <= 0 || x > 65535 || y > 65535) {
+            return false;
+        }
+        encoding.boxParNum = int(x);
+        encoding.boxParDen = int(y);
+        return true;
+    };
+    const bool resizeNode = stream.ChildExists(KeyVideoResize) && stream.Child(KeyVideoResize).ChildExists(KeyResize);
+    if (!(resizeNode && pixelAspect(stream.Child(KeyVideoResize).Child(KeyResize)))) {
+        pixelAspect(codec->GetProperty());
+    }
 }
 
 void ReadAudio(const Core::Property& stream, PresetEncoding& encoding)

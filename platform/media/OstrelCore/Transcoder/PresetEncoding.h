@@ -34,6 +34,9 @@ struct PresetEncoding {
     Resize resize = Resize::Original;
     int boxWidth = 0;
     int boxHeight = 0;
+    // The pixel aspect of the box's frame; square unless the preset gives one.
+    int boxParNum = 1;
+    int boxParDen = 1;
     // The preset states no bitrate of its own and follows the source's.
     bool videoFollowsSource = false;
     // The quality editor chose the stream's rate: a stream copy would not honour it.

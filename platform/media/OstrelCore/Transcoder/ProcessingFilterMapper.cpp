@@ -132,6 +132,7 @@ void AddTranspose(
     case 1:
         chain.push_back({ "transpose", { { "dir", "clock" } }, {} });
         std::swap(picture.width, picture.height);
+        std::swap(picture.parNum, picture.parDen);
         break;
     case 2:
         chain.push_back({ "hflip", {}, {} });
@@ -140,6 +141,7 @@ void AddTranspose(
     case 3:
         chain.push_back({ "transpose", { { "dir", "cclock" } }, {} });
         std::swap(picture.width, picture.height);
+        std::swap(picture.parNum, picture.parDen);
         break;
     default:
         break;
@@ -320,29 +322,49 @@ void AddFilledEdges(const Proc::SettingsEffectFixVertVideo& fill, const PresetEn
         { "setsar", { { "r", parNum + "/" + parDen } }, { Feed { 5, 0 } } },
     };
     chain.push_back(std::move(step));
+    frame.parNum = squarePixels ? 1 : fill.parNum;
+    frame.parDen = squarePixels ? 1 : fill.parDen;
     picture = frame;
 }
 
+bool SamePixels(const ProcessingFilterMapper::Picture& a, const ProcessingFilterMapper::Picture& b)
+{
+    return int64_t(a.parNum) * b.parDen == int64_t(a.parDen) * b.parNum;
+}
+
+// Width over height of the picture as shown.
+double ShownShape(const ProcessingFilterMapper::Picture& picture)
+{
+    return double(picture.width) * picture.parNum / (double(picture.height) * picture.parDen);
+}
+
+// The box is filled with pixels of its own shape. A fitted picture is sized from the shape it has
+// when shown (`dar` of the frame reaching the filter, its pixel aspect included), so an anamorphic
+// source fills the box as it fills a screen, and the pads are the only bars.
 void AddBox(const PresetEncoding& preset, Proc::FilterChain& chain, ProcessingFilterMapper::Picture& picture)
 {
     const ProcessingFilterMapper::Picture box = ProcessingFilterMapper::BoxSize(picture, preset);
-    if (box.width <= 0 || box.height <= 0 || (box.width == picture.width && box.height == picture.height)) {
+    if (box.width <= 0 || box.height <= 0
+        || (box.width == picture.width && box.height == picture.height && SamePixels(box, picture))) {
         return;
     }
-    const bool pad = preset.resize == PresetEncoding::Resize::Fit && picture.width > 0 && picture.height > 0
-        && int64_t(picture.width) * box.height != int64_t(picture.height) * box.width;
-    if (pad) {
+    const std::string w = std::to_string(box.width);
+    const std::string h = std::to_string(box.height);
+    const std::string pixel = "(" + std::to_string(box.parNum) + "/" + std::to_string(box.parDen) + ")";
+    const bool known = picture.width > 0 && picture.height > 0;
+    const bool fit = preset.resize == PresetEncoding::Resize::Fit
+        && (!known || std::abs(ShownShape(picture) - ShownShape(box)) > 1e-9);
+    if (fit) {
         chain.push_back({ "scale",
-            { { "w", std::to_string(box.width) }, { "h", std::to_string(box.height) },
-                { "force_original_aspect_ratio", "decrease" }, { "force_divisible_by", "2" } },
+            { { "w", "max(2,trunc(min(" + w + "," + h + "*dar/" + pixel + ")/2)*2)" },
+                { "h", "max(2,trunc(min(" + h + "," + w + "*" + pixel + "/dar)/2)*2)" } },
             {} });
         chain.push_back({ "pad",
-            { { "w", std::to_string(box.width) }, { "h", std::to_string(box.height) }, { "x", "(ow-iw)/2" },
-                { "y", "(oh-ih)/2" }, { "color", "black" } },
-            {} });
+            { { "w", w }, { "h", h }, { "x", "(ow-iw)/2" }, { "y", "(oh-ih)/2" }, { "color", "black" } }, {} });
     } else {
-        chain.push_back({ "scale", { { "w", std::to_string(box.width) }, { "h", std::to_string(box.height) } }, {} });
+        chain.push_back({ "scale", { { "w", w }, { "h", h } }, {} });
     }
+    chain.push_back({ "setsar", { { "r", std::to_string(box.parNum) + "/" + std::to_string(box.parDen) } }, {} });
     picture = box;
 }
 
@@ -441,7 +463,9 @@ ProcessingFilterMapper::Picture ProcessingFilterMapper::BoxSize(Picture picture,
     if (preset.boxWidth <= 0 || preset.boxHeight <= 0) {
         return Picture {};
     }
-    const Picture box { preset.boxWidth, preset.boxHeight };
+    const bool squareBox = preset.boxParNum <= 0 || preset.boxParDen <= 0;
+    const Picture box { preset.boxWidth, preset.boxHeight, squareBox ? 1 : preset.boxParNum,
+        squareBox ? 1 : preset.boxParDen };
     switch (preset.resize) {
     case PresetEncoding::Resize::Original:
         return Picture {};
@@ -452,15 +476,27 @@ ProcessingFilterMapper::Picture ProcessingFilterMapper::BoxSize(Picture picture,
         if (picture.width <= 0 || picture.height <= 0) {
             return box;
         }
-        if (picture.width <= box.width && picture.height <= box.height) {
-            return picture;
-        }
         {
-            const double scale = std::min(double(box.width) / picture.width, double(box.height) / picture.height);
-            return Picture { Even(picture.width * scale), Even(picture.height * scale) };
+            if (picture.parNum <= 0 || picture.parDen <= 0) {
+                picture.parNum = picture.parDen = 1;
+            }
+            // The picture's width as shown, counted in the box's pixels.
+            const double shownWidth
+                = double(picture.width) * picture.parNum * box.parDen / (double(picture.parDen) * box.parNum);
+            if (shownWidth <= box.width + 1e-9 && picture.height <= box.height) {
+                return picture;
+            }
+            const double scale = std::min(double(box.width) / shownWidth, double(box.height) / picture.height);
+            return Picture { Even(shownWidth * scale), Even(picture.height * scale), box.parNum, box.parDen };
         }
     }
     return Picture {};
+}
+
+ProcessingFilterMapper::Picture ProcessingFilterMapper::PictureOf(const ModelStreamInfo& stream)
+{
+    const bool known = stream.parNum > 0 && stream.parDen > 0;
+    return Picture { stream.width, stream.height, known ? stream.parNum : 1, known ? stream.parDen : 1 };
 }
 
 ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsEditStreamPtr& video,

@@ -2,6 +2,7 @@
 
 #include "base/FilePath/ioPath.h"
 #include "media/Engine/FilterStep.h"
+#include "media/OstrelCore/ModelStreamInfo.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 
@@ -21,9 +22,12 @@ namespace OstrelCore {
 // for stream copy.
 class ProcessingFilterMapper {
 public:
+    // A picture as shown (upright), in its own pixels, which are parNum / parDen as wide as high.
     struct Picture {
         int width = 0;
         int height = 0;
+        int parNum = 1;
+        int parDen = 1;
     };
     struct Result {
         Proc::FilterChain video;
@@ -47,8 +51,11 @@ public:
     // The chain of one audio track's edits: noise gate, volume, loudness normalisation.
     static Proc::FilterChain MapAudio(const Proc::SettingsEditStreamPtr& audio);
 
-    // The frame size the preset's box makes of a picture; 0x0 when the box keeps it.
+    // The frame the preset's box makes of a picture, worked out on its shape as shown, with the
+    // box's pixel aspect (square unless the preset gives one); 0x0 when the box keeps it.
     static Picture BoxSize(Picture picture, const PresetEncoding& preset);
+    // The picture of this stream as the filters start from it: upright, with its pixel aspect.
+    static Picture PictureOf(const ModelStreamInfo& stream);
 };
 
 } // namespace OstrelCore

@@ -1,7 +1,7 @@
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 
+#include "media/Engine/Orientation.h"
 #include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
-
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
@@ -54,8 +54,13 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
             || !MuxerTakes(preset.muxer, video->codecId)) {
             return false;
         }
+        // A turned picture is copied only into a file that keeps its turn.
+        const AVOutputFormat* format = av_guess_format(preset.muxer.c_str(), nullptr, nullptr);
+        if (video->rotation != 0 && !(format && Proc::Orientation::KeptBy(*format))) {
+            return false;
+        }
         const ProcessingFilterMapper::Picture box
-            = ProcessingFilterMapper::BoxSize({ video->width, video->height }, preset);
+            = ProcessingFilterMapper::BoxSize(ProcessingFilterMapper::PictureOf(*video), preset);
         if (box.width != 0 && (box.width != video->width || box.height != video->height)) {
             return false;
         }
@@ -88,8 +93,9 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
         return false;
     }
     try {
-        const auto filters = ProcessingFilterMapper::Map(
-            videoEdit, nullptr, { video ? video->width : 0, video ? video->height : 0 }, preset, ioPath(), false);
+        const auto filters = ProcessingFilterMapper::Map(videoEdit, nullptr,
+            video ? ProcessingFilterMapper::PictureOf(*video) : ProcessingFilterMapper::Picture {}, preset, ioPath(),
+            false);
         return filters.video.empty() && !audioEdited && filters.burnInStream < 0;
     } catch (const std::exception&) {
         return false;

@@ -237,7 +237,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
     }
     ProcessingFilterMapper::Picture picture;
     if (lead.video) {
-        picture = { lead.video->width, lead.video->height };
+        picture = ProcessingFilterMapper::PictureOf(*lead.video);
     }
     ProcessingFilterMapper::Result filters
         = ProcessingFilterMapper::Map(videoEdit, nullptr, picture, preset, options.workFolder);

@@ -17,6 +17,8 @@ public:
     void SetCaption(const QString& caption);
     void SetBaseToolTip(const QString& toolTip);
     QString GetShownFolder() const;
+    // Shows the folder whose entry is checked now.
+    void Refresh() { UpdateText(); }
 
 signals:
     void AddDirectoryRequested();

@@ -24,6 +24,8 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/GuiToolkit/AddDestinationButton.h"
 #include "ui/GuiToolkit/IconButton.h"
+#include "ui/GuiToolkit/IconTheme.h"
+#include "app/AppFramework/ILookAndFeelManager.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/GuiToolkit/StylizedButton.h"
 #include "ui/QtControls/StandardDialogs.h"
@@ -40,6 +42,7 @@
 #include <QItemSelectionModel>
 #include <QListWidgetItem>
 #include <QMenu>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <glog/logging.h>
@@ -216,6 +219,13 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     }
 
     // Icons come from the desktop's icon theme; the theme's style sheet sizes the buttons.
+    bool dark = true;
+    if (App::Application* application = App::Application::Instance()) {
+        if (auto lookAndFeel = application->GetLookAndFeel()) {
+            dark = QString::fromStdString(lookAndFeel->GetCurrentTheme()).contains(QLatin1String("Dark"));
+        }
+    }
+    GUI::InitializeIconTheme(dark);
     m_ui->addMediaButton->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
     m_ui->aiFeatureButton->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
     m_ui->settingsButton->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system")));
@@ -250,7 +260,6 @@ MainForm::~MainForm()
     m_dragDropFilter.RemoveDragDropObserver(this);
     m_signals.reset();
     m_filePreloadingController.reset();
-    qDeleteAll(m_shareWidgets);
 }
 
 void MainForm::InitConnections()
@@ -753,6 +762,7 @@ void MainForm::OnDestinationDirectoryChanged(QString path, bool destinationTheSa
 {
     m_model.SetDestinationTheSameAsSource(destinationTheSameAsInput);
     m_model.SetDestinationDirectoryPath(ToPath(path), false);
+    m_ui->addDestinationButton->Refresh();
     OnTranscoderModelStatusChanged(m_model.GetStatus());
 }
 
@@ -1009,10 +1019,18 @@ void MainForm::SetPaletteLight(const QColor& color)
 void MainForm::RestoreWindowState()
 {
     auto settings = ApplicationSettings();
+    const std::vector<unsigned char> geometry = settings ? settings->GetByteArray(GeometryKey, {}) : std::vector<unsigned char>();
+    if (geometry.empty()) {
+        // A first start: room for a few rows of files, within the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            resize(qMin(1100, available.width() * 9 / 10), qMin(720, available.height() * 9 / 10));
+            move(available.center() - rect().center());
+        }
+    }
     if (!settings) {
         return;
     }
-    const std::vector<unsigned char> geometry = settings->GetByteArray(GeometryKey, {});
     if (!geometry.empty()) {
         restoreGeometry(QByteArray(reinterpret_cast<const char*>(geometry.data()), int(geometry.size())));
     }

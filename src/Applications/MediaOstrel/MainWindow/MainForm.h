@@ -246,6 +246,7 @@ private:
     bool m_outputPathEditorOpen = false;
     QSystemTrayIcon m_trayIcon;
     QString m_progressText;
+    // Owned by the export manager.
     QList<QWidget*> m_shareWidgets;
     bool m_watchFolderMode = false;
     QMenu* m_localesMenu = nullptr;

@@ -15,6 +15,7 @@
 #include "base/DataIo/DataStreams.h"
 #include "base/PropertyTree/Property.h"
 #include "base/PropertyTree/PropertySerializer.h"
+#include "ui/GuiToolkit/IconTheme.h"
 #include "ui/Hotkey/HotkeyManager.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ void Mediator::OnLocaleChanged(const std::string& locale)
 
 void Mediator::OnThemeChanged(const std::string& theme)
 {
+    GUI::InitializeIconTheme(QString::fromStdString(theme).contains(QLatin1String("Dark")));
     if (m_lookAndFeelManager) {
         qApp->setStyleSheet(QString::fromUtf8(m_lookAndFeelManager->GetUnitedStylesheet().c_str()));
     }

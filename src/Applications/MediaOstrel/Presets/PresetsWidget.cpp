@@ -44,6 +44,12 @@ PresetsWidget::PresetsWidget(QWidget* parent)
 
 PresetsWidget::~PresetsWidget() = default;
 
+QSize PresetsWidget::sizeHint() const
+{
+    // One row of tiles and room for the scroll bar.
+    return QSize(600, 104);
+}
+
 void PresetsWidget::SetPresets(const std::vector<Entry>& entries)
 {
     const QSignalBlocker blocker(m_list);

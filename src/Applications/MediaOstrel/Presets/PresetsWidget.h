@@ -35,6 +35,7 @@ public:
     QString GetCurrentPresetId() const;
     QListWidgetItem* GetCurrentItem() const;
     QListWidget* GetList() const { return m_list; }
+    QSize sizeHint() const override;
 
 public slots:
     // Shows the current preset again (after a status change took the selection away).

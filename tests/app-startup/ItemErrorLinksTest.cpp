@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QRegularExpression>
 
 using namespace Zelmar;
 
@@ -27,9 +28,9 @@ public:
     bool OpenUrl(URLKeys) const override { return false; }
 };
 
-QString Href(URLKeys key)
+QRegularExpression Href(URLKeys key)
 {
-    return QStringLiteral("href=\"https://links.example.org/%1\"").arg(static_cast<int>(key));
+    return QRegularExpression(QStringLiteral("href=([\"'])https://links\\.example\\.org/%1\\1").arg(static_cast<int>(key)));
 }
 
 struct LinkCase {
@@ -67,7 +68,7 @@ TEST_P(ItemErrorLinksTest, TheRowTextLinksToTheAddressOfItsLink)
     }
     const QString text = GetItemErrorMessage(item);
     ASSERT_FALSE(text.isEmpty());
-    EXPECT_FALSE(text.contains(QStringLiteral("href=\"\""))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("href=([\"'])\\1")))) << text.toStdString();
     for (URLKeys key : param.links) {
         EXPECT_TRUE(text.contains(Href(key))) << text.toStdString();
     }

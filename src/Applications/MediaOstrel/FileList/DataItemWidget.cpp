@@ -720,7 +720,7 @@ void DataItemWidget::UpdateOutputSize()
     x.outputQualityWidget->setEnabled(Role(SizeEditableRole).toBool());
     const QString compress = Tr("Compress file");
     const bool image
-        = OstrelCore::IsImageFormat(Role(OutputFormatRole).toString().toStdString(), Conf::ExcludeAnimatedImages);
+        = OstrelCore::IsImageFormat(Role(OutputFormatRole).toString().toLower().toStdString(), Conf::ExcludeAnimatedImages);
     const QString text = image ? compress : QStringLiteral("%1 (%2)").arg(compress, sizeText);
     x.outputQualityWidget->SetButtonText(text);
     x.outputQualityWidget->setAccessibleName(text);

@@ -2,7 +2,17 @@
 
 #include "FileList/MediaFileListModel.h"
 #include "IPC/FileStorageHolder.h"
+#include "FileList/ItemListHeader.h"
+#include "MainWindow/FileRowSummaryDelegate.h"
 #include "Mediators/DestinationDirectoryMediator.h"
+#include "Presets/DefaultPresetInitializer.h"
+#include "Presets/PresetsWidget.h"
+#include "Constants/ProgramConstants.h"
+#include "app/AppCore/ICustomizationManager.h"
+#include "base/AppPaths/AppLocations.h"
+#include "media/MediaClient/PresetStorage.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
+#include "ui/QtUtil/Formatting.h"
 #include "SingleItemJobs/PreviewClipJob.h"
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/FormatConfig/IFormatCodecSubtitle.h"
@@ -22,6 +32,12 @@
 #include "ui/QtUtil/SystemActions.h"
 
 #include <QAbstractItemView>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidgetItem>
+#include <QStyledItemDelegate>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -88,7 +104,53 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     m_batchTranscoder->SetTemporaryDir(ioPath(temporary.toUtf8().toStdString()));
     m_batchTranscoder->SetTranscoderModel(&m_model);
 
-    m_listModel = new MediaFileListModel(m_model, nullptr, this);
+    LoadPresets();
+    m_listModel = new MediaFileListModel(m_model, m_presetStorage, this);
+    if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
+        view->setItemDelegate(new FileRowSummaryDelegate(this));
+        view->setModel(m_listModel);
+    }
+    // Added files are analysed on the queue's workers; a model that already has a queue keeps it.
+    if (!m_model.GetMediaInfoExtractionQueue()) {
+        m_mediaInfoQueue = MediaInfoExtractorQueue::Create(m_model);
+        m_model.SetMediaInfoExtractionQueue(m_mediaInfoQueue);
+    }
+
+    connect(&m_mainWindow, &IMainWindowSignals::AddItem, this,
+        [this](const ioPath& path) { m_listModel->AddItem(path, m_currentPreset); });
+    connect(&m_mainWindow, &IMainWindowSignals::AddListItems, this,
+        [this](const Zelmar::PathList& paths, const QString& folder) {
+            m_listModel->AddListItems(paths, m_currentPreset, folder);
+        });
+    connect(&m_mainWindow, &IMainWindowSignals::AddDVD, this,
+        [this](const ioPath& path) { m_listModel->AddDVD(path, m_currentPreset); });
+    connect(&m_mainWindow, &IMainWindowSignals::SelectAllFiles, m_listModel,
+        &MediaFileListModel::OnSelectAllFilesRequested);
+    connect(&m_mainWindow, &IMainWindowSignals::RemoveCheckedFilesClicked, this, [this] { RemoveCheckedItems(); });
+    connect(&m_mainWindow, &IMainWindowSignals::RemoveSelectedFilesClicked, this, [this] { RemoveCurrentItem(); });
+    connect(&m_mainWindow, &IMainWindowSignals::RemoveAllFilesClicked, m_listModel, &MediaFileListModel::RemoveAllFiles);
+    connect(&m_mainWindow, &IMainWindowSignals::FilesLoadingCanceled, this, [this] { m_model.AbortPendingActions(); });
+    connect(m_listModel, &MediaFileListModel::ItemAboutToRemove, &m_mainWindow,
+        &IMainWindowSignals::OnItemAboutToBeRemoved);
+    connect(m_listModel, &MediaFileListModel::Error, &m_mainWindow, &IMainWindowSignals::ShowErrorMessage);
+    // The header's counters follow the list.
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { UpdateListHeader(); });
+    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateListHeader(); });
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { UpdateListHeader(); });
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateListHeader(); });
+    connect(m_listModel, &MediaFileListModel::TotalFileSizeChanged, this, [this] { UpdateListHeader(); });
+    connect(m_listModel, &MediaFileListModel::SelectAllFiles, this, [this](bool selected) {
+        if (ItemListHeader* header = m_mainWindow.GetItemListHeader()) {
+            header->SetSelectAllChecked(selected);
+        }
+    });
+    if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
+        connect(panel, &PresetsWidget::CurrentPresetChanged, this, [this](QListWidgetItem* item) {
+            if (item) {
+                OnPresetChosen(item->data(PresetsWidget::PresetIdRole).toString());
+            }
+        });
+    }
 
     connect(&m_mainWindow, &IMainWindowSignals::JoinToggled, m_listModel, &MediaFileListModel::SetJoinMode);
     connect(m_listModel, &MediaFileListModel::TranscoderModelStatusChanged, &m_mainWindow,
@@ -147,6 +209,13 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
     connect(&m_mainWindow, &IMainWindowSignals::JoinToggled, m_destinationMediator.get(),
         &DestinationDirectoryMediator::SetJoin);
+    connect(&m_mainWindow, &IMainWindowSignals::DestinationBrowseClicked, m_destinationMediator.get(),
+        &DestinationDirectoryMediator::OnDestinationBrowseClicked);
+    m_mainWindow.SetShareWidgets(m_exportManager->GetExportWidgets());
+
+    FillPresetsPanel();
+    SelectInitialPreset();
+    UpdateListHeader();
 }
 
 TranscoderMediator::~TranscoderMediator()
@@ -162,10 +231,190 @@ TranscoderMediator::~TranscoderMediator()
     m_destinationMediator.reset();
     disconnect(m_listModel, nullptr, this, nullptr);
     m_model.RemoveAllItems();
+    if (m_mediaInfoQueue) {
+        m_mediaInfoQueue->RemoveAll();
+        // The model outlives this mediator; it must not keep analysing for nobody.
+        if (m_model.GetMediaInfoExtractionQueue() == m_mediaInfoQueue) {
+            m_model.SetMediaInfoExtractionQueue(nullptr);
+        }
+        m_mediaInfoQueue.reset();
+    }
     // The transcoder waits for its thread; no callback runs after this.
     m_batchTranscoder.reset();
     m_whenCompleteAction = nullptr;
     m_exportManager.reset();
+}
+
+namespace {
+// The user's last choice of preset.
+const std::string CurrentPresetKey = "currentPresetId";
+// The installer's file name, which may name an output format.
+const std::string InstallerNameKey = "InstallerName";
+} // namespace
+
+boost::intrusive_ptr<ClientAPI::PresetStorage> TranscoderMediator::GetPresetStorage() const
+{
+    return m_presetStorage;
+}
+
+void TranscoderMediator::LoadPresets()
+{
+    m_presetStorage = ClientAPI::PresetStorage::Create();
+    try {
+        m_presetStorage->LoadPresets(Settings::StandardPresetsPath(), Settings::UserPresetsPath());
+    } catch (const std::exception& e) {
+        // Without a catalogue nothing can be converted; the list still shows what was added.
+        LOG(ERROR) << "Cannot load the presets: " << boost::diagnostic_information(e);
+    }
+}
+
+void TranscoderMediator::FillPresetsPanel()
+{
+    PresetsWidget* panel = m_mainWindow.GetPresetsPanel();
+    if (!panel) {
+        return;
+    }
+    // The popular presets, in the catalogue's order for them.
+    QStringList ids;
+    QFile order(QString::fromStdString(Settings::PresetsOrderFilePath().ToUtf8()));
+    if (order.open(QIODevice::ReadOnly)) {
+        for (const QJsonValue& value : QJsonDocument::fromJson(order.readAll()).object().value("presets").toArray()) {
+            ids.append(value.toString());
+        }
+    }
+    std::vector<PresetsWidget::Entry> entries;
+    const auto add = [&](const Conf::IPresetPtr& preset) {
+        if (!preset) {
+            return;
+        }
+        const QString id = QString::fromStdString(preset->GetId());
+        for (const auto& entry : entries) {
+            if (entry.id == id) {
+                return;
+            }
+        }
+        bool video = false;
+        bool audio = false;
+        for (std::size_t i = 0; i < preset->GetStreamCount(); ++i) {
+            video = video || preset->GetStreamKind(i) == Conf::IPreset::StreamKindVideo;
+            audio = audio || preset->GetStreamKind(i) == Conf::IPreset::StreamKindAudio;
+        }
+        const QString container = QString::fromStdString(preset->GetContainer());
+        const bool image = container == QLatin1String("image2") || container == QLatin1String("gif");
+        const QString iconName = image ? QStringLiteral("image-x-generic")
+            : video                    ? QStringLiteral("video-x-generic")
+            : audio                    ? QStringLiteral("audio-x-generic")
+                                       : QStringLiteral("text-x-generic");
+        entries.push_back({ id, QString::fromStdString(m_presetStorage->LocalizedName(preset)),
+            QIcon::fromTheme(iconName) });
+    };
+    for (const QString& id : ids) {
+        add(m_presetStorage->GetPreset(id.toStdString()));
+    }
+    if (m_currentPreset) {
+        add(m_currentPreset);
+    }
+    panel->SetPresets(entries);
+}
+
+void TranscoderMediator::SelectInitialPreset()
+{
+    Conf::IPresetPtr preset;
+    const std::string last = m_settings ? m_settings->GetString(CurrentPresetKey, std::string()) : std::string();
+    if (!last.empty()) {
+        preset = m_presetStorage->GetPreset(last);
+    }
+    if (!preset) {
+        std::string fallback;
+        if (App::Application* application = App::Application::Instance()) {
+            if (auto customization = application->GetCustomizationManager()) {
+                fallback = customization->GetValue(Ostrel::SettingsKeys::DefaultPresetId);
+            }
+        }
+        const std::string installer = m_settings ? m_settings->GetString(InstallerNameKey, std::string()) : std::string();
+        const Ostrel::DefaultPresetInitializer initializer(
+            installer, fallback, Core::AppLocations::GetLocations().GetApplicationFolder());
+        preset = m_presetStorage->GetPreset(initializer.GetDefaultPresetId());
+    }
+    if (!preset) {
+        const std::vector<Conf::IPresetPtr> all = m_presetStorage->GetPresets();
+        if (!all.empty()) {
+            preset = all.front();
+        }
+    }
+    if (preset) {
+        SetCurrentPreset(preset);
+    }
+}
+
+void TranscoderMediator::SetCurrentPreset(const Conf::IPresetPtr& preset)
+{
+    m_currentPreset = preset;
+    if (!preset) {
+        return;
+    }
+    if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
+        const QString id = QString::fromStdString(preset->GetId());
+        if (!panel->SetCurrentPresetId(id)) {
+            FillPresetsPanel();
+            panel->SetCurrentPresetId(id);
+        }
+        if (QListWidgetItem* item = panel->GetCurrentItem()) {
+            // The bottom panel shows the preset's name and icon.
+            emit panel->CurrentPresetChanged(item);
+        }
+    }
+}
+
+void TranscoderMediator::OnPresetChosen(const QString& id)
+{
+    const Conf::IPresetPtr preset = m_presetStorage->GetPreset(id.toStdString());
+    if (!preset || preset == m_currentPreset) {
+        return;
+    }
+    m_currentPreset = preset;
+    if (m_settings) {
+        m_settings->SetString(CurrentPresetKey, preset->GetId());
+    }
+    // Every listed item converts to the chosen preset.
+    m_model.UpdateGeneralPreset(preset);
+    emit PresetChanged();
+}
+
+void TranscoderMediator::UpdateListHeader()
+{
+    ItemListHeader* header = m_mainWindow.GetItemListHeader();
+    if (!header) {
+        return;
+    }
+    header->SetTotalFilesCount(m_model.GetItemCount());
+    header->SetSelectedFilesCount(m_model.GetCheckedItemsCount());
+    header->SetRemoveButtonEnabled(m_model.GetCheckedItemsCount() > 0);
+    const SizePair size = m_listModel->GetTotalOutputSize();
+    header->SetOutputSize(Util::FormatFileSize(size.first));
+}
+
+void TranscoderMediator::RemoveCheckedItems()
+{
+    std::vector<std::uint32_t> checked;
+    for (const auto& item : m_model.GetCheckedItems()) {
+        checked.push_back(item->GetUid());
+    }
+    for (std::uint32_t uid : checked) {
+        const QModelIndex index = m_listModel->GetIndexByUid(uid);
+        if (index.isValid()) {
+            m_listModel->RemoveItem(QPersistentModelIndex(index));
+        }
+    }
+}
+
+void TranscoderMediator::RemoveCurrentItem()
+{
+    QAbstractItemView* view = m_mainWindow.GetFileListView();
+    const QModelIndex current = view ? view->currentIndex() : QModelIndex();
+    if (current.isValid()) {
+        m_listModel->RemoveItem(QPersistentModelIndex(current));
+    }
 }
 
 bool TranscoderMediator::Setting(const std::string& key, bool defaultValue) const

@@ -7,6 +7,7 @@
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
 #include "components/Transcoder/IExtractSubtitles.h"
+#include "media/FormatConfig/IPreset.h"
 #include "media/MediaData/avTime.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
@@ -29,6 +30,10 @@ namespace Zelmar {
 
 class DataItem;
 class DestinationDirectoryMediator;
+class MediaInfoExtractorQueue;
+namespace ClientAPI {
+class PresetStorage;
+}
 namespace Ostrel {
 class SingleItemJob;
 }
@@ -67,8 +72,17 @@ public:
     // After a language change: the folder menu's own entry is translated.
     void UpdateDestinationMenu();
 
+    // The preset that new items get and that a preset change applies to every item.
+    Conf::IPresetPtr GetCurrentPreset() const { return m_currentPreset; }
+    void SetCurrentPreset(const Conf::IPresetPtr& preset);
+    boost::intrusive_ptr<ClientAPI::PresetStorage> GetPresetStorage() const;
+    // The last preset the user chose, else the default preset of a first start, else the first
+    // one of the catalogue.
+    void SelectInitialPreset();
+
 signals:
     void ChangeTotalProgress(Zelmar::Progress progress);
+    void PresetChanged();
     void TranscodingStarting();
     void ShowFeedbackDialog();
     void StartExtractSubtitles();
@@ -99,6 +113,12 @@ protected:
     virtual void HibernateSystem();
 
 private:
+    void LoadPresets();
+    void FillPresetsPanel();
+    void OnPresetChosen(const QString& id);
+    void UpdateListHeader();
+    void RemoveCheckedItems();
+    void RemoveCurrentItem();
     void StartConversion(
         const std::shared_ptr<Transcoder>& transcoder, const std::vector<std::shared_ptr<DataItem>>& items);
     ConversionStatistics CollectStatistics() const;
@@ -135,6 +155,9 @@ private:
     // Destinations that held a file before the batch started; a failed item never deletes them.
     std::set<ioPath> m_existingBeforeStart;
     QSoundEffect* m_sound = nullptr;
+    boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
+    Conf::IPresetPtr m_currentPreset;
+    boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
 };
 
 } // namespace Zelmar

@@ -254,6 +254,8 @@ TEST(FileListHeaderTest, FollowsTheList)
     model.RemoveItem(QPersistentModelIndex(model.index(0)));
     ASSERT_TRUE(PumpUntil([&] { return counter().endsWith(QStringLiteral(" 1/2")); }));
 
+    // The main window hands the header's select-all on to the list.
+    QObject::connect(&header, &ItemListHeader::SelectAllFiles, &model, &MediaFileListModel::OnSelectAllFilesRequested);
     header.findChild<QCheckBox*>(QStringLiteral("selectAllFilesCheckBox"))->setChecked(true);
     ASSERT_TRUE(PumpUntil([&] { return counter().endsWith(QStringLiteral(" 2/2")); }));
 

@@ -38,7 +38,6 @@ ItemListHeaderFeeder::ItemListHeaderFeeder(
     connect(m_list, &MediaFileListModel::SelectAllFiles, m_header.data(), &ItemListHeader::SetSelectAllChecked);
     connect(m_list, &MediaFileListModel::UpdateRemoveAllSelectedItemsEnabled, m_header.data(),
         &ItemListHeader::SetRemoveButtonEnabled);
-    connect(m_header.data(), &ItemListHeader::SelectAllFiles, m_list, &MediaFileListModel::OnSelectAllFilesRequested);
     Refresh();
 }
 

@@ -37,6 +37,7 @@ class PresetStorage;
 namespace Ostrel {
 class SingleItemJob;
 }
+class FileListRows;
 class MediaFileListModel;
 class Transcoder;
 class TranscoderModel;
@@ -138,6 +139,7 @@ private:
     std::shared_ptr<DestinationDirectoryMediator> m_destinationMediator;
     std::unique_ptr<ExportManager> m_exportManager;
     MediaFileListModel* m_listModel = nullptr;
+    FileListRows* m_fileListRows = nullptr;
     // Declared before the transcoder: the transcoder stops (and its callbacks end) before the
     // forwarder they post to goes away.
     Util::FunctorExecutionForwarder m_forwarder;

@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <glog/logging.h>
 
@@ -710,7 +711,8 @@ bool MainForm::OnQuit()
     QApplication::closeAllWindows();
     if (auto lifetime = Lifetime()) {
         lifetime->tryToQuit();
-    } else {
+    } else if (QThread::currentThread()->loopLevel() > 0) {
+        // Outside a running loop a quit request would only make every later dialog return at once.
         QCoreApplication::quit();
     }
     return true;

@@ -133,12 +133,16 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(m_listModel, &MediaFileListModel::ItemAboutToRemove, &m_mainWindow,
         &IMainWindowSignals::OnItemAboutToBeRemoved);
     connect(m_listModel, &MediaFileListModel::Error, &m_mainWindow, &IMainWindowSignals::ShowErrorMessage);
-    // The header's counters follow the list.
-    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { UpdateListHeader(); });
-    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateListHeader(); });
-    connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { UpdateListHeader(); });
-    connect(m_listModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateListHeader(); });
-    connect(m_listModel, &MediaFileListModel::TotalFileSizeChanged, this, [this] { UpdateListHeader(); });
+    // The header's counters follow the list. Summing the output sizes visits every item, so a
+    // burst of changes (a thousand files analysed) is summed once, not once per change.
+    m_headerUpdate.setSingleShot(true);
+    m_headerUpdate.setInterval(100);
+    connect(&m_headerUpdate, &QTimer::timeout, this, [this] { UpdateListHeader(); });
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { m_headerUpdate.start(); });
+    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, [this] { m_headerUpdate.start(); });
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { m_headerUpdate.start(); });
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this, [this] { m_headerUpdate.start(); });
+    connect(m_listModel, &MediaFileListModel::TotalFileSizeChanged, this, [this] { m_headerUpdate.start(); });
     connect(m_listModel, &MediaFileListModel::SelectAllFiles, this, [this](bool selected) {
         if (ItemListHeader* header = m_mainWindow.GetItemListHeader()) {
             header->SetSelectAllChecked(selected);

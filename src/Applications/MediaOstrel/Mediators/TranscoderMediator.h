@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QTimer>
 
 class QSoundEffect;
 
@@ -158,6 +159,7 @@ private:
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     Conf::IPresetPtr m_currentPreset;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
+    QTimer m_headerUpdate;
 };
 
 } // namespace Zelmar

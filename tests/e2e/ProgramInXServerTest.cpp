@@ -449,3 +449,47 @@ TEST_F(ProgramInXServer, DoubleScaleShowsTheListAndQuitsCleanly)
     EXPECT_NEAR(double(scaledSize.width) / plainSize.width, 2.0, 0.3);
     EXPECT_NEAR(double(scaledSize.height) / plainSize.height, 2.0, 0.3);
 }
+
+TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs)
+{
+    // Clips the MP4 H.264 preset must encode (not copy), large enough that the quit comes while
+    // they convert.
+    if (!MediaFixture::HasEncoder("mpeg4")) {
+        GTEST_SKIP() << "this libavcodec has no MPEG-4 part 2 encoder for the source clips";
+    }
+    std::vector<QString> sources;
+    for (const char* name : {"long one.mkv", "long two.mkv", "long three.mkv"}) {
+        Zelmar::Test::VideoSpec spec;
+        spec.container = "matroska";
+        spec.videoCodec = "mpeg4";
+        spec.width = 1280;
+        spec.height = 720;
+        spec.seconds = 20.0;
+        spec.fileName = name;
+        sources.push_back(QString::fromStdString(media.Make(spec)));
+    }
+    ProgramRun run;
+    run.Start({sources[0], sources[1], sources[2]});
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) << run.Output().toStdString();
+    QThread::msleep(300);
+    Screenshot(window, QStringLiteral("dark-converting"));
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+
+    // Whatever the quit caught, the output folder holds only files that play to their end.
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_LT(outputs.size(), 3) << "the batch ended before the quit; the clips are too short for this machine";
+    for (const QString& output : outputs) {
+        const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + output).toStdString());
+        ASSERT_TRUE(probed.opened) << output.toStdString() << ": " << probed.error;
+        EXPECT_FALSE(probed.readFailed) << output.toStdString();
+        EXPECT_NEAR(probed.seconds, 20.0, 0.5) << output.toStdString();
+    }
+    EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}

@@ -446,6 +446,25 @@ TEST(FileListRowLifecycleTest, JoinModeRows)
     EXPECT_TRUE(list.Enabled(0, "selectItemCheckBox"));
 }
 
+// Many files: rows outside the viewport wait with their full layout until they are scrolled into
+// view; the ones on screen are complete.
+TEST(FileListRowLifecycleTest, RowsOffScreenBuildWhenShown)
+{
+    RowsHarness list;
+    const std::string clip = Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac);
+    const int count = 40;
+    list.core.AddListItems(std::vector<ioPath>(count, ioPath(clip)), Mp4Preset(), std::string());
+    ASSERT_TRUE(list.WaitAnalysed(count));
+    ASSERT_TRUE(PumpUntil([&] { return list.Row(count - 1) != nullptr; }));
+    Pump();
+    EXPECT_FALSE(list.Row(0)->IsLoadingMode());
+    EXPECT_TRUE(list.Row(count - 1)->IsLoadingMode());
+    list.view.scrollToBottom();
+    ASSERT_TRUE(PumpUntil([&] { return !list.Row(count - 1)->IsLoadingMode(); }));
+    EXPECT_EQ(list.StatusState(count - 1), Ostrel::StatusWidget::Default);
+    EXPECT_FALSE(list.Text(count - 1, "outputFileName").isEmpty());
+}
+
 // The row writes back only through the model: the check box, the audio choice; a refresh that
 // fills the chooser writes nothing; a language change does not tell the model to drop edits.
 TEST(FileListRowLifecycleTest, EditsGoThroughTheModel)

@@ -5,6 +5,7 @@
 #include "FileList/MediaFileListRoles.h"
 
 #include <QAbstractItemView>
+#include <QTimer>
 
 namespace Zelmar {
 
@@ -93,22 +94,49 @@ void DataItemDelegate::AttachTo(QAbstractItemView* view)
     if (!view) {
         return;
     }
+    m_view = view;
     view->setItemDelegate(this);
     QAbstractItemModel* model = view->model();
     if (!model) {
         return;
     }
     for (int row = 0; row < model->rowCount(); ++row) {
-        view->openPersistentEditor(model->index(row, 0));
+        m_pendingRows.emplace_back(model->index(row, 0));
     }
-    connect(model, &QAbstractItemModel::rowsInserted, view, [view](const QModelIndex& parent, int first, int last) {
+    OpenPendingRows();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this, model](const QModelIndex& parent, int first, int last) {
         if (parent.isValid()) {
             return;
         }
         for (int row = first; row <= last; ++row) {
-            view->openPersistentEditor(view->model()->index(row, 0));
+            m_pendingRows.emplace_back(model->index(row, 0));
         }
+        OpenPendingRows();
     });
 }
 
+void DataItemDelegate::OpenPendingRows()
+{
+    // A thousand files arrive in one insertion: their rows open a batch per turn of the event
+    // loop, so that the window keeps painting and answering while they do.
+    constexpr int RowsPerTurn = 64;
+    if (!m_view) {
+        m_pendingRows.clear();
+        return;
+    }
+    for (int opened = 0; opened < RowsPerTurn && !m_pendingRows.empty(); ++opened) {
+        const QPersistentModelIndex index = m_pendingRows.front();
+        m_pendingRows.pop_front();
+        if (index.isValid() && !m_view->indexWidget(index)) {
+            m_view->openPersistentEditor(index);
+        }
+    }
+    if (!m_pendingRows.empty() && !m_openQueued) {
+        m_openQueued = true;
+        QTimer::singleShot(0, this, [this]() {
+            m_openQueued = false;
+            OpenPendingRows();
+        });
+    }
+}
 } // namespace Zelmar

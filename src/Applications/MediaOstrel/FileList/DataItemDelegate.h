@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStyledItemDelegate>
+
+#include <deque>
 
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +51,13 @@ signals:
     void SelectAllFiles(bool selected);
 
 private:
+    void OpenPendingRows();
+
     std::unique_ptr<DataItemWidget> m_template;
+    QPointer<QAbstractItemView> m_view;
+    // Rows inserted whose widgets are still to be opened, first to last.
+    std::deque<QPersistentModelIndex> m_pendingRows;
+    bool m_openQueued = false;
 };
 
 } // namespace Zelmar

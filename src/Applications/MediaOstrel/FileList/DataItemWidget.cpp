@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -205,6 +206,11 @@ void DataItemWidget::UpdateWidget()
     const QVariant status = Role(StatusRole);
     const int statusValue = status.toInt();
     if (status.isValid() && statusValue != DataItemStatusAnalyzing) {
+        if (w->loading && !IsOnScreen() && m_index.isValid()) {
+            m_fullLayoutPending = true;
+            UpdateNames();
+            return;
+        }
         BuildFullLayout();
         if (statusValue == DataItemStatusConverting) {
             UpdateProgress();
@@ -920,6 +926,40 @@ void DataItemWidget::resizeEvent(QResizeEvent* event)
     if (!w->loading) {
         w->audioStreamsWidget->HideDropDown();
     }
+}
+
+bool DataItemWidget::IsOnScreen() const
+{
+    // The view keeps every row shown and moves the ones outside its viewport out of sight.
+    return isVisible() && !visibleRegion().isEmpty();
+}
+
+void DataItemWidget::BuildWhenOnScreen()
+{
+    if (!m_fullLayoutPending || m_buildQueued) {
+        return;
+    }
+    // After the view has finished moving its rows, not in the middle of it.
+    m_buildQueued = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_buildQueued = false;
+        if (m_fullLayoutPending && IsOnScreen()) {
+            m_fullLayoutPending = false;
+            UpdateWidget();
+        }
+    });
+}
+
+void DataItemWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    BuildWhenOnScreen();
+}
+
+void DataItemWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    BuildWhenOnScreen();
 }
 
 void DataItemWidget::changeEvent(QEvent* event)

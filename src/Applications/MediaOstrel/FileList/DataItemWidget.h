@@ -96,6 +96,8 @@ private slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     struct Widgets;
@@ -114,11 +116,18 @@ private:
     void UpdateOutputSize();
     void DisableForFailedItem();
     void UpdateEnabledState();
+    bool IsOnScreen() const;
+    void BuildWhenOnScreen();
     QPixmap Placeholder(const QPixmap& styled, const char* iconName) const;
 
     QPersistentModelIndex m_index;
     int m_rowKind = 1;
     bool m_updating = false;
+    // The file is analysed but the row has not been on screen since: its full layout is built
+    // when the view first shows it, so that a thousand analysed files do not make a thousand
+    // full rows at once.
+    bool m_fullLayoutPending = false;
+    bool m_buildQueued = false;
     std::unique_ptr<Widgets> w;
     QString m_outputFormatText;
     QString m_outputCodecText;

@@ -702,6 +702,19 @@ TEST_F(MainWindowConversionTest, QuittingMidBatchAsksAndAConfirmedQuitStopsClean
     EXPECT_TRUE(Outputs().isEmpty()) << Outputs().join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(MainWindowConversionTest, AddingToAnEmptyListSelectsTheFirstRowAndOffersJoin)
+{
+    form.show();
+    EXPECT_FALSE(ui.joinCheckBox->isEnabled());
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
+        QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle)) });
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 2 && Analysed(); }, 20000));
+    Pump();
+    EXPECT_TRUE(ui.files->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_EQ(form.GetCurrentItemUid(), List()->GetUidByRow(0));
+    EXPECT_TRUE(PumpUntil([&] { return ui.joinCheckBox->isEnabled(); })) << "two analysed videos can be joined";
+}
+
 struct RemoveAllCase {
     const char* name;
     QMessageBox::StandardButton answer;

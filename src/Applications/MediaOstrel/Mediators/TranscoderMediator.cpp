@@ -137,6 +137,33 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(m_listModel, &MediaFileListModel::ItemAboutToRemove, &m_mainWindow,
         &IMainWindowSignals::OnItemAboutToBeRemoved);
     connect(m_listModel, &MediaFileListModel::Error, &m_mainWindow, &IMainWindowSignals::ShowErrorMessage);
+    // Join is offered while the listed files can be joined; not while a batch runs.
+    const auto updateJoin = [this] {
+        if (!(m_model.GetStatus() & 8u)) {
+            m_mainWindow.OnUpdateJoinState(m_listModel->IsJoinPossible(), m_listModel->IsLosslessJoinPossible());
+        }
+    };
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int start) {
+        // Adding to an empty selection selects the first row; the first new row becomes current.
+        QAbstractItemView* view = m_mainWindow.GetFileListView();
+        if (parent.isValid() || !view || !view->selectionModel()) {
+            return;
+        }
+        if (!view->selectionModel()->hasSelection()) {
+            view->selectionModel()->select(m_listModel->index(0), QItemSelectionModel::ClearAndSelect);
+        }
+        view->selectionModel()->setCurrentIndex(m_listModel->index(start), QItemSelectionModel::NoUpdate);
+    });
+    if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
+        if (QItemSelectionModel* selection = view->selectionModel()) {
+            connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+                m_mainWindow.SetCurrentItemUid(current.isValid() ? m_listModel->GetUidByRow(current.row()) : 0);
+            });
+        }
+    }
     if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
         connect(panel, &PresetsWidget::CurrentPresetChanged, this, [this](QListWidgetItem* item) {
             if (item) {

@@ -137,12 +137,16 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(m_listModel, &MediaFileListModel::ItemAboutToRemove, &m_mainWindow,
         &IMainWindowSignals::OnItemAboutToBeRemoved);
     connect(m_listModel, &MediaFileListModel::Error, &m_mainWindow, &IMainWindowSignals::ShowErrorMessage);
-    // Join is offered while the listed files can be joined; not while a batch runs.
-    const auto updateJoin = [this] {
+    // Join is offered while the listed files can be joined; not while a batch runs. Whether they
+    // can is a look at every item, so a burst of changes asks once.
+    m_joinStateUpdate.setSingleShot(true);
+    m_joinStateUpdate.setInterval(100);
+    connect(&m_joinStateUpdate, &QTimer::timeout, this, [this] {
         if (!(m_model.GetStatus() & 8u)) {
             m_mainWindow.OnUpdateJoinState(m_listModel->IsJoinPossible(), m_listModel->IsLosslessJoinPossible());
         }
-    };
+    });
+    const auto updateJoin = [this] { m_joinStateUpdate.start(); };
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, updateJoin);
     connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, updateJoin);
     connect(m_listModel, &QAbstractItemModel::dataChanged, this, updateJoin);

@@ -168,6 +168,7 @@ private:
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     Conf::IPresetPtr m_currentPreset;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
+    QTimer m_joinStateUpdate;
 };
 
 } // namespace Zelmar

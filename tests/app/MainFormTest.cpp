@@ -652,6 +652,28 @@ TEST_F(MainWindowConversionTest, ConvertingAgainNeverWritesOverTheFirstOutputs)
     }
 }
 
+TEST_F(MainWindowConversionTest, ConvertingIntoTheSourcesFolderNeverTouchesTheSource)
+{
+    form.show();
+    const QString source = QDir(output.path()).filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), source));
+    const QByteArray before = [&] {
+        QFile file(source);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // The same container as the source, written beside it.
+    conversion->SetCurrentPreset(conversion->GetPresetStorage()->GetPreset("mp4_h264_same"));
+    form.AddFiles({ source });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
+    ui.start->click();
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
+    Pump();
+    QFile after(source);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(Outputs().size(), 2) << Outputs().join(QLatin1Char(',')).toStdString();
+}
+
 TEST_F(MainWindowConversionTest, PauseResumeAndStopMidBatchLeaveNoPartialOutput)
 {
     form.show();

@@ -252,6 +252,13 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     m_ui->retranslateUi(this);
     setWindowTitle(ApplicationTitle());
 
+    // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
+    // wires one shows it.
+    m_ui->aiFeatureButtonFrame->hide();
+    m_ui->zelmarIdButton->hide();
+    m_ui->helpButton->hide();
+    m_ui->presetSettingsButtonFrame->hide();
+
     m_signals = std::make_unique<MainFormSignals>(*this);
     OnTranscoderModelStatusChanged(m_model.GetStatus());
 }
@@ -976,7 +983,8 @@ void MainForm::SetShareWidgets(const QList<QWidget*>& widgets)
 {
     m_shareMenu->clear();
     m_shareWidgets = widgets;
-    m_ui->shareButton->setVisible(!widgets.isEmpty());
+    // The share menu that shows them is not built yet.
+    m_ui->shareButton->hide();
 }
 
 GUI::ButtonWithMenu* MainForm::GetDirectoryButton()

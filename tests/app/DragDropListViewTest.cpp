@@ -286,3 +286,40 @@ TEST_F(DragDropListViewTest, TheDraggedRowShowsItsWidgetOnTheBackgroundOutlinedI
     EXPECT_EQ(image.pixelColor(60, 20), QColor(10, 20, 30));
     EXPECT_EQ(image.pixelColor(2, 2), QColor(10, 20, 30));
 }
+
+namespace {
+
+// Records which rows a drag asks the model for, and offers no mime data, so the view builds no
+// drag and the test does not wait for a mouse that never comes.
+class RecordingModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    mutable QModelIndexList asked;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        asked = indexes;
+        return nullptr;
+    }
+};
+
+// startDrag is protected; the test reaches it as the view's own mouse handling does.
+class DraggableView : public DragDropListView {
+public:
+    using DragDropListView::startDrag;
+};
+
+} // namespace
+
+TEST(DragDropListViewRowDrag, OnlyTheCurrentRowIsDraggedWhateverIsSelected)
+{
+    RecordingModel model({"a.mp4", "b.mp4", "c.mp4"});
+    DraggableView view;
+    view.setModel(&model);
+    view.setSelectionMode(QAbstractItemView::MultiSelection);
+    view.selectionModel()->select(model.index(0), QItemSelectionModel::Select);
+    view.selectionModel()->select(model.index(2), QItemSelectionModel::Select);
+    view.selectionModel()->setCurrentIndex(model.index(1), QItemSelectionModel::NoUpdate);
+    view.startDrag(Qt::MoveAction);
+    ASSERT_EQ(model.asked.size(), 1);
+    EXPECT_EQ(model.asked.front().row(), 1);
+}

@@ -616,7 +616,7 @@ TEST_F(MainWindowConversionTest, ConvertFinishesTheGoodFilesAndReportsTheSpoiltO
     ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 120000));
     ASSERT_TRUE(PumpUntil([&] { return ui.bottomPanel->currentWidget() == ui.startPage; }));
     EXPECT_EQ(completions, std::vector<bool> { false });
-    EXPECT_EQ(ui.progressBar->value(), 100);
+    EXPECT_TRUE(PumpUntil([&] { return ui.progressBar->value() == 100; })) << ui.progressBar->value();
     EXPECT_FALSE(form.GetRemainingTimeTimer().isActive());
     EXPECT_EQ(List()->index(0).data(StatusRole).toInt(), DataItemStatusConverted);
     EXPECT_EQ(List()->index(1).data(StatusRole).toInt(), DataItemStatusConverted);

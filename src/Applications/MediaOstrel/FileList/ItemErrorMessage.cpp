@@ -7,6 +7,9 @@
 #include "media/OstrelCore/DataItem.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QVariant>
 
 #include <algorithm>
@@ -32,6 +35,30 @@ QString LinkStyle()
 {
     QCoreApplication* application = QCoreApplication::instance();
     return application ? application->property("linkStyle").toString() : QString();
+}
+
+// The file system that holds the output: here every path's root is "/", so the mount point of
+// the output folder (or of its nearest folder that exists) is what tells the user which disk is
+// full.
+QString MountPointOf(const ioPath& destination)
+{
+    QString folder = QString::fromStdString(destination.parent_path().ToUtf8());
+    if (folder.isEmpty()) {
+        folder = QString::fromStdString(destination.root_path().ToUtf8());
+    }
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(folder)) {
+        const QString up = QFileInfo(folder).path();
+        if (up == folder) {
+            break;
+        }
+        folder = up;
+    }
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && !storage.rootPath().isEmpty()) {
+        return storage.rootPath();
+    }
+    return QString::fromStdString(destination.root_path().ToUtf8());
 }
 
 QString ResolutionMessage(const std::string& codecId)
@@ -142,7 +169,7 @@ QString ConversionErrorMessage(const DataItem& item, const Proc::ProcessingError
     case 22:
         return Tr("Conversion error. The files could not be converted because there is not enough disk space on drive "
                   "%1. If you need assistance, please contact our <a href=\"%3\" style=\"%2\">Support Center</a>.")
-            .arg(QString::fromStdString(item.GetDestinationPath().root_path().ToUtf8()), style, support);
+            .arg(MountPointOf(item.GetDestinationPath()), style, support);
     case 26:
         return Tr("Sorry, this file is copyright protected and cannot be converted.");
     case 27:

@@ -3,7 +3,7 @@
 #include "FileList/MediaFileListModel.h"
 #include "IPC/FileStorageHolder.h"
 #include "FileList/ItemListHeader.h"
-#include "MainWindow/FileRowSummaryDelegate.h"
+#include "FileList/FileListRows.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Presets/DefaultPresetInitializer.h"
 #include "Presets/PresetsWidget.h"
@@ -106,10 +106,9 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
     LoadPresets();
     m_listModel = new MediaFileListModel(m_model, m_presetStorage, this);
-    if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
-        view->setItemDelegate(new FileRowSummaryDelegate(this));
-        view->setModel(m_listModel);
-    }
+    // The live rows, the output name pop-up and the header's counts.
+    m_fileListRows = new FileListRows(
+        m_mainWindow.GetFileListView(), m_listModel, &m_model, m_mainWindow.GetItemListHeader(), this);
     // Added files are analysed on the queue's workers; a model that already has a queue keeps it.
     if (!m_model.GetMediaInfoExtractionQueue()) {
         m_mediaInfoQueue = MediaInfoExtractorQueue::Create(m_model);
@@ -133,21 +132,6 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(m_listModel, &MediaFileListModel::ItemAboutToRemove, &m_mainWindow,
         &IMainWindowSignals::OnItemAboutToBeRemoved);
     connect(m_listModel, &MediaFileListModel::Error, &m_mainWindow, &IMainWindowSignals::ShowErrorMessage);
-    // The header's counters follow the list. Summing the output sizes visits every item, so a
-    // burst of changes (a thousand files analysed) is summed once, not once per change.
-    m_headerUpdate.setSingleShot(true);
-    m_headerUpdate.setInterval(100);
-    connect(&m_headerUpdate, &QTimer::timeout, this, [this] { UpdateListHeader(); });
-    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { m_headerUpdate.start(); });
-    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, [this] { m_headerUpdate.start(); });
-    connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { m_headerUpdate.start(); });
-    connect(m_listModel, &QAbstractItemModel::dataChanged, this, [this] { m_headerUpdate.start(); });
-    connect(m_listModel, &MediaFileListModel::TotalFileSizeChanged, this, [this] { m_headerUpdate.start(); });
-    connect(m_listModel, &MediaFileListModel::SelectAllFiles, this, [this](bool selected) {
-        if (ItemListHeader* header = m_mainWindow.GetItemListHeader()) {
-            header->SetSelectAllChecked(selected);
-        }
-    });
     if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
         connect(panel, &PresetsWidget::CurrentPresetChanged, this, [this](QListWidgetItem* item) {
             if (item) {
@@ -387,15 +371,9 @@ void TranscoderMediator::OnPresetChosen(const QString& id)
 
 void TranscoderMediator::UpdateListHeader()
 {
-    ItemListHeader* header = m_mainWindow.GetItemListHeader();
-    if (!header) {
-        return;
+    if (m_fileListRows) {
+        m_fileListRows->RefreshHeader();
     }
-    header->SetTotalFilesCount(m_model.GetItemCount());
-    header->SetSelectedFilesCount(m_model.GetCheckedItemsCount());
-    header->SetRemoveButtonEnabled(m_model.GetCheckedItemsCount() > 0);
-    const SizePair size = m_listModel->GetTotalOutputSize();
-    header->SetOutputSize(Util::FormatFileSize(size.first));
 }
 
 void TranscoderMediator::RemoveCheckedItems()

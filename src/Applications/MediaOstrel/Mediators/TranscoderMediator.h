@@ -38,6 +38,7 @@ class PresetStorage;
 namespace Ostrel {
 class SingleItemJob;
 }
+class FileListRows;
 class MediaFileListModel;
 class Transcoder;
 class TranscoderModel;
@@ -139,6 +140,7 @@ private:
     std::shared_ptr<DestinationDirectoryMediator> m_destinationMediator;
     std::unique_ptr<ExportManager> m_exportManager;
     MediaFileListModel* m_listModel = nullptr;
+    FileListRows* m_fileListRows = nullptr;
     // Declared before the transcoder: the transcoder stops (and its callbacks end) before the
     // forwarder they post to goes away.
     Util::FunctorExecutionForwarder m_forwarder;
@@ -159,7 +161,6 @@ private:
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     Conf::IPresetPtr m_currentPreset;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
-    QTimer m_headerUpdate;
 };
 
 } // namespace Zelmar

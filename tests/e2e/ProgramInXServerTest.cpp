@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -492,4 +493,28 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
         EXPECT_NEAR(probed.seconds, 20.0, 0.5) << output.toStdString();
     }
     EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
+{
+    for (const QString& theme : {QStringLiteral("Dark"), QStringLiteral("Light")}) {
+        ProgramRun run;
+        run.PresetProductSetting(QStringLiteral("ThemeName"), theme);
+        run.Start({});
+        const QString window = run.WaitForWindow();
+        ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+        QThread::msleep(1000);
+        const QImage image = Screenshot(window, theme.toLower() + QStringLiteral("-empty"));
+        EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+        EXPECT_TRUE(run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty());
+        // The field is drawn, not an empty frame: the picture has more than a couple of colours.
+        QSet<QRgb> colours;
+        const QImage small = image.scaled(200, 150);
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                colours.insert(small.pixel(x, y));
+            }
+        }
+        EXPECT_GT(colours.size(), 8) << theme.toStdString();
+    }
 }

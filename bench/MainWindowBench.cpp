@@ -4,10 +4,10 @@
 // person would notice.
 //   bench_MainWindowBench [file count, 1000 by default]
 
+#include "FileList/MediaFileListModel.h"
 #include "MainWindow/MainForm.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
-#include "FileList/MediaFileListModel.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
 #include "support/MediaFixture.h"

@@ -151,11 +151,11 @@ void HotkeyManager::InitHotkeysFromQWidget(QWidget* root)
             AddTarget(object);
         }
     }
-    m_roots.erase(std::remove_if(m_roots.begin(), m_roots.end(),
-                      [](const QPointer<QWidget>& known) { return known.isNull(); }),
+    m_roots.erase(
+        std::remove_if(m_roots.begin(), m_roots.end(), [](const QPointer<QWidget>& known) { return known.isNull(); }),
         m_roots.end());
-    if (std::none_of(m_roots.begin(), m_roots.end(),
-            [root](const QPointer<QWidget>& known) { return known.data() == root; })) {
+    if (std::none_of(
+            m_roots.begin(), m_roots.end(), [root](const QPointer<QWidget>& known) { return known.data() == root; })) {
         m_roots.emplace_back(root);
     }
     RebuildShortcuts();

@@ -455,7 +455,7 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
     // Clips the MP4 H.264 preset must encode (not copy), large enough that the quit comes while
     // they convert.
     if (!MediaFixture::HasEncoder("mpeg4")) {
-        GTEST_SKIP() << "this libavcodec has no MPEG-4 part 2 encoder for the source clips";
+        GTEST_SKIP() << "this libavcodec has no mpeg4 encoder for the source clips";
     }
     std::vector<QString> sources;
     for (const char* name : { "long one.mkv", "long two.mkv", "long three.mkv" }) {

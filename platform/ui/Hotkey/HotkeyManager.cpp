@@ -50,6 +50,17 @@ bool IsInTree(QObject* object, QWidget* root)
     return false;
 }
 
+// The top-level window an action or widget belongs to, or null.
+const QWidget* WindowOf(const QObject* object)
+{
+    for (const QObject* current = object; current; current = current->parent()) {
+        if (current->isWidgetType()) {
+            return static_cast<const QWidget*>(current)->window();
+        }
+    }
+    return nullptr;
+}
+
 QKeySequence SequenceOf(const QKeyEvent* event)
 {
     const int key = event->key();
@@ -304,12 +315,15 @@ bool HotkeyManager::Trigger(const std::string& actionId)
     return found != m_commands.end() && Fire(found->second);
 }
 
-bool HotkeyManager::Fire(Command& command)
+bool HotkeyManager::Fire(Command& command, const QWidget* window)
 {
     // Copies: a triggered action may close a window, register or remove commands.
     const std::vector<QPointer<QObject>> targets = command.targets;
     const std::vector<std::shared_ptr<HotkeyListener>> listeners = command.listeners;
     for (const QPointer<QObject>& target : targets) {
+        if (window && WindowOf(target.data()) != window) {
+            continue;
+        }
         if (auto* action = qobject_cast<QAction*>(target.data())) {
             if (action->isEnabled()) {
                 action->trigger();
@@ -352,7 +366,13 @@ void HotkeyManager::RebuildShortcuts()
                 shortcut->setEnabled(m_enabled);
                 shortcut->setObjectName(QStringLiteral("hotkey_") + QString::fromStdString(actionId));
                 const std::string id = actionId;
-                auto run = [this, id] { Trigger(id); };
+                QShortcut* raw = shortcut;
+                auto run = [this, id, raw] {
+                    const auto found = m_commands.find(id);
+                    if (found != m_commands.end()) {
+                        Fire(found->second, raw->parentWidget() ? raw->parentWidget()->window() : nullptr);
+                    }
+                };
                 connect(shortcut, &QShortcut::activated, this, run);
                 // Two trees of one window may hold the same command; the key still runs it once.
                 connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
@@ -371,8 +391,11 @@ bool HotkeyManager::eventFilter(QObject* watched, QEvent* event)
     if (pressed.isEmpty()) {
         return QObject::eventFilter(watched, event);
     }
+    // A key pressed in one window never runs another window's command (Del in the editor must not
+    // remove files from the main list).
+    const QWidget* window = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() : nullptr;
     for (auto& [actionId, command] : m_commands) {
-        if (command.sequences.contains(pressed) && Fire(command)) {
+        if (command.sequences.contains(pressed) && Fire(command, window)) {
             return true;
         }
     }

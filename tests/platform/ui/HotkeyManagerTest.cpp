@@ -305,3 +305,35 @@ TEST(HotkeySequences, TextsWithSeveralKeysAndUnreadableTexts)
     EXPECT_THROW(HotkeyManager::ParseSequences(QStringLiteral("Ctrl+")), std::invalid_argument);
     EXPECT_THROW(HotkeyManager::ParseSequences(QStringLiteral("Foo+K")), std::invalid_argument);
 }
+
+TEST(HotkeyWindows, AKeyPressedInOneWindowNeverRunsAnotherWindowsCommand)
+{
+    auto manager = std::make_shared<HotkeyManager>(nullptr);
+    QWidget mainWindow;
+    auto* remove = new QAction(&mainWindow);
+    Tag(remove, "Remove", "Del", "Remove");
+    manager->InitHotkeysFromQWidget(&mainWindow);
+    mainWindow.installEventFilter(manager.get());
+
+    // The editor window only has the manager as its event filter, as the player's does.
+    QWidget editor;
+    auto* field = new QListView(&editor);
+    editor.installEventFilter(manager.get());
+    field->installEventFilter(manager.get());
+    auto listener = std::make_shared<HotkeyListener>();
+    manager->AddAction("ExitFullscreen", listener, QStringLiteral("Exit fullscreen"));
+    manager->AddSequence("ExitFullscreen", QStringLiteral("Esc"));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+
+    QSignalSpy removed(remove, &QAction::triggered);
+    QSignalSpy exited(listener.get(), &HotkeyListener::triggered);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(exited.count(), 1);
+    // The command itself still runs when asked for by name.
+    EXPECT_TRUE(manager->Trigger("Remove"));
+    EXPECT_EQ(removed.count(), 1);
+}

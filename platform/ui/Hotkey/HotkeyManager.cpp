@@ -363,6 +363,8 @@ void HotkeyManager::RebuildShortcuts()
             for (const QKeySequence& sequence : command.sequences) {
                 auto* shortcut = new QShortcut(sequence, root.data());
                 shortcut->setContext(Qt::WindowShortcut);
+                // One press, one command: a held Ctrl+D must not duplicate the list many times over.
+                shortcut->setAutoRepeat(false);
                 shortcut->setEnabled(m_enabled);
                 shortcut->setObjectName(QStringLiteral("hotkey_") + QString::fromStdString(actionId));
                 const std::string id = actionId;
@@ -387,7 +389,11 @@ bool HotkeyManager::eventFilter(QObject* watched, QEvent* event)
     if (!m_enabled || event->type() != QEvent::KeyPress) {
         return QObject::eventFilter(watched, event);
     }
-    const QKeySequence pressed = SequenceOf(static_cast<QKeyEvent*>(event));
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (keyEvent->isAutoRepeat()) {
+        return QObject::eventFilter(watched, event);
+    }
+    const QKeySequence pressed = SequenceOf(keyEvent);
     if (pressed.isEmpty()) {
         return QObject::eventFilter(watched, event);
     }

@@ -15,6 +15,7 @@
 #include "support/MediaProbe.h"
 #include "MainWindow/MainFormUi.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -698,6 +700,79 @@ TEST_F(MainWindowConversionTest, QuittingMidBatchAsksAndAConfirmedQuitStopsClean
     ASSERT_TRUE(PumpUntil([&] { return !(core.GetStatus() & MainForm::StatusConverting); }, 30000));
     mediator.reset();
     EXPECT_TRUE(Outputs().isEmpty()) << Outputs().join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(MainWindowConversionTest, AddingToAnEmptyListSelectsTheFirstRowAndOffersJoin)
+{
+    form.show();
+    EXPECT_FALSE(ui.joinCheckBox->isEnabled());
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
+        QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle)) });
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 2 && Analysed(); }, 20000));
+    Pump();
+    EXPECT_TRUE(ui.files->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_EQ(form.GetCurrentItemUid(), List()->GetUidByRow(0));
+    EXPECT_TRUE(PumpUntil([&] { return ui.joinCheckBox->isEnabled(); })) << "two analysed videos can be joined";
+}
+
+struct RemoveAllCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    int rowsAfter;
+};
+
+class RemoveAllTest : public MainWindowConversionTest, public ::testing::WithParamInterface<RemoveAllCase> { };
+
+TEST_P(RemoveAllTest, RemoveAllAsksFirst)
+{
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
+        QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp3)) });
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 2; }));
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->objectName();
+        ASSERT_NE(box->button(GetParam().answer), nullptr);
+        box->button(GetParam().answer)->click();
+    });
+    ui.actionRemove_All->trigger();
+    Pump();
+    EXPECT_EQ(asked, QStringLiteral("removeAllFilesQuestionAlertBox"));
+    EXPECT_EQ(List()->rowCount(), GetParam().rowsAfter);
+    EXPECT_EQ(int(core.GetItemCount()), GetParam().rowsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RemoveAllTest,
+    ::testing::Values(RemoveAllCase { "Yes", QMessageBox::Yes, 0 }, RemoveAllCase { "No", QMessageBox::No, 2 }),
+    [](const ::testing::TestParamInfo<RemoveAllCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowConversionTest, ItemCommandsActOnTheSelectedAndCheckedRows)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
+        QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp3)),
+        QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Png)) });
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 3 && Analysed(); }, 20000));
+    const QString first = List()->index(0).data(TitleRole).toString();
+
+    ui.files->setCurrentIndex(List()->index(0));
+    ui.actionDuplicate->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 4; }));
+
+    // The duplicate and the clip after it lose their checks; the header removes what stays checked.
+    List()->setData(List()->index(0), false, CheckedRole);
+    List()->setData(List()->index(1), false, CheckedRole);
+    emit ui.itemListHeader->RemoveSelectedItems();
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 2; }));
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_FALSE(List()->index(row).data(CheckedRole).toBool());
+    }
+
+    ui.files->setCurrentIndex(List()->index(1));
+    ui.actionRemove->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 1; }));
+    EXPECT_EQ(List()->index(0).data(TitleRole).toString(), first);
 }
 
 } // namespace

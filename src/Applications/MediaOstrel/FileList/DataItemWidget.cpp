@@ -4,6 +4,7 @@
 #include "FileList/ConversionStatusInformator.h"
 #include "FileList/ItemTableContainer.h"
 #include "FileList/MediaFileListRoles.h"
+#include "FileList/RowThumbnails.h"
 #include "FileList/StatusWidget.h"
 #include "media/FormatConfig/FormatFunctions.h"
 #include "media/FormatConfig/IFormatFile.h"
@@ -564,6 +565,15 @@ void DataItemWidget::UpdatePreview()
     const QVariant videoEdited = Role(VideoEditedRole);
     const QVariant audioEdited = Role(AudioEditedRole);
     const bool edited = (videoEdited.isValid() && videoEdited.toBool()) || (audioEdited.isValid() && audioEdited.toBool());
+    if ((kind == MediaFileItemPreviewVideo || kind == MediaFileItemPreviewFrame) && m_thumbnails) {
+        const QPixmap extracted = m_thumbnails->Get(Uid());
+        if (!extracted.isNull()) {
+            preview->setPixmap(extracted.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            w->starButton->setVisible(edited);
+            w->playButton->setVisible(true);
+            return;
+        }
+    }
     switch (kind) {
     case MediaFileItemPreviewNone:
         preview->setPixmap(Placeholder(m_previewInvalid, "dialog-error"));

@@ -11,6 +11,7 @@
 #include "FileList/StreamsPanel.h"
 #include "QualityEditor/ItemQualityLevel.h"
 #include "QualityEditor/QualityLevel.h"
+#include "Statistics/MainWindowStatistics.h"
 
 #include "FileListTestSupport.h"
 #include "media/FormatConfig/IFormatCodec.h"
@@ -206,6 +207,7 @@ TEST(FileListHeaderTest, CountersAndCaptions)
 TEST(FileListHeaderTest, SelectAllFromUserAndFromModel)
 {
     ItemListHeader header;
+    Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
     QSignalSpy selectAll(&header, &ItemListHeader::SelectAllFiles);
     auto* box = header.findChild<QCheckBox*>(QStringLiteral("selectAllFilesCheckBox"));
     auto* remove = header.findChild<QPushButton*>(QStringLiteral("removeAllFilesButton"));
@@ -222,6 +224,10 @@ TEST(FileListHeaderTest, SelectAllFromUserAndFromModel)
     ASSERT_EQ(selectAll.count(), 2);
     EXPECT_TRUE(selectAll.at(1).at(0).toBool());
     EXPECT_TRUE(remove->isEnabled());
+    // Only the user's clicks count for the statistics, in either direction.
+    const std::map<std::string, std::string> counted = Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
+    EXPECT_EQ(counted.at("SELECT_ALL_FILES_CHECKED"), "1");
+    EXPECT_EQ(counted.at("SELECT_ALL_FILES_UNCHECKED"), "1");
 }
 
 // The header over a real list: adding, removing, checking and joining keep its counts and sizes.

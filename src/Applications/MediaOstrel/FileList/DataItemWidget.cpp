@@ -6,6 +6,7 @@
 #include "FileList/MediaFileListRoles.h"
 #include "FileList/RowThumbnails.h"
 #include "FileList/StatusWidget.h"
+#include "Statistics/MainWindowStatistics.h"
 #include "media/FormatConfig/FormatFunctions.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/OstrelCore/DataItemStatus.h"
@@ -450,7 +451,12 @@ void DataItemWidget::ConnectFullRow()
     connect(x.informator.get(), &ConversionStatusInformator::OpenAudioEditor, this, &DataItemWidget::OpenAudioEditor);
     connect(x.statusWidget, &Ostrel::StatusWidget::Clicked, this, [this]() { emit ItemSelectionChanged(m_index); });
     connect(x.outputFileNameEditButton, &QPushButton::clicked, this, &DataItemWidget::OnOutputIconClicked);
-    connect(x.deleteItemButton, &QPushButton::clicked, this, [this]() { emit ItemAboutToRemove(m_index); });
+    connect(x.deleteItemButton, &QPushButton::clicked, this, [this]() {
+        emit ItemAboutToRemove(m_index);
+        Ostrel::MainWindowStatistics& statistics = Ostrel::MainWindowStatistics::GetInstance();
+        statistics.CountFilesRemoved();
+        statistics.SetFileRemovalOption(Ostrel::MainWindowStatistics::RemoveByCloseButton);
+    });
     connect(x.starButton, &QPushButton::clicked, this, &DataItemWidget::ShowEffectList);
     connect(x.playButton, &QPushButton::clicked, this, [this]() {
         emit ItemSelectionChanged(m_index);

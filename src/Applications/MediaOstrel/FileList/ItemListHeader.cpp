@@ -2,6 +2,7 @@
 
 #include "FileList/ItemTableContainer.h"
 #include "FileList/StatusWidget.h"
+#include "Statistics/MainWindowStatistics.h"
 #include "ui/GuiToolkit/DropDownButton.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -332,6 +333,12 @@ void ItemListHeader::OnSelectAllStateChanged(int state)
     const bool selected = state != Qt::Unchecked;
     emit SelectAllFiles(selected);
     d->m_removeAllFilesButton->setEnabled(selected);
+    Ostrel::MainWindowStatistics& statistics = Ostrel::MainWindowStatistics::GetInstance();
+    if (selected) {
+        statistics.CountSelectAllChecked();
+    } else {
+        statistics.CountSelectAllUnchecked();
+    }
 }
 
 } // namespace Zelmar

@@ -3,6 +3,8 @@
 #include "ui/GuiToolkit/TableCell.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
+#include "ui/WidgetKit/ZFrame.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +22,7 @@ ProgressButton::ProgressButton(QWidget* parent)
     , m_textLabel(new QLabel(this))
     , m_imageLabel(new QLabel(this))
     , m_cancelButton(new QPushButton(this))
-    , m_progressFrame(new QFrame(this))
+    , m_progressFrame(new ZFrame(this))
     , m_stack(new QStackedWidget(this))
 {
     m_textLabel->setObjectName(QStringLiteral("textLabel"));
@@ -36,7 +38,7 @@ ProgressButton::ProgressButton(QWidget* parent)
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_imageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* normalFrame = new QFrame(this);
+    auto* normalFrame = new ZFrame(this);
     normalFrame->setObjectName(QStringLiteral("normalFrame"));
     normalFrame->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     normalFrame->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -489,6 +489,28 @@ TEST(FileListRowLifecycleTest, DeleteButtonRemovesAndCounts)
     EXPECT_EQ(counted.at("FILE_REMOVAL_OPTION"), "REMOVE_BY_CLOSE_BUTTON");
 }
 
+// A language change rebuilds the list's translated stream texts once for all rows, through the
+// model itself; it never tells the model to reject the rows' pending changes.
+TEST(FileListRowLifecycleTest, LanguageChangeRetranslatesStreamTexts)
+{
+    RowsHarness list;
+    const std::uint32_t uid = list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    // The user's own audio choice; the language change must leave it as it is.
+    emit list.Control<ComboBoxForMediaStreams>(0, "audioStreamsWidget")->currentIndexesChanged(QVector<int> { 0 });
+    Pump();
+    QSignalSpy changed(&list.model, &QAbstractItemModel::dataChanged);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    ASSERT_GE(changed.count(), 1);
+    const QVector<int> roles = changed.at(0).at(2).value<QVector<int>>();
+    EXPECT_TRUE(roles.contains(int(VideoStreamTextsRole)));
+    EXPECT_TRUE(roles.contains(int(AudioStreamTextsRole)));
+    EXPECT_EQ(list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().last(), QStringLiteral("No Audio"));
+    EXPECT_THAT(list.model.data(list.model.index(0), AudioSelectionRole).toList(), ::testing::ElementsAre(QVariant(0u)));
+    EXPECT_EQ(list.core.GetItem(uid)->GetStatus(), DataItemStatusReady);
+}
+
 // The row writes back only through the model: the check box, the audio choice; a refresh that
 // fills the chooser writes nothing; a language change does not tell the model to drop edits.
 TEST(FileListRowLifecycleTest, EditsGoThroughTheModel)

@@ -4,6 +4,7 @@
 #include "FileList/DataItemWidget.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/StatusWidget.h"
+#include "Statistics/MainWindowStatistics.h"
 
 #include "FileListTestSupport.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
@@ -463,6 +464,51 @@ TEST(FileListRowLifecycleTest, RowsOffScreenBuildWhenShown)
     ASSERT_TRUE(PumpUntil([&] { return !list.Row(count - 1)->IsLoadingMode(); }));
     EXPECT_EQ(list.StatusState(count - 1), Ostrel::StatusWidget::Default);
     EXPECT_FALSE(list.Text(count - 1, "outputFileName").isEmpty());
+}
+
+// The delete button removes the row's file through the model and counts it; the way of removal
+// is the first one recorded.
+TEST(FileListRowLifecycleTest, DeleteButtonRemovesAndCounts)
+{
+    RowsHarness list;
+    list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    ASSERT_TRUE(list.WaitAnalysed(2));
+    Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
+    const std::uint32_t kept = list.core.GetItemByIndex(1)->GetUid();
+    list.Control<QPushButton>(0, "deleteItemButton")->click();
+    Pump();
+    ASSERT_EQ(list.model.rowCount(), 1);
+    EXPECT_EQ(list.core.GetItemCount(), 1u);
+    EXPECT_EQ(list.core.GetItemByIndex(0)->GetUid(), kept);
+    list.Control<QPushButton>(0, "deleteItemButton")->click();
+    Pump();
+    EXPECT_EQ(list.model.rowCount(), 0);
+    const std::map<std::string, std::string> counted = Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
+    EXPECT_EQ(counted.at("FILES_REMOVED"), "2");
+    EXPECT_EQ(counted.at("FILE_REMOVAL_OPTION"), "REMOVE_BY_CLOSE_BUTTON");
+}
+
+// A language change rebuilds the list's translated stream texts once for all rows, through the
+// model itself; it never tells the model to reject the rows' pending changes.
+TEST(FileListRowLifecycleTest, LanguageChangeRetranslatesStreamTexts)
+{
+    RowsHarness list;
+    const std::uint32_t uid = list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    // The user's own audio choice; the language change must leave it as it is.
+    emit list.Control<ComboBoxForMediaStreams>(0, "audioStreamsWidget")->currentIndexesChanged(QVector<int> { 0 });
+    Pump();
+    QSignalSpy changed(&list.model, &QAbstractItemModel::dataChanged);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    ASSERT_GE(changed.count(), 1);
+    const QVector<int> roles = changed.at(0).at(2).value<QVector<int>>();
+    EXPECT_TRUE(roles.contains(int(VideoStreamTextsRole)));
+    EXPECT_TRUE(roles.contains(int(AudioStreamTextsRole)));
+    EXPECT_EQ(list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().last(), QStringLiteral("No Audio"));
+    EXPECT_THAT(list.model.data(list.model.index(0), AudioSelectionRole).toList(), ::testing::ElementsAre(QVariant(0u)));
+    EXPECT_EQ(list.core.GetItem(uid)->GetStatus(), DataItemStatusReady);
 }
 
 // The row writes back only through the model: the check box, the audio choice; a refresh that

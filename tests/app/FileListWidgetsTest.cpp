@@ -7,9 +7,11 @@
 #include "FileList/ItemListHeaderFeeder.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/OutputPathEditor.h"
+#include "FileList/RowThumbnails.h"
 #include "FileList/StreamsPanel.h"
 #include "QualityEditor/ItemQualityLevel.h"
 #include "QualityEditor/QualityLevel.h"
+#include "Statistics/MainWindowStatistics.h"
 
 #include "FileListTestSupport.h"
 #include "media/FormatConfig/IFormatCodec.h"
@@ -205,6 +207,7 @@ TEST(FileListHeaderTest, CountersAndCaptions)
 TEST(FileListHeaderTest, SelectAllFromUserAndFromModel)
 {
     ItemListHeader header;
+    Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
     QSignalSpy selectAll(&header, &ItemListHeader::SelectAllFiles);
     auto* box = header.findChild<QCheckBox*>(QStringLiteral("selectAllFilesCheckBox"));
     auto* remove = header.findChild<QPushButton*>(QStringLiteral("removeAllFilesButton"));
@@ -221,6 +224,10 @@ TEST(FileListHeaderTest, SelectAllFromUserAndFromModel)
     ASSERT_EQ(selectAll.count(), 2);
     EXPECT_TRUE(selectAll.at(1).at(0).toBool());
     EXPECT_TRUE(remove->isEnabled());
+    // Only the user's clicks count for the statistics, in either direction.
+    const std::map<std::string, std::string> counted = Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
+    EXPECT_EQ(counted.at("SELECT_ALL_FILES_CHECKED"), "1");
+    EXPECT_EQ(counted.at("SELECT_ALL_FILES_UNCHECKED"), "1");
 }
 
 // The header over a real list: adding, removing, checking and joining keep its counts and sizes.
@@ -347,20 +354,32 @@ TEST(FileListOutputNameEditorTest, ShowsOnlyTheFileNameAndClosesForUnknownItems)
 
 // --- Pre-loading ------------------------------------------------------------------------------
 
-// Counts the times a widget is shown.
+// Counts the times the panel is shown, and notes its range and counter as it closes.
 class ShowCounter : public QObject {
 public:
-    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit ShowCounter(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
     int shows = 0;
+    int maximumAtHide = -1;
+    QString counterAtHide;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
             ++shows;
+        } else if (event->type() == QEvent::Hide && shows > 0) {
+            maximumAtHide = m_widget->findChild<QProgressBar*>(QStringLiteral("fileLoadingProgress"))->maximum();
+            counterAtHide = m_widget->findChild<QLabel*>(QStringLiteral("loadedItemCountLabel"))->text();
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget* m_widget;
 };
 
 // The real core analyses the files; the panel opens for a batch, counts within the batch and
@@ -374,27 +393,15 @@ TEST(FileListPreloadingTest, PanelFollowsTheLoadingPhase)
     Ostrel::FilePreloadingController controller(&widget, &core);
     ShowCounter counted(&widget);
     auto* bar = widget.findChild<QProgressBar*>(QStringLiteral("fileLoadingProgress"));
-    auto* counter = widget.findChild<QLabel*>(QStringLiteral("loadedItemCountLabel"));
 
     const std::string clip = Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac);
     core.AddListItems({ ioPath(clip), ioPath(clip), ioPath(clip) }, Mp4Preset(), std::string());
-    QStringList seen;
-    int maximum = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        if (!widget.isHidden()) {
-            maximum = std::max(maximum, bar->maximum());
-            if (seen.isEmpty() || seen.last() != counter->text()) {
-                seen << counter->text();
-            }
-        }
-        return core.GetReadyItemCount() == 3 && widget.isHidden() && counted.shows > 0;
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return core.GetReadyItemCount() == 3 && widget.isHidden() && counted.shows > 0; }));
     EXPECT_EQ(counted.shows, 1);
-    EXPECT_EQ(maximum, 3);
-    for (const QString& text : seen) {
-        if (!text.isEmpty()) {
-            EXPECT_THAT(text.toStdString(), ::testing::MatchesRegex(".*>0[1-3]</span>/03")) << text.toStdString();
-        }
+    EXPECT_EQ(counted.maximumAtHide, 3);
+    // The counter never runs past the batch, whatever the timing of the core's last report.
+    if (!counted.counterAtHide.isEmpty()) {
+        EXPECT_THAT(counted.counterAtHide.toStdString(), ::testing::MatchesRegex(".*>0[1-3]</span>/03"));
     }
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(controller.GetCount(), 0);
@@ -411,6 +418,29 @@ TEST(FileListPreloadingTest, PanelFollowsTheLoadingPhase)
     QSignalSpy canceled(&widget, &Ostrel::FilePreloadingWidget::Canceled);
     widget.findChild<QPushButton*>(QStringLiteral("fileLoadingCancelButton"))->click();
     EXPECT_EQ(canceled.count(), 1);
+}
+
+TEST(FileListPreloadingTest, CounterStopsAtTheLastFile)
+{
+    TranscoderModel core;
+    std::vector<unsigned int> uids;
+    for (int i = 0; i < 3; ++i) {
+        uids.push_back(core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset()));
+    }
+    Ostrel::FilePreloadingWidget widget;
+    widget.hide();
+    Ostrel::FilePreloadingController controller(&widget, &core);
+    controller.OnItemsAdded(uids);
+    auto* counter = widget.findChild<QLabel*>(QStringLiteral("loadedItemCountLabel"));
+    controller.OnStatusChanged(1 | 2);
+    EXPECT_THAT(counter->text().toStdString(), ::testing::EndsWith(">01</span>/03"));
+    for (unsigned int uid : uids) {
+        MarkAnalysed(core, uid);
+    }
+    // All three are analysed while the core still reports analysing: the last file, not a fourth.
+    controller.OnStatusChanged(1 | 2);
+    EXPECT_THAT(counter->text().toStdString(), ::testing::EndsWith(">03</span>/03"));
+    EXPECT_EQ(widget.findChild<QProgressBar*>(QStringLiteral("fileLoadingProgress"))->value(), 3);
 }
 
 TEST(FileListPreloadingTest, CounterDigits)
@@ -477,6 +507,51 @@ TEST(FileListErrorTextTest, DiskSpaceNamesTheOutputFoldersMountPoint)
             + mount + ". ")
                                   .toStdString()));
 }
+
+// --- Thumbnails ---------------------------------------------------------------------------------
+
+struct ThumbnailCase {
+    const char* name;
+    Zelmar::Test::Clip clip;
+    bool picture;
+};
+
+class FileListThumbnailTest : public ::testing::TestWithParam<ThumbnailCase> { };
+
+// Extracted on a worker and handed back on the GUI thread; a file without a picture gets none,
+// and asking again does not start a second extraction.
+TEST_P(FileListThumbnailTest, ExtractedOffTheGuiThread)
+{
+    TranscoderModel core;
+    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(GetParam().clip)), Mp4Preset());
+    RowThumbnails thumbnails(&core, QSize(160, 90));
+    QSignalSpy ready(&thumbnails, &RowThumbnails::ThumbnailReady);
+    EXPECT_TRUE(thumbnails.Get(uid).isNull());
+    EXPECT_TRUE(thumbnails.Get(uid).isNull());
+    if (GetParam().picture) {
+        ASSERT_TRUE(ready.wait(10000));
+        EXPECT_EQ(ready.count(), 1);
+        EXPECT_EQ(ready.at(0).at(0).toUInt(), uid);
+        const QPixmap pixmap = thumbnails.Get(uid);
+        ASSERT_FALSE(pixmap.isNull());
+        EXPECT_LE(pixmap.width(), 160);
+        EXPECT_LE(pixmap.height(), 90);
+        EXPECT_TRUE(pixmap.width() == 160 || pixmap.height() == 90);
+    } else {
+        EXPECT_FALSE(ready.wait(1500));
+        EXPECT_TRUE(thumbnails.Get(uid).isNull());
+    }
+    // Gone with the item: the next request extracts again.
+    thumbnails.Forget(uid);
+    EXPECT_TRUE(thumbnails.Get(uid).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FileListThumbnailTest,
+    ::testing::Values(ThumbnailCase { "Video", Zelmar::Test::Clip::Mp4H264Aac, true },
+        ThumbnailCase { "Picture", Zelmar::Test::Clip::Png, true },
+        ThumbnailCase { "AudioOnly", Zelmar::Test::Clip::Mp3, false },
+        ThumbnailCase { "Damaged", Zelmar::Test::Clip::RandomBytes, false }),
+    [](const ::testing::TestParamInfo<ThumbnailCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Zelmar

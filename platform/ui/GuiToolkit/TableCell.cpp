@@ -1,5 +1,7 @@
 #include "ui/GuiToolkit/TableCell.h"
 
+#include "ui/WidgetKit/ZFrame.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QStyle>
@@ -9,7 +11,7 @@ namespace Zelmar::GUI {
 
 QFrame* CreateTableCell(QWidget* content, const QString& name, QWidget* parent)
 {
-    auto* cell = new QFrame(parent);
+    auto* cell = new ZFrame(parent);
     cell->setObjectName(name);
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -33,6 +33,7 @@ QWidget* DataItemDelegate::createEditor(
     QWidget* parent, const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const
 {
     auto* row = new DataItemWidget(index, parent);
+    row->SetThumbnails(m_thumbnails);
     auto* self = const_cast<DataItemDelegate*>(this);
     auto* model = qobject_cast<MediaFileListModel*>(const_cast<QAbstractItemModel*>(index.model()));
     if (model) {

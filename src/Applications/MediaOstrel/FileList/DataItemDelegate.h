@@ -15,6 +15,7 @@ class QAbstractItemView;
 namespace Zelmar {
 
 class DataItemWidget;
+class RowThumbnails;
 
 // The file list's delegate: it paints nothing; every row is a live DataItemWidget opened as a
 // persistent editor, wired here to the model and to the delegate's own signals. All rows share
@@ -35,6 +36,8 @@ public:
     // Sets the delegate on the view and keeps one row widget open per model row, from the rows
     // already there to every row inserted later.
     void AttachTo(QAbstractItemView* view);
+    // Rows made from now on take their pictures from these thumbnails.
+    void SetThumbnails(RowThumbnails* thumbnails) { m_thumbnails = thumbnails; }
 
 signals:
     void ItemQualityEditorRequested(uint32_t itemUid, QWidget* anchor);
@@ -54,6 +57,7 @@ private:
     void OpenPendingRows();
 
     std::unique_ptr<DataItemWidget> m_template;
+    RowThumbnails* m_thumbnails = nullptr;
     QPointer<QAbstractItemView> m_view;
     // Rows inserted whose widgets are still to be opened, first to last.
     std::deque<QPersistentModelIndex> m_pendingRows;

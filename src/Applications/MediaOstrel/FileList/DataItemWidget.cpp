@@ -4,7 +4,9 @@
 #include "FileList/ConversionStatusInformator.h"
 #include "FileList/ItemTableContainer.h"
 #include "FileList/MediaFileListRoles.h"
+#include "FileList/RowThumbnails.h"
 #include "FileList/StatusWidget.h"
+#include "Statistics/MainWindowStatistics.h"
 #include "media/FormatConfig/FormatFunctions.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/OstrelCore/DataItemStatus.h"
@@ -18,6 +20,8 @@
 #include "ui/QtUtil/Formatting.h"
 #include "ui/QtUtil/TimeFormatting.h"
 #include "ui/QtUtil/WidgetHelpers.h"
+
+#include "ui/WidgetKit/ZFrame.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -154,7 +158,7 @@ DataItemWidget::DataItemWidget(const QModelIndex& index, QWidget* parent)
     w->loadingFileName->setWordWrap(false);
     w->loadingFileName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w->loadingFileName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    w->loadingFrame = Named(new QFrame(this), "loadingFrame");
+    w->loadingFrame = Named(new ZFrame(this), "loadingFrame");
     QHBoxLayout* loadingLayout = Util::NewCompactHBoxLayout();
     loadingLayout->setSpacing(6);
     loadingLayout->addWidget(w->loadingLabel, 0);
@@ -255,7 +259,7 @@ void DataItemWidget::BuildFullLayout()
     // The picture fills the preview: its size is the row's, not the picture's.
     x.videoPreview->setFixedSize(112, 64);
     x.videoPreview->setAlignment(Qt::AlignCenter);
-    x.previewTimeFrame = Named(new QFrame(x.videoPreview), "previewTimeFrame");
+    x.previewTimeFrame = Named(new ZFrame(x.videoPreview), "previewTimeFrame");
     x.clockLabel = Named(new QLabel(x.previewTimeFrame), "clockLabel");
     x.clockLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     x.durationLabel = Named(new QLabel(x.previewTimeFrame), "durationLabel");
@@ -269,12 +273,12 @@ void DataItemWidget::BuildFullLayout()
     x.conversionProgress->setTextVisible(false);
     x.conversionProgress->setMaximumHeight(6);
     x.conversionProgress->hide();
-    x.beforeConversionInfoFrame = Named(new QFrame(left), "beforeConversionInfoFrame");
+    x.beforeConversionInfoFrame = Named(new ZFrame(left), "beforeConversionInfoFrame");
     Stretching(x.beforeConversionInfoFrame);
 
     auto labelled = [](QWidget* parent, const char* frameName, const char* iconName, const char* labelName,
                         QLabel*& icon, Gui::ExtendedLabel*& label) {
-        auto* frame = Named(new QFrame(parent), frameName);
+        auto* frame = Named(new ZFrame(parent), frameName);
         Stretching(frame);
         icon = Named(new QLabel(frame), iconName);
         label = Named(new Gui::ExtendedLabel(frame), labelName);
@@ -297,7 +301,7 @@ void DataItemWidget::BuildFullLayout()
     main->SetMiddleLabelFrameLayout(arrowLayout);
 
     // 2, 3. The input grid.
-    auto* inputFileNameFrame = Named(new QFrame(x.beforeConversionInfoFrame), "inputFileNameFrame");
+    auto* inputFileNameFrame = Named(new ZFrame(x.beforeConversionInfoFrame), "inputFileNameFrame");
     Stretching(inputFileNameFrame);
     x.inputFileName = Named(new Gui::ExtendedLabel(inputFileNameFrame), "inputFileName");
     Stretching(x.inputFileName);
@@ -360,7 +364,7 @@ void DataItemWidget::BuildFullLayout()
     x.previewOverlayLabel->raise();
 
     // 7, 8. The output grid.
-    auto* outputFileNameFrame = Named(new QFrame(middle), "outputFileNameFrame");
+    auto* outputFileNameFrame = Named(new ZFrame(middle), "outputFileNameFrame");
     Stretching(outputFileNameFrame);
     x.outputFileName = Named(new GUI::TailDotsLabel(outputFileNameFrame), "outputFileName");
     Stretching(x.outputFileName);
@@ -373,7 +377,7 @@ void DataItemWidget::BuildFullLayout()
     outputFileNameFrame->setLayout(outputNameLayout);
     QFrame* outputContainer = labelled(middle, "outputFileContainerFrame", "outputFileContainerIcon",
         "outputFileContainer", x.outputFileContainerIcon, x.outputFileContainer);
-    auto* outputSizeFrame = Named(new QFrame(middle), "outputFileSizeFrame");
+    auto* outputSizeFrame = Named(new ZFrame(middle), "outputFileSizeFrame");
     Stretching(outputSizeFrame);
     x.outputQualityWidget = Named(new GUI::ComboBoxButton(outputSizeFrame), "outputQualityWidget");
     QHBoxLayout* outputSizeLayout = HRow();
@@ -382,7 +386,7 @@ void DataItemWidget::BuildFullLayout()
     outputSizeFrame->setLayout(outputSizeLayout);
     QFrame* outputResolution = labelled(middle, "outputFileResolutionFrame", "outputFileResolutionIcon",
         "outputFileResolution", x.outputFileResolutionIcon, x.outputFileResolution);
-    auto* audioStreamsFrame = Named(new QFrame(middle), "audioStreamsFrame");
+    auto* audioStreamsFrame = Named(new ZFrame(middle), "audioStreamsFrame");
     Stretching(audioStreamsFrame);
     x.audioStreamsWidget = Named(new ComboBoxForMediaStreams(audioStreamsFrame), "audioStreamsWidget");
     x.audioStreamsWidget->setFocusPolicy(Qt::NoFocus);
@@ -449,7 +453,12 @@ void DataItemWidget::ConnectFullRow()
     connect(x.informator.get(), &ConversionStatusInformator::OpenAudioEditor, this, &DataItemWidget::OpenAudioEditor);
     connect(x.statusWidget, &Ostrel::StatusWidget::Clicked, this, [this]() { emit ItemSelectionChanged(m_index); });
     connect(x.outputFileNameEditButton, &QPushButton::clicked, this, &DataItemWidget::OnOutputIconClicked);
-    connect(x.deleteItemButton, &QPushButton::clicked, this, [this]() { emit ItemAboutToRemove(m_index); });
+    connect(x.deleteItemButton, &QPushButton::clicked, this, [this]() {
+        emit ItemAboutToRemove(m_index);
+        Ostrel::MainWindowStatistics& statistics = Ostrel::MainWindowStatistics::GetInstance();
+        statistics.CountFilesRemoved();
+        statistics.SetFileRemovalOption(Ostrel::MainWindowStatistics::RemoveByCloseButton);
+    });
     connect(x.starButton, &QPushButton::clicked, this, &DataItemWidget::ShowEffectList);
     connect(x.playButton, &QPushButton::clicked, this, [this]() {
         emit ItemSelectionChanged(m_index);
@@ -564,6 +573,15 @@ void DataItemWidget::UpdatePreview()
     const QVariant videoEdited = Role(VideoEditedRole);
     const QVariant audioEdited = Role(AudioEditedRole);
     const bool edited = (videoEdited.isValid() && videoEdited.toBool()) || (audioEdited.isValid() && audioEdited.toBool());
+    if ((kind == MediaFileItemPreviewVideo || kind == MediaFileItemPreviewFrame) && m_thumbnails) {
+        const QPixmap extracted = m_thumbnails->Get(Uid());
+        if (!extracted.isNull()) {
+            preview->setPixmap(extracted.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            w->starButton->setVisible(edited);
+            w->playButton->setVisible(true);
+            return;
+        }
+    }
     switch (kind) {
     case MediaFileItemPreviewNone:
         preview->setPixmap(Placeholder(m_previewInvalid, "dialog-error"));

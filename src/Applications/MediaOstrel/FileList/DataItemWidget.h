@@ -24,6 +24,8 @@ QString FormatSizePair(const SizePair& pair);
 // layout once the core has analysed the file; while the file converts, a refresh touches only the
 // progress bar and the status strip. It reads its item only through the list model's roles by its
 // persistent index and writes back only through DataEdited.
+class RowThumbnails;
+
 class DataItemWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap previewVideo READ GetPreviewVideo WRITE SetPreviewVideo)
@@ -41,6 +43,8 @@ public:
     // The size hint of a full row, for the delegate's template row, which is never refreshed.
     void BuildTemplateLayout();
     const QPersistentModelIndex& GetIndex() const { return m_index; }
+    // Where the row's picture comes from when the core can extract one; none keeps the probe's.
+    void SetThumbnails(RowThumbnails* thumbnails) { m_thumbnails = thumbnails; }
 
     QPixmap GetPreviewVideo() const { return m_previewVideo; }
     void SetPreviewVideo(const QPixmap& pixmap) { m_previewVideo = pixmap; }
@@ -131,6 +135,7 @@ private:
     std::unique_ptr<Widgets> w;
     QString m_outputFormatText;
     QString m_outputCodecText;
+    RowThumbnails* m_thumbnails = nullptr;
     QPixmap m_previewVideo;
     QPixmap m_previewAudio;
     QPixmap m_previewUnknown;

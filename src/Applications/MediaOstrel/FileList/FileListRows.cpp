@@ -6,6 +6,7 @@
 #include "FileList/ItemListHeaderFeeder.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/OutputPathEditor.h"
+#include "FileList/RowThumbnails.h"
 #include "ui/GuiToolkit/DropDownButton.h"
 
 #include <QAbstractItemView>
@@ -42,7 +43,11 @@ FileListRows::FileListRows(
     , m_list(list)
     , m_delegate(new DataItemDelegate(this))
     , m_outputPathEditor(new OutputPathEditor(core, view ? view->window() : nullptr))
+    , m_thumbnails(new RowThumbnails(core, QSize(224, 128), this))
 {
+    m_delegate->SetThumbnails(m_thumbnails);
+    connect(m_thumbnails, &RowThumbnails::ThumbnailReady, m_delegate, &DataItemDelegate::NeedToUpdateItem);
+    connect(list, &MediaFileListModel::ItemAboutToRemove, m_thumbnails, &RowThumbnails::Forget);
     m_outputPathEditor->hide();
     if (header) {
         m_headerFeeder = new ItemListHeaderFeeder(list, core, header, this);

@@ -15,6 +15,7 @@ class ItemListHeader;
 class ItemListHeaderFeeder;
 class MediaFileListModel;
 class OutputPathEditor;
+class RowThumbnails;
 class TranscoderModel;
 
 // Puts the live file rows into a list view: the row delegate with one row widget per model row,
@@ -48,6 +49,7 @@ private:
     MediaFileListModel* m_list;
     DataItemDelegate* m_delegate;
     OutputPathEditor* m_outputPathEditor;
+    RowThumbnails* m_thumbnails;
     ItemListHeaderFeeder* m_headerFeeder = nullptr;
 };
 

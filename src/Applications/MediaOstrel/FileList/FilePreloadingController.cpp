@@ -3,6 +3,8 @@
 #include "FileList/FilePreloadingWidget.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
+#include <algorithm>
+
 namespace Zelmar::Ostrel {
 
 namespace {
@@ -79,9 +81,12 @@ void FilePreloadingController::OnStatusChanged(unsigned int flags)
     if ((flags & AnalysingFlags) == AnalysingFlags) {
         const int ready = m_model ? int(m_model->GetReadyItemCount()) : 0;
         const int analysed = ready + m_count - m_snapshot;
+        // The position of the file being analysed; once the last one is done and the core has
+        // not yet said so, the counter stays at the last file rather than reading 04/03.
+        const int position = std::max(0, std::min(analysed + 1, m_count));
         if (m_widget) {
-            m_widget->SetValue(analysed + 1);
-            m_widget->ShowCounts(analysed + 1, m_count);
+            m_widget->SetValue(position);
+            m_widget->ShowCounts(position, m_count);
         }
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "ui/QtUtil/WidgetHelpers.h"
 
+#include "ui/WidgetKit/ZFrame.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,12 +36,12 @@ FilePreloadingWidget::FilePreloadingWidget(QWidget* parent)
     mainLayout->setObjectName(QStringLiteral("mainLayout"));
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(0);
-    auto* mainFrame = new QFrame(this);
+    auto* mainFrame = new ZFrame(this);
     mainFrame->setObjectName(QStringLiteral("mainFrame"));
     mainLayout->addWidget(mainFrame);
     auto* mainFrameLayout = new QHBoxLayout(mainFrame);
 
-    auto* labelsAndProgressFrame = new QFrame(mainFrame);
+    auto* labelsAndProgressFrame = new ZFrame(mainFrame);
     labelsAndProgressFrame->setObjectName(QStringLiteral("labelsAndProgressFrame"));
     auto* labelsAndProgressLayout = new QVBoxLayout(labelsAndProgressFrame);
     labelsAndProgressLayout->setObjectName(QStringLiteral("labelsAndProgressLayout"));
@@ -64,7 +66,7 @@ FilePreloadingWidget::FilePreloadingWidget(QWidget* parent)
     labelsAndProgressLayout->addLayout(labelsLayout);
     labelsAndProgressLayout->addWidget(form.m_fileLoadingProgress, 0, Qt::AlignTop);
 
-    auto* cancelButtonFrame = new QFrame(mainFrame);
+    auto* cancelButtonFrame = new ZFrame(mainFrame);
     cancelButtonFrame->setObjectName(QStringLiteral("cancelButtonFrame"));
     auto* cancelButtonLayout = new QHBoxLayout(cancelButtonFrame);
     cancelButtonLayout->setObjectName(QStringLiteral("cancelButtonLayout"));

@@ -2,15 +2,19 @@
 
 #include "FileList/ItemTableContainer.h"
 #include "FileList/StatusWidget.h"
+#include "Statistics/MainWindowStatistics.h"
 #include "ui/GuiToolkit/DropDownButton.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/WidgetHelpers.h"
+
+#include "ui/WidgetKit/ZFrame.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -100,6 +104,7 @@ ItemListHeader::Private::Private(ItemListHeader* header)
 {
     m_selectAllFilesCheckBox->setFocusPolicy(Qt::NoFocus);
     m_removeAllFilesButton->setFocusPolicy(Qt::NoFocus);
+    m_removeAllFilesButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     Util::ApplyWidgetStyle(m_removeAllFilesButton, QStringLiteral("smallButton"), "styleHint");
     m_joinFileNameButton->setFocusPolicy(Qt::NoFocus);
     Util::ApplyWidgetStyle(m_joinFileNameButton, QStringLiteral("smallButton"), "styleHint");
@@ -112,7 +117,7 @@ ItemListHeader::Private::Private(ItemListHeader* header)
 
     // Normal page: the same columns as the rows below it.
     auto* normal = Named(new ItemTableContainer(header), QStringLiteral("normalModeFrame"));
-    auto* checkBoxFrame = Named(new QFrame(normal), QStringLiteral("selectAllFilesCheckBoxFrame"));
+    auto* checkBoxFrame = Named(new ZFrame(normal), QStringLiteral("selectAllFilesCheckBoxFrame"));
     QHBoxLayout* checkBoxLayout = Row();
     checkBoxLayout->addWidget(m_selectAllFilesCheckBox);
     checkBoxFrame->setLayout(checkBoxLayout);
@@ -138,10 +143,10 @@ ItemListHeader::Private::Private(ItemListHeader* header)
     normal->SetMiddleFrameFirstLayout(middle);
 
     // Join page: one line of cells about the joined output.
-    auto* join = Named(new QFrame(header), QStringLiteral("joinModeFrame"));
+    auto* join = Named(new ZFrame(header), QStringLiteral("joinModeFrame"));
     QHBoxLayout* joinLayout = Row();
     auto cell = [join](const QString& name, std::initializer_list<QWidget*> widgets) {
-        auto* frame = Named(new QFrame(join), name);
+        auto* frame = Named(new ZFrame(join), name);
         QHBoxLayout* layout = Row();
         for (QWidget* widget : widgets) {
             layout->addWidget(widget);
@@ -155,7 +160,7 @@ ItemListHeader::Private::Private(ItemListHeader* header)
         cell(QStringLiteral("filesOutputSizeCell"), { m_imageOutputSizeJoinModeLabel, m_textOutputSizeJoinModeLabel }));
     joinLayout->addWidget(cell(QStringLiteral("durationCell"),
         { Named(new QLabel(join), QStringLiteral("imageDurationLabel")), m_textDurationLabel }));
-    auto* nameCell = Named(new QFrame(join), QStringLiteral("fileNameCell"));
+    auto* nameCell = Named(new ZFrame(join), QStringLiteral("fileNameCell"));
     QHBoxLayout* nameLayout = Row();
     nameLayout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     nameLayout->addWidget(m_joinFileNameLabel, 1);
@@ -223,7 +228,7 @@ void ItemListHeader::Private::Retranslate()
 }
 
 ItemListHeader::ItemListHeader(QWidget* parent)
-    : QFrame(parent)
+    : ZFrame(parent)
     , d(std::make_unique<Private>(this))
 {
     d->Retranslate();
@@ -321,7 +326,7 @@ void ItemListHeader::SetDescriptionTextStyle(const QString& style)
 
 void ItemListHeader::changeEvent(QEvent* event)
 {
-    QFrame::changeEvent(event);
+    ZFrame::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         d->Retranslate();
     }
@@ -332,6 +337,12 @@ void ItemListHeader::OnSelectAllStateChanged(int state)
     const bool selected = state != Qt::Unchecked;
     emit SelectAllFiles(selected);
     d->m_removeAllFilesButton->setEnabled(selected);
+    Ostrel::MainWindowStatistics& statistics = Ostrel::MainWindowStatistics::GetInstance();
+    if (selected) {
+        statistics.CountSelectAllChecked();
+    } else {
+        statistics.CountSelectAllUnchecked();
+    }
 }
 
 } // namespace Zelmar

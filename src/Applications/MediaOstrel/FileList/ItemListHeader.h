@@ -2,7 +2,7 @@
 
 #include "FileList/ConversionStatusInformator.h"
 
-#include <QFrame>
+#include "ui/WidgetKit/ZFrame.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,7 @@ namespace Zelmar {
 // the list is merged into one output) the file count, the joined size, duration, output name
 // with its edit button and the joined file's status. It holds no model: the conversion mediator
 // pushes every number and text in through the setters.
-class ItemListHeader : public QFrame {
+class ItemListHeader : public ZFrame {
     Q_OBJECT
     Q_PROPERTY(QString descriptionTextStyle READ GetDescriptionTextStyle WRITE SetDescriptionTextStyle)
 

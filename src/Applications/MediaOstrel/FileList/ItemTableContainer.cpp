@@ -2,6 +2,8 @@
 
 #include "ui/QtUtil/WidgetHelpers.h"
 
+#include "ui/WidgetKit/ZFrame.h"
+
 #include <QHBoxLayout>
 
 namespace Zelmar {
@@ -10,7 +12,7 @@ namespace {
 
 QFrame* MakeColumn(QWidget* parent, const char* memberName, QSizePolicy::Policy horizontal)
 {
-    auto* frame = new QFrame(parent);
+    auto* frame = new ZFrame(parent);
     frame->setObjectName(Util::Details::removeClassMemberPrefix(memberName));
     frame->setSizePolicy(horizontal, QSizePolicy::Fixed);
     return frame;
@@ -19,7 +21,7 @@ QFrame* MakeColumn(QWidget* parent, const char* memberName, QSizePolicy::Policy 
 } // namespace
 
 ItemTableContainer::ItemTableContainer(QWidget* parent)
-    : QFrame(parent)
+    : ZFrame(parent)
     , m_leftFrame(MakeColumn(this, "m_leftFrame", QSizePolicy::MinimumExpanding))
     , m_middleLabelFrame(MakeColumn(this, "m_middleLabelFrame", QSizePolicy::Fixed))
     , m_middleFrameFirst(MakeColumn(this, "m_middleFrameFirst", QSizePolicy::MinimumExpanding))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "ui/WidgetKit/ZFrame.h"
 
 class QLayout;
 
@@ -9,7 +9,7 @@ namespace Zelmar {
 // The column skeleton shared by the list header and every file row: five frames side by side
 // with fixed size policies and stretches, so the header's cells line up with the rows' columns.
 // The frames get their layouts from their users.
-class ItemTableContainer : public QFrame {
+class ItemTableContainer : public ZFrame {
 public:
     explicit ItemTableContainer(QWidget* parent = nullptr);
 

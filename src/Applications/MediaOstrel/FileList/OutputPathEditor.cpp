@@ -7,6 +7,8 @@
 #include "ui/QtUtil/FilenameValidator.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
+#include "ui/WidgetKit/ZFrame.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -31,7 +33,7 @@ constexpr int MaximumNameBytes = 255;
 
 QFrame* Frame(QWidget* parent, const char* name)
 {
-    auto* frame = new QFrame(parent);
+    auto* frame = new ZFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
     return frame;
 }

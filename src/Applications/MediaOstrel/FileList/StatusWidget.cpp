@@ -2,6 +2,8 @@
 
 #include "ui/GuiToolkit/TableCell.h"
 
+#include "ui/WidgetKit/ZFrame.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,10 +23,10 @@ const QString& StyleName(int state)
 } // namespace
 
 StatusWidget::StatusWidget(QWidget* parent)
-    : QFrame(parent)
+    : ZFrame(parent)
     , m_messageIcon(new QLabel(this))
     , m_message(new QLabel(this))
-    , m_statusFrame(new QFrame(this))
+    , m_statusFrame(new ZFrame(this))
     , m_statusButton(new QPushButton(this))
 {
     m_messageIcon->setObjectName(QStringLiteral("messageIcon"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "ui/WidgetKit/ZFrame.h"
 
 class QLabel;
 class QPushButton;
@@ -10,7 +10,7 @@ namespace Zelmar::Ostrel {
 // The short status text of a file row and of the joined file's header line, in one of five looks
 // that the style sheet draws by the "statusMessageStyle" property. In the warning and error
 // looks the text is a flat button the user clicks for details.
-class StatusWidget : public QFrame {
+class StatusWidget : public ZFrame {
     Q_OBJECT
     Q_PROPERTY(Qt::Alignment textAlignment READ GetTextAlignment WRITE SetTextAlignment DESIGNABLE true)
 

@@ -3,6 +3,8 @@
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/AlertBox.h"
 
+#include "ui/WidgetKit/ZFrame.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -20,7 +22,7 @@ namespace {
 
 QFrame* NamedFrame(QWidget* parent, const char* name)
 {
-    auto* frame = new QFrame(parent);
+    auto* frame = new ZFrame(parent);
     frame->setObjectName(QString::fromLatin1(name));
     return frame;
 }

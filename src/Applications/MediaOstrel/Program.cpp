@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "CommandLineOptions.h"
+#include "Statistics/StatisticsDump.h"
 #include "CompositionRoot/Container.h"
 #include "CompositionRoot/IApplicationInteractor.h"
 #include "ExtendedLogging.h"
@@ -195,6 +196,8 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     }
     Profiler::getProfiler().close();
     auto customization = application.GetCustomizationManager();
+    // The usage events go to the file the command line names, and nowhere else.
+    StartStatisticsDump(application.GetGeneralTracker(), commandLine->GetStatisticDumpFilePath());
 
     // 31-32. One instance at a time.
     const QString singleInstanceId = Util::Utf8ToQString(customization->GetSingleInstanceId());

@@ -1,6 +1,7 @@
 #include "FileList/ItemErrorMessage.h"
 
 #include "app/AppCore/LinkKeys.h"
+#include "app/AppFramework/Application.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/DataItem.h"
@@ -22,16 +23,12 @@ QString Tr(const char* text)
     return QCoreApplication::translate("QObject", text);
 }
 
-// The application object resolves link ids to addresses when it offers GetUrl(int); without one
-// the links have no address and the texts still read right.
+// The application's links manager gives the addresses; without an application (or links) the
+// links have no address and the texts still read right.
 QString Link(URLKeys key)
 {
-    QString url;
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(application, "GetUrl", Qt::DirectConnection, Q_RETURN_ARG(QString, url),
-            Q_ARG(int, static_cast<int>(key)));
-    }
-    return url;
+    App::Application* application = App::Application::Instance();
+    return application ? application->GetUrl(key) : QString();
 }
 
 QString LinkStyle()

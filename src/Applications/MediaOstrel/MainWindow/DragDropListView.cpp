@@ -109,11 +109,14 @@ QPixmap DragDropListView::MakeDragPixmap(QWidget* rowWidget) const
     QPainter painter(&pixmap);
     const QColor outline(255 - m_backgroundColor.red(), 255 - m_backgroundColor.green(),
         255 - m_backgroundColor.blue(), m_backgroundColor.alpha() / 2);
-    QPen pen(outline);
-    pen.setWidth(2);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(QPoint(0, 0), pixmap.size()).adjusted(1, 1, -1, -1));
+    // Two pixels wide along every edge, drawn as bands so no pen geometry moves them inward.
+    const int width = pixmap.width();
+    const int height = pixmap.height();
+    constexpr int band = 2;
+    painter.fillRect(QRect(0, 0, width, band), outline);
+    painter.fillRect(QRect(0, height - band, width, band), outline);
+    painter.fillRect(QRect(0, band, band, height - 2 * band), outline);
+    painter.fillRect(QRect(width - band, band, band, height - 2 * band), outline);
     return pixmap;
 }
 

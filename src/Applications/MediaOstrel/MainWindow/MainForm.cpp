@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <glog/logging.h>
 
@@ -197,12 +198,15 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     m_afterConversionMenu->addAction(m_ui->actionShutDown);
     m_afterConversionMenu->addAction(m_ui->actionDoHybernate);
     m_ui->onFinishedConvertationMenu->setMenu(m_afterConversionMenu);
-    m_settingsMenu->addAction(m_ui->actionPreferences);
+    // The preferences dialog and the update check are not offered until they exist.
     m_settingsMenu->addMenu(m_localesMenu);
-    m_settingsMenu->addAction(m_ui->actionCheck_For_Updates);
     m_settingsMenu->addSeparator();
     m_settingsMenu->addAction(m_ui->actionAbout);
     connect(m_ui->actionCheck_For_Updates, &QAction::triggered, this, &MainForm::CheckForUpdatesRequested);
+    connect(m_ui->actionAbout, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, tr("About %1").arg(windowTitle()),
+            tr("<b>%1</b> %2<br>A desktop media converter.").arg(windowTitle(), QCoreApplication::applicationVersion()));
+    });
 
     InitAddDestinationButton();
     UpdateDragFilesAreaText();
@@ -710,7 +714,8 @@ bool MainForm::OnQuit()
     QApplication::closeAllWindows();
     if (auto lifetime = Lifetime()) {
         lifetime->tryToQuit();
-    } else {
+    } else if (QThread::currentThread()->loopLevel() > 0) {
+        // Outside a running loop a quit request would only make every later dialog return at once.
         QCoreApplication::quit();
     }
     return true;

@@ -107,4 +107,9 @@ void MainFormSignals::OnUpdateJoinState(bool joinPossible, bool losslessJoinPoss
     m_form.OnUpdateJoinState(joinPossible, losslessJoinPossible);
 }
 
+void MainFormSignals::SetCurrentItemUid(uint32_t uid)
+{
+    m_form.SetCurrentItemUid(uid);
+}
+
 } // namespace Zelmar

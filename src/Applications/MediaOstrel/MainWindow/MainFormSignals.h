@@ -30,6 +30,7 @@ public:
     void OnStartExtractSubtitles() override;
     void OnItemAboutToBeRemoved(uint32_t uid) override;
     void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible) override;
+    void SetCurrentItemUid(uint32_t uid) override;
 
 private:
     MainForm& m_form;

@@ -49,6 +49,8 @@ public slots:
     // The list is about to lose that item.
     virtual void OnItemAboutToBeRemoved(uint32_t) { }
     virtual void OnUpdateJoinState(bool, bool) { }
+    // The row the user works on; 0 for none.
+    virtual void SetCurrentItemUid(uint32_t) { }
 
 signals:
     void ConvertStartClicked();

@@ -18,13 +18,19 @@
 #include "ui/GuiToolkit/IconTheme.h"
 #include "ui/Hotkey/HotkeyManager.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QLocale>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
+
+#include <functional>
+#include <vector>
 
 namespace Zelmar {
 
@@ -51,6 +57,7 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
             m_customizationManager->SetCurrentLocale(m_lookAndFeelManager->GetCurrentLocale());
         }
         m_lookAndFeelManager->RegisterObserver(this);
+        FillLookAndFeelMenus();
     }
     if (auto* application = qobject_cast<OstrelApplication*>(QCoreApplication::instance())) {
         connect(m_mainForm, &MainForm::WhenCompleteModeChanged, application,
@@ -89,6 +96,46 @@ Mediator::~Mediator()
     m_hotkeyManager.reset();
     m_lookAndFeelManager.reset();
     m_customizationManager.reset();
+}
+
+void Mediator::FillLookAndFeelMenus()
+{
+    const auto fill = [](QMenu* menu, const std::vector<std::string>& values, const std::string& current,
+                          const std::function<QString(const std::string&)>& title,
+                          const std::function<void(const std::string&)>& choose) {
+        if (!menu) {
+            return;
+        }
+        auto* group = new QActionGroup(menu);
+        group->setExclusive(true);
+        for (const std::string& value : values) {
+            QAction* action = menu->addAction(title(value));
+            action->setCheckable(true);
+            action->setChecked(value == current);
+            group->addAction(action);
+            QObject::connect(action, &QAction::triggered, menu, [choose, value] { choose(value); });
+        }
+    };
+    auto lookAndFeel = m_lookAndFeelManager;
+    fill(m_mainForm->findChild<QMenu*>(QStringLiteral("m_localesMenu")), lookAndFeel->GetLocale(),
+        lookAndFeel->GetCurrentLocale(),
+        [](const std::string& locale) {
+            const QString name = QLocale(QString::fromStdString(locale)).nativeLanguageName();
+            return name.isEmpty() ? QString::fromStdString(locale) : name;
+        },
+        [lookAndFeel](const std::string& locale) { lookAndFeel->SetLocale(locale); });
+    // Until the preferences dialog offers it, the settings menu chooses the theme.
+    if (QMenu* settings = m_mainForm->findChild<QMenu*>(QStringLiteral("m_settingsMenu"))) {
+        QMenu* themes = new QMenu(tr("Theme"), settings);
+        themes->setObjectName(QStringLiteral("m_themesMenu"));
+        settings->insertMenu(settings->actions().value(1), themes);
+        fill(themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
+            [lookAndFeel](const std::string& theme) {
+                const std::string name = lookAndFeel->GetLocalizedThemeName(theme);
+                return QString::fromStdString(name.empty() ? theme : name);
+            },
+            [lookAndFeel](const std::string& theme) { lookAndFeel->SetTheme(theme); });
+    }
 }
 
 void Mediator::LoadHotkeys(const QString& folder)

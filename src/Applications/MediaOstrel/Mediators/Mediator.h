@@ -62,6 +62,9 @@ private slots:
     void OnApplicationStarted();
 
 private:
+    // The language and theme choices of the settings menu.
+    void FillLookAndFeelMenus();
+
     MainForm* m_mainForm;
     std::shared_ptr<App::ICustomizationManager> m_customizationManager;
     App::ISettingsManager* m_settingsManager = nullptr;

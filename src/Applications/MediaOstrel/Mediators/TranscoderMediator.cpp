@@ -32,6 +32,7 @@
 #include "ui/QtUtil/SystemActions.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,6 +50,8 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
+
+#include <algorithm>
 
 namespace Zelmar {
 
@@ -127,11 +130,44 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
         &MediaFileListModel::OnSelectAllFilesRequested);
     connect(&m_mainWindow, &IMainWindowSignals::RemoveCheckedFilesClicked, this, [this] { RemoveCheckedItems(); });
     connect(&m_mainWindow, &IMainWindowSignals::RemoveSelectedFilesClicked, this, [this] { RemoveCurrentItem(); });
-    connect(&m_mainWindow, &IMainWindowSignals::RemoveAllFilesClicked, m_listModel, &MediaFileListModel::RemoveAllFiles);
-    connect(&m_mainWindow, &IMainWindowSignals::FilesLoadingCanceled, this, [this] { m_model.AbortPendingActions(); });
+    connect(&m_mainWindow, &IMainWindowSignals::RemoveAllFilesClicked, this, &TranscoderMediator::OnRemoveAllFiles);
+    connect(&m_mainWindow, &IMainWindowSignals::FilesLoadingCanceled, this, &TranscoderMediator::OnFilesLoadingCanceled);
+    connect(&m_mainWindow, &IMainWindowSignals::DuplicateRowsTriggered, this,
+        &TranscoderMediator::OnDuplicateSelectedFiles);
     connect(m_listModel, &MediaFileListModel::ItemAboutToRemove, &m_mainWindow,
         &IMainWindowSignals::OnItemAboutToBeRemoved);
     connect(m_listModel, &MediaFileListModel::Error, &m_mainWindow, &IMainWindowSignals::ShowErrorMessage);
+    // Join is offered while the listed files can be joined; not while a batch runs. Whether they
+    // can is a look at every item, so a burst of changes asks once.
+    m_joinStateUpdate.setSingleShot(true);
+    m_joinStateUpdate.setInterval(100);
+    connect(&m_joinStateUpdate, &QTimer::timeout, this, [this] {
+        if (!(m_model.GetStatus() & 8u)) {
+            m_mainWindow.OnUpdateJoinState(m_listModel->IsJoinPossible(), m_listModel->IsLosslessJoinPossible());
+        }
+    });
+    const auto updateJoin = [this] { m_joinStateUpdate.start(); };
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int start) {
+        // Adding to an empty selection selects the first row; the first new row becomes current.
+        QAbstractItemView* view = m_mainWindow.GetFileListView();
+        if (parent.isValid() || !view || !view->selectionModel()) {
+            return;
+        }
+        if (!view->selectionModel()->hasSelection()) {
+            view->selectionModel()->select(m_listModel->index(0), QItemSelectionModel::ClearAndSelect);
+        }
+        view->selectionModel()->setCurrentIndex(m_listModel->index(start), QItemSelectionModel::NoUpdate);
+    });
+    if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
+        if (QItemSelectionModel* selection = view->selectionModel()) {
+            connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+                m_mainWindow.SetCurrentItemUid(current.isValid() ? m_listModel->GetUidByRow(current.row()) : 0);
+            });
+        }
+    }
     if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
         connect(panel, &PresetsWidget::CurrentPresetChanged, this, [this](QListWidgetItem* item) {
             if (item) {
@@ -376,26 +412,97 @@ void TranscoderMediator::UpdateListHeader()
     }
 }
 
-void TranscoderMediator::RemoveCheckedItems()
+void TranscoderMediator::RemoveRows(QModelIndexList indexes)
 {
-    std::vector<std::uint32_t> checked;
-    for (const auto& item : m_model.GetCheckedItems()) {
-        checked.push_back(item->GetUid());
-    }
-    for (std::uint32_t uid : checked) {
-        const QModelIndex index = m_listModel->GetIndexByUid(uid);
+    // From the bottom up, so the rows still to go keep their numbers.
+    std::sort(indexes.begin(), indexes.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+    for (const QModelIndex& index : indexes) {
         if (index.isValid()) {
             m_listModel->RemoveItem(QPersistentModelIndex(index));
         }
+    }
+    UpdateListHeader();
+}
+
+void TranscoderMediator::RemoveCheckedItems()
+{
+    QModelIndexList indexes;
+    for (const auto& item : m_model.GetCheckedItems()) {
+        const QModelIndex index = m_listModel->GetIndexByUid(item->GetUid());
+        if (index.isValid()) {
+            indexes.append(index);
+        }
+    }
+    if (!indexes.isEmpty()) {
+        RemoveRows(indexes);
     }
 }
 
 void TranscoderMediator::RemoveCurrentItem()
 {
     QAbstractItemView* view = m_mainWindow.GetFileListView();
-    const QModelIndex current = view ? view->currentIndex() : QModelIndex();
-    if (current.isValid()) {
-        m_listModel->RemoveItem(QPersistentModelIndex(current));
+    QModelIndexList indexes = view && view->selectionModel() ? view->selectionModel()->selectedRows(0) : QModelIndexList();
+    if (indexes.isEmpty() && view && view->currentIndex().isValid()) {
+        indexes.append(view->currentIndex());
+    }
+    if (!indexes.isEmpty()) {
+        RemoveRows(indexes);
+    }
+}
+
+bool TranscoderMediator::ConfirmRemoveAll()
+{
+    Util::AlertBox box(Util::AlertBox::Question, QString(), tr("Remove all files?"), QMessageBox::Yes | QMessageBox::No,
+        nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setObjectName(QStringLiteral("removeAllFilesQuestionAlertBox"));
+    box.setInformativeText(tr("All files will be removed from the list.  Are you sure?"));
+    return box.Exec() == QMessageBox::Yes;
+}
+
+void TranscoderMediator::OnRemoveAllFiles(bool requireConfirmation)
+{
+    if (m_listModel->rowCount() == 0) {
+        return;
+    }
+    if (requireConfirmation && !ConfirmRemoveAll()) {
+        return;
+    }
+    m_listModel->RemoveAllFiles();
+    UpdateListHeader();
+}
+
+void TranscoderMediator::OnFilesLoadingCanceled()
+{
+    m_model.AbortPendingActions();
+    for (const auto& item : m_model.GetNotReadyItems()) {
+        const std::uint32_t uid = item->GetUid();
+        const QModelIndex index = m_listModel->GetIndexByUid(uid);
+        if (index.isValid()) {
+            m_listModel->RemoveItem(QPersistentModelIndex(index));
+        }
+        m_model.RemoveItem(uid);
+    }
+    UpdateListHeader();
+}
+
+void TranscoderMediator::OnDuplicateSelectedFiles()
+{
+    QAbstractItemView* view = m_mainWindow.GetFileListView();
+    if (!view || !view->selectionModel()) {
+        return;
+    }
+    std::vector<std::uint32_t> uids;
+    for (const QModelIndex& index : view->selectionModel()->selectedRows(0)) {
+        const std::uint32_t uid = m_listModel->GetUidByRow(index.row());
+        const std::shared_ptr<DataItem> item = uid ? m_model.GetItem(uid) : nullptr;
+        if (item && item->IsValidForTranscoding()) {
+            uids.push_back(uid);
+        }
+    }
+    if (!uids.empty()) {
+        m_listModel->DuplicateItems(uids);
+        UpdateListHeader();
     }
 }
 

@@ -12,7 +12,9 @@
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
 #include <QDateTime>
+#include <QModelIndexList>
 #include <QObject>
+#include <QTimer>
 
 class QSoundEffect;
 
@@ -105,6 +107,9 @@ public slots:
         const std::string& trackTitle) override;
     // A row's request; extraction goes through ExtractSubtitlesTrack.
     void ExtractSubtitles(uint32_t itemUid, size_t streamSubtitleId);
+    void OnRemoveAllFiles(bool requireConfirmation);
+    void OnFilesLoadingCanceled();
+    void OnDuplicateSelectedFiles();
 
 protected:
     // What leaves the program; tests replace them.
@@ -112,12 +117,15 @@ protected:
     virtual void ExploreFolder(const ioPath& folder, const std::vector<ioPath>& files);
     virtual void TurnOffSystem();
     virtual void HibernateSystem();
+    // "Remove all files?"; true for Yes.
+    virtual bool ConfirmRemoveAll();
 
 private:
     void LoadPresets();
     void FillPresetsPanel();
     void OnPresetChosen(const QString& id);
     void UpdateListHeader();
+    void RemoveRows(QModelIndexList indexes);
     void RemoveCheckedItems();
     void RemoveCurrentItem();
     void StartConversion(
@@ -160,6 +168,7 @@ private:
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     Conf::IPresetPtr m_currentPreset;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
+    QTimer m_joinStateUpdate;
 };
 
 } // namespace Zelmar

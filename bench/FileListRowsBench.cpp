@@ -130,24 +130,39 @@ int main(int argc, char** argv)
     }
     const double analysisSeconds = analysed.elapsed() / 1000.0;
 
-    // Scrolling: one step of a few rows at a time through the whole list, each repainted.
+    // Scrolling: one step of a third of a page at a time through the whole list, each step
+    // repainted; the first pass also builds the rows that come into view, the second finds
+    // them built.
     QScrollBar* bar = view->verticalScrollBar();
-    std::vector<double> steps;
-    bar->setValue(0);
-    QApplication::processEvents();
-    const int step = std::max(1, bar->pageStep() / 3);
-    for (int value = 0; value <= bar->maximum(); value += step) {
-        QElapsedTimer one;
-        one.start();
-        bar->setValue(value);
-        view->viewport()->repaint();
+    struct Pass {
+        double median = 0, p95 = 0, worst = 0;
+        size_t steps = 0;
+    };
+    const auto scrollThrough = [&]() {
+        std::vector<double> steps;
+        bar->setValue(0);
         QApplication::processEvents();
-        steps.push_back(one.nsecsElapsed() / 1e6);
-    }
-    std::sort(steps.begin(), steps.end());
-    const double median = steps.empty() ? 0 : steps[steps.size() / 2];
-    const double p95 = steps.empty() ? 0 : steps[std::min(steps.size() - 1, steps.size() * 95 / 100)];
-    const double worst = steps.empty() ? 0 : steps.back();
+        const int step = std::max(1, bar->pageStep() / 3);
+        for (int value = 0; value <= bar->maximum(); value += step) {
+            QElapsedTimer one;
+            one.start();
+            bar->setValue(value);
+            view->viewport()->repaint();
+            QApplication::processEvents();
+            steps.push_back(one.nsecsElapsed() / 1e6);
+        }
+        std::sort(steps.begin(), steps.end());
+        Pass pass;
+        pass.steps = steps.size();
+        if (!steps.empty()) {
+            pass.median = steps[steps.size() / 2];
+            pass.p95 = steps[std::min(steps.size() - 1, steps.size() * 95 / 100)];
+            pass.worst = steps.back();
+        }
+        return pass;
+    };
+    const Pass first = scrollThrough();
+    const Pass second = scrollThrough();
 
     std::printf("files: %d (platform %s)\n", count, qPrintable(QGuiApplication::platformName()));
     std::printf("rows inserted and their widgets opened: %lld ms after adding\n", static_cast<long long>(rowsOpenedAt));
@@ -156,7 +171,10 @@ int main(int argc, char** argv)
         static_cast<long long>(addCall));
     std::printf("rows with their full layout built after analysis: %d\n", fullRows);
     std::printf("longest GUI-thread stall while analysing: %.1f ms\n", longestStall / 1e6);
-    std::printf("scroll steps: %zu, median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", steps.size(), median,
-        p95, worst);
+    std::printf("scroll steps, first pass (rows built as they come into view): %zu, median %.2f ms, 95th percentile "
+                "%.2f ms, worst %.2f ms\n",
+        first.steps, first.median, first.p95, first.worst);
+    std::printf("scroll steps, second pass: median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", second.median,
+        second.p95, second.worst);
     return 0;
 }

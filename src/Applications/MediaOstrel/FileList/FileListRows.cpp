@@ -46,7 +46,15 @@ FileListRows::FileListRows(
     , m_thumbnails(new RowThumbnails(core, QSize(224, 128), this))
 {
     m_delegate->SetThumbnails(m_thumbnails);
-    connect(m_thumbnails, &RowThumbnails::ThumbnailReady, m_delegate, &DataItemDelegate::NeedToUpdateItem);
+    // Only the row whose picture arrived is refreshed, not every row asked whether it is meant.
+    connect(m_thumbnails, &RowThumbnails::ThumbnailReady, this, [this](std::uint32_t itemUid) {
+        const QModelIndex index = m_list->GetIndexByUid(itemUid);
+        if (m_view && index.isValid()) {
+            if (auto* row = qobject_cast<DataItemWidget*>(m_view->indexWidget(index))) {
+                row->UpdateWidget();
+            }
+        }
+    });
     connect(list, &MediaFileListModel::ItemAboutToRemove, m_thumbnails, &RowThumbnails::Forget);
     m_outputPathEditor->hide();
     if (header) {

@@ -93,7 +93,9 @@ TEST_P(MediaFileListClipRolesTest, RolesDescribeTheProbedClip)
     EXPECT_EQ(model.data(row, SourceSizeRole).toLongLong(), qlonglong(item->GetSourceMetadata().fileSize));
     EXPECT_EQ(model.data(row, OutputFormatRole).toString(), QString::fromStdString(item->GetPreset()->GetFormatName()));
     EXPECT_EQ(model.data(row, CheckedRole).toBool(), item->IsChecked());
-    EXPECT_EQ(model.data(row, ProcessingErrorRole).toInt(), 0);
+    // The item's own processing error, read as its code or as the error with its codec.
+    EXPECT_EQ(model.data(row, ProcessingErrorRole).toInt(), item->GetProcessingError().GetErrorCode());
+    EXPECT_EQ(model.data(row, ProcessingErrorRole).value<Proc::ProcessingError>(), item->GetProcessingError());
     EXPECT_FALSE(model.data(row, 274).isValid());
     EXPECT_FALSE(model.data(row, ValidItemCountRole).isValid());
 

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "CommandLineOptions.h"
+#include "Statistics/StatisticsDump.h"
 #include "CompositionRoot/Container.h"
 #include "CompositionRoot/IApplicationInteractor.h"
 #include "ExtendedLogging.h"
@@ -9,7 +10,9 @@
 #include "IPC/IPCFactory.h"
 #include "LinksInitialization.h"
 #include "LookAndFeelInitialization.h"
+#include "IPC/IIPCController.h"
 #include "MainWindow/MainForm.h"
+#include "Mediators/Mediator.h"
 #include "OstrelApplication.h"
 #include "SettingsInitialization.h"
 #include "StartupSequence.h"
@@ -193,6 +196,8 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     }
     Profiler::getProfiler().close();
     auto customization = application.GetCustomizationManager();
+    // The usage events go to the file the command line names, and nowhere else.
+    StartStatisticsDump(application.GetGeneralTracker(), commandLine->GetStatisticDumpFilePath());
 
     // 31-32. One instance at a time.
     const QString singleInstanceId = Util::Utf8ToQString(customization->GetSingleInstanceId());
@@ -222,6 +227,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     // An exception that ends the run before the event loop gave its result is a failure, not a 0.
     bool eventLoopReturned = false;
     std::unique_ptr<MainForm> mainWindow;
+    std::unique_ptr<Mediator> mediator;
     {
         Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
         try {
@@ -280,6 +286,17 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                 Profiler::getProfiler().open(Stat::PROFILER_MAIN_WINDOW_CREATE);
                 mainWindow = steps.makeMainWindow(model, registryProvider);
                 Profiler::getProfiler().commit();
+                std::shared_ptr<IIPCController> ipcController
+                    = IPCFactory::Instance() ? IPCFactory::Instance()->GetIPCController().lock() : nullptr;
+                if (ipcController) {
+                    ipcController->SetMainWindow(mainWindow.get());
+                }
+                // 51. The window's wiring: the conversion mediator, shortcuts, the files to add.
+                mediator = std::make_unique<Mediator>(mainWindow.get(), model, stimulusController,
+                    commandLine->GetStatisticDumpFilePath(), services.launchTypeProcessor, services.webConfigFactory);
+                if (ipcController) {
+                    ipcController->StartCommunication();
+                }
 
                 const LaunchArguments arguments = ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey);
                 if (!arguments.files.isEmpty()) {
@@ -326,6 +343,8 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
             LOG(ERROR) << "An unknown exception has been caught";
             result = eventLoopReturned ? result : -1;
         }
+        // The mediator stops a running batch and saves the window's state before the window goes.
+        mediator.reset();
         mainWindow.reset();
         FileStorageHolder::Instance().Reset();
         if (IPCFactory* ipc = IPCFactory::Instance()) {

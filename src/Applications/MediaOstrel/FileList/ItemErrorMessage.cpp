@@ -1,11 +1,15 @@
 #include "FileList/ItemErrorMessage.h"
 
 #include "app/AppCore/LinkKeys.h"
+#include "app/AppFramework/Application.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/DataItem.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QVariant>
 
 #include <algorithm>
@@ -19,22 +23,42 @@ QString Tr(const char* text)
     return QCoreApplication::translate("QObject", text);
 }
 
-// The application object resolves link ids to addresses when it offers GetUrl(int); without one
-// the links have no address and the texts still read right.
+// The application's links manager gives the addresses; without an application (or links) the
+// links have no address and the texts still read right.
 QString Link(URLKeys key)
 {
-    QString url;
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(application, "GetUrl", Qt::DirectConnection, Q_RETURN_ARG(QString, url),
-            Q_ARG(int, static_cast<int>(key)));
-    }
-    return url;
+    App::Application* application = App::Application::Instance();
+    return application ? application->GetUrl(key) : QString();
 }
 
 QString LinkStyle()
 {
     QCoreApplication* application = QCoreApplication::instance();
     return application ? application->property("linkStyle").toString() : QString();
+}
+
+// The file system that holds the output: here every path's root is "/", so the mount point of
+// the output folder (or of its nearest folder that exists) is what tells the user which disk is
+// full.
+QString MountPointOf(const ioPath& destination)
+{
+    QString folder = QString::fromStdString(destination.parent_path().ToUtf8());
+    if (folder.isEmpty()) {
+        folder = QString::fromStdString(destination.root_path().ToUtf8());
+    }
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(folder)) {
+        const QString up = QFileInfo(folder).path();
+        if (up == folder) {
+            break;
+        }
+        folder = up;
+    }
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && !storage.rootPath().isEmpty()) {
+        return storage.rootPath();
+    }
+    return QString::fromStdString(destination.root_path().ToUtf8());
 }
 
 QString ResolutionMessage(const std::string& codecId)
@@ -145,7 +169,7 @@ QString ConversionErrorMessage(const DataItem& item, const Proc::ProcessingError
     case 22:
         return Tr("Conversion error. The files could not be converted because there is not enough disk space on drive "
                   "%1. If you need assistance, please contact our <a href=\"%3\" style=\"%2\">Support Center</a>.")
-            .arg(QString::fromStdString(item.GetDestinationPath().root_path().ToUtf8()), style, support);
+            .arg(MountPointOf(item.GetDestinationPath()), style, support);
     case 26:
         return Tr("Sorry, this file is copyright protected and cannot be converted.");
     case 27:

@@ -41,6 +41,11 @@ void RegisterValueTypes()
     qRegisterMetaType<QVector<int>>("QVector<int>");
     qRegisterMetaType<boost::optional<int64_t>>("boost::optional<int64_t>");
     qRegisterMetaType<Zelmar::SubtitlesManager*>("Zelmar::SubtitlesManager *");
+    qRegisterMetaType<Proc::ProcessingError>("Zelmar::Proc::ProcessingError");
+    // Readers that want only the code read the error as a number.
+    static const bool converter = QMetaType::registerConverter<Proc::ProcessingError, int>(
+        [](const Proc::ProcessingError& error) { return error.GetErrorCode(); });
+    Q_UNUSED(converter);
 }
 
 QString FromUtf8(const std::string& text)
@@ -212,6 +217,15 @@ void MediaFileListItem::RefreshStreamTexts()
     m_textsBuilt = true;
 }
 
+void MediaFileListItem::RetranslateStreamTexts()
+{
+    if (!m_textsBuilt) {
+        return;
+    }
+    m_textsBuilt = false;
+    RefreshStreamTexts();
+}
+
 bool MediaFileListItem::IsEdited(const std::vector<Proc::SettingsEditStreamPtr>& streams) const
 {
     for (const Proc::SettingsEditStreamPtr& stream : streams) {
@@ -277,8 +291,9 @@ QVariant MediaFileListItem::Data(int role)
     case AutoConvertRole:
         return m_model ? m_model->GetAutoConvertFlag(m_uid) : false;
     case ProcessingErrorRole:
-        // The error itself reaches the rows through the message of ErrorMessageRole.
-        return 0;
+        // The item's own error, with the codec it concerns: the row's status text and its
+        // low-volume check depend on the code; read as a number it is the code.
+        return QVariant::fromValue(m_item->GetProcessingError());
     case LowVolumeRole:
         return LowVolume();
     case SubtitlesManagerRole:

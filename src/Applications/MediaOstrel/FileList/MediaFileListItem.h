@@ -29,6 +29,8 @@ public:
 
     // Builds the stream texts of roles 276 and 277 once.
     void RefreshStreamTexts();
+    // Builds the stream texts again, in the language now in force.
+    void RetranslateStreamTexts();
     void RefreshDataItem();
 
     std::uint32_t GetUid() const { return m_uid; }

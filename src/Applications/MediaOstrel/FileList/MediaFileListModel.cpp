@@ -10,7 +10,9 @@
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QEvent>
 #include <QIODevice>
 #include <QMimeData>
 
@@ -34,6 +36,9 @@ MediaFileListModel::MediaFileListModel(
     qRegisterMetaType<std::string>("std::string");
     m_model->RegisterEventHandler(&m_adapter);
     connect(this, &QAbstractItemModel::dataChanged, this, &MediaFileListModel::OnDataChanged);
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
     connect(m_effectListController.get(), &EffectListController::RemoveEffects, this,
         &MediaFileListModel::RemoveEffects);
     connect(m_effectListController.get(), &EffectListController::NeedToTrackRemoveEffect, this,
@@ -488,6 +493,19 @@ void MediaFileListModel::OnAllTranscodingCompleted(bool success, const Zelmar::P
 void MediaFileListModel::OnAllTranscodingAborted(const Zelmar::PathList& outputs)
 {
     emit AllTranscodingAborted(outputs);
+}
+
+bool MediaFileListModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) {
+        for (auto& row : m_rows) {
+            row.second->RetranslateStreamTexts();
+        }
+        if (!m_uids.empty()) {
+            emit dataChanged(index(J()), index(int(m_uids.size()) - 1 + J()), { VideoStreamTextsRole, AudioStreamTextsRole });
+        }
+    }
+    return QAbstractListModel::eventFilter(watched, event);
 }
 
 void MediaFileListModel::OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)

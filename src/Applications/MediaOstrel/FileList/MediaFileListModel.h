@@ -113,6 +113,11 @@ public slots:
     void OnApplyBitrateToAllRequested(uint32_t itemUid);
     void OnSelectAllFilesRequested(bool selected);
 
+protected:
+    // The application's language changes: the translated stream texts of every row are built
+    // again, once for the whole list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 

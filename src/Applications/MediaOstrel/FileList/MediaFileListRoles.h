@@ -49,7 +49,7 @@ enum MediaFileListRole : int {
     AudioStreamTextsRole = 277, // QStringList
     ErrorMessageRole = 278, // QString
     AutoConvertRole = 279, // bool
-    ProcessingErrorRole = 281, // int
+    ProcessingErrorRole = 281, // Zelmar::Proc::ProcessingError, converts to int (its code)
     LowVolumeRole = 282, // bool
     SubtitlesManagerRole = 283, // Zelmar::SubtitlesManager*
     CheckedRole = 284, // bool, read and write

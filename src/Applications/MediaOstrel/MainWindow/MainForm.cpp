@@ -1,15 +1,54 @@
 #include "MainWindow/MainForm.h"
 
+#include "FileList/FilePreloadingController.h"
+#include "FileList/FilePreloadingWidget.h"
+#include "FileList/ItemListHeader.h"
+#include "IPC/FileStorageHolder.h"
+#include "MainWindow/CloseConformationDialog.h"
+#include "MainWindow/DragDropListView.h"
+#include "MainWindow/MainFormSignals.h"
+#include "Presets/PresetsWidget.h"
+#include "Tutorials/IntroTutorialPanel.h"
+#include "ui_MainForm.h"
+
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
 #include "app/AppFramework/ILifetimeManager.h"
+#include "app/Localization/LocalizationManager.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "base/StringConv/StringConv.h"
+#include "components/Gui/DragAndDropArea.h"
+#include "media/FormatConfig/FormatFunctions.h"
+#include "media/FormatConfig/IFormatFile.h"
+#include "media/OstrelCore/Settings.h"
+#include "media/OstrelCore/TranscoderModel.h"
+#include "ui/GuiToolkit/AddDestinationButton.h"
+#include "ui/GuiToolkit/IconButton.h"
+#include "ui/GuiToolkit/IconTheme.h"
+#include "app/AppFramework/ILookAndFeelManager.h"
+#include "ui/GuiToolkit/RoundWidgetCorners.h"
+#include "ui/GuiToolkit/StylizedButton.h"
+#include "ui/QtControls/StandardDialogs.h"
+#include "ui/QtUtil/AlertBox.h"
+#include "ui/QtUtil/TimeFormatting.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QListWidgetItem>
+#include <QMenu>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <glog/logging.h>
+
+#include <stdexcept>
 
 namespace Zelmar {
 
@@ -17,10 +56,66 @@ namespace {
 const std::string GeometryKey = "appWindowGeometry";
 const std::string StateKey = "appWindowState";
 
-std::shared_ptr<App::IApplicationSettingsManager> Settings()
+std::shared_ptr<App::ISettingsManager> ApplicationSettings()
 {
     App::Application* application = App::Application::Instance();
     return application ? application->GetSettingsManager() : nullptr;
+}
+
+std::shared_ptr<App::ILifetimeManager> Lifetime()
+{
+    App::Application* application = App::Application::Instance();
+    return application ? application->GetLifetimeManager() : nullptr;
+}
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.c_str(), int(text.size()));
+}
+
+ioPath ToPath(const QString& path)
+{
+    return ioPath(path.toUtf8().toStdString());
+}
+
+bool IsDvdCandidate(const QString& path)
+{
+    return path.endsWith(QLatin1String(".vob"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".ifo"), Qt::CaseInsensitive);
+}
+
+bool IsDvdFolder(const QDir& dir)
+{
+    if (dir.dirName().toUpper() == QLatin1String("VIDEO_TS")) {
+        return true;
+    }
+    return !dir.entryList({ QStringLiteral("*.ifo"), QStringLiteral("*.IFO") }, QDir::Files).isEmpty();
+}
+
+QString ApplicationTitle()
+{
+    if (App::Application* application = App::Application::Instance()) {
+        if (auto customization = application->GetCustomizationManager()) {
+            return Util::Utf8ToQString(customization->GetApplicationTitle());
+        }
+    }
+    return QStringLiteral("MediaOstrel");
+}
+
+const std::vector<std::string>& AllMediaGroups()
+{
+    static const std::vector<std::string> groups { Conf::IFormatFile::GROUP_ALL_VIDEO,
+        Conf::IFormatFile::GROUP_ALL_AUDIO, Conf::IFormatFile::GROUP_ALL_IMAGES };
+    return groups;
+}
+
+QString Patterns(const std::string& group)
+{
+    QString patterns;
+    for (const std::string& extension : Conf::GetSupportedFormatExtensions(group)) {
+        patterns += QStringLiteral("*.") + QString::fromLatin1(extension.c_str()) + QLatin1Char(' ');
+    }
+    return patterns;
 }
 } // namespace
 
@@ -28,47 +123,927 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
     , m_model(model)
+    , m_ui(new Ui::MainFormClass())
+    , m_platform(QStringLiteral("linux"))
+    , m_settings(ApplicationSettings())
+    , m_dragDropFilter(this)
     , m_registryProvider(registryProvider)
 {
-    setObjectName(QStringLiteral("MainFormClass"));
-    resize(994, 449);
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    m_aiFeatureButton = new QToolButton(central);
-    m_aiFeatureButton->setObjectName(QStringLiteral("aiFeatureButton"));
-    m_aiFeatureButton->setText(tr("AI Upscaling"));
-    layout->addWidget(m_aiFeatureButton, 0, Qt::AlignRight);
-    layout->addWidget(new QLabel(tr("Add files to convert"), central), 1, Qt::AlignCenter);
-    setCentralWidget(central);
+    m_ui->setupUi(this);
+    m_ui->files->setProperty("join", QStringLiteral("false"));
 
-    QString title = QStringLiteral("MediaOstrel");
+    m_filePreloadingController = std::make_unique<Ostrel::FilePreloadingController>(m_ui->fileLoadingWidget, &m_model);
+    m_filePreloadingController->SetWidgetVisible(false);
+
+    m_localesMenu = new QMenu(tr("Language"), m_ui->settingsButton);
+    m_addMediaMenu = new QMenu(m_ui->addMediaButton);
+    m_settingsMenu = new QMenu(m_ui->settingsButton);
+    m_shareMenu = new QMenu(m_ui->shareButton);
+    m_afterConversionMenu = new QMenu(m_ui->onFinishedConvertationMenu);
+    GUI::StylizedButton::ConnectMenuEvent(m_ui->addMediaButton, m_addMediaMenu);
+    GUI::StylizedButton::ConnectMenuEvent(m_ui->settingsButton, m_settingsMenu);
+
+    qRegisterMetaType<Zelmar::Progress>("Zelmar::Progress");
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<std::string>("GUIEffectId");
+    qRegisterMetaType<uint>("uint32_t");
+    qRegisterMetaType<Zelmar::ioPath>("Zelmar::ioPath");
+    qRegisterMetaType<Zelmar::PathList>("Zelmar::PathList");
+
+    m_dragDropFilter.InstallDragDropObserver(this);
+    m_ui->dragFilesArea->installEventFilter(&m_dragDropFilter);
+    m_ui->files->AddObserver(this);
+
+    InitConnections();
+    InitActions();
+
+    m_selectionStatusTimer.setSingleShot(true);
+    m_selectionStatusTimer.setInterval(300);
+    m_remainingTimeTimer.setInterval(3000);
+    m_deviceChangeTimer.setSingleShot(true);
+    m_deviceChangeTimer.setInterval(3000);
+    connect(&m_remainingTimeTimer, &QTimer::timeout, this, &MainForm::UpdateRemainingTime);
+    connect(this, &MainForm::ConvertStartClicked, &m_remainingTimeTimer, qOverload<>(&QTimer::start));
+    connect(this, &MainForm::ConvertStopClicked, &m_remainingTimeTimer, &QTimer::stop);
+    connect(this, &MainForm::ConvertPauseClicked, &m_remainingTimeTimer, &QTimer::stop);
+    connect(this, &MainForm::ConvertResumeClicked, &m_remainingTimeTimer, qOverload<>(&QTimer::start));
+    m_ui->joinCheckBox->setEnabled(false);
+
+    connect(m_ui->minimizeToTray, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(&m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainForm::TrayMessageClicked);
+    connect(m_ui->presetSettingsButton, &QPushButton::clicked, this, &MainForm::ConfigurePresetClicked);
+    connect(m_ui->fileLoadingWidget, &Ostrel::FilePreloadingWidget::Canceled, this, &MainForm::FilesLoadingCanceled);
+    connect(m_ui->helpButton, &QToolButton::clicked, this, &MainForm::OnHelpButtonClicked);
+    connect(m_addMediaMenu, &QMenu::aboutToShow, this, [this] {
+        // The entries follow the window's enabled actions, which the status keeps current.
+        m_addMediaMenu->clear();
+        m_addMediaMenu->addAction(m_ui->actionAdd_Video);
+        m_addMediaMenu->addAction(m_ui->actionAdd_Audio);
+        m_addMediaMenu->addAction(m_ui->actionAdd_Image);
+        m_addMediaMenu->addAction(m_ui->actionAdd_Folder);
+        m_addMediaMenu->addAction(m_ui->actionAdd_DVD);
+    });
+
+    m_localesMenu->setObjectName(QStringLiteral("m_localesMenu"));
+    m_localesMenu->menuAction()->setObjectName(QStringLiteral("m_localesMenuAction"));
+    m_addMediaMenu->setObjectName(QStringLiteral("m_addMediaMenu"));
+    m_settingsMenu->setObjectName(QStringLiteral("m_settingsMenu"));
+    m_shareMenu->setObjectName(QStringLiteral("m_shareMenu"));
+    m_afterConversionMenu->setObjectName(QStringLiteral("m_afterConversionMenu"));
+    for (QMenu* menu : { m_addMediaMenu, m_settingsMenu, m_localesMenu, m_shareMenu }) {
+        GUI::RoundWidgetCorners(menu);
+    }
+    // The after-conversion button offers the when-complete choices.
+    m_afterConversionMenu->addAction(m_ui->actionDoNothing);
+    m_afterConversionMenu->addAction(m_ui->actionShutDown);
+    m_afterConversionMenu->addAction(m_ui->actionDoHybernate);
+    m_ui->onFinishedConvertationMenu->setMenu(m_afterConversionMenu);
+    // The preferences dialog and the update check are not offered until they exist.
+    m_settingsMenu->addMenu(m_localesMenu);
+    m_settingsMenu->addSeparator();
+    m_settingsMenu->addAction(m_ui->actionAbout);
+    connect(m_ui->actionCheck_For_Updates, &QAction::triggered, this, &MainForm::CheckForUpdatesRequested);
+    connect(m_ui->actionAbout, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, tr("About %1").arg(windowTitle()),
+            tr("<b>%1</b> %2<br>A desktop media converter.").arg(windowTitle(), QCoreApplication::applicationVersion()));
+    });
+
+    InitAddDestinationButton();
+    UpdateDragFilesAreaText();
+
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->settingsButton, m_ui->addMediaButton,
+             m_ui->shareButton, m_ui->helpButton, m_ui->aiFeatureButton, m_ui->zelmarIdButton }) {
+        Util::ApplyWidgetStyle(widget, QStringLiteral("accentColorOnClickButton"), "styleHint");
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->addMediaButton, m_ui->settingsButton,
+             m_ui->shareButton, m_ui->helpButton, m_ui->presetSettingsButton, m_ui->joinCheckBox, m_ui->start,
+             m_ui->onFinishedConvertationMenu, m_ui->stop, m_ui->resume, m_ui->pause, m_ui->minimizeToTray,
+             m_ui->zelmarIdButton }) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+
+    // Icons come from the desktop's icon theme; the theme's style sheet sizes the buttons.
+    bool dark = true;
     if (App::Application* application = App::Application::Instance()) {
-        if (auto customization = application->GetCustomizationManager()) {
-            title = Util::Utf8ToQString(customization->GetApplicationTitle());
+        if (auto lookAndFeel = application->GetLookAndFeel()) {
+            dark = QString::fromStdString(lookAndFeel->GetCurrentTheme()).contains(QLatin1String("Dark"));
         }
     }
-    setWindowTitle(title);
+    GUI::InitializeIconTheme(dark);
+    m_ui->addMediaButton->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    m_ui->aiFeatureButton->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
+    m_ui->settingsButton->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system")));
+    m_ui->shareButton->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
+    m_ui->zelmarIdButton->setIcon(QIcon::fromTheme(QStringLiteral("user-identity")));
+    m_ui->helpButton->setIcon(QIcon::fromTheme(QStringLiteral("help-contents")));
+    m_ui->presetSettingsButton->setIcon(QIcon::fromTheme(QStringLiteral("configure")));
+    m_ui->minimizeToTray->setIcon(QIcon::fromTheme(QStringLiteral("go-down")));
+    m_ui->onFinishedConvertationMenu->setIcon(QIcon::fromTheme(QStringLiteral("system-shutdown")));
+    m_trayIcon.setIcon(QIcon::fromTheme(QStringLiteral("video-x-generic")));
+    // Icon-only buttons are found by what they do.
+    m_ui->shareButton->setAccessibleName(tr("Share"));
+    m_ui->zelmarIdButton->setAccessibleName(tr("Account"));
+    m_ui->helpButton->setAccessibleName(tr("Show Help"));
+    m_ui->presetSettingsButton->setAccessibleName(tr("Customize"));
+    m_ui->joinCheckBox->setAccessibleName(tr("Join converted files"));
+    m_ui->minimizeToTray->setAccessibleName(tr("Minimize"));
+    m_ui->onFinishedConvertationMenu->setAccessibleName(tr("When complete"));
+
+    m_ui->retranslateUi(this);
+    setWindowTitle(ApplicationTitle());
+
+    // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
+    // wires one shows it.
+    m_ui->aiFeatureButtonFrame->hide();
+    m_ui->zelmarIdButton->hide();
+    m_ui->helpButton->hide();
+    m_ui->presetSettingsButtonFrame->hide();
+
+    m_signals = std::make_unique<MainFormSignals>(*this);
+    OnTranscoderModelStatusChanged(m_model.GetStatus());
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    disconnect(&m_selectionStatusTimer, nullptr, this, nullptr);
+    disconnect(&m_remainingTimeTimer, nullptr, this, nullptr);
+    m_ui->files->RemoveObserver(this);
+    m_dragDropFilter.RemoveDragDropObserver(this);
+    m_signals.reset();
+    m_filePreloadingController.reset();
+}
+
+void MainForm::InitConnections()
+{
+    connect(m_ui->addDestinationButton, &GUI::AddDestinationButton::AddDirectoryRequested, this,
+        &MainForm::DestinationBrowseClicked);
+    connect(m_ui->joinCheckBox, &QCheckBox::toggled, this, &MainForm::OnJoin);
+    connect(m_ui->start, &QPushButton::clicked, this, &MainForm::OnConvertStartClicked);
+    connect(m_ui->stop, &QPushButton::clicked, this, &MainForm::OnConvertStopClicked);
+    connect(m_ui->pause, &QPushButton::clicked, this, &MainForm::OnConvertPauseClicked);
+    connect(m_ui->resume, &QPushButton::clicked, this, &MainForm::OnConvertResumeClicked);
+    connect(m_ui->presetsPanel, &PresetsWidget::CurrentPresetChanged, this, &MainForm::OnCurrentPresetChanged);
+    connect(m_ui->itemListHeader, &ItemListHeader::SelectAllFiles, this, &MainForm::SelectAllFiles);
+    connect(m_ui->itemListHeader, &ItemListHeader::RemoveSelectedItems, this, &MainForm::RemoveCheckedFilesClicked);
+    connect(this, &MainForm::PreviewClipStatusUpdated, m_ui->presetsPanel, &PresetsWidget::SelectCurrentPreset);
+    connect(m_ui->dragFilesArea, &Ostrel::Gui::Details::DragAndDropArea::Clicked, this, &MainForm::OnDragAreaClicked);
+    connect(m_ui->presetsPanel, &PresetsWidget::CurrentPresetChanged, this, &MainForm::ShowCurrentPreset);
+    connect(m_ui->presetsPanel, &PresetsWidget::PresetIsChosen, this, &MainForm::SetPresetChosen);
+}
+
+void MainForm::InitActions()
+{
+    m_ui->menuBar->hide();
+    connect(m_ui->actionAdd_Video, &QAction::triggered, this, &MainForm::OnAddVideoClicked);
+    connect(m_ui->actionAdd_Folder, &QAction::triggered, this, &MainForm::OnAddFolderClicked);
+    connect(m_ui->actionAdd_Audio, &QAction::triggered, this, &MainForm::OnAddAudioClicked);
+    connect(m_ui->actionAdd_DVD, &QAction::triggered, this, &MainForm::OnAddDVDClicked);
+    connect(m_ui->actionAdd_Image, &QAction::triggered, this, &MainForm::OnAddImageClicked);
+    connect(m_ui->actionFile_Information, &QAction::triggered, this, &MainForm::OnFileInfoClickedInMenu);
+    connect(m_ui->actionDuplicate, &QAction::triggered, this, &MainForm::DuplicateRowsTriggered);
+    connect(m_ui->actionRemove, &QAction::triggered, this, &MainForm::RemoveSelectedFilesClicked);
+    connect(m_ui->actionRemove_All, &QAction::triggered, this, [this] { emit RemoveAllFilesClicked(true); });
+    connect(m_ui->actionConvert, &QAction::triggered, this, &MainForm::OnConvertStartClicked);
+    connect(m_ui->actionStop, &QAction::triggered, this, &MainForm::OnConvertStopClicked);
+    connect(m_ui->actionResume, &QAction::triggered, this, &MainForm::OnConvertResumeClicked);
+    connect(m_ui->actionPause, &QAction::triggered, this, &MainForm::OnConvertPauseClicked);
+    connect(m_ui->actionDoNothing, &QAction::triggered, this, [this] { SetWhenCompleteAction(0); });
+    connect(m_ui->actionDoHybernate, &QAction::triggered, this, [this] { SetWhenCompleteAction(2); });
+    connect(m_ui->actionShutDown, &QAction::triggered, this, [this] { SetWhenCompleteAction(1); });
+    m_ui->actionResume->setVisible(false);
+    m_ui->menuTools->addMenu(m_localesMenu);
+    connect(m_ui->actionMinimize, &QAction::triggered, this, &QWidget::showMinimized);
+    // The menu bar is hidden, so the window itself carries the actions: their shortcuts work
+    // wherever the focus is inside it.
+    addActions(findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void MainForm::SetWhenCompleteAction(int mode)
+{
+    m_ui->actionDoNothing->setChecked(mode == 0);
+    m_ui->actionShutDown->setChecked(mode == 1);
+    m_ui->actionDoHybernate->setChecked(mode == 2);
+    emit WhenCompleteModeChanged(mode);
+}
+
+void MainForm::InitAddDestinationButton()
+{
+    m_ui->addDestinationButton->SetCaption(QCoreApplication::translate("MainFormClass", "Save to..."));
+    m_ui->addDestinationButton->SetBaseToolTip(
+        QCoreApplication::translate("MainFormClass", "Select path to save video, audio and image files."));
+}
+
+void MainForm::UpdateDragFilesAreaText()
+{
+    m_ui->dragFilesArea->SetText(QCoreApplication::translate("MainFormClass", "Drag media files or folders here"));
+}
+
+// ---- settings --------------------------------------------------------------------------------
+
+std::string MainForm::StringSetting(const std::string& key, const QString& defaultValue) const
+{
+    const std::string fallback = defaultValue.toUtf8().toStdString();
+    return m_settings ? m_settings->GetString(key, fallback) : fallback;
+}
+
+void MainForm::SetStringSetting(const std::string& key, const QString& value)
+{
+    if (m_settings) {
+        m_settings->SetString(key, value.toUtf8().toStdString());
+    }
+}
+
+bool MainForm::BoolSetting(const std::string& key, bool defaultValue) const
+{
+    return m_settings ? m_settings->GetBool(key, defaultValue) : defaultValue;
+}
+
+void MainForm::SetBoolSetting(const std::string& key, bool value)
+{
+    if (m_settings) {
+        m_settings->SetBool(key, value);
+    }
+}
+
+// ---- adding media ----------------------------------------------------------------------------
 
 void MainForm::QueueFilesToAdd(const QStringList& paths)
 {
     m_queuedFiles.append(paths);
 }
 
+void MainForm::AddQueuedFiles()
+{
+    if (m_queuedFiles.isEmpty()) {
+        return;
+    }
+    const QStringList files = m_queuedFiles;
+    m_queuedFiles.clear();
+    AddFiles(files);
+}
+
+void MainForm::AddFile(QString path)
+{
+    AddFiles({ path });
+}
+
+void MainForm::AddFiles(const QStringList& paths)
+{
+    if (m_model.GetStatus() & StatusConverting) {
+        // The list must not change under a running batch; what arrives now waits for its end.
+        VLOG(30) << "Cannot add files during converting";
+        m_filesAfterBatch.append(paths);
+        return;
+    }
+    if (paths.isEmpty()) {
+        throw std::logic_error("Add list files is empty.");
+    }
+    std::vector<ioPath> files;
+    QString commonPath;
+    QStringList found;
+    const auto onDvd = [this](const QString& folder) { AddDvdPath(folder); };
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!path.isEmpty() && info.isDir()) {
+            found.append(CollectFolderFiles(path, onDvd));
+            commonPath = path;
+            if (commonPath.endsWith(QLatin1Char('/'))) {
+                commonPath.chop(1);
+            }
+        } else if (info.isFile()) {
+            found.append(path);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QStringList ordinary;
+    QStringList dvd;
+    for (const QString& path : found) {
+        (IsDvdCandidate(path) ? dvd : ordinary).append(path);
+    }
+    while (!dvd.isEmpty()) {
+        const QString first = dvd.first();
+        const QDir folder = QFileInfo(first).dir();
+        if (IsDvdFolder(folder)) {
+            const QString absolute = folder.absolutePath();
+            QStringList rest;
+            for (const QString& candidate : dvd) {
+                if (QFileInfo(candidate).dir().absolutePath() != absolute) {
+                    rest.append(candidate);
+                }
+            }
+            dvd = rest;
+            if (!absolute.isEmpty()) {
+                emit AddDVD(ToPath(absolute));
+            }
+        } else {
+            dvd.removeFirst();
+            ordinary.append(first);
+        }
+    }
+    for (const QString& path : ordinary) {
+        files.push_back(ToPath(path));
+    }
+    if (files.size() == 1) {
+        emit AddItem(files.front());
+    } else if (files.size() > 1) {
+        emit AddListItems(files, commonPath);
+    }
+}
+
+QStringList MainForm::CollectFolderFiles(const QString& folder, const std::function<void(const QString&)>& onDvd)
+{
+    QCoreApplication::processEvents();
+    if (QFileInfo(folder).fileName() == QLatin1String("VIDEO_TS")) {
+        if (onDvd) {
+            onDvd(folder);
+        }
+        return {};
+    }
+    static const QStringList nameFilters = [] {
+        QStringList filters;
+        for (const std::string& group : AllMediaGroups()) {
+            for (const std::string& extension : Conf::GetSupportedFormatExtensions(group)) {
+                filters.append(QStringLiteral("*.") + QString::fromLatin1(extension.c_str()));
+            }
+        }
+        return filters;
+    }();
+    QStringList result;
+    QDirIterator files(folder, nameFilters, QDir::Files | QDir::NoSymLinks);
+    while (files.hasNext()) {
+        files.next();
+        result.append(files.filePath());
+    }
+    QDirIterator folders(folder, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    while (folders.hasNext()) {
+        folders.next();
+        result.append(CollectFolderFiles(folders.filePath(), onDvd));
+    }
+    return result;
+}
+
+void MainForm::AddDvdPath(const QString& path)
+{
+    if (!path.isEmpty()) {
+        emit AddDVD(ToPath(path));
+    }
+}
+
+bool MainForm::IsAcceptable(const std::string&)
+{
+    return true;
+}
+
+bool MainForm::OnDropped(const std::string& path)
+{
+    m_droppedPaths.append(Utf8(path));
+    if (!m_dropPending) {
+        m_dropPending = true;
+        QTimer::singleShot(0, this, &MainForm::OnFilesDropped);
+    }
+    return true;
+}
+
+void MainForm::OnFilesDropped()
+{
+    m_dropPending = false;
+    QStringList paths;
+    paths.swap(m_droppedPaths);
+    paths.removeAll(QString());
+    if (!paths.isEmpty()) {
+        AddFiles(paths);
+    }
+}
+
+QString MainForm::MakeGroupFilter(const std::string& group) const
+{
+    const auto localization = Core::GetLocalizationManagerForDomain("core");
+    QString filter = Utf8(localization ? localization->Translate(group) : group) + QStringLiteral(" (");
+    const std::string tip = Conf::GetFormatExtentionTip(group);
+    if (!tip.empty()) {
+        filter += QString::fromLatin1(tip.c_str()) + QStringLiteral(") (");
+    }
+    return filter + Patterns(group) + QLatin1Char(')');
+}
+
+QString MainForm::MakeMediaFileFilter(const std::vector<std::string>& groups) const
+{
+    QString filter = tr("All Media Files (*.mp4;*.avi;*.mp3;...)") + QStringLiteral(" (");
+    for (const std::string& group : groups) {
+        filter += Patterns(group);
+    }
+    filter += QStringLiteral(");;");
+    for (const std::string& group : groups) {
+        filter += MakeGroupFilter(group) + QStringLiteral(";;");
+    }
+    filter += tr("All Files") + QStringLiteral(" (*.*);;");
+    filter.chop(2);
+    return filter;
+}
+
+void MainForm::ShowOpenFilesDialog(const std::vector<std::string>& groups, const std::string& selectedGroup,
+    const std::string& key, const QString& defaultFolder)
+{
+    const QString folder = Utf8(StringSetting(key, defaultFolder));
+    QString selected = selectedGroup.empty() ? QString() : MakeGroupFilter(selectedGroup);
+    const QStringList answer = QFileDialog::getOpenFileNames(this, tr("Open File"), folder,
+        MakeMediaFileFilter(groups), selectedGroup.empty() ? nullptr : &selected, QFileDialog::HideNameFilterDetails);
+    if (answer.isEmpty()) {
+        return;
+    }
+    AddFiles(answer);
+    SetStringSetting(key, QFileInfo(answer.first()).dir().path());
+}
+
+void MainForm::OnAddVideoClicked()
+{
+    ShowOpenFilesDialog(AllMediaGroups(), Conf::IFormatFile::GROUP_ALL_VIDEO, Settings::lastVideoDirectory,
+        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+}
+
+void MainForm::OnAddAudioClicked()
+{
+    ShowOpenFilesDialog(AllMediaGroups(), Conf::IFormatFile::GROUP_ALL_AUDIO, Settings::lastAudioDirectory,
+        QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+}
+
+void MainForm::OnAddImageClicked()
+{
+    ShowOpenFilesDialog({ Conf::IFormatFile::GROUP_ALL_IMAGES }, Conf::IFormatFile::GROUP_ALL_IMAGES,
+        Settings::lastImageDirectory, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
+void MainForm::OnDragAreaClicked()
+{
+    ShowOpenFilesDialog(AllMediaGroups(), std::string(), Settings::lastVideoDirectory,
+        QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+}
+
+void MainForm::OnAddFolderClicked()
+{
+    const QString folder = Utf8(StringSetting(
+        Settings::lastAddFolderDirectory, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)));
+    const QString answer = QFileDialog::getExistingDirectory(this, tr("Add Folder"), folder, QFileDialog::ShowDirsOnly);
+    if (answer.isNull()) {
+        return;
+    }
+    // The next dialog opens beside the chosen folder.
+    SetStringSetting(Settings::lastAddFolderDirectory, QFileInfo(answer).dir().path());
+    AddFiles({ answer });
+}
+
+void MainForm::OnAddDVDClicked()
+{
+    const QString folder = Utf8(
+        StringSetting(Settings::lastDVDDirectory, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)));
+    const QString answer = Gui::StandardDialogs::getDVDDirectory(this, tr("Open DVD"), folder, QFileDialog::ShowDirsOnly);
+    if (!answer.isEmpty()) {
+        emit AddDVD(ToPath(answer));
+    }
+}
+
+void MainForm::OnAddDVDDriveClicked(QString dvdDrivePath)
+{
+    if (!dvdDrivePath.isEmpty()) {
+        AddDvdPath(dvdDrivePath);
+    }
+}
+
+void MainForm::OnAddFilesStorageClicked()
+{
+    if (auto storage = Ostrel::FileStorageHolder::Instance().GetStorage()) {
+        storage->RequestImport();
+    }
+}
+
+// ---- commands --------------------------------------------------------------------------------
+
+QMessageBox::StandardButton MainForm::Ask(
+    const QString& text, QMessageBox::StandardButtons buttons, const QString& yesToAllText)
+{
+    Util::AlertBox box(Util::AlertBox::Question, QString(), text, buttons, this, Util::AlertBox::DefaultFlags);
+    if (!yesToAllText.isEmpty()) {
+        box.SetButtonText(QMessageBox::YesToAll, yesToAllText);
+    }
+    return box.Exec();
+}
+
+bool MainForm::AskCloseAction(int& action)
+{
+    const bool hasWatchFolder = !StringSetting(Settings::watchFolderDirectory, QString()).empty();
+    CloseConformationDialog dialog(this, m_settings, hasWatchFolder);
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    if (!dialog.IsQuestionSkipped() && dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    action = dialog.GetSelectedAction();
+    return true;
+}
+
+void MainForm::OnConvertStartClicked()
+{
+    m_ui->progressBar->setValue(0);
+    m_ui->remainingTimeLabel->hide();
+    m_ui->remainingTimeTextLabel->hide();
+    m_ui->resume->hide();
+    m_ui->pause->show();
+    for (QWidget* button : std::initializer_list<QWidget*> { m_ui->stop, m_ui->pause, m_ui->resume }) {
+        button->setEnabled(true);
+        button->setCursor(Qt::ArrowCursor);
+    }
+    emit ConvertStartClicked();
+    if (!BoolSetting(Settings::isWasStartedConvert, Settings::isWasStartedConvertDefault)) {
+        SetBoolSetting(Settings::isWasStartedConvert, true);
+    }
+}
+
+void MainForm::OnConvertStopClicked()
+{
+    m_backgroundTooltipTimer.stop();
+    if (BoolSetting(Settings::confirmTrancodingCancel, Settings::confirmTrancodingCancelDefault)) {
+        const QMessageBox::StandardButton answer = Ask(tr("Are you sure you want to cancel conversion?"),
+            QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, tr("&Always Yes"));
+        if (answer == QMessageBox::YesToAll) {
+            SetBoolSetting(Settings::confirmTrancodingCancel, false);
+        } else if (answer != QMessageBox::Yes) {
+            return;
+        }
+    }
+    emit ConvertStopClicked();
+    for (QWidget* button : std::initializer_list<QWidget*> { m_ui->stop, m_ui->pause, m_ui->resume }) {
+        button->setEnabled(false);
+        button->setCursor(Qt::WaitCursor);
+    }
+}
+
+void MainForm::OnConvertPauseClicked()
+{
+    m_ui->pause->hide();
+    m_ui->resume->show();
+    emit ConvertPauseClicked();
+}
+
+void MainForm::OnConvertResumeClicked()
+{
+    m_ui->resume->hide();
+    m_ui->pause->show();
+    emit ConvertResumeClicked();
+}
+
+bool MainForm::OnQuit()
+{
+    if (m_quitting) {
+        return true;
+    }
+    const bool converting = m_model.GetStatus() & StatusConverting;
+    if (converting
+        && Ask(tr("Conversion has not been completed. Are you sure you want to close the program?"),
+               QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes) {
+        return false;
+    }
+    if (!m_watchFolderMode) {
+        int action = 1;
+        if (!AskCloseAction(action)) {
+            return false;
+        }
+        if (action == 0) {
+            emit EnableWatchFolder();
+            return false;
+        }
+    }
+    // The batch may have ended while the question was open.
+    if (m_model.GetStatus() & StatusConverting) {
+        emit NotifyOnQuit();
+    }
+    m_quitting = true;
+    QApplication::closeAllWindows();
+    if (auto lifetime = Lifetime()) {
+        lifetime->tryToQuit();
+    } else if (QThread::currentThread()->loopLevel() > 0) {
+        // Outside a running loop a quit request would only make every later dialog return at once.
+        QCoreApplication::quit();
+    }
+    return true;
+}
+
+void MainForm::OnJoin(bool join)
+{
+    m_ui->itemListHeader->SetJoinMode(join ? 1 : 0);
+    if (join) {
+        m_savedListSpacing = m_ui->files->spacing();
+        m_ui->files->setSpacing(0);
+        m_ui->files->setProperty("join", QStringLiteral("true"));
+    } else {
+        m_ui->files->setSpacing(m_savedListSpacing);
+        m_ui->files->setProperty("join", QStringLiteral("false"));
+    }
+    m_ui->files->style()->unpolish(m_ui->files);
+    m_ui->files->style()->polish(m_ui->files);
+    emit JoinToggled(join);
+}
+
+void MainForm::OnUpdateJoinState(bool joinPossible, bool)
+{
+    m_ui->joinCheckBox->setEnabled(joinPossible && !m_interfaceBlocked);
+}
+
+void MainForm::OnFileInfoClickedInMenu()
+{
+    const QModelIndex current = m_ui->files->currentIndex();
+    const uint32_t uid = current.isValid() ? current.data(257).toUInt() : 0;
+    if (uid != 0) {
+        emit FileInfoClickedInMenu(uid);
+    }
+}
+
+void MainForm::OnItemClicked(QModelIndex index)
+{
+    if (!m_interfaceBlocked) {
+        emit ItemClicked(index);
+    }
+}
+
+void MainForm::OnItemAboutToBeRemoved(uint32_t itemUid)
+{
+    emit WidgetModelItemRemoved(itemUid);
+}
+
+void MainForm::OnDestinationDirectoryChanged(QString path, bool destinationTheSameAsInput)
+{
+    m_model.SetDestinationTheSameAsSource(destinationTheSameAsInput);
+    m_model.SetDestinationDirectoryPath(ToPath(path), false);
+    m_ui->addDestinationButton->Refresh();
+    OnTranscoderModelStatusChanged(m_model.GetStatus());
+}
+
+void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
+{
+    emit CurrentPresetChanged(item);
+}
+
+void MainForm::OnHelpButtonClicked()
+{
+    emit OpenHelpWindow();
+}
+
+void MainForm::OnStartPlayback()
+{
+    emit ShowPlayer();
+}
+
+void MainForm::KickSelectionStatusTimer()
+{
+    if (!m_selectionStatusTimer.isActive()) {
+        m_selectionStatusTimer.start();
+    }
+}
+
+// ---- status and progress ---------------------------------------------------------------------
+
+void MainForm::OnTranscoderModelStatusChanged(unsigned int flags)
+{
+    const bool wasBlocked = m_interfaceBlocked;
+    m_interfaceBlocked = flags & StatusConverting;
+    UpdateConversionWidgets();
+    UpdateConversionActions();
+    if (flags & StatusConverting) {
+        if (QItemSelectionModel* selection = m_ui->files->selectionModel()) {
+            selection->clear();
+        }
+    }
+    emit BlockInterfaceSignal(m_interfaceBlocked);
+    setCursor((flags & StatusBusy) ? Qt::BusyCursor : Qt::ArrowCursor);
+    m_ui->presetsPanel->SelectCurrentPreset();
+    if (wasBlocked && !m_interfaceBlocked && !m_filesAfterBatch.isEmpty()) {
+        // What arrived during the batch is added once it is over, on the next turn of the loop so
+        // the batch's own end is handled first.
+        QTimer::singleShot(0, this, [this] {
+            if (m_model.GetStatus() & StatusConverting) {
+                return;
+            }
+            QStringList waiting;
+            waiting.swap(m_filesAfterBatch);
+            if (!waiting.isEmpty()) {
+                AddFiles(waiting);
+            }
+        });
+    }
+}
+
+void MainForm::UpdateConversionWidgets()
+{
+    const unsigned status = m_model.GetStatus();
+    const bool blocked = m_interfaceBlocked;
+    m_ui->filePanel->setCurrentWidget((status & StatusHasItems) ? m_ui->nonemptyPage : m_ui->emptyPage);
+    m_ui->presetsPanel->setEnabled(!blocked);
+    m_ui->bottomPanel->setCurrentWidget((status & StatusConverting) ? m_ui->stopPage : m_ui->startPage);
+    m_ui->presetIconLabel->setVisible(!blocked);
+    m_ui->start->setEnabled((status & StatusCanConvert) && !blocked && !(status & StatusBusy) && !m_windowBlocked);
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton,
+             m_ui->zelmarIdButton, m_ui->startPage, m_ui->addMediaButton, m_ui->settingsButton,
+             m_ui->itemListHeader, m_ui->files->viewport() }) {
+        widget->setEnabled(!blocked);
+    }
+    m_ui->stop->setEnabled(blocked);
+    m_ui->onFinishedConvertationMenu->setEnabled(blocked);
+}
+
+void MainForm::UpdateConversionActions()
+{
+    const unsigned status = m_model.GetStatus();
+    const bool blocked = m_interfaceBlocked;
+    const bool window = m_windowBlocked;
+    m_ui->actionConvert->setEnabled(!window && (status & StatusCanConvert) && !blocked && !(status & StatusBusy));
+    for (QAction* action : { m_ui->actionAdd_Folder, m_ui->actionAdd_Video, m_ui->actionAdd_Audio,
+             m_ui->actionAdd_Image, m_ui->actionAdd_DVD }) {
+        action->setEnabled(!window && !blocked);
+    }
+    m_ui->actionRemove->setEnabled(!window && !blocked && !m_outputPathEditorOpen);
+    m_ui->actionRemove_All->setEnabled(!window && !blocked && !m_outputPathEditorOpen);
+    m_ui->actionStop->setEnabled(!window && blocked);
+    m_ui->actionPause->setEnabled(!window && blocked && !(status & StatusPaused));
+}
+
+void MainForm::SetPresetChosen()
+{
+    m_ui->start->setEnabled((m_model.GetStatus() & StatusCanConvert) && !m_interfaceBlocked);
+}
+
+void MainForm::ShowCurrentPreset(QListWidgetItem* item)
+{
+    if (!item) {
+        return;
+    }
+    const QVariant name = item->data(PresetsWidget::PresetNameRole);
+    if (!name.isValid()) {
+        return;
+    }
+    m_ui->presetNameLabel->setText(name.toString());
+    m_ui->conversionPresetNameLabel->setText(name.toString());
+    if (item->data(PresetsWidget::PresetIconRole).isValid()) {
+        const QPixmap pixmap = item->icon().pixmap(43, 53, QIcon::Normal, QIcon::On);
+        m_ui->presetIconLabel->setPixmap(pixmap.scaled(43, 53, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+void MainForm::OnChangeTotalProgress(Zelmar::Progress progress)
+{
+    m_ui->progressBar->setValue(progress.percent);
+    m_progressText = tr("%1%").arg(progress.percent, 0, 10, QLatin1Char(' '));
+    m_ui->progressBar->setToolTip(m_progressText);
+    m_progress = progress;
+    if (m_trayIcon.isVisible()) {
+        m_trayIcon.setToolTip(tr("Total progress: %1%").arg(progress.percent, 0, 10, QLatin1Char(' ')));
+    }
+}
+
+void MainForm::UpdateRemainingTime()
+{
+    m_ui->remainingTimeLabel->show();
+    m_ui->remainingTimeTextLabel->show();
+    const int remaining = m_progress.remainingSeconds;
+    QString text;
+    if (remaining < 0) {
+        m_ui->remainingTimeLabel->hide();
+        m_ui->remainingTimeTextLabel->hide();
+    } else if (remaining == 0) {
+        text = tr("calculating...");
+    } else {
+        text = Util::DurationInSecondsToString(remaining, QStringLiteral("HH:mm:ss"));
+    }
+    m_ui->remainingTimeLabel->setText(text);
+}
+
+void MainForm::StopRamainingTimer()
+{
+    m_remainingTimeTimer.stop();
+}
+
+void MainForm::OnStartExtractSubtitles()
+{
+    m_ui->progressBar->setValue(0);
+    m_ui->remainingTimeLabel->hide();
+    m_ui->remainingTimeTextLabel->hide();
+    m_ui->resume->hide();
+    m_ui->pause->show();
+    for (QWidget* button : std::initializer_list<QWidget*> { m_ui->stop, m_ui->pause, m_ui->resume }) {
+        button->setEnabled(true);
+        button->setCursor(Qt::ArrowCursor);
+    }
+}
+
+void MainForm::OnAllTranscodingCompleted(bool success, Zelmar::PathList)
+{
+    m_ui->files->clearSelection();
+    if (!isVisible() && !m_watchFolderMode) {
+        if (success) {
+            showMinimized();
+            emit RestoredFromTray();
+        } else {
+            showNormal();
+        }
+    }
+    if (m_trayIcon.isVisible() && !m_watchFolderMode) {
+        m_trayIcon.hide();
+    }
+}
+
+void MainForm::ShowTrayMessage(QString title, QString text)
+{
+    if (m_trayIcon.isVisible()) {
+        m_trayIcon.showMessage(title, text, QSystemTrayIcon::Information, 10000);
+    }
+}
+
+// ---- the window ------------------------------------------------------------------------------
+
 QObject* MainForm::GetAiFeatureButton() const
 {
-    return m_aiFeatureButton;
+    return m_ui->aiFeatureButton;
+}
+
+ItemListHeader* MainForm::GetItemListHeader() const
+{
+    return m_ui->itemListHeader;
+}
+
+QAbstractItemView* MainForm::GetFileListView() const
+{
+    return m_ui->files;
+}
+
+PresetsWidget* MainForm::GetPresetsPanel() const
+{
+    return m_ui->presetsPanel;
+}
+
+void MainForm::SetShareWidgets(const QList<QWidget*>& widgets)
+{
+    m_shareMenu->clear();
+    m_shareWidgets = widgets;
+    // The share menu that shows them is not built yet.
+    m_ui->shareButton->hide();
+}
+
+GUI::ButtonWithMenu* MainForm::GetDirectoryButton()
+{
+    return m_ui->addDestinationButton;
+}
+
+void MainForm::ShowErrorMessage(const QString& title, const QString& text)
+{
+    Util::AlertBox box(Util::AlertBox::Error, title, text, QMessageBox::Ok, this, Util::AlertBox::DefaultFlags);
+    box.setTextFormat(Qt::RichText);
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    box.Exec();
+}
+
+void MainForm::ShowErrorBox(QString caption, QString message)
+{
+    ShowErrorMessage(caption, message);
+}
+
+QString MainForm::GetLinkStyle() const
+{
+    return qApp ? qApp->property("linkStyle").toString() : QString();
+}
+
+void MainForm::SetLinkStyle(const QString& style)
+{
+    if (qApp) {
+        qApp->setProperty("linkStyle", style);
+    }
+}
+
+QColor MainForm::GetPaletteLight() const
+{
+    return QApplication::palette().color(QPalette::Light);
+}
+
+void MainForm::SetPaletteLight(const QColor& color)
+{
+    QPalette palette = QApplication::palette();
+    palette.setBrush(QPalette::All, QPalette::Light, QBrush(color));
+    QApplication::setPalette(palette);
 }
 
 void MainForm::RestoreWindowState()
 {
-    auto settings = Settings();
+    auto settings = ApplicationSettings();
+    const std::vector<unsigned char> geometry = settings ? settings->GetByteArray(GeometryKey, {}) : std::vector<unsigned char>();
+    if (geometry.empty()) {
+        // A first start: room for a few rows of files, within the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            resize(qMin(1100, available.width() * 9 / 10), qMin(720, available.height() * 9 / 10));
+            move(available.center() - rect().center());
+        }
+    }
     if (!settings) {
         return;
     }
-    const std::vector<unsigned char> geometry = settings->GetByteArray(GeometryKey, {});
     if (!geometry.empty()) {
         restoreGeometry(QByteArray(reinterpret_cast<const char*>(geometry.data()), int(geometry.size())));
     }
@@ -78,9 +1053,9 @@ void MainForm::RestoreWindowState()
     }
 }
 
-void MainForm::StoreWindowState()
+void MainForm::SaveWindowState()
 {
-    auto settings = Settings();
+    auto settings = ApplicationSettings();
     if (!settings) {
         return;
     }
@@ -92,16 +1067,34 @@ void MainForm::StoreWindowState()
 
 void MainForm::closeEvent(QCloseEvent* event)
 {
-    StoreWindowState();
-    QMainWindow::closeEvent(event);
-    // The program does not end with its last window (watch folder, tray); closing the main window
-    // is what asks it to.
-    App::Application* application = App::Application::Instance();
-    if (auto lifetime = application ? application->GetLifetimeManager() : nullptr) {
-        lifetime->tryToQuit();
-    } else {
-        QCoreApplication::quit();
+    if (!OnQuit()) {
+        event->ignore();
+        return;
     }
+    SaveWindowState();
+    QMainWindow::closeEvent(event);
+}
+
+void MainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShowPending) {
+        m_firstShowPending = false;
+        // After the show has been handled, so the window is on screen before the files arrive.
+        QTimer::singleShot(0, this, &MainForm::FirstShow);
+    }
+}
+
+void MainForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_ui) {
+        m_ui->retranslateUi(this);
+        setWindowTitle(ApplicationTitle());
+        InitAddDestinationButton();
+        UpdateDragFilesAreaText();
+        m_localesMenu->setTitle(tr("Language"));
+    }
+    QMainWindow::changeEvent(event);
 }
 
 } // namespace Zelmar

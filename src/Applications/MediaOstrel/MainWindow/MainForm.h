@@ -1,48 +1,268 @@
 #pragma once
 
+#include "Mediators/IWidgetProvider.h"
+#include "Utils/Progress.h"
+#include "base/FilePath/ioPath.h"
+#include "ui/QtControls/DragDropEventFilter.h"
+#include "ui/QtControls/IDragDropEventFilterObserver.h"
+
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
 #include <QStringList>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
-class QToolButton;
+class QAbstractItemView;
+class QListWidgetItem;
+class QMenu;
+class DragDropListView;
+
+namespace Ui {
+class MainFormClass;
+}
 
 namespace Zelmar {
 
+class IMainWindowSignals;
+class ItemListHeader;
+class PresetsWidget;
 class TranscoderModel;
 namespace App {
 class IApplicationRegistryProvider;
+class ISettingsManager;
+} // namespace App
+namespace Ostrel {
+class FilePreloadingController;
+}
+namespace GUI {
+class AddDestinationButton;
 }
 
-// The main window: the program's top-level form. Files named on the command line are queued here
-// and handed to the file list once the application has started.
-class MainForm : public QMainWindow {
+// The main window: the list of files to convert, the output presets under it and the bottom
+// panel with the output folder, Convert, and the progress of a running batch. It adds files
+// (dialogs, folders, DVD folders, drops, the command line) and asks; the conversion mediator,
+// which hears its signals, runs the batch.
+class MainForm : public QMainWindow, public virtual Gui::IDragDropEventFilterObserver, public virtual IWidgetProvider {
     Q_OBJECT
+    Q_PROPERTY(QString linkStyle READ GetLinkStyle WRITE SetLinkStyle)
+    Q_PROPERTY(QString platform READ GetPlatform)
+    Q_PROPERTY(QString target READ GetTarget)
+    Q_PROPERTY(QColor paletteLight READ GetPaletteLight WRITE SetPaletteLight)
 public:
+    // Model status flags as the window reads them.
+    enum StatusFlag : unsigned {
+        StatusHasItems = 1,
+        StatusBusy = 2,
+        StatusCanConvert = 4,
+        StatusConverting = 8,
+        StatusPaused = 16,
+    };
+
     MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicationRegistryProvider>& registryProvider,
         QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~MainForm() override;
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
+
+    // What the conversion mediator talks to; lives as long as the window.
+    IMainWindowSignals& GetSignals() const { return *m_signals; }
+    Ui::MainFormClass& GetUi() const { return *m_ui; }
 
     void QueueFilesToAdd(const QStringList& paths);
     const QStringList& GetQueuedFiles() const { return m_queuedFiles; }
+    // Adds what the command line named, once the application has started.
+    void AddQueuedFiles();
+    // Files handed over while a batch converts; added when it ends.
+    const QStringList& GetFilesWaitingForBatch() const { return m_filesAfterBatch; }
+
+    // Folders are walked, DVD folders recognised; the result reaches the list through AddItem,
+    // AddListItems and AddDVD.
+    void AddFiles(const QStringList& paths);
+    void AddDvdPath(const QString& path);
+
     QObject* GetAiFeatureButton() const;
+    ItemListHeader* GetItemListHeader() const;
+    QAbstractItemView* GetFileListView() const;
+    PresetsWidget* GetPresetsPanel() const;
+    void SetShareWidgets(const QList<QWidget*>& widgets);
+    void SetCurrentItemUid(uint32_t uid) { m_currentItemUid = uid; }
+    uint32_t GetCurrentItemUid() const { return m_currentItemUid; }
     // Geometry and state stored by the last session ("appWindowGeometry", "appWindowState").
     void RestoreWindowState();
+    void SaveWindowState();
+    bool IsInterfaceBlocked() const { return m_interfaceBlocked; }
+    QTimer& GetRemainingTimeTimer() { return m_remainingTimeTimer; }
+
+    // The filter of the open-files dialog for these format groups.
+    QString MakeMediaFileFilter(const std::vector<std::string>& groups) const;
+    QString MakeGroupFilter(const std::string& group) const;
+    static QStringList CollectFolderFiles(const QString& folder, const std::function<void(const QString&)>& onDvd);
+
+    // IDragDropEventFilterObserver
+    bool IsAcceptable(const std::string& path) override;
+    bool OnDropped(const std::string& path) override;
+    // IWidgetProvider
+    GUI::ButtonWithMenu* GetDirectoryButton() override;
+    void ShowErrorMessage(const QString& title, const QString& text) override;
+
+    QString GetLinkStyle() const;
+    void SetLinkStyle(const QString& style);
+    QString GetPlatform() const { return m_platform; }
+    QString GetTarget() const { return m_target; }
+    QColor GetPaletteLight() const;
+    void SetPaletteLight(const QColor& color);
+
+    // Asks before quitting while a batch converts, offers the watch folder; true when the program
+    // goes on to quit.
+    bool OnQuit();
 
 signals:
+    void ItemClicked(QModelIndex index);
+    void CheckForUpdatesRequested();
+    void AllTranscodingCompleted(bool isSuccess, Zelmar::PathList lstPathConvertedItems);
+    void AllTranscodingAborted(Zelmar::PathList lstPathConvertedItems);
+    void NotifyOnQuit();
+    void WhenCompleteModeChanged(int mode);
+    void RestoredFromTray();
     // The program runs as a watch folder: the window stays hidden.
     void EnableWatchFolder();
+    void FileInfoClickedInMenu(uint32_t itemUid);
+    void CurrentPresetChanged(QListWidgetItem* item);
+    void ConfigurePresetClicked();
+    void PreviewClipStatusUpdated(bool inProgress);
+    void PreviewClipProgressUpdated(Zelmar::Progress progress);
+    void SelectAllFiles(bool selected);
+    void FirstShow();
+    void BlockInterfaceSignal(bool blocked);
+    void ConvertStartClicked();
+    void ConvertStopClicked();
+    void ConvertPauseClicked();
+    void ConvertResumeClicked();
+    void DestinationBrowseClicked();
+    void WidgetModelItemRemoved(uint32_t itemUid);
+    void ShowPlayer();
+    void SettingsChanged();
+    void TrayMessageClicked();
+    void AddListItems(Zelmar::PathList paths, QString commonPath);
+    void AddItem(Zelmar::ioPath path);
+    void AddDVD(Zelmar::ioPath path);
+    void JoinToggled(bool join);
+    void DuplicateRowsTriggered();
+    void RemoveSelectedFilesClicked();
+    void RemoveCheckedFilesClicked();
+    void RemoveAllFilesClicked(bool requireConfirmation);
+    void FilesLoadingCanceled();
+    void NeedToTrackOpenGLChange(bool software);
+    void OpenHelpWindow();
+
+public slots:
+    void OnFileInfoClickedInMenu();
+    void ShowErrorBox(QString caption, QString message);
+    void OnDestinationDirectoryChanged(QString path, bool destinationTheSameAsInput);
+    void StopRamainingTimer();
+    void OnAddAudioClicked();
+    void OnAddVideoClicked();
+    void OnAddDVDClicked();
+    void OnAddDVDDriveClicked(QString dvdDrivePath);
+    void OnAddImageClicked();
+    void OnAddFolderClicked();
+    void OnAddFilesStorageClicked();
+    void OnConvertStartClicked();
+    void AddFile(QString path);
+    void ShowTrayMessage(QString title, QString text);
+    void KickSelectionStatusTimer();
+    void OnStartPlayback();
+    void OnChangeTotalProgress(Zelmar::Progress progress);
+    void OnStartExtractSubtitles();
+    void OnTranscoderModelStatusChanged(unsigned int flags);
+    void OnItemAboutToBeRemoved(uint32_t itemUid);
+    void OnAllTranscodingCompleted(bool success, Zelmar::PathList outputs);
+    void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible);
+    void ShowCurrentPreset(QListWidgetItem* item);
+
+private slots:
+    void OnItemClicked(QModelIndex index);
+    void OnFilesDropped();
+    void OnDragAreaClicked();
+    void OnConvertStopClicked();
+    void OnConvertPauseClicked();
+    void OnConvertResumeClicked();
+    void UpdateRemainingTime();
+    void OnCurrentPresetChanged(QListWidgetItem* item);
+    void OnJoin(bool join);
+    void SetPresetChosen();
+    void OnHelpButtonClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Modal questions; tests answer them without a person.
+    virtual QMessageBox::StandardButton Ask(
+        const QString& text, QMessageBox::StandardButtons buttons, const QString& yesToAllText = QString());
+    // The close question with the watch-folder choice: false when the user cancelled; action is
+    // 0 for "keep running as a watch folder", 1 for "exit".
+    virtual bool AskCloseAction(int& action);
 
 private:
-    void StoreWindowState();
+    void InitConnections();
+    void InitActions();
+    void InitAddDestinationButton();
+    void UpdateDragFilesAreaText();
+    void UpdateConversionWidgets();
+    void UpdateConversionActions();
+    void ShowOpenFilesDialog(const std::vector<std::string>& groups, const std::string& selectedGroup,
+        const std::string& key, const QString& defaultFolder);
+    void SetWhenCompleteAction(int mode);
+    std::string StringSetting(const std::string& key, const QString& defaultValue) const;
+    void SetStringSetting(const std::string& key, const QString& value);
+    bool BoolSetting(const std::string& key, bool defaultValue) const;
+    void SetBoolSetting(const std::string& key, bool value);
 
     TranscoderModel& m_model;
-    std::shared_ptr<App::IApplicationRegistryProvider> m_registryProvider;
+    std::unique_ptr<Ui::MainFormClass> m_ui;
+    QString m_platform;
+    QString m_target;
+    QTimer m_selectionStatusTimer;
+    QTimer m_remainingTimeTimer;
+    QTimer m_deviceChangeTimer;
+    QTimer m_backgroundTooltipTimer;
+    std::shared_ptr<App::ISettingsManager> m_settings;
+    Gui::DragDropEventFilter m_dragDropFilter;
+    QStringList m_droppedPaths;
+    bool m_dropPending = false;
+    Progress m_progress { 0, 0, -1 };
+    QModelIndex m_contextIndex;
+    bool m_interfaceBlocked = false;
+    bool m_windowBlocked = false;
+    bool m_outputPathEditorOpen = false;
+    QSystemTrayIcon m_trayIcon;
+    QString m_progressText;
+    // Owned by the export manager.
+    QList<QWidget*> m_shareWidgets;
+    bool m_watchFolderMode = false;
+    QMenu* m_localesMenu = nullptr;
+    QMenu* m_addMediaMenu = nullptr;
+    QMenu* m_settingsMenu = nullptr;
+    QMenu* m_shareMenu = nullptr;
+    QMenu* m_afterConversionMenu = nullptr;
+    bool m_firstShowPending = true;
+    uint32_t m_currentItemUid = 0xFFFFFFFF;
+    int m_savedListSpacing = 0;
+    bool m_quitting = false;
     QStringList m_queuedFiles;
-    QToolButton* m_aiFeatureButton = nullptr;
+    QStringList m_filesAfterBatch;
+    std::shared_ptr<App::IApplicationRegistryProvider> m_registryProvider;
+    std::unique_ptr<Ostrel::FilePreloadingController> m_filePreloadingController;
+    std::unique_ptr<IMainWindowSignals> m_signals;
 };
 
 } // namespace Zelmar

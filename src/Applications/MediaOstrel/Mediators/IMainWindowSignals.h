@@ -4,12 +4,18 @@
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
 
+#include <QList>
+#include <QModelIndex>
 #include <QObject>
 #include <QString>
 
 class QAbstractItemView;
+class QListWidgetItem;
 
 namespace Zelmar {
+
+class ItemListHeader;
+class PresetsWidget;
 
 // What the conversion mediator needs of the main window: the buttons' signals, the completion
 // signals it re-emits from the list model, and the displays the mediator feeds. It is also the
@@ -24,6 +30,11 @@ public:
     void ShowErrorMessage(const QString& title, const QString& text) override = 0;
     // Null while the window has no list view.
     virtual QAbstractItemView* GetFileListView() = 0;
+    // Null while the window has none.
+    virtual PresetsWidget* GetPresetsPanel() { return nullptr; }
+    virtual ItemListHeader* GetItemListHeader() { return nullptr; }
+    // The export choices shown in the window's share menu.
+    virtual void SetShareWidgets(const QList<QWidget*>&) { }
 
 public slots:
     virtual void OnTranscoderModelStatusChanged(unsigned int) { }
@@ -35,6 +46,11 @@ public slots:
     virtual void OnDestinationDirectoryChanged(QString, bool) { }
     // A subtitle track is being written: the progress panel shows a run.
     virtual void OnStartExtractSubtitles() { }
+    // The list is about to lose that item.
+    virtual void OnItemAboutToBeRemoved(uint32_t) { }
+    virtual void OnUpdateJoinState(bool, bool) { }
+    // The row the user works on; 0 for none.
+    virtual void SetCurrentItemUid(uint32_t) { }
 
 signals:
     void ConvertStartClicked();
@@ -52,6 +68,20 @@ signals:
     // Relays of the running clip's state to the quality editors.
     void PreviewClipStatusUpdated(bool inProgress);
     void PreviewClipProgressUpdated(Zelmar::Progress progress);
+    // Files to add, with the preset that is current: one file, several (collected from the
+    // folder commonPath when not empty), one DVD folder.
+    void AddItem(Zelmar::ioPath path);
+    void AddListItems(Zelmar::PathList paths, QString commonPath);
+    void AddDVD(Zelmar::ioPath path);
+    void DestinationBrowseClicked();
+    void SelectAllFiles(bool selected);
+    void RemoveSelectedFilesClicked();
+    void RemoveCheckedFilesClicked();
+    void RemoveAllFilesClicked(bool requireConfirmation);
+    void DuplicateRowsTriggered();
+    void FilesLoadingCanceled();
+    void CurrentPresetChanged(QListWidgetItem* item);
+    void ItemClicked(QModelIndex index);
 };
 
 } // namespace Zelmar

@@ -2,7 +2,17 @@
 
 #include "FileList/MediaFileListModel.h"
 #include "IPC/FileStorageHolder.h"
+#include "FileList/ItemListHeader.h"
+#include "FileList/FileListRows.h"
 #include "Mediators/DestinationDirectoryMediator.h"
+#include "Presets/DefaultPresetInitializer.h"
+#include "Presets/PresetsWidget.h"
+#include "Constants/ProgramConstants.h"
+#include "app/AppCore/ICustomizationManager.h"
+#include "base/AppPaths/AppLocations.h"
+#include "media/MediaClient/PresetStorage.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
+#include "ui/QtUtil/Formatting.h"
 #include "SingleItemJobs/PreviewClipJob.h"
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/FormatConfig/IFormatCodecSubtitle.h"
@@ -22,6 +32,13 @@
 #include "ui/QtUtil/SystemActions.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidgetItem>
+#include <QStyledItemDelegate>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +50,8 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
+
+#include <algorithm>
 
 namespace Zelmar {
 
@@ -88,7 +107,74 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     m_batchTranscoder->SetTemporaryDir(ioPath(temporary.toUtf8().toStdString()));
     m_batchTranscoder->SetTranscoderModel(&m_model);
 
-    m_listModel = new MediaFileListModel(m_model, nullptr, this);
+    LoadPresets();
+    m_listModel = new MediaFileListModel(m_model, m_presetStorage, this);
+    // The live rows, the output name pop-up and the header's counts.
+    m_fileListRows = new FileListRows(
+        m_mainWindow.GetFileListView(), m_listModel, &m_model, m_mainWindow.GetItemListHeader(), this);
+    // Added files are analysed on the queue's workers; a model that already has a queue keeps it.
+    if (!m_model.GetMediaInfoExtractionQueue()) {
+        m_mediaInfoQueue = MediaInfoExtractorQueue::Create(m_model);
+        m_model.SetMediaInfoExtractionQueue(m_mediaInfoQueue);
+    }
+
+    connect(&m_mainWindow, &IMainWindowSignals::AddItem, this,
+        [this](const ioPath& path) { m_listModel->AddItem(path, m_currentPreset); });
+    connect(&m_mainWindow, &IMainWindowSignals::AddListItems, this,
+        [this](const Zelmar::PathList& paths, const QString& folder) {
+            m_listModel->AddListItems(paths, m_currentPreset, folder);
+        });
+    connect(&m_mainWindow, &IMainWindowSignals::AddDVD, this,
+        [this](const ioPath& path) { m_listModel->AddDVD(path, m_currentPreset); });
+    connect(&m_mainWindow, &IMainWindowSignals::SelectAllFiles, m_listModel,
+        &MediaFileListModel::OnSelectAllFilesRequested);
+    connect(&m_mainWindow, &IMainWindowSignals::RemoveCheckedFilesClicked, this, [this] { RemoveCheckedItems(); });
+    connect(&m_mainWindow, &IMainWindowSignals::RemoveSelectedFilesClicked, this, [this] { RemoveCurrentItem(); });
+    connect(&m_mainWindow, &IMainWindowSignals::RemoveAllFilesClicked, this, &TranscoderMediator::OnRemoveAllFiles);
+    connect(&m_mainWindow, &IMainWindowSignals::FilesLoadingCanceled, this, &TranscoderMediator::OnFilesLoadingCanceled);
+    connect(&m_mainWindow, &IMainWindowSignals::DuplicateRowsTriggered, this,
+        &TranscoderMediator::OnDuplicateSelectedFiles);
+    connect(m_listModel, &MediaFileListModel::ItemAboutToRemove, &m_mainWindow,
+        &IMainWindowSignals::OnItemAboutToBeRemoved);
+    connect(m_listModel, &MediaFileListModel::Error, &m_mainWindow, &IMainWindowSignals::ShowErrorMessage);
+    // Join is offered while the listed files can be joined; not while a batch runs. Whether they
+    // can is a look at every item, so a burst of changes asks once.
+    m_joinStateUpdate.setSingleShot(true);
+    m_joinStateUpdate.setInterval(100);
+    connect(&m_joinStateUpdate, &QTimer::timeout, this, [this] {
+        if (!(m_model.GetStatus() & 8u)) {
+            m_mainWindow.OnUpdateJoinState(m_listModel->IsJoinPossible(), m_listModel->IsLosslessJoinPossible());
+        }
+    });
+    const auto updateJoin = [this] { m_joinStateUpdate.start(); };
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this, updateJoin);
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int start) {
+        // Adding to an empty selection selects the first row; the first new row becomes current.
+        QAbstractItemView* view = m_mainWindow.GetFileListView();
+        if (parent.isValid() || !view || !view->selectionModel()) {
+            return;
+        }
+        if (!view->selectionModel()->hasSelection()) {
+            view->selectionModel()->select(m_listModel->index(0), QItemSelectionModel::ClearAndSelect);
+        }
+        view->selectionModel()->setCurrentIndex(m_listModel->index(start), QItemSelectionModel::NoUpdate);
+    });
+    if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
+        if (QItemSelectionModel* selection = view->selectionModel()) {
+            connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+                m_mainWindow.SetCurrentItemUid(current.isValid() ? m_listModel->GetUidByRow(current.row()) : 0);
+            });
+        }
+    }
+    if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
+        connect(panel, &PresetsWidget::CurrentPresetChanged, this, [this](QListWidgetItem* item) {
+            if (item) {
+                OnPresetChosen(item->data(PresetsWidget::PresetIdRole).toString());
+            }
+        });
+    }
 
     connect(&m_mainWindow, &IMainWindowSignals::JoinToggled, m_listModel, &MediaFileListModel::SetJoinMode);
     connect(m_listModel, &MediaFileListModel::TranscoderModelStatusChanged, &m_mainWindow,
@@ -147,6 +233,13 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
     connect(&m_mainWindow, &IMainWindowSignals::JoinToggled, m_destinationMediator.get(),
         &DestinationDirectoryMediator::SetJoin);
+    connect(&m_mainWindow, &IMainWindowSignals::DestinationBrowseClicked, m_destinationMediator.get(),
+        &DestinationDirectoryMediator::OnDestinationBrowseClicked);
+    m_mainWindow.SetShareWidgets(m_exportManager->GetExportWidgets());
+
+    FillPresetsPanel();
+    SelectInitialPreset();
+    UpdateListHeader();
 }
 
 TranscoderMediator::~TranscoderMediator()
@@ -162,10 +255,255 @@ TranscoderMediator::~TranscoderMediator()
     m_destinationMediator.reset();
     disconnect(m_listModel, nullptr, this, nullptr);
     m_model.RemoveAllItems();
+    if (m_mediaInfoQueue) {
+        m_mediaInfoQueue->RemoveAll();
+        // The model outlives this mediator; it must not keep analysing for nobody.
+        if (m_model.GetMediaInfoExtractionQueue() == m_mediaInfoQueue) {
+            m_model.SetMediaInfoExtractionQueue(nullptr);
+        }
+        m_mediaInfoQueue.reset();
+    }
     // The transcoder waits for its thread; no callback runs after this.
     m_batchTranscoder.reset();
     m_whenCompleteAction = nullptr;
     m_exportManager.reset();
+}
+
+namespace {
+// The user's last choice of preset.
+const std::string CurrentPresetKey = "currentPresetId";
+// The installer's file name, which may name an output format.
+const std::string InstallerNameKey = "InstallerName";
+} // namespace
+
+boost::intrusive_ptr<ClientAPI::PresetStorage> TranscoderMediator::GetPresetStorage() const
+{
+    return m_presetStorage;
+}
+
+void TranscoderMediator::LoadPresets()
+{
+    m_presetStorage = ClientAPI::PresetStorage::Create();
+    try {
+        m_presetStorage->LoadPresets(Settings::StandardPresetsPath(), Settings::UserPresetsPath());
+    } catch (const std::exception& e) {
+        // Without a catalogue nothing can be converted; the list still shows what was added.
+        LOG(ERROR) << "Cannot load the presets: " << boost::diagnostic_information(e);
+    }
+}
+
+void TranscoderMediator::FillPresetsPanel()
+{
+    PresetsWidget* panel = m_mainWindow.GetPresetsPanel();
+    if (!panel) {
+        return;
+    }
+    // The popular presets, in the catalogue's order for them.
+    QStringList ids;
+    QFile order(QString::fromStdString(Settings::PresetsOrderFilePath().ToUtf8()));
+    if (order.open(QIODevice::ReadOnly)) {
+        for (const QJsonValue& value : QJsonDocument::fromJson(order.readAll()).object().value("presets").toArray()) {
+            ids.append(value.toString());
+        }
+    }
+    std::vector<PresetsWidget::Entry> entries;
+    const auto add = [&](const Conf::IPresetPtr& preset) {
+        if (!preset) {
+            return;
+        }
+        const QString id = QString::fromStdString(preset->GetId());
+        for (const auto& entry : entries) {
+            if (entry.id == id) {
+                return;
+            }
+        }
+        bool video = false;
+        bool audio = false;
+        for (std::size_t i = 0; i < preset->GetStreamCount(); ++i) {
+            video = video || preset->GetStreamKind(i) == Conf::IPreset::StreamKindVideo;
+            audio = audio || preset->GetStreamKind(i) == Conf::IPreset::StreamKindAudio;
+        }
+        const QString container = QString::fromStdString(preset->GetContainer());
+        const bool image = container == QLatin1String("image2") || container == QLatin1String("gif");
+        const QString iconName = image ? QStringLiteral("image-x-generic")
+            : video                    ? QStringLiteral("video-x-generic")
+            : audio                    ? QStringLiteral("audio-x-generic")
+                                       : QStringLiteral("text-x-generic");
+        entries.push_back({ id, QString::fromStdString(m_presetStorage->LocalizedName(preset)),
+            QIcon::fromTheme(iconName) });
+    };
+    for (const QString& id : ids) {
+        add(m_presetStorage->GetPreset(id.toStdString()));
+    }
+    if (m_currentPreset) {
+        add(m_currentPreset);
+    }
+    panel->SetPresets(entries);
+}
+
+void TranscoderMediator::SelectInitialPreset()
+{
+    Conf::IPresetPtr preset;
+    const std::string last = m_settings ? m_settings->GetString(CurrentPresetKey, std::string()) : std::string();
+    if (!last.empty()) {
+        preset = m_presetStorage->GetPreset(last);
+    }
+    if (!preset) {
+        std::string fallback;
+        if (App::Application* application = App::Application::Instance()) {
+            if (auto customization = application->GetCustomizationManager()) {
+                fallback = customization->GetValue(Ostrel::SettingsKeys::DefaultPresetId);
+            }
+        }
+        const std::string installer = m_settings ? m_settings->GetString(InstallerNameKey, std::string()) : std::string();
+        const Ostrel::DefaultPresetInitializer initializer(
+            installer, fallback, Core::AppLocations::GetLocations().GetApplicationFolder());
+        preset = m_presetStorage->GetPreset(initializer.GetDefaultPresetId());
+    }
+    if (!preset) {
+        const std::vector<Conf::IPresetPtr> all = m_presetStorage->GetPresets();
+        if (!all.empty()) {
+            preset = all.front();
+        }
+    }
+    if (preset) {
+        SetCurrentPreset(preset);
+    }
+}
+
+void TranscoderMediator::SetCurrentPreset(const Conf::IPresetPtr& preset)
+{
+    m_currentPreset = preset;
+    if (!preset) {
+        return;
+    }
+    if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
+        const QString id = QString::fromStdString(preset->GetId());
+        if (!panel->SetCurrentPresetId(id)) {
+            FillPresetsPanel();
+            panel->SetCurrentPresetId(id);
+        }
+        if (QListWidgetItem* item = panel->GetCurrentItem()) {
+            // The bottom panel shows the preset's name and icon.
+            emit panel->CurrentPresetChanged(item);
+        }
+    }
+}
+
+void TranscoderMediator::OnPresetChosen(const QString& id)
+{
+    const Conf::IPresetPtr preset = m_presetStorage->GetPreset(id.toStdString());
+    if (!preset || preset == m_currentPreset) {
+        return;
+    }
+    m_currentPreset = preset;
+    if (m_settings) {
+        m_settings->SetString(CurrentPresetKey, preset->GetId());
+    }
+    // Every listed item converts to the chosen preset.
+    m_model.UpdateGeneralPreset(preset);
+    emit PresetChanged();
+}
+
+void TranscoderMediator::UpdateListHeader()
+{
+    if (m_fileListRows) {
+        m_fileListRows->RefreshHeader();
+    }
+}
+
+void TranscoderMediator::RemoveRows(QModelIndexList indexes)
+{
+    // From the bottom up, so the rows still to go keep their numbers.
+    std::sort(indexes.begin(), indexes.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid()) {
+            m_listModel->RemoveItem(QPersistentModelIndex(index));
+        }
+    }
+    UpdateListHeader();
+}
+
+void TranscoderMediator::RemoveCheckedItems()
+{
+    QModelIndexList indexes;
+    for (const auto& item : m_model.GetCheckedItems()) {
+        const QModelIndex index = m_listModel->GetIndexByUid(item->GetUid());
+        if (index.isValid()) {
+            indexes.append(index);
+        }
+    }
+    if (!indexes.isEmpty()) {
+        RemoveRows(indexes);
+    }
+}
+
+void TranscoderMediator::RemoveCurrentItem()
+{
+    QAbstractItemView* view = m_mainWindow.GetFileListView();
+    QModelIndexList indexes = view && view->selectionModel() ? view->selectionModel()->selectedRows(0) : QModelIndexList();
+    if (indexes.isEmpty() && view && view->currentIndex().isValid()) {
+        indexes.append(view->currentIndex());
+    }
+    if (!indexes.isEmpty()) {
+        RemoveRows(indexes);
+    }
+}
+
+bool TranscoderMediator::ConfirmRemoveAll()
+{
+    Util::AlertBox box(Util::AlertBox::Question, QString(), tr("Remove all files?"), QMessageBox::Yes | QMessageBox::No,
+        nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setObjectName(QStringLiteral("removeAllFilesQuestionAlertBox"));
+    box.setInformativeText(tr("All files will be removed from the list.  Are you sure?"));
+    return box.Exec() == QMessageBox::Yes;
+}
+
+void TranscoderMediator::OnRemoveAllFiles(bool requireConfirmation)
+{
+    if (m_listModel->rowCount() == 0) {
+        return;
+    }
+    if (requireConfirmation && !ConfirmRemoveAll()) {
+        return;
+    }
+    m_listModel->RemoveAllFiles();
+    UpdateListHeader();
+}
+
+void TranscoderMediator::OnFilesLoadingCanceled()
+{
+    m_model.AbortPendingActions();
+    for (const auto& item : m_model.GetNotReadyItems()) {
+        const std::uint32_t uid = item->GetUid();
+        const QModelIndex index = m_listModel->GetIndexByUid(uid);
+        if (index.isValid()) {
+            m_listModel->RemoveItem(QPersistentModelIndex(index));
+        }
+        m_model.RemoveItem(uid);
+    }
+    UpdateListHeader();
+}
+
+void TranscoderMediator::OnDuplicateSelectedFiles()
+{
+    QAbstractItemView* view = m_mainWindow.GetFileListView();
+    if (!view || !view->selectionModel()) {
+        return;
+    }
+    std::vector<std::uint32_t> uids;
+    for (const QModelIndex& index : view->selectionModel()->selectedRows(0)) {
+        const std::uint32_t uid = m_listModel->GetUidByRow(index.row());
+        const std::shared_ptr<DataItem> item = uid ? m_model.GetItem(uid) : nullptr;
+        if (item && item->IsValidForTranscoding()) {
+            uids.push_back(uid);
+        }
+    }
+    if (!uids.empty()) {
+        m_listModel->DuplicateItems(uids);
+        UpdateListHeader();
+    }
 }
 
 bool TranscoderMediator::Setting(const std::string& key, bool defaultValue) const

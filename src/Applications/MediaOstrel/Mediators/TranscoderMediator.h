@@ -7,11 +7,14 @@
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
 #include "components/Transcoder/IExtractSubtitles.h"
+#include "media/FormatConfig/IPreset.h"
 #include "media/MediaData/avTime.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
 #include <QDateTime>
+#include <QModelIndexList>
 #include <QObject>
+#include <QTimer>
 
 class QSoundEffect;
 
@@ -29,9 +32,14 @@ namespace Zelmar {
 
 class DataItem;
 class DestinationDirectoryMediator;
+class MediaInfoExtractorQueue;
+namespace ClientAPI {
+class PresetStorage;
+}
 namespace Ostrel {
 class SingleItemJob;
 }
+class FileListRows;
 class MediaFileListModel;
 class Transcoder;
 class TranscoderModel;
@@ -67,8 +75,17 @@ public:
     // After a language change: the folder menu's own entry is translated.
     void UpdateDestinationMenu();
 
+    // The preset that new items get and that a preset change applies to every item.
+    Conf::IPresetPtr GetCurrentPreset() const { return m_currentPreset; }
+    void SetCurrentPreset(const Conf::IPresetPtr& preset);
+    boost::intrusive_ptr<ClientAPI::PresetStorage> GetPresetStorage() const;
+    // The last preset the user chose, else the default preset of a first start, else the first
+    // one of the catalogue.
+    void SelectInitialPreset();
+
 signals:
     void ChangeTotalProgress(Zelmar::Progress progress);
+    void PresetChanged();
     void TranscodingStarting();
     void ShowFeedbackDialog();
     void StartExtractSubtitles();
@@ -90,6 +107,9 @@ public slots:
         const std::string& trackTitle) override;
     // A row's request; extraction goes through ExtractSubtitlesTrack.
     void ExtractSubtitles(uint32_t itemUid, size_t streamSubtitleId);
+    void OnRemoveAllFiles(bool requireConfirmation);
+    void OnFilesLoadingCanceled();
+    void OnDuplicateSelectedFiles();
 
 protected:
     // What leaves the program; tests replace them.
@@ -97,8 +117,17 @@ protected:
     virtual void ExploreFolder(const ioPath& folder, const std::vector<ioPath>& files);
     virtual void TurnOffSystem();
     virtual void HibernateSystem();
+    // "Remove all files?"; true for Yes.
+    virtual bool ConfirmRemoveAll();
 
 private:
+    void LoadPresets();
+    void FillPresetsPanel();
+    void OnPresetChosen(const QString& id);
+    void UpdateListHeader();
+    void RemoveRows(QModelIndexList indexes);
+    void RemoveCheckedItems();
+    void RemoveCurrentItem();
     void StartConversion(
         const std::shared_ptr<Transcoder>& transcoder, const std::vector<std::shared_ptr<DataItem>>& items);
     ConversionStatistics CollectStatistics() const;
@@ -118,6 +147,7 @@ private:
     std::shared_ptr<DestinationDirectoryMediator> m_destinationMediator;
     std::unique_ptr<ExportManager> m_exportManager;
     MediaFileListModel* m_listModel = nullptr;
+    FileListRows* m_fileListRows = nullptr;
     // Declared before the transcoder: the transcoder stops (and its callbacks end) before the
     // forwarder they post to goes away.
     Util::FunctorExecutionForwarder m_forwarder;
@@ -135,6 +165,10 @@ private:
     // Destinations that held a file before the batch started; a failed item never deletes them.
     std::set<ioPath> m_existingBeforeStart;
     QSoundEffect* m_sound = nullptr;
+    boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
+    Conf::IPresetPtr m_currentPreset;
+    boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
+    QTimer m_joinStateUpdate;
 };
 
 } // namespace Zelmar

@@ -6,6 +6,7 @@
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
+#include "media/OstrelCore/TrimmedPreset.h"
 
 #include <exception>
 
@@ -24,18 +25,25 @@ int GetItemQualityLevel(IDataItemSourceChangeable& source, std::uint32_t itemUid
         if (OstrelCore::IsImageFormat(preset->GetContainer(), Conf::ExcludeAnimatedImages)) {
             return GetVBRQualityLevel(settings.GetVBRQuality().value_or(DefaultVBRQuality));
         }
-        // The core's estimate is what the preset gives this item untouched: the reference.
-        const std::int64_t reference = item->GetOutputBitrate().upper;
+        // The reference is what the preset's automatic rate gives this item's main stream; it
+        // must not include the user's own edit, or an edited rate is always compared with itself.
+        const TrimmedPreset trimmed = item->GetTrimmedPreset();
+        TrimmedPreset automatic = trimmed;
+        automatic.SetAutoBitrate();
+        const std::int64_t reference = item->GetOutputBitrate(automatic, true).upper;
         if (reference <= 0) {
             return QualityLevelUndefined;
         }
-        if (item->GetTranscodingFeatures() == TranscodingFeaturesHyperpass && !settings.IsEdited()) {
+        if (item->GetTranscodingFeatures() == TranscodingFeaturesHyperpass && !settings.IsEdited()
+            && !trimmed.modified) {
             return QualityLevelOriginal;
         }
-        if (settings.GetBitrateMode() == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR) {
-            return GetVBRQualityLevel(settings.GetVBRQuality().value_or(DefaultVBRQuality));
+        const std::string mode = trimmed.HasBitrateMode() ? trimmed.GetBitrateMode() : settings.GetBitrateMode();
+        if (mode == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR) {
+            const int quality = trimmed.GetVBRQuality().value_or(settings.GetVBRQuality().value_or(DefaultVBRQuality));
+            return GetVBRQualityLevel(quality);
         }
-        const std::int64_t bitrate = settings.GetBitrate();
+        const std::int64_t bitrate = item->GetOutputBitrate(trimmed, true).upper;
         return GetCBRQualityLevel(std::uint64_t(bitrate > 0 ? bitrate : reference), std::uint64_t(reference));
     } catch (const std::exception&) {
         return QualityLevelUndefined;

@@ -1,0 +1,131 @@
+// The main window's start and a large addition, measured in-process on the real window and its
+// mediators: time from nothing to the window shown, from "add this folder of N files" to N rows
+// listed and to every file analysed, and the longest time the GUI thread went without handling
+// its events meanwhile.
+//   bench_WindowBench [file count]
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "FileList/MediaFileListModel.h"
+#include "MainWindow/MainForm.h"
+#include "Mediators/Mediator.h"
+#include "Mediators/TranscoderMediator.h"
+#include "media/OstrelCore/TranscoderModel.h"
+
+#include "support/MediaFixture.h"
+#include "support/UserFolders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+// The longest gap between two turns of the event loop while it runs.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_last.restart());
+        });
+    }
+    void Start()
+    {
+        m_longest = 0;
+        m_last.start();
+        m_timer.start();
+    }
+    qint64 Stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, m_last.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_last;
+    qint64 m_longest = 0;
+};
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir home;
+    if (!Zelmar::Test::IsolateUserFolders(home)) {
+        std::fprintf(stderr, "cannot isolate the user folders\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+
+    // N hard links of one small clip: real media, one file's worth of disk.
+    Zelmar::Test::MediaFixture fixture;
+    const std::string clip = fixture.Path(Zelmar::Test::Clip::Mp4H264Aac);
+    QTemporaryDir folder;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("clip %1.mp4").arg(i, 4, 10, QLatin1Char('0')));
+        if (::link(clip.c_str(), path.toUtf8().constData()) != 0) {
+            std::fprintf(stderr, "cannot make %s\n", path.toUtf8().constData());
+            return 1;
+        }
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    Zelmar::TranscoderModel model;
+    Zelmar::MainForm form(model, nullptr);
+    const qint64 formMade = clock.elapsed();
+    Zelmar::Mediator mediator(&form, model, nullptr, Zelmar::ioPath(), nullptr, nullptr);
+    const qint64 mediatorMade = clock.elapsed();
+    bool shown = false;
+    QObject::connect(&form, &Zelmar::MainForm::FirstShow, [&] { shown = true; });
+    form.show();
+    PumpUntil([&] { return shown; }, 10000);
+    const qint64 windowShown = clock.elapsed();
+
+    Zelmar::MediaFileListModel* list = mediator.GetTranscoderMediator()->GetListModel();
+    StallMeter stalls;
+    stalls.Start();
+    clock.restart();
+    QTimer::singleShot(0, [&] { form.AddFiles({ folder.path() }); });
+    const bool listed = PumpUntil([&] { return list->rowCount() >= count; }, 60000);
+    const qint64 listedAfter = clock.elapsed();
+    const qint64 stallWhileListing = stalls.Stop();
+    stalls.Start();
+    const bool analysed = PumpUntil([&] { return model.GetItemCount() >= std::size_t(count) && model.GetNotReadyItems().empty(); }, 300000);
+    const qint64 analysedAfter = clock.elapsed();
+    const qint64 stallWhileAnalysing = stalls.Stop();
+
+    std::printf("window: form %lld ms, mediators %lld ms, shown %lld ms after start\n", (long long)formMade,
+        (long long)(mediatorMade - formMade), (long long)windowShown);
+    std::printf("%d files: listed %s after %lld ms (longest GUI stall %lld ms), analysed %s after %lld ms "
+                "(longest GUI stall meanwhile %lld ms)\n",
+        count, listed ? "all" : "NOT all", (long long)listedAfter, (long long)stallWhileListing,
+        analysed ? "all" : "NOT all", (long long)analysedAfter, (long long)stallWhileAnalysing);
+    return listed && analysed ? 0 : 2;
+}

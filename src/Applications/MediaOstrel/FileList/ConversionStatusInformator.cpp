@@ -1,0 +1,121 @@
+#include "FileList/ConversionStatusInformator.h"
+
+#include "FileList/StatusWidget.h"
+#include "media/ProcessingApi/TranscodingErrors.h"
+#include "ui/QtUtil/AlertBox.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace Zelmar {
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("DataItemWidget", text);
+}
+
+} // namespace
+
+ConversionStatusInformator::ConversionStatusInformator(Ostrel::StatusWidget* statusWidget, QObject* parent)
+    : QObject(parent)
+    , m_statusWidget(statusWidget)
+{
+    if (m_statusWidget) {
+        connect(m_statusWidget, &Ostrel::StatusWidget::Clicked, this, &ConversionStatusInformator::OnStatusClicked);
+    }
+}
+
+bool ConversionStatusInformator::StatusText(int status, int errorCode, QString& text, int& state)
+{
+    using Ostrel::StatusWidget;
+    switch (status) {
+    case DataItemStatusAnalyzing:
+        text = Tr("Analyzing...");
+        state = StatusWidget::Processing;
+        return true;
+    case DataItemStatusConverting:
+        text = Tr("Converting...");
+        state = StatusWidget::Processing;
+        return true;
+    case DataItemStatusFailed:
+        text = Tr("Transcoding error");
+        state = StatusWidget::Error;
+        return true;
+    case DataItemStatusCannotOpen:
+    case DataItemStatusDamaged:
+        text = Tr("Cannot Open");
+        state = StatusWidget::Error;
+        return true;
+    case DataItemStatusCopyProtected:
+        text = Tr("Protected");
+        state = StatusWidget::Error;
+        return true;
+    case DataItemStatusExporting:
+        text = Tr("Exporting...");
+        state = StatusWidget::Processing;
+        return true;
+    case DataItemStatusExportFailed:
+    case DataItemStatusExportAppMissing:
+    case DataItemStatusUploadAppMissing:
+    case DataItemStatusBurnAppMissing:
+        text = Tr("Failed to export");
+        state = StatusWidget::Error;
+        return true;
+    default:
+        break;
+    }
+    // A ready or finished item whose source later failed to decode, or whose size the codec
+    // refuses, reads as unopenable.
+    if (errorCode == Proc::ALL_DECODERS_DISABLED || errorCode == Proc::UNSUPPORTED_RESOLUTION) {
+        text = Tr("Cannot Open");
+        state = StatusWidget::Error;
+        return true;
+    }
+    if (status == DataItemStatusConverted) {
+        text = Tr("Finished");
+        state = StatusWidget::Success;
+        return true;
+    }
+    if (status == DataItemStatusReady) {
+        text.clear();
+        state = StatusWidget::Default;
+        return true;
+    }
+    return false;
+}
+
+void ConversionStatusInformator::SetStatus(const DataItemStatus& status, const Proc::ProcessingError& error)
+{
+    m_status = int(status);
+    QString text;
+    int state = 0;
+    if (m_statusWidget && StatusText(int(status), error.GetErrorCode(), text, state)) {
+        m_statusWidget->SetState(state);
+        m_statusWidget->SetText(text);
+    }
+}
+
+void ConversionStatusInformator::SetStatusDetails(StatusDetails details)
+{
+    m_details = std::move(details);
+}
+
+void ConversionStatusInformator::OnStatusClicked()
+{
+    if (m_details.lowVolume && m_status == DataItemStatusReady) {
+        Util::AlertBox box(Util::AlertBox::Question, Tr("Low Volume"),
+            Tr("Looks like this file's audio is too quiet. Would you like to adjust the volume?"),
+            QMessageBox::Yes | QMessageBox::Close, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        box.SetButtonText(QMessageBox::Yes, Tr("Boost Volume"));
+        if (box.Exec() == QMessageBox::Yes) {
+            emit OpenAudioEditor();
+        }
+        return;
+    }
+    Util::AlertBox::Exec(Util::AlertBox::Error, QString(), m_details.errorMessage, QMessageBox::NoButton, nullptr,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+} // namespace Zelmar

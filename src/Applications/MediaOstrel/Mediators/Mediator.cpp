@@ -1,0 +1,201 @@
+#include "Mediators/Mediator.h"
+
+#include "ExternalStimulus/ExternalStimulusController.h"
+#include "MainWindow/MainForm.h"
+#include "Mediators/TranscoderMediator.h"
+#include "OstrelApplication.h"
+#include "Utils/HotkeyManagerInstance.h"
+
+#include "app/AppCore/ICustomizationManager.h"
+#include "app/AppFramework/Application.h"
+#include "app/AppFramework/ILookAndFeelManager.h"
+#include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "app/SettingsStore/IProductSettingsManager.h"
+#include "base/AppPaths/AppLocations.h"
+#include "base/DataIo/DataStreams.h"
+#include "base/PropertyTree/Property.h"
+#include "base/PropertyTree/PropertySerializer.h"
+#include "ui/GuiToolkit/IconTheme.h"
+#include "ui/Hotkey/HotkeyManager.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <glog/logging.h>
+
+#include <functional>
+#include <vector>
+
+namespace Zelmar {
+
+Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
+    const std::shared_ptr<Ostrel::ExternalStimulusController>& stimulusController, const ioPath& statisticsDumpPath,
+    const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor,
+    const std::shared_ptr<App::WebConfig::WebConfigFactory>& webConfigFactory)
+    : QObject(nullptr)
+    , m_mainForm(mainForm)
+    , m_stimulusController(stimulusController)
+    , m_webConfigFactory(webConfigFactory)
+{
+    if (App::Application* application = App::Application::Instance()) {
+        m_customizationManager = application->GetCustomizationManager();
+        m_settingsManager = application->GetSettingsManager().get();
+        m_lookAndFeelManager = application->GetLookAndFeel();
+    }
+
+    connect(m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
+    m_mainForm->RestoreWindowState();
+
+    if (m_lookAndFeelManager) {
+        if (m_customizationManager) {
+            m_customizationManager->SetCurrentLocale(m_lookAndFeelManager->GetCurrentLocale());
+        }
+        m_lookAndFeelManager->RegisterObserver(this);
+        FillLookAndFeelMenus();
+    }
+    if (auto* application = qobject_cast<OstrelApplication*>(QCoreApplication::instance())) {
+        connect(m_mainForm, &MainForm::WhenCompleteModeChanged, application,
+            [application](int mode) { application->SetWhenCompleteMode(mode); });
+    }
+
+    m_hotkeyManager = Ostrel::GetHotkeyManager();
+    m_transcoderMediator = new TranscoderMediator(
+        this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
+    connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
+
+    m_mainForm->installEventFilter(m_hotkeyManager.get());
+    m_hotkeyManager->InitHotkeysFromQWidget(m_mainForm);
+    m_hotkeyManager->Enable(true);
+    LoadHotkeys(QString::fromStdString(Core::AppLocations::GetLocations().GetApplicationFolder().ToUtf8()));
+}
+
+Mediator::~Mediator()
+{
+    if (m_lookAndFeelManager) {
+        m_lookAndFeelManager->UnregisterObserver(this);
+    }
+    try {
+        m_mainForm->SaveWindowState();
+    } catch (...) {
+        LOG(ERROR) << "Cannot save the window state: " << boost::current_exception_diagnostic_information();
+    }
+    if (m_hotkeyManager) {
+        m_mainForm->removeEventFilter(m_hotkeyManager.get());
+    }
+    // Its destructor waits for the running conversion; nothing may call into the window after.
+    delete m_transcoderMediator;
+    m_transcoderMediator = nullptr;
+    m_webConfigFactory.reset();
+    m_stimulusController.reset();
+    m_hotkeyManager.reset();
+    m_lookAndFeelManager.reset();
+    m_customizationManager.reset();
+}
+
+void Mediator::FillLookAndFeelMenus()
+{
+    const auto fill = [](QMenu* menu, const std::vector<std::string>& values, const std::string& current,
+                          const std::function<QString(const std::string&)>& title,
+                          const std::function<void(const std::string&)>& choose) {
+        if (!menu) {
+            return;
+        }
+        auto* group = new QActionGroup(menu);
+        group->setExclusive(true);
+        for (const std::string& value : values) {
+            QAction* action = menu->addAction(title(value));
+            action->setCheckable(true);
+            action->setChecked(value == current);
+            group->addAction(action);
+            QObject::connect(action, &QAction::triggered, menu, [choose, value] { choose(value); });
+        }
+    };
+    auto lookAndFeel = m_lookAndFeelManager;
+    fill(m_mainForm->findChild<QMenu*>(QStringLiteral("m_localesMenu")), lookAndFeel->GetLocale(),
+        lookAndFeel->GetCurrentLocale(),
+        [](const std::string& locale) {
+            const QString name = QLocale(QString::fromStdString(locale)).nativeLanguageName();
+            return name.isEmpty() ? QString::fromStdString(locale) : name;
+        },
+        [lookAndFeel](const std::string& locale) { lookAndFeel->SetLocale(locale); });
+    // Until the preferences dialog offers it, the settings menu chooses the theme.
+    if (QMenu* settings = m_mainForm->findChild<QMenu*>(QStringLiteral("m_settingsMenu"))) {
+        QMenu* themes = new QMenu(tr("Theme"), settings);
+        themes->setObjectName(QStringLiteral("m_themesMenu"));
+        settings->insertMenu(settings->actions().value(1), themes);
+        fill(themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
+            [lookAndFeel](const std::string& theme) {
+                const std::string name = lookAndFeel->GetLocalizedThemeName(theme);
+                return QString::fromStdString(name.empty() ? theme : name);
+            },
+            [lookAndFeel](const std::string& theme) { lookAndFeel->SetTheme(theme); });
+    }
+}
+
+void Mediator::LoadHotkeys(const QString& folder)
+{
+    try {
+        const QString path = QDir::toNativeSeparators(QFileInfo(QDir(folder), QStringLiteral("Hotkeys.json")).absoluteFilePath());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            LOG(ERROR) << "Can not load hotkeys from the Hotkeys.json file";
+            return;
+        }
+        const QByteArray content = file.readAll();
+        // Whatever follows a NUL byte is not part of the text.
+        const std::string text(content.constData(), qstrnlen(content.constData(), uint(content.size())));
+        Core::Property tree("");
+        Core::PropertySerializer::Deserialize(tree, Core::DataInputString::Create(text), true);
+        m_hotkeyManager->SetHotkeys(tree, false);
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Failed to load hotkeys from the Hotkeys.json file, reason: " << boost::diagnostic_information(e);
+    }
+}
+
+void Mediator::OnLocaleChanged(const std::string& locale)
+{
+    if (m_customizationManager) {
+        m_customizationManager->SetCurrentLocale(locale);
+    }
+    if (App::Application* application = App::Application::Instance()) {
+        if (auto product = application->GetProductSettingsManager()) {
+            product->SetString("locale", locale);
+        }
+    }
+    m_transcoderMediator->UpdateDestinationMenu();
+}
+
+void Mediator::OnThemeChanged(const std::string& theme)
+{
+    GUI::InitializeIconTheme(QString::fromStdString(theme).contains(QLatin1String("Dark")));
+    if (m_lookAndFeelManager) {
+        qApp->setStyleSheet(QString::fromUtf8(m_lookAndFeelManager->GetUnitedStylesheet().c_str()));
+    }
+    if (App::Application* application = App::Application::Instance()) {
+        if (auto product = application->GetProductSettingsManager()) {
+            product->SetString("theme", theme);
+        }
+    }
+}
+
+void Mediator::UpdatePlayer()
+{
+    // No player is built yet: nothing is open in it.
+}
+
+void Mediator::OnApplicationStarted()
+{
+    m_mainForm->AddQueuedFiles();
+    if (m_stimulusController) {
+        m_stimulusController->Perform(2, { 0 });
+    }
+    emit ApplicationStarted();
+}
+
+} // namespace Zelmar

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/AppFramework/ILookAndFeelObserver.h"
+#include "base/FilePath/ioPath.h"
+
+#include <QObject>
+
+#include <boost/core/noncopyable.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Zelmar {
+
+class MainForm;
+class TranscoderMediator;
+class TranscoderModel;
+namespace App {
+class HotkeyManager;
+class ILaunchTypeProcessor;
+class ILookAndFeelManager;
+class ICustomizationManager;
+class ISettingsManager;
+namespace WebConfig {
+class WebConfigFactory;
+}
+} // namespace App
+namespace Ostrel {
+class ExternalStimulusController;
+}
+
+// Wires the main window: creates the conversion mediator around it, gives the window its
+// keyboard shortcuts, follows language and theme changes and, once the window is first shown,
+// adds the files the command line named.
+class Mediator : public QObject, public App::ILookAndFeelObserver, private boost::noncopyable {
+    Q_OBJECT
+public:
+    Mediator(MainForm* mainForm, TranscoderModel& model,
+        const std::shared_ptr<Ostrel::ExternalStimulusController>& stimulusController, const ioPath& statisticsDumpPath,
+        const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor,
+        const std::shared_ptr<App::WebConfig::WebConfigFactory>& webConfigFactory);
+    ~Mediator() override;
+
+    TranscoderMediator* GetTranscoderMediator() const { return m_transcoderMediator; }
+
+    void OnLocaleChanged(const std::string& locale) override;
+    void OnThemeChanged(const std::string& theme) override;
+
+    // Loads "Hotkeys.json" of that folder over the window's default shortcuts; a missing or
+    // broken file leaves the defaults.
+    void LoadHotkeys(const QString& folder);
+
+signals:
+    void WidgetModelItemChanged(uint32_t itemUid);
+    void ApplicationStarted();
+
+public slots:
+    void UpdatePlayer();
+
+private slots:
+    void OnApplicationStarted();
+
+private:
+    // The language and theme choices of the settings menu.
+    void FillLookAndFeelMenus();
+
+    MainForm* m_mainForm;
+    std::shared_ptr<App::ICustomizationManager> m_customizationManager;
+    App::ISettingsManager* m_settingsManager = nullptr;
+    std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeelManager;
+    std::shared_ptr<App::HotkeyManager> m_hotkeyManager;
+    TranscoderMediator* m_transcoderMediator = nullptr;
+    std::shared_ptr<Ostrel::ExternalStimulusController> m_stimulusController;
+    std::shared_ptr<App::WebConfig::WebConfigFactory> m_webConfigFactory;
+};
+
+} // namespace Zelmar

@@ -1,0 +1,52 @@
+#include "Statistics/MainWindowStatistics.h"
+
+namespace Zelmar::Ostrel {
+
+MainWindowStatistics& MainWindowStatistics::GetInstance()
+{
+    static MainWindowStatistics instance;
+    return instance;
+}
+
+void MainWindowStatistics::CountFilesRemoved()
+{
+    ++m_filesRemoved;
+}
+
+void MainWindowStatistics::SetFileRemovalOption(int way)
+{
+    if (m_removalWay == 0) {
+        m_removalWay = way;
+    }
+}
+
+void MainWindowStatistics::CountSelectAllChecked()
+{
+    ++m_selectAllChecked;
+}
+
+void MainWindowStatistics::CountSelectAllUnchecked()
+{
+    ++m_selectAllUnchecked;
+}
+
+std::map<std::string, std::string> MainWindowStatistics::TakeProperties()
+{
+    std::map<std::string, std::string> properties;
+    if (m_selectAllChecked > 0) {
+        properties["SELECT_ALL_FILES_CHECKED"] = std::to_string(m_selectAllChecked);
+    }
+    if (m_selectAllUnchecked > 0) {
+        properties["SELECT_ALL_FILES_UNCHECKED"] = std::to_string(m_selectAllUnchecked);
+    }
+    if (m_filesRemoved > 0) {
+        properties["FILES_REMOVED"] = std::to_string(m_filesRemoved);
+    }
+    if (m_removalWay == RemoveByCloseButton) {
+        properties["FILE_REMOVAL_OPTION"] = "REMOVE_BY_CLOSE_BUTTON";
+    }
+    *this = MainWindowStatistics();
+    return properties;
+}
+
+} // namespace Zelmar::Ostrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace Zelmar::Ostrel {
+
+// What the main window counts for the usage statistics between two sends: clicks of the list
+// header's select-all box in either direction, removed files and the way the first removal was
+// made. The statistics sender takes the values with TakeProperties. GUI thread only.
+class MainWindowStatistics {
+public:
+    enum RemovalWay { RemoveByCloseButton = 1 };
+
+    static MainWindowStatistics& GetInstance();
+
+    void CountFilesRemoved();
+    // Keeps only the first way recorded since the last send.
+    void SetFileRemovalOption(int way);
+    void CountSelectAllChecked();
+    void CountSelectAllUnchecked();
+
+    // The values to send ("SELECT_ALL_FILES_CHECKED", "SELECT_ALL_FILES_UNCHECKED", "FILES_REMOVED",
+    // "FILE_REMOVAL_OPTION"), and a fresh start.
+    std::map<std::string, std::string> TakeProperties();
+    int GetFilesRemoved() const { return m_filesRemoved; }
+    int GetRemovalWay() const { return m_removalWay; }
+
+private:
+    MainWindowStatistics() = default;
+
+    int m_selectAllChecked = 0;
+    int m_selectAllUnchecked = 0;
+    int m_filesRemoved = 0;
+    int m_removalWay = 0;
+};
+
+} // namespace Zelmar::Ostrel

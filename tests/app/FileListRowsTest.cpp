@@ -1,0 +1,553 @@
+#include "FileList/ComboBoxForMediaStreams.h"
+#include "FileList/ConversionStatusInformator.h"
+#include "FileList/DataItemDelegate.h"
+#include "FileList/DataItemWidget.h"
+#include "FileList/MediaFileListModel.h"
+#include "FileList/StatusWidget.h"
+#include "Statistics/MainWindowStatistics.h"
+
+#include "FileListTestSupport.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
+#include "support/DvdFolderWriter.h"
+#include "support/MediaFixture.h"
+#include "ui/GuiToolkit/ComboBoxButton.h"
+#include "ui/GuiToolkit/TailDotsLabel.h"
+#include "ui/QtControls/ExtendedLabel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace Zelmar {
+namespace {
+
+using namespace FileListTest;
+
+Zelmar::Test::MediaFixture& Fixture()
+{
+    static Zelmar::Test::MediaFixture fixture;
+    return fixture;
+}
+
+Conf::IPresetPtr GifPreset()
+{
+    return PresetFromJson(R"({"$$ID$$": "gif", "$$NAME$$": "GIF", "$$CONTAINER$$": {
+        "$$CONTAINER$$": "gif", "$$STREAMS$$": [
+        {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "gif", "encoder": "gif"}}]}})");
+}
+
+// The real list: the core probes generated clips, the list model shows them, and the view opens
+// one row widget per model row through the delegate.
+class RowsHarness {
+public:
+    RowsHarness()
+        : model(core, nullptr)
+    {
+        core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
+        view.setModel(&model);
+        view.resize(1100, 600);
+        delegate.AttachTo(&view);
+        view.show();
+    }
+
+    std::uint32_t Add(const std::string& path, const Conf::IPresetPtr& preset)
+    {
+        return core.AddItem(ioPath(path), preset);
+    }
+
+    bool WaitAnalysed(int rows)
+    {
+        const bool done = PumpUntil(
+            [&] {
+                if (model.rowCount() != rows || (core.GetStatus() & TranscoderModel::STATUS_BUSY)) {
+                    return false;
+                }
+                for (int row = 0; row < rows; ++row) {
+                    if (model.data(model.index(row), StatusRole).toInt() == DataItemStatusAnalyzing) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            20000);
+        Pump();
+        return done;
+    }
+
+    DataItemWidget* Row(int row) { return qobject_cast<DataItemWidget*>(view.indexWidget(model.index(row))); }
+
+    template <typename Widget = QWidget> Widget* Control(int row, const char* name)
+    {
+        DataItemWidget* widget = Row(row);
+        return widget ? widget->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    QString Text(int row, const char* name)
+    {
+        if (auto* extended = Control<Gui::ExtendedLabel>(row, name)) {
+            return extended->GetOriginalText();
+        }
+        if (auto* label = Control<QLabel>(row, name)) {
+            return label->text();
+        }
+        if (auto* button = Control<QPushButton>(row, name)) {
+            return button->text();
+        }
+        return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+    }
+
+    bool Shown(int row, const char* name)
+    {
+        QWidget* control = Control(row, name);
+        return control && control->isVisibleTo(Row(row));
+    }
+
+    bool Enabled(int row, const char* name)
+    {
+        QWidget* control = Control(row, name);
+        return control && control->isEnabled();
+    }
+
+    QString StatusText(int row)
+    {
+        auto* strip = Control<Ostrel::StatusWidget>(row, "statusWidget");
+        return strip ? strip->GetText() : QStringLiteral("<no strip>");
+    }
+
+    int StatusState(int row)
+    {
+        auto* strip = Control<Ostrel::StatusWidget>(row, "statusWidget");
+        return strip ? strip->GetState() : -1;
+    }
+
+    TranscoderModel core;
+    MediaFileListModel model;
+    QListView view;
+    DataItemDelegate delegate;
+};
+
+// A probed clip with an output preset, and what its row must read.
+struct ClipRowCase {
+    const char* name;
+    std::function<std::string()> source;
+    Conf::IPresetPtr (*preset)();
+    const char* status; // the status strip's text
+    int statusState;
+    bool chooserEnabled;
+    const char* chooserCaption; // "" when any caption will do
+    bool editEnabled;
+    bool playShown;
+    bool qualityShowsSize; // "Compress file (size)" rather than "Compress file"
+    const char* inputResolution;
+    const char* outputResolution;
+    bool outputNameEnabled;
+    bool dvdFolder = false; // the source is a disc folder, added as the main window adds discs
+};
+
+std::string ClipPath(Zelmar::Test::Clip clip)
+{
+    return Fixture().Path(clip);
+}
+
+class FileListClipRowTest : public ::testing::TestWithParam<ClipRowCase> { };
+
+TEST_P(FileListClipRowTest, RowReadsItsProbedItem)
+{
+    const ClipRowCase& clip = GetParam();
+    RowsHarness list;
+    const std::string source = clip.source();
+    if (source.empty()) {
+        GTEST_SKIP() << "the source could not be made with this libavcodec";
+    }
+    if (clip.dvdFolder) {
+        list.model.AddDVD(ioPath(source), clip.preset());
+    } else {
+        list.Add(source, clip.preset());
+    }
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    DataItemWidget* row = list.Row(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->IsLoadingMode());
+
+    EXPECT_EQ(list.StatusText(0), QString::fromUtf8(clip.status));
+    EXPECT_EQ(list.StatusState(0), clip.statusState);
+    EXPECT_EQ(list.Enabled(0, "audioStreamsWidget"), clip.chooserEnabled);
+    if (*clip.chooserCaption) {
+        EXPECT_EQ(list.Text(0, "audioStreamsWidget"), QString::fromUtf8(clip.chooserCaption));
+    }
+    EXPECT_EQ(list.Enabled(0, "editItemButton"), clip.editEnabled);
+    EXPECT_EQ(list.Shown(0, "playButton"), clip.playShown);
+    const QString quality = list.Text(0, "outputQualityWidget");
+    if (clip.qualityShowsSize) {
+        EXPECT_THAT(quality.toStdString(), ::testing::MatchesRegex("Compress file \\(~?[0-9.]+ [KMG]?B\\)"));
+    } else {
+        EXPECT_EQ(quality, QStringLiteral("Compress file"));
+    }
+    EXPECT_EQ(list.Text(0, "inputFileResolution"), QString::fromUtf8(clip.inputResolution));
+    EXPECT_EQ(list.Text(0, "outputFileResolution"), QString::fromUtf8(clip.outputResolution));
+    EXPECT_EQ(list.Enabled(0, "outputFileNameEditButton"), clip.outputNameEnabled);
+    EXPECT_EQ(list.Enabled(0, "outputFileName"), clip.outputNameEnabled);
+    // Play follows the same rule as the output name: off for files that cannot be opened.
+    EXPECT_EQ(list.Enabled(0, "playButton"), clip.outputNameEnabled);
+
+    // Names come from the item: the title as the input, the output file's name with the
+    // output's extension, and the output container line names format and codec.
+    const DataItemPtr item = list.core.GetItemByIndex(0);
+    EXPECT_EQ(list.Text(0, "inputFileName"), QString::fromStdString(item->GetTitle()));
+    EXPECT_EQ(list.Text(0, "outputFileName"), QString::fromStdString(item->GetDestinationPath().filename().ToUtf8()));
+    EXPECT_TRUE(list.Text(0, "outputFileContainer").contains(QStringLiteral(" \u00b7 ")));
+    // Every control a click drives leaves the keyboard focus with the list.
+    for (const char* name : { "selectItemCheckBox", "playButton", "starButton", "outputFileNameEditButton",
+             "outputQualityWidget", "editItemButton", "deleteItemButton" }) {
+        ASSERT_NE(list.Control(0, name), nullptr) << name;
+        EXPECT_EQ(list.Control(0, name)->focusPolicy(), Qt::NoFocus) << name;
+    }
+    // Nothing was edited, so the applied-edits button stays hidden.
+    EXPECT_FALSE(list.Shown(0, "starButton"));
+}
+
+std::string DvdTitleSource()
+{
+    for (const char* encoder : { "mpeg2video", "ac3" }) {
+        if (!Zelmar::Test::MediaFixture::HasEncoder(encoder)) {
+            return std::string();
+        }
+    }
+    static QTemporaryDir folder;
+    const QString disc = folder.filePath(QStringLiteral("Holiday"));
+    if (!QFileInfo::exists(disc)) {
+        Zelmar::Test::DvdSpec spec;
+        Zelmar::Test::DvdFolderWriter::Write(spec, disc.toStdString());
+    }
+    return disc.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, FileListClipRowTest,
+    ::testing::Values(
+        ClipRowCase { "VideoToVideo", [] { return ClipPath(Zelmar::Test::Clip::Mp4H264Aac); }, Mp4Preset, "", 0, true,
+            "", true, true, true, "320x240", "1280x720", true },
+        ClipRowCase { "AudioToAudio", [] { return ClipPath(Zelmar::Test::Clip::Mp3); }, Mp3Preset, "", 0, true, "",
+            true, true, true, "128 Kbps", "192 Kbps", true },
+        ClipRowCase { "VideoToAudio", [] { return ClipPath(Zelmar::Test::Clip::Mp4H264Aac); }, Mp3Preset, "", 0, true,
+            "", true, true, true, "320x240", "192 Kbps", true },
+        ClipRowCase { "ImageToImage", [] { return ClipPath(Zelmar::Test::Clip::Png); }, PngPreset, "", 0, false,
+            "No audio", true, true, false, "320x240", "320x240", true },
+        ClipRowCase { "VideoToImage", [] { return ClipPath(Zelmar::Test::Clip::Mp4H264Aac); }, PngPreset, "", 0,
+            false, "No audio", false, true, false, "320x240", "320x240", true },
+        ClipRowCase { "AudioToGif", [] { return ClipPath(Zelmar::Test::Clip::Mp3); }, GifPreset, "", 0, false,
+            "No audio", false, true, true, "128 Kbps", "no video", true },
+        ClipRowCase { "TwoAudioTracks", [] { return ClipPath(Zelmar::Test::Clip::MkvTwoAudioSubtitle); }, Mp4Preset,
+            "", 0, true, "", true, true, true, "320x240", "1280x720", true },
+        ClipRowCase { "Damaged", [] { return ClipPath(Zelmar::Test::Clip::RandomBytes); }, Mp4Preset, "Cannot Open",
+            4, false, "No audio", false, true, true, "", "1280x720", false },
+        ClipRowCase { "DvdTitle", DvdTitleSource, Mp4Preset, "", 0, true, "", true, true, true, "352x288", "1280x720",
+            true, true }),
+    [](const ::testing::TestParamInfo<ClipRowCase>& info) { return std::string(info.param.name); });
+
+
+// The status strip's words and look for every status, and where an error code overrides them.
+struct StatusCase {
+    int status;
+    int errorCode;
+    const char* text;
+    int state;
+};
+
+class FileListStatusTextTest : public ::testing::TestWithParam<StatusCase> { };
+
+TEST_P(FileListStatusTextTest, StripShowsTheStatus)
+{
+    const StatusCase& status = GetParam();
+    Ostrel::StatusWidget strip;
+    ConversionStatusInformator informator(&strip);
+    // A previous look that every case must replace (or, for unknown statuses, keep).
+    strip.SetState(Ostrel::StatusWidget::Processing);
+    strip.SetText(QStringLiteral("before"));
+    informator.SetStatus(DataItemStatus(status.status), Proc::ProcessingError(status.errorCode));
+    EXPECT_EQ(strip.GetState(), status.state);
+    EXPECT_EQ(strip.GetText(), QString::fromUtf8(status.text));
+    // The button (which offers the details) is there exactly for warnings and errors.
+    const bool button = status.state == Ostrel::StatusWidget::Warning || status.state == Ostrel::StatusWidget::Error;
+    EXPECT_EQ(strip.findChild<QPushButton*>(QStringLiteral("statusButton"))->isVisibleTo(&strip), button);
+    EXPECT_EQ(strip.findChild<QFrame*>(QStringLiteral("statusFrame"))->isVisibleTo(&strip), !button);
+    EXPECT_EQ(strip.property("statusMessageStyle").toString().isEmpty(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, FileListStatusTextTest,
+    ::testing::Values(StatusCase { 0, 0, "Analyzing...", 1 }, StatusCase { 1, 0, "", 0 },
+        StatusCase { 1, 11, "Cannot Open", 4 }, StatusCase { 1, 15, "Cannot Open", 4 },
+        StatusCase { 2, 0, "Converting...", 1 }, StatusCase { 3, 0, "Finished", 2 },
+        StatusCase { 3, 11, "Cannot Open", 4 }, StatusCase { 3, 22, "Finished", 2 },
+        StatusCase { 4, 0, "Transcoding error", 4 }, StatusCase { 4, 11, "Transcoding error", 4 },
+        StatusCase { 5, 0, "Cannot Open", 4 }, StatusCase { 6, 0, "Cannot Open", 4 }, StatusCase { 7, 0, "Protected", 4 },
+        StatusCase { 8, 0, "Exporting...", 1 }, StatusCase { 9, 0, "Failed to export", 4 },
+        StatusCase { 10, 0, "Failed to export", 4 }, StatusCase { 11, 0, "Failed to export", 4 },
+        StatusCase { 12, 0, "Failed to export", 4 }, StatusCase { 13, 0, "before", 1 },
+        StatusCase { 13, 15, "Cannot Open", 4 }),
+    [](const ::testing::TestParamInfo<StatusCase>& info) {
+        return "Status" + std::to_string(info.param.status) + "Code" + std::to_string(info.param.errorCode);
+    });
+
+// One size, or "~" and the larger end when the two ends read differently.
+struct SizePairCase {
+    const char* name;
+    quint64 minimum;
+    quint64 maximum;
+    const char* text;
+};
+
+class FileListSizePairTest : public ::testing::TestWithParam<SizePairCase> { };
+
+TEST_P(FileListSizePairTest, SizeText)
+{
+    const SizePairCase& size = GetParam();
+    EXPECT_EQ(FormatSizePair({ size.minimum, size.maximum }), QString::fromUtf8(size.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FileListSizePairTest,
+    ::testing::Values(SizePairCase { "Zero", 0, 0, "0 B" }, SizePairCase { "Equal", 5 << 20, 5 << 20, "5.00 MB" },
+        SizePairCase { "ReadAlike", (5 << 20) + 3, (5 << 20) + 9, "5.00 MB" },
+        SizePairCase { "Range", 1 << 20, 3 << 20, "~3.00 MB" }),
+    [](const ::testing::TestParamInfo<SizePairCase>& info) { return std::string(info.param.name); });
+
+// A row's life: the loading page while the file is analysed, the full layout from then on, and
+// only progress and status while it converts.
+TEST(FileListRowLifecycleTest, LoadingFullAndConverting)
+{
+    RowsHarness list;
+    const std::uint32_t uid = list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    const DataItemPtr item = list.core.GetItem(uid);
+    // Before the probe answers the row shows only its loading page with the file's title.
+    ASSERT_TRUE(PumpUntil([&] { return list.Row(0) != nullptr; }));
+    if (item->GetStatus() == DataItemStatusAnalyzing) {
+        EXPECT_TRUE(list.Row(0)->IsLoadingMode());
+        EXPECT_EQ(list.Text(0, "loadingLabel"), QStringLiteral("Loading file:"));
+        EXPECT_EQ(list.Text(0, "loadingFileName"), QString::fromStdString(item->GetTitle()));
+        EXPECT_EQ(list.Control(0, "selectItemCheckBox"), nullptr);
+    }
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    DataItemWidget* row = list.Row(0);
+    ASSERT_FALSE(row->IsLoadingMode());
+    EXPECT_EQ(row->findChild<QStackedWidget*>(QStringLiteral("containerStackWidget"))->currentIndex(), 1);
+    EXPECT_FALSE(list.Shown(0, "conversionProgress"));
+    const QString nameBefore = list.Text(0, "outputFileName");
+
+    // Converting: the bar and the strip move; a renamed output is not shown until it ends.
+    item->SetStatus(DataItemStatusConverting);
+    item->SetProgressPercent(42);
+    list.core.UpdateDestFilePathForItem(uid, ioPath("renamed while converting.mp4"));
+    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return list.Shown(0, "conversionProgress"); }));
+    EXPECT_EQ(list.Control<QProgressBar>(0, "conversionProgress")->value(), 42);
+    EXPECT_EQ(list.Control(0, "conversionProgress")->toolTip(), QStringLiteral("42%"));
+    EXPECT_EQ(list.StatusText(0), QStringLiteral("Converting..."));
+    EXPECT_EQ(list.Text(0, "outputFileName"), nameBefore);
+
+    item->SetStatus(DataItemStatusConverted);
+    list.core.NotifyItemChanged(uid);
+    ASSERT_TRUE(PumpUntil([&] { return list.StatusText(0) == QStringLiteral("Finished"); }));
+    EXPECT_FALSE(list.Shown(0, "conversionProgress"));
+    EXPECT_EQ(list.StatusState(0), Ostrel::StatusWidget::Success);
+    EXPECT_EQ(list.Text(0, "outputFileName"), QStringLiteral("renamed while converting.mp4"));
+    // Never back to the loading page, even if the item were analysed again.
+    item->SetStatus(DataItemStatusAnalyzing);
+    list.core.NotifyItemChanged(uid);
+    Pump();
+    EXPECT_FALSE(list.Row(0)->IsLoadingMode());
+}
+
+// The failed item's error reaches the strip's button and, through the model's message, the alert;
+// the quiet file's warning is a button too.
+TEST(FileListRowLifecycleTest, FailedAndQuietItems)
+{
+    RowsHarness list;
+    const std::uint32_t quiet = list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    const std::uint32_t failed = list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    ASSERT_TRUE(list.WaitAnalysed(2));
+    list.core.GetItem(quiet)->SetLowVolume(true);
+    list.core.NotifyItemChanged(quiet);
+    const DataItemPtr item = list.core.GetItem(failed);
+    item->SetLowVolume(true);
+    item->SetStatus(DataItemStatusFailed);
+    item->SetProcessingError(Proc::ProcessingError(Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET));
+    list.core.NotifyItemChanged(failed);
+    ASSERT_TRUE(PumpUntil([&] { return list.StatusText(1) == QStringLiteral("Transcoding error"); }));
+    ASSERT_TRUE(PumpUntil([&] { return list.StatusText(0) == QStringLiteral("Low volume"); }));
+    EXPECT_EQ(list.StatusState(0), Ostrel::StatusWidget::Warning);
+    EXPECT_EQ(list.StatusState(1), Ostrel::StatusWidget::Error);
+
+    // The quiet ready file offers the volume boost; the failed one shows its error instead.
+    QSignalSpy boost(list.Row(0), &DataItemWidget::OpenAudioEditor);
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Boost Volume")) {
+                button->click();
+            }
+        }
+    });
+    list.Control<QPushButton>(0, "statusButton")->click();
+    EXPECT_EQ(boost.count(), 1);
+    EXPECT_EQ(shownText, QStringLiteral("Looks like this file's audio is too quiet. Would you like to adjust the volume?"));
+
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        box->done(0);
+    });
+    QSignalSpy noBoost(list.Row(1), &DataItemWidget::OpenAudioEditor);
+    list.Control<QPushButton>(1, "statusButton")->click();
+    EXPECT_EQ(noBoost.count(), 0);
+    EXPECT_EQ(shownText,
+        QStringLiteral("Conversion error. Sorry, you cannot convert file without audio stream to audio format."));
+}
+
+// Join mode: the joined file's header row takes no height and hides; member rows cannot be
+// checked one by one.
+TEST(FileListRowLifecycleTest, JoinModeRows)
+{
+    RowsHarness list;
+    list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    ASSERT_TRUE(list.WaitAnalysed(2));
+    list.model.SetJoinMode(true);
+    ASSERT_EQ(list.model.rowCount(), 3);
+    Pump();
+    EXPECT_EQ(list.delegate.sizeHint(QStyleOptionViewItem(), list.model.index(0)).height(), 0);
+    EXPECT_GT(list.delegate.sizeHint(QStyleOptionViewItem(), list.model.index(1)).height(), 0);
+    ASSERT_NE(list.Row(0), nullptr);
+    EXPECT_TRUE(list.Row(0)->isHidden());
+    for (int row : { 1, 2 }) {
+        ASSERT_NE(list.Row(row), nullptr);
+        EXPECT_FALSE(list.Row(row)->isHidden());
+        EXPECT_FALSE(list.Enabled(row, "selectItemCheckBox")) << row;
+    }
+    list.model.SetJoinMode(false);
+    Pump();
+    ASSERT_EQ(list.model.rowCount(), 2);
+    EXPECT_TRUE(list.Enabled(0, "selectItemCheckBox"));
+}
+
+// Many files: rows outside the viewport wait with their full layout until they are scrolled into
+// view; the ones on screen are complete.
+TEST(FileListRowLifecycleTest, RowsOffScreenBuildWhenShown)
+{
+    RowsHarness list;
+    const std::string clip = Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac);
+    const int count = 40;
+    list.core.AddListItems(std::vector<ioPath>(count, ioPath(clip)), Mp4Preset(), std::string());
+    ASSERT_TRUE(list.WaitAnalysed(count));
+    ASSERT_TRUE(PumpUntil([&] { return list.Row(count - 1) != nullptr; }));
+    Pump();
+    EXPECT_FALSE(list.Row(0)->IsLoadingMode());
+    EXPECT_TRUE(list.Row(count - 1)->IsLoadingMode());
+    list.view.scrollToBottom();
+    ASSERT_TRUE(PumpUntil([&] { return !list.Row(count - 1)->IsLoadingMode(); }));
+    EXPECT_EQ(list.StatusState(count - 1), Ostrel::StatusWidget::Default);
+    EXPECT_FALSE(list.Text(count - 1, "outputFileName").isEmpty());
+}
+
+// The delete button removes the row's file through the model and counts it; the way of removal
+// is the first one recorded.
+TEST(FileListRowLifecycleTest, DeleteButtonRemovesAndCounts)
+{
+    RowsHarness list;
+    list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    ASSERT_TRUE(list.WaitAnalysed(2));
+    Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
+    const std::uint32_t kept = list.core.GetItemByIndex(1)->GetUid();
+    list.Control<QPushButton>(0, "deleteItemButton")->click();
+    Pump();
+    ASSERT_EQ(list.model.rowCount(), 1);
+    EXPECT_EQ(list.core.GetItemCount(), 1u);
+    EXPECT_EQ(list.core.GetItemByIndex(0)->GetUid(), kept);
+    list.Control<QPushButton>(0, "deleteItemButton")->click();
+    Pump();
+    EXPECT_EQ(list.model.rowCount(), 0);
+    const std::map<std::string, std::string> counted = Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
+    EXPECT_EQ(counted.at("FILES_REMOVED"), "2");
+    EXPECT_EQ(counted.at("FILE_REMOVAL_OPTION"), "REMOVE_BY_CLOSE_BUTTON");
+}
+
+// A language change rebuilds the list's translated stream texts once for all rows, through the
+// model itself; it never tells the model to reject the rows' pending changes.
+TEST(FileListRowLifecycleTest, LanguageChangeRetranslatesStreamTexts)
+{
+    RowsHarness list;
+    const std::uint32_t uid = list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp3)), Mp3Preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    // The user's own audio choice; the language change must leave it as it is.
+    emit list.Control<ComboBoxForMediaStreams>(0, "audioStreamsWidget")->currentIndexesChanged(QVector<int> { 0 });
+    Pump();
+    QSignalSpy changed(&list.model, &QAbstractItemModel::dataChanged);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    ASSERT_GE(changed.count(), 1);
+    const QVector<int> roles = changed.at(0).at(2).value<QVector<int>>();
+    EXPECT_TRUE(roles.contains(int(VideoStreamTextsRole)));
+    EXPECT_TRUE(roles.contains(int(AudioStreamTextsRole)));
+    EXPECT_EQ(list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().last(), QStringLiteral("No Audio"));
+    EXPECT_THAT(list.model.data(list.model.index(0), AudioSelectionRole).toList(), ::testing::ElementsAre(QVariant(0u)));
+    EXPECT_EQ(list.core.GetItem(uid)->GetStatus(), DataItemStatusReady);
+}
+
+// The row writes back only through the model: the check box, the audio choice; a refresh that
+// fills the chooser writes nothing; a language change does not tell the model to drop edits.
+TEST(FileListRowLifecycleTest, EditsGoThroughTheModel)
+{
+    RowsHarness list;
+    const std::uint32_t uid
+        = list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle)), Mp4Preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    DataItemWidget* row = list.Row(0);
+    QSignalSpy edits(row, &DataItemWidget::DataEdited);
+    list.delegate.NeedToUpdateItem(uid);
+    list.delegate.NeedToUpdateItem(0);
+    EXPECT_EQ(edits.count(), 0);
+
+    list.Control<QCheckBox>(0, "selectItemCheckBox")->click();
+    ASSERT_EQ(edits.count(), 1);
+    EXPECT_EQ(edits.at(0).at(2).toInt(), int(CheckedRole));
+    EXPECT_FALSE(list.core.GetItem(uid)->IsChecked());
+
+    auto* chooser = list.Control<ComboBoxForMediaStreams>(0, "audioStreamsWidget");
+    ASSERT_NE(chooser, nullptr);
+    emit chooser->currentIndexesChanged(QVector<int> { 1 });
+    ASSERT_EQ(edits.count(), 2);
+    EXPECT_EQ(edits.at(1).at(2).toInt(), int(AudioSelectionRole));
+    const AudioSelection selection = edits.at(1).at(1).value<AudioSelection>();
+    EXPECT_EQ(selection.first, 2u);
+    EXPECT_EQ(selection.second, QVector<int> { 1 });
+    Pump();
+    EXPECT_THAT(list.model.data(list.model.index(0), AudioSelectionRole).toList(),
+        ::testing::ElementsAre(QVariant(1u)));
+
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(row, &change);
+    for (const QList<QVariant>& edit : edits) {
+        EXPECT_NE(edit.at(2).toInt(), int(RejectChangesRole));
+    }
+}
+
+} // namespace
+} // namespace Zelmar

@@ -1,0 +1,519 @@
+// The built program in a real X server: started as a user starts it, with files on its command
+// line, driven through its window with the keyboard, observed through what a user would see
+// (the window, the output files) and through the usage-event dump its command line asks for.
+
+#include "support/MediaFixture.h"
+#include "support/MediaProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+using Zelmar::Test::Clip;
+using Zelmar::Test::MediaFixture;
+using Zelmar::Test::MediaProbe;
+
+namespace {
+
+const QString Program = QStringLiteral(MEDIAOSTREL_EXECUTABLE);
+const QString Screenshots = QStringLiteral(MEDIAOSTREL_SCREENSHOTS);
+constexpr int WindowTimeoutMs = 30000;
+constexpr int ConversionTimeoutMs = 120000;
+
+// Why the tests cannot run here, or empty when they can.
+QString MissingPrerequisite()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return QStringLiteral("no X server (DISPLAY is not set): run the test through xvfb-run, as CTest does when "
+                              "the xvfb package is installed");
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        return QStringLiteral("xdotool is not installed (scripts/setup installs it)");
+    }
+    if (!QFileInfo(Program).isExecutable()) {
+        return QStringLiteral("the program is not built: ") + Program;
+    }
+    return QString();
+}
+
+// The test's own connection to the X server, for screenshots.
+QGuiApplication& Gui()
+{
+    static int argc = 3;
+    static char name[] = "test_e2e";
+    static char platformOption[] = "-platform";
+    static char platform[] = "xcb";
+    static char* argv[] = { name, platformOption, platform, nullptr };
+    static QGuiApplication application(argc, argv);
+    return application;
+}
+
+QString RunTool(const QString& tool, const QStringList& arguments, int timeoutMs = 10000)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QByteArray Digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QByteArray();
+    }
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+WindowGeometry GeometryOf(const QString& window)
+{
+    WindowGeometry geometry;
+    const QStringList lines = RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }).split('\n');
+    for (const QString& line : lines) {
+        const QString value = line.section(':', 1).trimmed();
+        if (line.contains(QLatin1String("Absolute upper-left X"))) {
+            geometry.x = value.toInt();
+        } else if (line.contains(QLatin1String("Absolute upper-left Y"))) {
+            geometry.y = value.toInt();
+        } else if (line.trimmed().startsWith(QLatin1String("Width"))) {
+            geometry.width = value.toInt();
+        } else if (line.trimmed().startsWith(QLatin1String("Height"))) {
+            geometry.height = value.toInt();
+        }
+    }
+    return geometry;
+}
+
+struct Event {
+    QString name;
+    QJsonObject properties;
+};
+
+// One program run with its own home, settings, caches and runtime folder.
+class ProgramRun {
+public:
+    ProgramRun()
+        : m_home(QDir::cleanPath(m_homeDir.path()))
+        , m_dump(m_home + QStringLiteral("/usage-events.json"))
+    {
+    }
+
+    ~ProgramRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString Home() const { return m_home; }
+    QString OutputFolder() const { return m_home + QStringLiteral("/Videos/MediaOstrel"); }
+
+    // A setting the program finds at its start, as a user's earlier choice.
+    void PresetProductSetting(const QString& key, const QString& value)
+    {
+        const QString folder = m_home + QStringLiteral("/config/MediaOstrel");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Product.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text));
+        file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, value).toUtf8());
+    }
+
+    void Start(const QStringList& files, const QMap<QString, QString>& extraEnvironment = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("HOME"), m_home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home + QStringLiteral("/cache"));
+        const QString runtime = m_home + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.remove(QStringLiteral("OSTREL_TEST_SHARE_HOME"));
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it) {
+            environment.insert(it.key(), it.value());
+        }
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setWorkingDirectory(m_home);
+        m_process.start(Program, QStringList { QStringLiteral("--statistic-dump-file=") + m_dump } + files);
+        ASSERT_TRUE(m_process.waitForStarted(10000)) << m_process.errorString().toStdString();
+    }
+
+    // The program's main window once it is shown: its visible top-level window titled after it
+    // that is no splash screen (the splash carries the name too).
+    QString WaitForWindow()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const QString pid = QString::number(m_process.processId());
+        while (timer.elapsed() < WindowTimeoutMs && m_process.state() == QProcess::Running) {
+            const QStringList windows = RunTool(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                    QStringLiteral("--name"), QStringLiteral("^MediaOstrel") })
+                                            .split('\n', Qt::SkipEmptyParts);
+            for (const QString& window : windows) {
+                const QString type = RunTool(
+                    QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE") });
+                if (!type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH")) && GeometryOf(window).width >= 400) {
+                    return window;
+                }
+            }
+            QThread::msleep(100);
+        }
+        return QString();
+    }
+
+    // Keys typed into the window, as from the keyboard.
+    void Type(const QString& window, const QString& keys)
+    {
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
+    }
+
+    QList<Event> Events() const
+    {
+        QList<Event> events;
+        QFile file(m_dump);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return events;
+        }
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (object.contains(QLatin1String("event"))) {
+                events.append({ object.value(QLatin1String("event")).toString(),
+                    object.value(QLatin1String("properties")).toObject() });
+            }
+        }
+        return events;
+    }
+
+    QList<Event> EventsNamed(const QString& name) const
+    {
+        QList<Event> named;
+        for (const Event& event : Events()) {
+            if (event.name == name) {
+                named.append(event);
+            }
+        }
+        return named;
+    }
+
+    bool WaitForEvent(const QString& name, int timeoutMs) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            if (!EventsNamed(name).isEmpty()) {
+                return true;
+            }
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // Ends the program the way the desktop does at log-out; its exit code.
+    int Quit()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1000;
+        }
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2000;
+    }
+
+    QString Output() { return QString::fromUtf8(m_process.readAll()); }
+
+private:
+    QTemporaryDir m_homeDir;
+    QString m_home;
+    QString m_dump;
+    QProcess m_process;
+};
+
+// The window as it is on the screen: the screen's picture cut to the window's place, so child
+// windows (the player's OpenGL view) and the decoration are in it as a person sees them.
+QImage Grab(const QString& window)
+{
+    QScreen* screen = Gui().primaryScreen();
+    if (!screen) {
+        ADD_FAILURE() << "the test's X connection has no screen";
+        return QImage();
+    }
+    const WindowGeometry geometry = GeometryOf(window);
+    const QImage image = screen->grabWindow(0, geometry.x, geometry.y, geometry.width, geometry.height).toImage();
+    EXPECT_FALSE(image.isNull()) << "no picture of window " << window.toStdString();
+    return image;
+}
+
+// Writes the window's picture under the build folder for a person to look at; returns it.
+QImage Screenshot(const QString& window, const QString& name)
+{
+    QDir().mkpath(Screenshots);
+    const QImage image = Grab(window);
+    const QString path = Screenshots + QLatin1Char('/') + name + QStringLiteral(".png");
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return image;
+}
+
+double MeanLightness(const QImage& image)
+{
+    if (image.isNull()) {
+        return -1.0;
+    }
+    const QImage small = image.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0.0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            sum += QColor(small.pixel(x, y)).lightness();
+        }
+    }
+    return sum / (small.width() * small.height());
+}
+
+// The list needs a moment to analyse its files after the window shows; tiny clips take far less.
+void LetTheListAnalyse()
+{
+    QThread::msleep(3000);
+}
+
+class ProgramInXServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingPrerequisite();
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString();
+        }
+        first = QString::fromStdString(media.Path(Clip::Mp4H264Aac));
+        Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+        spec.fileName = "Holiday clip – day 2.mp4";
+        second = QString::fromStdString(media.Make(spec));
+        damaged = QString::fromStdString(media.Path(Clip::RandomBytes));
+    }
+
+    MediaFixture media;
+    QString first;
+    QString second;
+    QString damaged;
+};
+
+} // namespace
+
+TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamagedOne)
+{
+    ProgramRun run;
+    // An earlier output of the same name is the user's file: the conversion must not touch it.
+    QDir().mkpath(run.OutputFolder());
+    const QString earlier = run.OutputFolder() + QLatin1Char('/') + QFileInfo(second).fileName();
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+    }
+    const QByteArray earlierDigest = Digest(earlier);
+    const QByteArray firstDigest = Digest(first);
+    const QByteArray secondDigest = Digest(second);
+
+    run.Start({ first, second, damaged });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
+    LetTheListAnalyse();
+    Screenshot(window, QStringLiteral("dark-list"));
+
+    // Ctrl+F5 is the window's Convert key.
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << "the batch never finished:\n"
+        << run.Output().toStdString();
+    QThread::msleep(500);
+    Screenshot(window, QStringLiteral("dark-converted"));
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+
+    // The list held all three files; two could be converted and were.
+    const QList<Event> started = run.EventsNamed(QStringLiteral("CONVERT_STARTED"));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].properties.value("ITEM_COUNT").toString(), QStringLiteral("3"));
+    const QList<Event> finished = run.EventsNamed(QStringLiteral("ALL_TRANSCODING_FINISH"));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0].properties.value("ADDED_COUNT").toString(), QStringLiteral("3"));
+    EXPECT_EQ(finished[0].properties.value("VALID_FILES_CHECKED").toString(), QStringLiteral("2"));
+    EXPECT_EQ(finished[0].properties.value("SUCCESS").toString(), QStringLiteral("YES"));
+    EXPECT_TRUE(run.EventsNamed(QStringLiteral("CONVERTING_FAILED")).isEmpty());
+
+    // Sources and the earlier file are untouched; the outputs are new files that play.
+    EXPECT_EQ(Digest(first), firstDigest);
+    EXPECT_EQ(Digest(second), secondDigest);
+    EXPECT_EQ(Digest(earlier), earlierDigest);
+    QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files, QDir::Name);
+    outputs.removeAll(QFileInfo(earlier).fileName());
+    ASSERT_EQ(outputs.size(), 2) << outputs.join(QStringLiteral(", ")).toStdString();
+    for (const QString& output : outputs) {
+        EXPECT_FALSE(output.contains(QFileInfo(damaged).completeBaseName())) << output.toStdString();
+        const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + output).toStdString());
+        ASSERT_TRUE(probed.opened) << output.toStdString() << ": " << probed.error;
+        EXPECT_FALSE(probed.readFailed) << output.toStdString();
+        EXPECT_NEAR(probed.seconds, 1.0, 0.2) << output.toStdString();
+        bool video = false;
+        bool audio = false;
+        for (const auto& stream : probed.streams) {
+            video = video || (stream.type == "video" && stream.packets > 0);
+            audio = audio || (stream.type == "audio" && stream.packets > 0);
+        }
+        EXPECT_TRUE(video && audio) << output.toStdString();
+    }
+    // Nothing half-written is left anywhere in the output folder.
+    EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ProgramInXServer, LightThemeShowsTheListAndQuitsCleanly)
+{
+    ProgramRun dark;
+    dark.Start({ first, second, damaged });
+    const QString darkWindow = dark.WaitForWindow();
+    ASSERT_FALSE(darkWindow.isEmpty()) << dark.Output().toStdString();
+    LetTheListAnalyse();
+    const double darkLightness = MeanLightness(Grab(darkWindow));
+    EXPECT_EQ(dark.Quit(), 0) << dark.Output().toStdString();
+
+    ProgramRun light;
+    light.PresetProductSetting(QStringLiteral("ThemeName"), QStringLiteral("Light"));
+    light.Start({ first, second, damaged });
+    const QString window = light.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << light.Output().toStdString();
+    LetTheListAnalyse();
+    const double lightLightness = MeanLightness(Screenshot(window, QStringLiteral("light-list")));
+    EXPECT_EQ(light.Quit(), 0) << light.Output().toStdString();
+
+    // The themes really reach the window: the light one is clearly the brighter.
+    EXPECT_GT(lightLightness, darkLightness + 40) << "light " << lightLightness << ", dark " << darkLightness;
+    // Nothing was converted: no key was pressed.
+    EXPECT_TRUE(light.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty());
+}
+
+TEST_F(ProgramInXServer, DoubleScaleShowsTheListAndQuitsCleanly)
+{
+    ProgramRun plain;
+    plain.Start({ first, second, damaged });
+    const QString plainWindow = plain.WaitForWindow();
+    ASSERT_FALSE(plainWindow.isEmpty()) << plain.Output().toStdString();
+    const WindowGeometry plainSize = GeometryOf(plainWindow);
+    EXPECT_EQ(plain.Quit(), 0) << plain.Output().toStdString();
+
+    ProgramRun scaled;
+    scaled.Start({ first, second, damaged }, { { QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2") } });
+    const QString window = scaled.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << scaled.Output().toStdString();
+    LetTheListAnalyse();
+    Screenshot(window, QStringLiteral("dark-scale2"));
+    const WindowGeometry scaledSize = GeometryOf(window);
+    EXPECT_EQ(scaled.Quit(), 0) << scaled.Output().toStdString();
+
+    // Everything is drawn twice as large, so the window takes about twice the pixels each way.
+    ASSERT_GT(plainSize.width, 0);
+    EXPECT_NEAR(double(scaledSize.width) / plainSize.width, 2.0, 0.3);
+    EXPECT_NEAR(double(scaledSize.height) / plainSize.height, 2.0, 0.3);
+}
+
+TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs)
+{
+    // Clips the MP4 H.264 preset must encode (not copy), large enough that the quit comes while
+    // they convert.
+    if (!MediaFixture::HasEncoder("mpeg4")) {
+        GTEST_SKIP() << "this libavcodec has no mpeg4 encoder for the source clips";
+    }
+    std::vector<QString> sources;
+    for (const char* name : { "long one.mkv", "long two.mkv", "long three.mkv" }) {
+        Zelmar::Test::VideoSpec spec;
+        spec.container = "matroska";
+        spec.videoCodec = "mpeg4";
+        spec.width = 1280;
+        spec.height = 720;
+        spec.seconds = 20.0;
+        spec.fileName = name;
+        sources.push_back(QString::fromStdString(media.Make(spec)));
+    }
+    ProgramRun run;
+    run.Start({ sources[0], sources[1], sources[2] });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) << run.Output().toStdString();
+    QThread::msleep(300);
+    Screenshot(window, QStringLiteral("dark-converting"));
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+
+    // Whatever the quit caught, the output folder holds only files that play to their end.
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_LT(outputs.size(), 3) << "the batch ended before the quit; the clips are too short for this machine";
+    for (const QString& output : outputs) {
+        const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + output).toStdString());
+        ASSERT_TRUE(probed.opened) << output.toStdString() << ": " << probed.error;
+        EXPECT_FALSE(probed.readFailed) << output.toStdString();
+        EXPECT_NEAR(probed.seconds, 20.0, 0.5) << output.toStdString();
+    }
+    EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
+{
+    for (const QString& theme : { QStringLiteral("Dark"), QStringLiteral("Light") }) {
+        ProgramRun run;
+        run.PresetProductSetting(QStringLiteral("ThemeName"), theme);
+        run.Start({});
+        const QString window = run.WaitForWindow();
+        ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+        QThread::msleep(1000);
+        const QImage image = Screenshot(window, theme.toLower() + QStringLiteral("-empty"));
+        EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+        EXPECT_TRUE(run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty());
+        // The field is drawn, not an empty frame: the picture has more than a couple of colours.
+        QSet<QRgb> colours;
+        const QImage small = image.scaled(200, 150);
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                colours.insert(small.pixel(x, y));
+            }
+        }
+        EXPECT_GT(colours.size(), 8) << theme.toStdString();
+    }
+}

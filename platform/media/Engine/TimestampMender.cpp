@@ -57,12 +57,20 @@ bool TimestampMender::Mend(AVPacket& packet)
                     furthestUs = std::max(furthestUs, other.lastUs);
                 }
             }
+            const int64_t rawUs = av_rescale_q(packet.dts, stream->timeBase, MicrosecondBase);
             const bool back = us < expectedUs - BackwardSlackUs;
             const bool ahead = us > furthestUs + (others ? AheadSlackUs : LoneAheadSlackUs);
-            if (back || ahead) {
+            if (stream->shift != 0 && rawUs >= expectedUs - BackwardSlackUs && rawUs <= expectedUs + BackwardSlackUs) {
+                // Back in line after a stretch of bad time stamps: the stream's own times hold again.
+                stream->shift = 0;
+                jumped = true;
+                ++m_jumps;
+            } else if (back || ahead) {
                 stream->shift += expected - dts;
                 jumped = true;
                 ++m_jumps;
+                m_longestDelayUs
+                    = std::max(m_longestDelayUs, av_rescale_q(stream->shift, stream->timeBase, MicrosecondBase));
             }
         }
         packet.dts += stream->shift;

@@ -35,6 +35,9 @@ public:
     bool Mend(AVPacket& packet);
     // How many jumps were mended.
     int Jumps() const { return m_jumps; }
+    // The furthest any stream was moved later, in microseconds: how much longer than its own
+    // times say the source may run.
+    int64_t LongestDelayUs() const { return m_longestDelayUs; }
 
 private:
     struct Stream {
@@ -51,6 +54,7 @@ private:
 
     std::vector<Stream> m_streams;
     int m_jumps = 0;
+    int64_t m_longestDelayUs = 0;
 };
 
 } // namespace Proc

@@ -247,16 +247,12 @@ void TranscodeSession::DropUndecodableStreams()
     JobInput& input = m_job.inputs.front();
     const MediaSource& source = *m_sources.front();
     // Why the stream cannot be decoded; nothing when it can. A stream whose data no decoder made
-    // anything of while the file was opened has no picture size or sample format.
+    // anything of while the file was opened has no picture size or sample format. A decoder that
+    // is missing or switched off is no damage: that failure ends the run as it is, with its code.
     auto whyNot = [&](int index) -> std::optional<ProcessingError> {
         const AVStream* stream = source.Stream(index);
         const std::string codec = avcodec_get_name(stream->codecpar->codec_id);
-        CodecContextPtr decoder;
-        try {
-            decoder = source.OpenDecoder(index);
-        } catch (const EngineFailure& failure) {
-            return failure.Error();
-        }
+        const CodecContextPtr decoder = source.OpenDecoder(index);
         const bool video = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
         const bool unknown = video ? decoder->pix_fmt == AV_PIX_FMT_NONE || decoder->width <= 0
                                    : decoder->sample_fmt == AV_SAMPLE_FMT_NONE || decoder->sample_rate <= 0
@@ -605,6 +601,12 @@ bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeU
     const int64_t lengthUs = LengthOf(givenPiece.startUs, givenPiece.endUs);
     // The same streams as the conversion watches, so that both passes mend alike.
     TimestampMender mender = MenderFor(input, source);
+    auto endUs = [&] {
+        if (!piece.toEnd || givenPiece.endUs == Unbounded) {
+            return piece.endUs;
+        }
+        return givenPiece.endUs + mender.LongestDelayUs();
+    };
     auto take = [&](AVFrame* frame) {
         if (frame->pts != AV_NOPTS_VALUE) {
             m_progress->SetDone(doneBeforeUs + std::clamp<int64_t>(frame->pts - piece.startUs, 0, lengthUs));
@@ -622,7 +624,7 @@ bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeU
             us = source.ToSourceUs(ts, stream.time_base);
         }
         lastUs = us;
-        if (us >= piece.endUs) {
+        if (us >= endUs()) {
             done = true;
             return;
         }
@@ -1016,6 +1018,16 @@ int64_t TranscodeSession::RunPiece(
 
     auto report = [&] { m_progress->SetDone(doneBeforeUs + writer.WrittenUs()); };
 
+    TimestampMender mender = MenderFor(input, source);
+    // Where the part's streams end: a part to the source's end ends at the duration the source
+    // claims, moved by as much as mended time stamps moved any stream later.
+    auto endUs = [&] {
+        if (!piece.toEnd || givenPiece.endUs == Unbounded) {
+            return piece.endUs;
+        }
+        return givenPiece.endUs + mender.LongestDelayUs();
+    };
+
     auto takeVideo = [&](AVFrame* frame) {
         if (state.stopAll) {
             return;
@@ -1052,9 +1064,17 @@ int64_t TranscodeSession::RunPiece(
             us = source.ToSourceUs(ts, avStream->time_base);
         }
         stream.lastUs = us;
-        if (us >= piece.endUs) {
+        const int64_t limitUs = endUs();
+        if (us >= limitUs) {
             stream.done = true;
             return;
+        }
+        if (!video && piece.toEnd && limitUs != Unbounded && frame->sample_rate > 0) {
+            // The sound ends where the part does, to the sample, as a trim would end it.
+            const int64_t samples = av_rescale(limitUs - us, frame->sample_rate, 1000000);
+            if (samples < frame->nb_samples) {
+                frame->nb_samples = int(std::max<int64_t>(1, samples));
+            }
         }
         if (!stream.filter->Accepts(*frame)) {
             stream.filter->Push(nullptr);
@@ -1106,7 +1126,7 @@ int64_t TranscodeSession::RunPiece(
             return;
         }
         const int64_t us = source.ToSourceUs(ts, avStream->time_base);
-        if (us >= piece.endUs) {
+        if (us >= endUs()) {
             stream.done = true;
             return;
         }
@@ -1220,7 +1240,6 @@ int64_t TranscodeSession::RunPiece(
             && source.ToSourceUs(cue.pts, source.Stream(cue.stream_index)->time_base) < piece.startUs;
     };
 
-    TimestampMender mender = MenderFor(input, source);
     int jumps = 0;
     PacketPtr packet = MakePacket();
     while (!allDone() && source.ReadPacket(packet.get())) {
@@ -1288,14 +1307,15 @@ int64_t TranscodeSession::RunPiece(
     // The part lasts as long as its longest stream; the next part starts after it for all
     // streams, so every cut keeps sound and picture together.
     int64_t length = 0;
-    if (givenPiece.toEnd && givenPiece.endUs != Unbounded && !layout.videoCopy) {
+    if (givenPiece.toEnd && givenPiece.endUs != Unbounded && !layout.videoCopy && jumps > 0) {
+        // Mended stretches may run the part past the duration the source claims.
         length = givenPiece.endUs - givenPiece.startUs;
         length = std::max(length, state.video.endUs);
         for (const PieceState::Stream& stream : state.audio) {
             length = std::max(length, stream.endUs);
         }
     } else if (givenPiece.endUs != Unbounded && givenPiece.endUs <= source.DurationUs() && !layout.videoCopy) {
-        length = piece.endUs - piece.startUs;
+        length = givenPiece.endUs - piece.startUs;
     } else {
         length = std::max(length, state.video.endUs);
         for (const PieceState::Stream& stream : state.audio) {

@@ -1,5 +1,6 @@
 #include "DamagedCopies.h"
 #include "EngineTestSupport.h"
+#include "TranscoderTestSupport.h"
 
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
@@ -192,16 +193,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedCopyTest,
             [](DamagedCopies::Bytes& ts) {
                 DamagedCopies::ShiftTsTimestamp(ts, DamagedCopies::TsAudioPids(ts).front(), 0.55, 60.0);
             },
-            0 },
+            0, {} },
         DamageCase { "OggJunkPacket", TenSeconds("ogg", "libtheora", "libvorbis", 1),
-            [](DamagedCopies::Bytes& ogg) { DamagedCopies::InsertOggJunkPage(ogg, 0.55); }, 0 },
+            [](DamagedCopies::Bytes& ogg) { DamagedCopies::InsertOggJunkPage(ogg, 0.55); }, 0, {} },
         DamageCase { "UndecodableTsStream", TenSeconds("mpegts", "libx264", "aac", 2),
             [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsAudioPids(ts).back()); },
             Proc::SOURCE_FILE_IO_ERROR, { "0:v:0", "0:a:0" } },
         DamageCase { "DuplicatedChunk", TenSeconds("mpegts", "libx264", "aac", 1),
-            [](DamagedCopies::Bytes& ts) { DamagedCopies::DuplicateTsChunk(ts, 0.4, 0.6); }, 0 },
+            [](DamagedCopies::Bytes& ts) { DamagedCopies::DuplicateTsChunk(ts, 0.4, 0.6); }, 0, {} },
         DamageCase { "SwappedChunks", TenSeconds("mpegts", "libx264", "aac", 1),
-            [](DamagedCopies::Bytes& ts) { DamagedCopies::SwapTsChunks(ts, 0.3, 0.6, 0.2); }, 0 }),
+            [](DamagedCopies::Bytes& ts) { DamagedCopies::SwapTsChunks(ts, 0.3, 0.6, 0.2); }, 0, {} }),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 // With nothing decodable the conversion has nothing to keep: it fails as for an unreadable file
@@ -234,6 +235,53 @@ TEST_F(DamagedSourceTest, AnUndecodablePictureLeavesTheSound)
     EXPECT_EQ(kept.videoSeconds, 0.0);
     EXPECT_EQ(kept.audioStreams, 1);
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
+}
+
+// The list's item of such a source is converted, and its row has the warning to show.
+TEST_F(DamagedSourceTest, TheItemOfASourceWithAStreamLeftOutIsConvertedWithAWarning)
+{
+    const DamagedSource source(fixture, folder, TenSeconds("mpegts", "libx264", "aac", 2),
+        [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsAudioPids(ts).back()); });
+    const std::string target = Out("item.mp4");
+    const DataItemPtr item = MakeItem(source.damaged, CataloguePreset("mp4_h264_same"), target);
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->GetAudioStreamsInfo().size(), 2u);
+    for (const ModelStreamInfo& info : item->GetAudioStreamsInfo()) {
+        item->EnableStream(info.streamId);
+    }
+
+    Transcoder transcoder;
+    transcoder.SetTemporaryDir(ioPath(Out("temp")));
+    TranscoderRecorder recorder(transcoder);
+    ASSERT_TRUE(transcoder.ReadyToStart());
+    transcoder.Start({ item });
+    ASSERT_TRUE(recorder.WaitForResults(1));
+
+    EXPECT_TRUE(recorder.Results().front().success);
+    EXPECT_EQ(item->GetStatus(), DataItemStatusConverted);
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    EXPECT_NE(item->GetProcessingError().GetErrorDescription().find("cannot be decoded"), std::string::npos)
+        << item->GetProcessingError().GetErrorDescription();
+    const Kept kept = KeptIn(target);
+    EXPECT_EQ(kept.audioStreams, 1);
+    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
+    EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
+}
+
+// A conversion of a sound source clears a warning the item had from an earlier one.
+TEST_F(DamagedSourceTest, AConversionWithNothingLeftOutHasNoWarning)
+{
+    const std::string target = Out("clean.mp4");
+    const DataItemPtr item = MakeItem(fixture.Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), target);
+    ASSERT_TRUE(item);
+    item->SetProcessingError(Proc::ProcessingError(Proc::SOURCE_FILE_IO_ERROR, "from before"));
+    Transcoder transcoder;
+    transcoder.SetTemporaryDir(ioPath(Out("temp")));
+    TranscoderRecorder recorder(transcoder);
+    transcoder.Start({ item });
+    ASSERT_TRUE(recorder.WaitForResults(1));
+    EXPECT_EQ(item->GetStatus(), DataItemStatusConverted);
+    EXPECT_FALSE(item->GetProcessingError().IsError());
 }
 
 } // namespace

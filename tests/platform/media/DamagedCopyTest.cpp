@@ -9,13 +9,14 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QStringList>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 using namespace Zelmar;
 using namespace Zelmar::Test;
@@ -95,24 +96,28 @@ protected:
     MediaFixture fixture;
     QTemporaryDir folder;
 
-    std::string Out(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Out(const std::string& name) const
+    {
+        return folder.filePath(QString::fromStdString(name)).toStdString();
+    }
 
-    // The engine's conversion of every picture and sound stream to H.264 and AAC in Matroska.
-    Proc::JobResult Convert(const std::string& source, const std::string& target)
+    // The engine's conversion of every picture and sound stream to H.264 and AAC in Matroska, or
+    // their copy into it.
+    Proc::JobResult Convert(const std::string& source, const std::string& target, bool copy = false)
     {
         Proc::TranscodeJob job;
         job.inputs.push_back(InputOf(source));
         job.inputs.back().subtitleTracks.clear();
         job.muxer = "matroska";
-        job.video.encoder = "libx264";
-        job.audio.encoder = "aac";
+        job.video.encoder = copy ? "copy" : "libx264";
+        job.audio.encoder = copy ? "copy" : "aac";
         job.outputPaths = { target };
         return RunJob(job, Out("temp")).result;
     }
 
     // The same conversion by the ffmpeg command line, of the streams it chooses or those given;
     // empty when it made nothing, with what it said in `log`.
-    std::string Reference(const std::string& source, const QStringList& streams, std::string& log)
+    std::string Reference(const std::string& source, const QStringList& streams, bool copy, std::string& log)
     {
         const std::string target = Out("reference.mkv");
         QStringList arguments { "-nostdin", "-hide_banner", "-loglevel", "fatal", "-y", "-i",
@@ -120,13 +125,18 @@ protected:
         for (const QString& stream : streams) {
             arguments << "-map" << stream;
         }
-        arguments << "-c:v"
-                  << "libx264"
-                  << "-preset"
-                  << "veryfast"
-                  << "-c:a"
-                  << "aac"
-                  << "-f"
+        if (copy) {
+            arguments << "-c"
+                      << "copy";
+        } else {
+            arguments << "-c:v"
+                      << "libx264"
+                      << "-preset"
+                      << "veryfast"
+                      << "-c:a"
+                      << "aac";
+        }
+        arguments << "-f"
                   << "matroska" << QString::fromStdString(target);
         QProcess process;
         process.start(QStandardPaths::findExecutable("ffmpeg"), arguments);
@@ -155,22 +165,25 @@ void PrintTo(const DamageCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class DamagedCopyTest : public DamagedSourceTest, public ::testing::WithParamInterface<DamageCase> { };
+// Each damage, with the streams converted and with them copied as they are.
+class DamagedCopyTest : public DamagedSourceTest,
+                        public ::testing::WithParamInterface<std::tuple<DamageCase, bool>> { };
 
 TEST_P(DamagedCopyTest, KeepsWhatTheCommandLineKeepsInSync)
 {
-    const DamageCase& c = GetParam();
+    const DamageCase& c = std::get<0>(GetParam());
+    const bool copy = std::get<1>(GetParam());
     if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) {
         GTEST_SKIP() << "the ffmpeg command line gives the reference; scripts/setup installs it";
     }
     const DamagedSource source(fixture, folder, c.clip, c.damage);
     const std::string target = Out("out.mkv");
-    const Proc::JobResult result = Convert(source.damaged, target);
+    const Proc::JobResult result = Convert(source.damaged, target, copy);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     EXPECT_EQ(result.warning.GetErrorCode(), c.warning) << result.warning.GetErrorDescription();
 
     std::string log;
-    const std::string reference = Reference(source.damaged, c.referenceStreams, log);
+    const std::string reference = Reference(source.damaged, c.referenceStreams, copy, log);
     ASSERT_FALSE(reference.empty()) << "the ffmpeg command line made nothing of " << source.damaged << ": " << log;
     const Kept original = KeptIn(source.original);
     const Kept ours = KeptIn(target);
@@ -188,35 +201,42 @@ TEST_P(DamagedCopyTest, KeepsWhatTheCommandLineKeepsInSync)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedCopyTest,
-    ::testing::Values(
-        DamageCase { "BadAudioTimestamp", TenSeconds("mpegts", "libx264", "aac", 1),
-            [](DamagedCopies::Bytes& ts) {
-                DamagedCopies::ShiftTsTimestamp(ts, DamagedCopies::TsAudioPids(ts).front(), 0.55, 60.0);
-            },
-            0, {} },
-        DamageCase { "OggJunkPacket", TenSeconds("ogg", "libtheora", "libvorbis", 1),
-            [](DamagedCopies::Bytes& ogg) { DamagedCopies::InsertOggJunkPage(ogg, 0.55); }, 0, {} },
-        DamageCase { "OggOpusJunkPacket", TenSeconds("ogg", "libtheora", "libopus", 1),
-            [](DamagedCopies::Bytes& ogg) { DamagedCopies::InsertOggJunkPage(ogg, 0.55); }, 0, {} },
-        DamageCase { "UndecodableTsStream", TenSeconds("mpegts", "libx264", "aac", 2),
-            [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsAudioPids(ts).back()); },
-            Proc::SOURCE_FILE_IO_ERROR, { "0:v:0", "0:a:0" } },
-        DamageCase { "DuplicatedChunk", TenSeconds("mpegts", "libx264", "aac", 1),
-            [](DamagedCopies::Bytes& ts) { DamagedCopies::DuplicateTsChunk(ts, 0.4, 0.6); }, 0, {} },
-        DamageCase { "SwappedChunks", TenSeconds("mpegts", "libx264", "aac", 1),
-            [](DamagedCopies::Bytes& ts) { DamagedCopies::SwapTsChunks(ts, 0.3, 0.6, 0.2); }, 0, {} }),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+    ::testing::Combine(::testing::Values(DamageCase { "BadAudioTimestamp", TenSeconds("mpegts", "libx264", "aac", 1),
+                                             [](DamagedCopies::Bytes& ts) {
+                                                 DamagedCopies::ShiftTsTimestamp(
+                                                     ts, DamagedCopies::TsAudioPids(ts).front(), 0.55, 60.0);
+                                             },
+                                             0, {} },
+                           DamageCase { "OggJunkPacket", TenSeconds("ogg", "libtheora", "libvorbis", 1),
+                               [](DamagedCopies::Bytes& ogg) { DamagedCopies::InsertOggJunkPage(ogg, 0.55); }, 0, {} },
+                           DamageCase { "OggOpusJunkPacket", TenSeconds("ogg", "libtheora", "libopus", 1),
+                               [](DamagedCopies::Bytes& ogg) { DamagedCopies::InsertOggJunkPage(ogg, 0.55); }, 0, {} },
+                           DamageCase { "UndecodableTsStream", TenSeconds("mpegts", "libx264", "aac", 2),
+                               [](DamagedCopies::Bytes& ts) {
+                                   DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsAudioPids(ts).back());
+                               },
+                               Proc::SOURCE_FILE_IO_ERROR, { "0:v:0", "0:a:0" } },
+                           DamageCase { "DuplicatedChunk", TenSeconds("mpegts", "libx264", "aac", 1),
+                               [](DamagedCopies::Bytes& ts) { DamagedCopies::DuplicateTsChunk(ts, 0.4, 0.6); }, 0, {} },
+                           DamageCase { "SwappedChunks", TenSeconds("mpegts", "libx264", "aac", 1),
+                               [](DamagedCopies::Bytes& ts) { DamagedCopies::SwapTsChunks(ts, 0.3, 0.6, 0.2); }, 0,
+                               {} }),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<DamageCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Copied" : "Converted");
+    });
 
 // With nothing decodable the conversion has nothing to keep: it fails as for an unreadable file
 // and leaves no output.
 TEST_F(DamagedSourceTest, ASourceWithNoDecodableStreamFails)
 {
-    const DamagedSource source(fixture, folder, TenSeconds("mpegts", "libx264", "aac", 2), [](DamagedCopies::Bytes& ts) {
-        DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsVideoPid(ts));
-        for (int pid : DamagedCopies::TsAudioPids(ts)) {
-            DamagedCopies::GarbleTsStream(ts, pid);
-        }
-    });
+    const DamagedSource source(
+        fixture, folder, TenSeconds("mpegts", "libx264", "aac", 2), [](DamagedCopies::Bytes& ts) {
+            DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsVideoPid(ts));
+            for (int pid : DamagedCopies::TsAudioPids(ts)) {
+                DamagedCopies::GarbleTsStream(ts, pid);
+            }
+        });
     const Proc::JobResult result = Convert(source.damaged, Out("out.mkv"));
     EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
     EXPECT_EQ(result.error.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR) << result.error.GetErrorDescription();

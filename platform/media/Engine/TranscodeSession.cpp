@@ -248,11 +248,17 @@ void TranscodeSession::DropUndecodableStreams()
     const MediaSource& source = *m_sources.front();
     // Why the stream cannot be decoded; nothing when it can. A stream whose data no decoder made
     // anything of while the file was opened has no picture size or sample format. A decoder that
-    // is missing or switched off is no damage: that failure ends the run as it is, with its code.
+    // is missing or switched off is no damage: a copied stream needs none, and a converted one
+    // fails the run with that code where its decoder is opened.
     auto whyNot = [&](int index) -> std::optional<ProcessingError> {
         const AVStream* stream = source.Stream(index);
         const std::string codec = avcodec_get_name(stream->codecpar->codec_id);
-        const CodecContextPtr decoder = source.OpenDecoder(index);
+        CodecContextPtr decoder;
+        try {
+            decoder = source.OpenDecoder(index);
+        } catch (const EngineFailure&) {
+            return std::nullopt;
+        }
         const bool video = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
         const bool unknown = video ? decoder->pix_fmt == AV_PIX_FMT_NONE || decoder->width <= 0
                                    : decoder->sample_fmt == AV_SAMPLE_FMT_NONE || decoder->sample_rate <= 0

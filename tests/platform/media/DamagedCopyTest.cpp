@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 #include "TranscoderTestSupport.h"
 
+#include "support/LogCapture.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -272,6 +273,7 @@ TEST_F(DamagedSourceTest, TheItemOfASourceWithAStreamLeftOutIsConvertedWithAWarn
         item->EnableStream(info.streamId);
     }
 
+    TestSupport::LogCapture log;
     Transcoder transcoder;
     transcoder.SetTemporaryDir(ioPath(Out("temp")));
     TranscoderRecorder recorder(transcoder);
@@ -280,6 +282,7 @@ TEST_F(DamagedSourceTest, TheItemOfASourceWithAStreamLeftOutIsConvertedWithAWarn
     ASSERT_TRUE(recorder.WaitForResults(1));
 
     EXPECT_TRUE(recorder.Results().front().success);
+    EXPECT_EQ(log.Count(google::GLOG_WARNING, "out of the conversion"), 1);
     EXPECT_EQ(item->GetStatus(), DataItemStatusConverted);
     EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
     EXPECT_NE(item->GetProcessingError().GetErrorDescription().find("cannot be decoded"), std::string::npos)

@@ -246,18 +246,27 @@ void TranscodeSession::DropUndecodableStreams()
     }
     JobInput& input = m_job.inputs.front();
     const MediaSource& source = *m_sources.front();
-    // Why the stream cannot be decoded; nothing when it can. A stream whose data no decoder made
-    // anything of while the file was opened has no picture size or sample format. A decoder that
-    // is missing or switched off is no damage: a copied stream needs none, and a converted one
-    // fails the run with that code where its decoder is opened.
+    // Why the stream cannot be decoded; nothing when it can. A decoder that does not open on the
+    // stream's own set-up data, or a stream whose data no decoder made anything of while the file
+    // was opened (no picture size or sample format), is damaged. A decoder that is missing or
+    // switched off is no damage: a copied stream needs none, and a converted one fails the run
+    // with that code where its decoder is opened.
     auto whyNot = [&](int index) -> std::optional<ProcessingError> {
         const AVStream* stream = source.Stream(index);
         const std::string codec = avcodec_get_name(stream->codecpar->codec_id);
+        try {
+            CodecChoice::Decoders(stream->codecpar->codec_id);
+        } catch (const EngineFailure&) {
+            return std::nullopt;
+        }
         CodecContextPtr decoder;
         try {
             decoder = source.OpenDecoder(index);
-        } catch (const EngineFailure&) {
-            return std::nullopt;
+        } catch (const EngineFailure& failure) {
+            return ProcessingError(SOURCE_FILE_IO_ERROR,
+                "Stream " + std::to_string(index) + " (" + codec + ") of " + input.path.ToUtf8()
+                    + " cannot be decoded: " + failure.Error().GetErrorDescription(),
+                codec);
         }
         const bool video = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
         const bool unknown = video ? decoder->pix_fmt == AV_PIX_FMT_NONE || decoder->width <= 0

@@ -299,6 +299,56 @@ void InsertOggJunkPage(Bytes& ogg, double atFraction)
     ogg.insert(ogg.begin() + long(before->offset), page.begin(), page.end());
 }
 
+void GarbleOggVorbisSetup(Bytes& ogg)
+{
+    const std::vector<OggPage> pages = OggPages(ogg);
+    const OggPage* headers = nullptr;
+    for (const OggPage& page : pages) {
+        if (page.first && std::memcmp(&ogg[page.data], "\x01vorbis", 7) == 0) {
+            auto next = std::find_if(pages.begin(), pages.end(),
+                [&](const OggPage& later) { return later.offset > page.offset && later.serial == page.serial; });
+            if (next != pages.end()) {
+                headers = &*next;
+            }
+        }
+    }
+    if (!headers) {
+        throw std::runtime_error("the Ogg file has no Vorbis headers");
+    }
+    // The page's packets, by the lacing values: a value below 255 ends one.
+    std::vector<std::pair<size_t, size_t>> packets;
+    const size_t segments = ogg[headers->offset + 26];
+    size_t start = headers->data;
+    size_t length = 0;
+    for (size_t i = 0; i < segments; ++i) {
+        const uint8_t lacing = ogg[headers->offset + 27 + i];
+        length += lacing;
+        if (lacing < 255) {
+            packets.emplace_back(start, length);
+            start += length;
+            length = 0;
+        }
+    }
+    auto setup = std::find_if(packets.begin(), packets.end(),
+        [&](const std::pair<size_t, size_t>& packet) { return ogg[packet.first] == 5; });
+    if (setup == packets.end()) {
+        throw std::runtime_error("the Vorbis set-up header is not on the second page");
+    }
+    Noise noise;
+    for (size_t at = setup->first + setup->second / 5; at < setup->first + setup->second * 3 / 5; ++at) {
+        ogg[at] = noise.Next();
+    }
+    // The checksum is taken with its own field zeroed.
+    for (size_t i = 0; i < 4; ++i) {
+        ogg[headers->offset + 22 + i] = 0;
+    }
+    const Bytes page(ogg.begin() + long(headers->offset), ogg.begin() + long(headers->offset + headers->size));
+    const uint32_t crc = OggCrc(page);
+    for (int i = 0; i < 4; ++i) {
+        ogg[headers->offset + 22 + i] = uint8_t(crc >> (8 * i));
+    }
+}
+
 } // namespace DamagedCopies
 } // namespace Test
 } // namespace Zelmar

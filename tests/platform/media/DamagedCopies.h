@@ -35,6 +35,9 @@ void SwapTsChunks(Bytes& ts, double firstFraction, double secondFraction, double
 // Ogg: a well-formed page of junk bytes for the audio stream (Vorbis or Opus), with a granule
 // position far past the end, inserted before the page nearest the fraction of the file.
 void InsertOggJunkPage(Bytes& ogg, double atFraction);
+// Ogg: the middle of the Vorbis set-up header (the code books) overwritten, the page's checksum
+// made good again: the file opens, but the Vorbis decoder does not.
+void GarbleOggVorbisSetup(Bytes& ogg);
 
 } // namespace DamagedCopies
 } // namespace Test

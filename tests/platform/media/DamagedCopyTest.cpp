@@ -260,6 +260,21 @@ TEST_F(DamagedSourceTest, AnUndecodablePictureLeavesTheSound)
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
 }
 
+// Damaged set-up data keeps the decoder from opening; the picture still converts.
+TEST_F(DamagedSourceTest, ASoundWhoseDecoderDoesNotOpenIsLeftOut)
+{
+    const DamagedSource source(fixture, folder, TenSeconds("ogg", "libtheora", "libvorbis", 1),
+        [](DamagedCopies::Bytes& ogg) { DamagedCopies::GarbleOggVorbisSetup(ogg); });
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(source.damaged, target);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    EXPECT_EQ(result.warning.GetCodecID(), "vorbis");
+    const Kept kept = KeptIn(target);
+    EXPECT_EQ(kept.audioStreams, 0);
+    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
+}
+
 // The list's item of such a source is converted, and its row has the warning to show.
 TEST_F(DamagedSourceTest, TheItemOfASourceWithAStreamLeftOutIsConvertedWithAWarning)
 {

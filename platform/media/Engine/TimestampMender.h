@@ -28,8 +28,12 @@ public:
     // large is taken as damage, so that a picture that stands still for a while keeps its pause.
     static constexpr int64_t LoneAheadSlackUs = 10 * 1000 * 1000;
 
+    // A sparse stream (subtitle cues) has pauses of any length and cues that overlap: it is
+    // only kept from going back, and from running further ahead of the others than this.
+    static constexpr int64_t SparseAheadSlackUs = 5 * 1000 * 1000;
+
     // Watches the streams of the given time bases, by index.
-    void Watch(int streamIndex, AVRational timeBase);
+    void Watch(int streamIndex, AVRational timeBase, bool sparse = false);
     // Moves the packet's time stamps in line; true when this packet had to be moved further than
     // the stream's shift so far.
     bool Mend(AVPacket& packet);
@@ -48,9 +52,16 @@ private:
         int64_t step = 0; // the last packet's length, or the last distance between packets
         int64_t lastUs = 0;
         bool seen = false;
+        bool sparse = false;
     };
 
     Stream* Find(int index);
+    // The latest time any other steady stream has reached; false when none has been read.
+    bool FurthestOther(const Stream& stream, int64_t& furthestUs) const;
+    // Each sets the stream's shift for a packet of the stream's own time stamp; true when it
+    // changed.
+    bool MendSteady(Stream& stream, int64_t rawDts);
+    bool MendSparse(Stream& stream, int64_t rawDts);
 
     std::vector<Stream> m_streams;
     int m_jumps = 0;

@@ -72,8 +72,8 @@ AVRational SourceFrameRate(const AVStream& stream)
 constexpr int MaxJumpLines = 20;
 
 // The streams of a source whose time stamps are kept in line while it is read: the picture and
-// the sound that the job uses. Subtitle cues come and go as they like.
-TimestampMender MenderFor(const JobInput& input, const MediaSource& source)
+// the sound that the job uses, and the subtitle streams it reads, whose cues come and go.
+TimestampMender MenderFor(const JobInput& input, const MediaSource& source, const std::vector<int>& subtitles)
 {
     TimestampMender mender;
     if (input.videoStream >= 0) {
@@ -81,6 +81,9 @@ TimestampMender MenderFor(const JobInput& input, const MediaSource& source)
     }
     for (int index : input.audioStreams) {
         mender.Watch(index, source.Stream(index)->time_base);
+    }
+    for (int index : subtitles) {
+        mender.Watch(index, source.Stream(index)->time_base, true);
     }
     return mender;
 }
@@ -615,7 +618,7 @@ bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeU
     int64_t lastUs = AV_NOPTS_VALUE;
     const int64_t lengthUs = LengthOf(givenPiece.startUs, givenPiece.endUs);
     // The same streams as the conversion watches, so that both passes mend alike.
-    TimestampMender mender = MenderFor(input, source);
+    TimestampMender mender = MenderFor(input, source, {});
     auto endUs = [&] {
         if (!piece.toEnd || givenPiece.endUs == Unbounded) {
             return piece.endUs;
@@ -1033,7 +1036,11 @@ int64_t TranscodeSession::RunPiece(
 
     auto report = [&] { m_progress->SetDone(doneBeforeUs + writer.WrittenUs()); };
 
-    TimestampMender mender = MenderFor(input, source);
+    std::vector<int> cueStreams;
+    for (const PieceState::Stream& stream : state.subtitles) {
+        cueStreams.push_back(stream.source);
+    }
+    TimestampMender mender = MenderFor(input, source, cueStreams);
     // Where the part's streams end: a part to the source's end ends at the duration the source
     // claims, moved by as much as mended time stamps moved any stream later.
     auto endUs = [&] {

@@ -242,6 +242,17 @@ void DuplicateTsChunk(Bytes& ts, double fromFraction, double toFraction)
     ts.insert(ts.begin() + long(to), chunk.begin(), chunk.end());
 }
 
+void DuplicateBytes(Bytes& file, double fromFraction, double toFraction)
+{
+    const size_t from = size_t(fromFraction * double(file.size()));
+    const size_t to = std::min(file.size(), size_t(toFraction * double(file.size())));
+    if (to <= from) {
+        throw std::runtime_error("an empty stretch");
+    }
+    const Bytes chunk(file.begin() + long(from), file.begin() + long(to));
+    file.insert(file.begin() + long(to), chunk.begin(), chunk.end());
+}
+
 void SwapTsChunks(Bytes& ts, double firstFraction, double secondFraction, double lengthFraction)
 {
     const size_t first = AlignedPacket(ts, firstFraction) * TsPacketSize;

@@ -29,6 +29,8 @@ void ShiftTsTimestamp(Bytes& ts, int pid, double atFraction, double seconds);
 void GarbleTsStream(Bytes& ts, int pid);
 // The transport packets in [fromFraction, toFraction) of the file, repeated right after themselves.
 void DuplicateTsChunk(Bytes& ts, double fromFraction, double toFraction);
+// Any file: the bytes in [fromFraction, toFraction) repeated right after themselves.
+void DuplicateBytes(Bytes& file, double fromFraction, double toFraction);
 // The two stretches of equal length that start at the fractions change places.
 void SwapTsChunks(Bytes& ts, double firstFraction, double secondFraction, double lengthFraction);
 

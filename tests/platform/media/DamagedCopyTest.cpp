@@ -18,6 +18,7 @@
 #include <functional>
 #include <ostream>
 #include <tuple>
+#include <vector>
 
 using namespace Zelmar;
 using namespace Zelmar::Test;
@@ -273,6 +274,34 @@ TEST_F(DamagedSourceTest, ASoundWhoseDecoderDoesNotOpenIsLeftOut)
     const Kept kept = KeptIn(target);
     EXPECT_EQ(kept.audioStreams, 0);
     EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
+}
+
+// Subtitle cues stay with the picture they belong to after a stretch that is read twice.
+TEST_F(DamagedSourceTest, CuesAfterAStretchReadTwiceKeepTheirPlace)
+{
+    VideoSpec spec = TenSeconds("matroska", "libx264", "aac", 1);
+    spec.subtitles = true;
+    const DamagedSource source(
+        fixture, folder, spec, [](DamagedCopies::Bytes& mkv) { DamagedCopies::DuplicateBytes(mkv, 0.4, 0.6); });
+    Proc::TranscodeJob job;
+    job.inputs.push_back(InputOf(source.damaged));
+    ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
+    job.muxer = "matroska";
+    job.video.encoder = "libx264";
+    job.audio.encoder = "aac";
+    const std::string target = Out("out.mkv");
+    job.outputPaths = { target };
+    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    // The stretch read twice lies before the last cue, which moves on by as much as the picture.
+    const double extra = KeptIn(target).videoSeconds - KeptIn(source.original).videoSeconds;
+    ASSERT_GT(extra, 1.0);
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(target);
+    const std::vector<SubtitleCue> written = TestPattern::SubtitleCues(spec.seconds);
+    ASSERT_FALSE(cues.empty());
+    EXPECT_EQ(cues.back().text, written.back().text);
+    EXPECT_NEAR(cues.back().startMs / 1000.0, written.back().startMs / 1000.0 + extra, 0.3);
 }
 
 // The list's item of such a source is converted, and its row has the warning to show.

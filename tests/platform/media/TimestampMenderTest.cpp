@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Zelmar::Proc;
@@ -86,6 +87,58 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TimestampMenderTest,
             "PacketsWithoutTimeAreLeftAlone", { { 1, 0, 20 }, { 1, None, 20 }, { 1, 40, 20 } }, { 0, None, 40 }, 0 },
         MendCase { "SmallStepsBackAreRounding", { { 1, 0, 21 }, { 1, 20, 21 }, { 1, 41, 21 } }, { 0, 20, 41 }, 0 }),
     [](const ::testing::TestParamInfo<MendCase>& info) { return info.param.name; });
+
+// Subtitle cues, third stream in milliseconds, beside a steady picture.
+struct CueCase {
+    const char* name;
+    std::vector<int64_t> pictures;
+    std::vector<int64_t> cues;
+    std::vector<int64_t> mended;
+};
+
+void PrintTo(const CueCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TimestampMenderCueTest : public ::testing::TestWithParam<CueCase> { };
+
+TEST_P(TimestampMenderCueTest, CuesFollowThePicture)
+{
+    const CueCase& c = GetParam();
+    TimestampMender mender;
+    mender.Watch(0, AVRational { 1, 1000 });
+    mender.Watch(2, AVRational { 1, 1000 }, true);
+    std::vector<int64_t> mended;
+    AVPacket* packet = av_packet_alloc();
+    for (size_t i = 0; i < std::max(c.pictures.size(), c.cues.size()); ++i) {
+        if (i < c.pictures.size()) {
+            packet->stream_index = 0;
+            packet->dts = packet->pts = c.pictures[i];
+            packet->duration = 1000;
+            mender.Mend(*packet);
+        }
+        if (i < c.cues.size()) {
+            packet->stream_index = 2;
+            packet->dts = packet->pts = c.cues[i];
+            // Cues last long and may overlap the next one.
+            packet->duration = 4000;
+            mender.Mend(*packet);
+            mended.push_back(packet->dts);
+        }
+    }
+    av_packet_free(&packet);
+    EXPECT_EQ(mended, c.mended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cues, TimestampMenderCueTest,
+    ::testing::Values(CueCase { "OverlappingCuesAndPausesStay", { 0, 1000, 2000, 3000, 4000, 5000 },
+                          { 0, 1000, 2500, 3000 }, { 0, 1000, 2500, 3000 } },
+        CueCase {
+            "ACueFarAheadIsPutBack", { 0, 1000, 2000, 3000 }, { 0, 900000, 2000, 3000 }, { 0, 1000, 2000, 3000 } },
+        CueCase { "CuesReadAgainFollowOn", { 0, 1000, 2000, 3000, 4000, 5000 }, { 0, 1000, 2000, 0, 1000, 2000 },
+            { 0, 1000, 2000, 3000, 4000, 5000 } }),
+    [](const ::testing::TestParamInfo<CueCase>& info) { return info.param.name; });
 
 // A stream that is not watched, a subtitle track say, keeps whatever times it has.
 TEST(TimestampMenderOtherStreamsTest, AnUnwatchedStreamIsNotTouched)

@@ -28,14 +28,14 @@ public:
     // large is taken as damage, so that a picture that stands still for a while keeps its pause.
     static constexpr int64_t LoneAheadSlackUs = 10 * 1000 * 1000;
 
-    // A sparse stream (subtitle cues) has pauses of any length and cues that overlap: it is
-    // only kept from going back, and from running further ahead of the others than this.
+    // A sparse stream (subtitle cues) has pauses of any length and cues that overlap: it takes
+    // the shift of the first steady stream, the picture's, and is only kept from going back and
+    // from running further ahead of the others than this.
     static constexpr int64_t SparseAheadSlackUs = 5 * 1000 * 1000;
 
     // Watches the streams of the given time bases, by index.
     void Watch(int streamIndex, AVRational timeBase, bool sparse = false);
-    // Moves the packet's time stamps in line; true when this packet had to be moved further than
-    // the stream's shift so far.
+    // Moves the packet's time stamps in line; true when the stream's shift changed with it.
     bool Mend(AVPacket& packet);
     // How many jumps were mended.
     int Jumps() const { return m_jumps; }

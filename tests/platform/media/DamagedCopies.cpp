@@ -1,5 +1,9 @@
 #include "DamagedCopies.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -358,6 +362,71 @@ void GarbleOggVorbisSetup(Bytes& ogg)
     for (int i = 0; i < 4; ++i) {
         ogg[headers->offset + 22 + i] = uint8_t(crc >> (8 * i));
     }
+}
+
+void RemuxWithGarbledAudio(const std::string& source, const std::string& target, const std::string& muxer, int audio)
+{
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, source.c_str(), nullptr, nullptr) < 0) {
+        throw std::runtime_error("cannot open " + source);
+    }
+    AVFormatContext* output = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    auto fail = [&](const std::string& what) {
+        av_packet_free(&packet);
+        if (output) {
+            avio_closep(&output->pb);
+            avformat_free_context(output);
+        }
+        avformat_close_input(&input);
+        throw std::runtime_error(what + " for " + target);
+    };
+    if (avformat_find_stream_info(input, nullptr) < 0
+        || avformat_alloc_output_context2(&output, nullptr, muxer.c_str(), target.c_str()) < 0) {
+        fail("no muxer " + muxer);
+    }
+    int garbled = -1;
+    int audioSeen = 0;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        AVStream* stream = avformat_new_stream(output, nullptr);
+        if (!stream || avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar) < 0) {
+            fail("cannot copy stream " + std::to_string(i));
+        }
+        stream->codecpar->codec_tag = 0;
+        stream->time_base = input->streams[i]->time_base;
+        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && audioSeen++ == audio) {
+            garbled = int(i);
+        }
+    }
+    if (garbled < 0) {
+        fail("no audio stream " + std::to_string(audio));
+    }
+    if (avio_open(&output->pb, target.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(output, nullptr) < 0) {
+        fail("cannot start writing");
+    }
+    Noise noise;
+    while (av_read_frame(input, packet) >= 0) {
+        const int index = packet->stream_index;
+        if (index == garbled) {
+            if (av_packet_make_writable(packet) < 0) {
+                fail("cannot change a packet");
+            }
+            for (int i = 0; i < packet->size; ++i) {
+                packet->data[i] = noise.Next();
+            }
+        }
+        av_packet_rescale_ts(packet, input->streams[index]->time_base, output->streams[index]->time_base);
+        if (av_interleaved_write_frame(output, packet) < 0) {
+            fail("cannot write a packet");
+        }
+    }
+    if (av_write_trailer(output) < 0) {
+        fail("cannot finish");
+    }
+    av_packet_free(&packet);
+    avio_closep(&output->pb);
+    avformat_free_context(output);
+    avformat_close_input(&input);
 }
 
 } // namespace DamagedCopies

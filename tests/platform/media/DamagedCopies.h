@@ -41,6 +41,11 @@ void InsertOggJunkPage(Bytes& ogg, double atFraction);
 // made good again: the file opens, but the Vorbis decoder does not.
 void GarbleOggVorbisSetup(Bytes& ogg);
 
+// Any container libavformat writes: the file copied packet by packet into the named muxer, the
+// data of every packet of the n-th audio stream overwritten with fixed pseudo-random bytes. The
+// stream keeps its set-up data and timing, so it opens as it did, but nothing in it decodes.
+void RemuxWithGarbledAudio(const std::string& source, const std::string& target, const std::string& muxer, int audio);
+
 } // namespace DamagedCopies
 } // namespace Test
 } // namespace Zelmar

@@ -276,6 +276,23 @@ TEST_F(DamagedSourceTest, ASoundWhoseDecoderDoesNotOpenIsLeftOut)
     EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
 }
 
+// A track whose set-up data is sound but whose every packet is junk: the other track and the
+// picture convert, and the run says what it could not keep.
+TEST_F(DamagedSourceTest, ATrackOfJunkInMatroskaCostsOnlyItself)
+{
+    const std::string original = fixture.Make(TenSeconds("matroska", "libx264", "aac", 2));
+    const std::string damaged = Out("junk track.mkv");
+    DamagedCopies::RemuxWithGarbledAudio(original, damaged, "matroska", 1);
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(damaged, target);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    const Kept kept = KeptIn(target);
+    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
+    EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
+    EXPECT_NEAR(kept.audioEnd, kept.videoEnd, 1.0);
+}
+
 // Subtitle cues stay with the picture they belong to after a stretch that is read twice.
 TEST_F(DamagedSourceTest, CuesAfterAStretchReadTwiceKeepTheirPlace)
 {

@@ -13,6 +13,9 @@ struct JobResult {
     Outcome outcome = Outcome::Failed;
     ProcessingError error;
     PathList outputs;
+    // For a run that succeeded, what it had to leave out (a stream that cannot be decoded); no
+    // error when nothing was.
+    ProcessingError warning;
 };
 
 } // namespace Proc

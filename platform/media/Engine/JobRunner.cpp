@@ -163,6 +163,9 @@ JobResult JobRunner::RunOne(const TranscodeJob& job, const ioPath& folder)
         TranscodeSession session(job, folder, m_control, progress);
         result.outputs = session.Run();
         result.outcome = JobResult::Outcome::Succeeded;
+        if (!session.Warnings().empty()) {
+            result.warning = session.Warnings().front();
+        }
         return result;
     } catch (const EngineFailure& failure) {
         result.error = failure.Error();

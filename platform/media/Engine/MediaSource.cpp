@@ -12,6 +12,11 @@
 namespace Zelmar {
 namespace Proc {
 
+namespace {
+// Reads in a row that may fail before a damaged stretch is taken for the end of the file.
+constexpr int MaxSkippedReads = 1000;
+} // namespace
+
 MediaSource::MediaSource(const ioPath& path, RunControl& control)
     : m_control(control)
 {
@@ -134,15 +139,33 @@ void MediaSource::SeekTo(int64_t sourceUs)
 
 bool MediaSource::ReadPacket(AVPacket* packet)
 {
-    const int error = av_read_frame(m_context.get(), packet);
-    if (error >= 0) {
-        return true;
+    // Damaged data in the middle of a file is passed over: the demuxer finds the next packet it
+    // can read, and the rest of the file still converts. Only where reading makes no headway
+    // does the file end as it stands.
+    int64_t lastPosition = -1;
+    for (int skipped = 0;; ++skipped) {
+        const int error = av_read_frame(m_context.get(), packet);
+        if (error >= 0) {
+            return true;
+        }
+        m_control.CheckPoint();
+        if (error == AVERROR_EOF) {
+            return false;
+        }
+        if (error != AVERROR_INVALIDDATA && error != AVERROR(EAGAIN)) {
+            LibavFailure::Throw(LibavStep::ReadSource, error, "Cannot read the source");
+        }
+        AVIOContext* io = m_context->pb;
+        const int64_t position = io ? avio_tell(io) : -1;
+        if (!io || avio_feof(io) || position <= lastPosition || skipped >= MaxSkippedReads) {
+            return false;
+        }
+        if (skipped == 0) {
+            LOG(WARNING) << "Damaged data in the source at byte " << position << ": " << AvErrorText(error)
+                         << "; reading on";
+        }
+        lastPosition = position;
     }
-    m_control.CheckPoint();
-    if (error == AVERROR_EOF || error == AVERROR_INVALIDDATA) {
-        return false;
-    }
-    LibavFailure::Throw(LibavStep::ReadSource, error, "Cannot read the source");
 }
 
 } // namespace Proc

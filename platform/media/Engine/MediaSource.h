@@ -38,8 +38,9 @@ public:
 
     // Moves to the last keyframe at or before the time.
     void SeekTo(int64_t sourceUs);
-    // False at the end of the readable data. Damaged data past a readable part ends the file as
-    // it stands. Throws EngineFailure: OPERATION_ABORTED when interrupted, SOURCE_FILE_IO_ERROR.
+    // False at the end of the readable data. Damaged data is read past while reading gets on;
+    // where it does not, the file ends as it stands. Throws EngineFailure: OPERATION_ABORTED
+    // when interrupted, SOURCE_FILE_IO_ERROR.
     bool ReadPacket(AVPacket* packet);
 
 private:

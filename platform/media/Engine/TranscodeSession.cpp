@@ -9,16 +9,20 @@
 #include "media/Engine/OutputWriter.h"
 #include "media/Engine/RunControl.h"
 #include "media/Engine/SubtitleFileSource.h"
+#include "media/Engine/TimestampMender.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavutil/pixdesc.h>
 }
 
+#include <glog/logging.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace Zelmar {
 namespace Proc {
@@ -63,6 +67,26 @@ AVRational SourceFrameRate(const AVStream& stream)
         return stream.r_frame_rate;
     }
     return AVRational { 25, 1 };
+}
+
+// Log lines for mended time stamps per part; a badly damaged file has many.
+constexpr int MaxJumpLines = 20;
+
+// The streams of a source whose time stamps are kept in line while it is read: the picture and
+// the sound that the job uses, and the subtitle streams it reads, whose cues come and go.
+TimestampMender MenderFor(const JobInput& input, const MediaSource& source, const std::vector<int>& subtitles)
+{
+    TimestampMender mender;
+    if (input.videoStream >= 0) {
+        mender.Watch(input.videoStream, source.Stream(input.videoStream)->time_base);
+    }
+    for (int index : input.audioStreams) {
+        mender.Watch(index, source.Stream(index)->time_base);
+    }
+    for (int index : subtitles) {
+        mender.Watch(index, source.Stream(index)->time_base, true);
+    }
+    return mender;
 }
 
 // The index of a subtitle stream among the file's subtitle streams, as the subtitles filter counts.
@@ -162,6 +186,7 @@ PathList TranscodeSession::Run()
         }
     }
     OpenSources();
+    DropUndecodableStreams();
     DecideLayout();
     MakePlans();
 
@@ -218,6 +243,101 @@ void TranscodeSession::OpenSources()
             }
         }
     }
+}
+
+void TranscodeSession::DropUndecodableStreams()
+{
+    // In a join the n-th audio stream of every source shares an output track, so a source cannot
+    // lose one of its own; a join with an undecodable stream fails as before.
+    if (m_job.inputs.size() != 1 || m_job.singleFrame) {
+        return;
+    }
+    JobInput& input = m_job.inputs.front();
+    const MediaSource& source = *m_sources.front();
+    // Why the stream cannot be decoded; nothing when it can. A decoder that does not open on the
+    // stream's own set-up data, or a stream whose data no decoder made anything of while the file
+    // was opened (no picture size or sample format), is damaged. A decoder that is missing or
+    // switched off is no damage: a copied stream needs none, and a converted one fails the run
+    // with that code where its decoder is opened.
+    auto whyNot = [&](int index) -> std::optional<ProcessingError> {
+        const AVStream* stream = source.Stream(index);
+        const std::string codec = avcodec_get_name(stream->codecpar->codec_id);
+        try {
+            CodecChoice::Decoders(stream->codecpar->codec_id);
+        } catch (const EngineFailure&) {
+            return std::nullopt;
+        }
+        CodecContextPtr decoder;
+        try {
+            decoder = source.OpenDecoder(index);
+        } catch (const EngineFailure& failure) {
+            return ProcessingError(SOURCE_FILE_IO_ERROR,
+                "Stream " + std::to_string(index) + " (" + codec + ") of " + input.path.ToUtf8()
+                    + " cannot be decoded: " + failure.Error().GetErrorDescription(),
+                codec);
+        }
+        const bool video = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        const bool unknown = video ? decoder->pix_fmt == AV_PIX_FMT_NONE || decoder->width <= 0
+                                   : decoder->sample_fmt == AV_SAMPLE_FMT_NONE || decoder->sample_rate <= 0
+                || decoder->ch_layout.nb_channels <= 0;
+        if (unknown) {
+            return ProcessingError(SOURCE_FILE_IO_ERROR,
+                "Stream " + std::to_string(index) + " (" + codec + ") of " + input.path.ToUtf8()
+                    + " cannot be decoded: its data is damaged",
+                codec);
+        }
+        return std::nullopt;
+    };
+    std::vector<ProcessingError> dropped;
+    auto drop = [&](int index, const ProcessingError& why) {
+        LOG(WARNING) << "Leaving stream " << index << " of " << input.path.ToUtf8()
+                     << " out of the conversion: " << why.GetErrorDescription();
+        dropped.push_back(why);
+    };
+
+    const bool wantsVideo = !m_job.video.encoder.empty() && input.videoStream >= 0;
+    const bool wantsAudio = !m_job.audio.encoder.empty() && !input.audioStreams.empty();
+    // Copied streams are not decoded, but a stream with nothing decodable in it is no better
+    // copied; the decoder's check serves both.
+    if (wantsVideo) {
+        if (const std::optional<ProcessingError> why = whyNot(input.videoStream)) {
+            drop(input.videoStream, *why);
+            input.videoStream = -1;
+        }
+    }
+    if (wantsAudio) {
+        // The languages and filter chains go by track, so they leave with their stream.
+        std::vector<int> streams;
+        std::vector<std::string> languages;
+        std::vector<FilterChain> filters;
+        for (size_t a = 0; a < input.audioStreams.size(); ++a) {
+            if (const std::optional<ProcessingError> why = whyNot(input.audioStreams[a])) {
+                drop(input.audioStreams[a], *why);
+                continue;
+            }
+            streams.push_back(input.audioStreams[a]);
+            if (a < input.audioLanguages.size()) {
+                languages.push_back(input.audioLanguages[a]);
+            }
+            if (a < m_job.audioFilters.size()) {
+                filters.push_back(m_job.audioFilters[a]);
+            }
+        }
+        input.audioStreams = streams;
+        input.audioLanguages = languages;
+        m_job.audioFilters = filters;
+    }
+    if (dropped.empty()) {
+        return;
+    }
+    const bool videoLeft = wantsVideo && input.videoStream >= 0;
+    const bool audioLeft = wantsAudio && !input.audioStreams.empty();
+    if (!videoLeft && !audioLeft) {
+        // Nothing the output asks for can be decoded: the file is as good as unreadable.
+        const ProcessingError& first = dropped.front();
+        throw EngineFailure(first.GetErrorCode(), first.GetErrorDescription(), first.GetCodecID());
+    }
+    m_warnings.insert(m_warnings.end(), dropped.begin(), dropped.end());
 }
 
 void TranscodeSession::DecideLayout()
@@ -405,6 +525,7 @@ void TranscodeSession::MakePlans()
         Piece piece;
         piece.startUs = std::max<int64_t>(0, cut.startUs);
         piece.endUs = duration > 0 ? std::min(cut.endUs, duration) : cut.endUs;
+        piece.toEnd = duration <= 0 || cut.endUs >= duration;
         return piece;
     };
     auto piecesOf = [&](size_t index) {
@@ -490,8 +611,12 @@ void TranscodeSession::AnalyseAll(OutputPlacement& files)
     }
 }
 
-bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
+bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeUs)
 {
+    Piece piece = givenPiece;
+    if (piece.toEnd) {
+        piece.endUs = Unbounded;
+    }
     MediaSource& source = *m_sources[piece.input];
     const JobInput& input = m_job.inputs[piece.input];
     const AVStream& stream = *source.Stream(input.videoStream);
@@ -515,7 +640,15 @@ bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
     std::unique_ptr<FrameFilter> filter;
     bool done = false;
     int64_t lastUs = AV_NOPTS_VALUE;
-    const int64_t lengthUs = LengthOf(piece.startUs, piece.endUs);
+    const int64_t lengthUs = LengthOf(givenPiece.startUs, givenPiece.endUs);
+    // The same streams as the conversion watches, so that both passes mend alike.
+    TimestampMender mender = MenderFor(input, source, {});
+    auto endUs = [&] {
+        if (!piece.toEnd || givenPiece.endUs == Unbounded) {
+            return piece.endUs;
+        }
+        return givenPiece.endUs + mender.LongestDelayUs();
+    };
     auto take = [&](AVFrame* frame) {
         if (frame->pts != AV_NOPTS_VALUE) {
             m_progress->SetDone(doneBeforeUs + std::clamp<int64_t>(frame->pts - piece.startUs, 0, lengthUs));
@@ -533,7 +666,7 @@ bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
             us = source.ToSourceUs(ts, stream.time_base);
         }
         lastUs = us;
-        if (us >= piece.endUs) {
+        if (us >= endUs()) {
             done = true;
             return;
         }
@@ -566,6 +699,7 @@ bool TranscodeSession::AnalysePiece(const Piece& piece, int64_t doneBeforeUs)
     PacketPtr packet = MakePacket();
     while (!done && source.ReadPacket(packet.get())) {
         m_control.CheckPoint();
+        mender.Mend(*packet);
         if (packet->stream_index == input.videoStream) {
             decode(packet.get());
         }
@@ -668,7 +802,23 @@ void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t
         wroteAnything = true; // a subtitle file may well be empty
     }
     if (!wroteAnything) {
-        throw EngineFailure(TRANSCODING_EXCEPTION, "Nothing could be decoded from the source");
+        throw EngineFailure(SOURCE_FILE_IO_ERROR, "Nothing could be decoded from the source");
+    }
+    // A track whose every packet the decoder refused is empty in the output; the rest of the
+    // file converted, so the item says so rather than failing.
+    for (size_t a = 0; a < layout.audioLanes.size(); ++a) {
+        if (writer.FramesWritten(layout.audioLanes[a]) == 0) {
+            const std::string why = "Audio track " + std::to_string(a + 1) + " of the output of "
+                + m_job.inputs.front().path.ToUtf8() + " is empty: nothing of its source could be decoded";
+            LOG(WARNING) << why;
+            m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
+        }
+    }
+    if (layout.videoLane >= 0 && writer.FramesWritten(layout.videoLane) == 0) {
+        const std::string why = "The picture of the output of " + m_job.inputs.front().path.ToUtf8()
+            + " is empty: nothing of its source could be decoded";
+        LOG(WARNING) << why;
+        m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
     }
     writer.Finish();
 }
@@ -678,6 +828,11 @@ int64_t TranscodeSession::RunPiece(
 {
     Layout& layout = *m_layout;
     Piece piece = givenPiece;
+    if (piece.toEnd) {
+        // Whatever the source holds past the duration it claims is kept: a file with a stretch
+        // written twice runs longer than its header says.
+        piece.endUs = Unbounded;
+    }
     MediaSource& source = *m_sources[piece.input];
     const JobInput& input = m_job.inputs[piece.input];
     PieceState state;
@@ -919,6 +1074,20 @@ int64_t TranscodeSession::RunPiece(
 
     auto report = [&] { m_progress->SetDone(doneBeforeUs + writer.WrittenUs()); };
 
+    std::vector<int> cueStreams;
+    for (const PieceState::Stream& stream : state.subtitles) {
+        cueStreams.push_back(stream.source);
+    }
+    TimestampMender mender = MenderFor(input, source, cueStreams);
+    // Where the part's streams end: a part to the source's end ends at the duration the source
+    // claims, moved by as much as mended time stamps moved any stream later.
+    auto endUs = [&] {
+        if (!piece.toEnd || givenPiece.endUs == Unbounded) {
+            return piece.endUs;
+        }
+        return givenPiece.endUs + mender.LongestDelayUs();
+    };
+
     auto takeVideo = [&](AVFrame* frame) {
         if (state.stopAll) {
             return;
@@ -955,9 +1124,17 @@ int64_t TranscodeSession::RunPiece(
             us = source.ToSourceUs(ts, avStream->time_base);
         }
         stream.lastUs = us;
-        if (us >= piece.endUs) {
+        const int64_t limitUs = endUs();
+        if (us >= limitUs) {
             stream.done = true;
             return;
+        }
+        if (!video && piece.toEnd && limitUs != Unbounded && frame->sample_rate > 0) {
+            // The sound ends where the part does, to the sample, as a trim would end it.
+            const int64_t samples = av_rescale(limitUs - us, frame->sample_rate, 1000000);
+            if (samples < frame->nb_samples) {
+                frame->nb_samples = int(std::max<int64_t>(1, samples));
+            }
         }
         if (!stream.filter->Accepts(*frame)) {
             stream.filter->Push(nullptr);
@@ -1009,7 +1186,7 @@ int64_t TranscodeSession::RunPiece(
             return;
         }
         const int64_t us = source.ToSourceUs(ts, avStream->time_base);
-        if (us >= piece.endUs) {
+        if (us >= endUs()) {
             stream.done = true;
             return;
         }
@@ -1123,10 +1300,16 @@ int64_t TranscodeSession::RunPiece(
             && source.ToSourceUs(cue.pts, source.Stream(cue.stream_index)->time_base) < piece.startUs;
     };
 
+    int jumps = 0;
     PacketPtr packet = MakePacket();
     while (!allDone() && source.ReadPacket(packet.get())) {
         m_control.CheckPoint();
         const int index = packet->stream_index;
+        if (mender.Mend(*packet) && ++jumps <= MaxJumpLines) {
+            LOG(WARNING) << "Stream " << index << " of " << input.path.ToUtf8() << " jumps in time at "
+                         << source.ToSourceUs(packet->dts, source.Stream(index)->time_base) / 1000
+                         << " ms; its time stamps are mended";
+        }
         if (!files.empty()) {
             const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
             if (ts != AV_NOPTS_VALUE) {
@@ -1184,8 +1367,15 @@ int64_t TranscodeSession::RunPiece(
     // The part lasts as long as its longest stream; the next part starts after it for all
     // streams, so every cut keeps sound and picture together.
     int64_t length = 0;
-    if (givenPiece.endUs != Unbounded && givenPiece.endUs <= source.DurationUs() && !layout.videoCopy) {
-        length = piece.endUs - piece.startUs;
+    if (givenPiece.toEnd && givenPiece.endUs != Unbounded && !layout.videoCopy && jumps > 0) {
+        // Mended stretches may run the part past the duration the source claims.
+        length = givenPiece.endUs - givenPiece.startUs;
+        length = std::max(length, state.video.endUs);
+        for (const PieceState::Stream& stream : state.audio) {
+            length = std::max(length, stream.endUs);
+        }
+    } else if (givenPiece.endUs != Unbounded && givenPiece.endUs <= source.DurationUs() && !layout.videoCopy) {
+        length = givenPiece.endUs - piece.startUs;
     } else {
         length = std::max(length, state.video.endUs);
         for (const PieceState::Stream& stream : state.audio) {

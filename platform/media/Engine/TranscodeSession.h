@@ -5,6 +5,7 @@
 #include "media/Engine/MediaSource.h"
 #include "media/Engine/ProgressMeter.h"
 #include "media/Engine/TranscodeJob.h"
+#include "media/ProcessingApi/ProcessingError.h"
 
 #include <memory>
 #include <vector>
@@ -30,12 +31,18 @@ public:
 
     // The final names of the outputs. Throws EngineFailure; nothing of the run is left then.
     PathList Run();
+    // What a successful run had to leave out of its outputs: streams of a source that could
+    // not be decoded, in the order they were found.
+    const std::vector<ProcessingError>& Warnings() const { return m_warnings; }
 
 private:
     struct Piece {
         size_t input = 0;
         int64_t startUs = 0;
         int64_t endUs = 0;
+        // The part runs to the source's end: its end is the source's duration as the container
+        // tells it, which damaged or badly written files may well overrun.
+        bool toEnd = false;
         // What the first pass found over this part; empty when the video chain needs none.
         ioPath analysisFile;
     };
@@ -47,6 +54,9 @@ private:
     struct PieceState;
 
     void OpenSources();
+    // Leaves out of a single source's job the streams that cannot be decoded, each with a log
+    // line and a warning; throws the first one's failure when nothing the job asks for is left.
+    void DropUndecodableStreams();
     void DecideLayout();
     void ChooseVideoEncoder(const AVCodecParameters& source, const AVStream& stream, const AVOutputFormat* format);
     void MakePlans();
@@ -62,7 +72,8 @@ private:
     VideoFilterTarget FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const;
     AudioFilterTarget FirstAudioTarget(const AVCodecContext& decoder) const;
 
-    const TranscodeJob& m_job;
+    // A copy: streams that cannot be decoded are taken out of it.
+    TranscodeJob m_job;
     ioPath m_temporaryFolder;
     RunControl& m_control;
     std::unique_ptr<ProgressMeter> m_progress;
@@ -75,6 +86,7 @@ private:
     std::vector<Plan> m_plans;
     int64_t m_totalUs = 0;
     int64_t m_analysisUs = 0;
+    std::vector<ProcessingError> m_warnings;
 };
 
 } // namespace Proc

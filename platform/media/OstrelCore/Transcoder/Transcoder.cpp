@@ -346,6 +346,7 @@ private:
         options.workFolder = folder;
 
         Proc::ProcessingError error;
+        Proc::ProcessingError warning;
         PathList outputs;
         OstrelCore::TranscodeJobBuilder::Built built;
         int itemPercent = 0;
@@ -368,6 +369,9 @@ private:
                                    : OstrelCore::TranscodeJobBuilder::Build(unit.sources, target, options);
             Proc::TranscodeSession session(built.job, folder, m_control, progress);
             outputs = session.Run();
+            if (!session.Warnings().empty()) {
+                warning = session.Warnings().front();
+            }
         } catch (const Proc::EngineFailure& failure) {
             error = failure.Error();
         } catch (const std::bad_alloc&) {
@@ -385,6 +389,8 @@ private:
                 target.SetDestinationPath(outputs.front());
             }
             target.SetProgressPercent(100);
+            // Converted with a stream left out: the item keeps why, and its row offers it.
+            target.SetProcessingError(warning);
             target.SetStatus(DataItemStatusConverted);
         } else if (m_control.IsEndRequested()) {
             outputs.clear();

@@ -93,7 +93,9 @@ public:
             return;
         }
         owner->Notify(&Observer::OnUpscalingProgress, Zelmar::Progress { 100, 0, 0 });
-        if (runItem.GetProcessingError().GetErrorCode() != 0) {
+        // A converted item may carry a warning (a stream of a damaged source left out); its file
+        // is the result, not the remains of a failure.
+        if (runItem.GetProcessingError().GetErrorCode() != 0 && runItem.GetStatus() != DataItemStatusConverted) {
             if (!destinationExisted) {
                 Core::RemoveFile(runItem.GetDestinationPath());
             }

@@ -1,0 +1,72 @@
+#pragma once
+
+extern "C" {
+#include <libavcodec/packet.h>
+#include <libavutil/avutil.h>
+}
+
+#include <cstdint>
+#include <vector>
+
+namespace Zelmar {
+namespace Proc {
+
+// Keeps the time stamps of a source's streams in line while they are read, so that one bad time
+// stamp, a stretch of a file written twice or stretches out of order cost no more than their own
+// frames. A stream's decoding time stamps go forward packet after packet; one that jumps back, or
+// jumps ahead of where the stream and every other stream read with it are, is moved to where the
+// stream was going, and the stream keeps that shift until it falls back into line. Gaps in a
+// stream that the other streams cover (a pause in the sound, a still picture) are real and stay.
+class TimestampMender {
+public:
+    // A jump back by more than this is damage; small steps back are rounding of packet lengths.
+    static constexpr int64_t BackwardSlackUs = 100 * 1000;
+    // How far a stream may run ahead of everything read so far: interleaving of the streams in
+    // the file, with room to spare.
+    static constexpr int64_t AheadSlackUs = 1000 * 1000;
+    // The same for a stream read alone, which has nothing to be compared with: only a jump this
+    // large is taken as damage, so that a picture that stands still for a while keeps its pause.
+    static constexpr int64_t LoneAheadSlackUs = 10 * 1000 * 1000;
+
+    // A sparse stream (subtitle cues) has pauses of any length and cues that overlap: it takes
+    // the shift of the first steady stream, the picture's, and is only kept from going back and
+    // from running further ahead of the others than this.
+    static constexpr int64_t SparseAheadSlackUs = 5 * 1000 * 1000;
+
+    // Watches the streams of the given time bases, by index.
+    void Watch(int streamIndex, AVRational timeBase, bool sparse = false);
+    // Moves the packet's time stamps in line; true when the stream's shift changed with it.
+    bool Mend(AVPacket& packet);
+    // How many jumps were mended.
+    int Jumps() const { return m_jumps; }
+    // The furthest any stream was moved later, in microseconds: how much longer than its own
+    // times say the source may run.
+    int64_t LongestDelayUs() const { return m_longestDelayUs; }
+
+private:
+    struct Stream {
+        int index = -1;
+        AVRational timeBase { 1, 1 };
+        int64_t shift = 0; // in the stream's time base
+        int64_t lastDts = AV_NOPTS_VALUE; // as mended
+        int64_t step = 0; // the last packet's length, or the last distance between packets
+        int64_t lastUs = 0;
+        bool seen = false;
+        bool sparse = false;
+    };
+
+    Stream* Find(int index);
+    // The latest time any other steady stream has reached; false when none has been read.
+    bool FurthestOther(const Stream& stream, int64_t& furthestUs) const;
+    // Each sets the stream's shift for a packet of the stream's own time stamp; true when it
+    // changed.
+    bool MendSteady(Stream& stream, int64_t rawDts);
+    bool MendSparse(Stream& stream, int64_t rawDts);
+
+    std::vector<Stream> m_streams;
+    int m_jumps = 0;
+    int64_t m_longestDelayUs = 0;
+};
+
+} // namespace Proc
+} // namespace Zelmar

@@ -1,0 +1,373 @@
+#include "DamagedCopies.h"
+#include "EngineTestSupport.h"
+#include "TranscoderTestSupport.h"
+
+#include "support/LogCapture.h"
+#include "support/MediaFixture.h"
+#include "support/MediaProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+using namespace Zelmar;
+using namespace Zelmar::Test;
+
+namespace {
+
+// What an output holds of its source: seconds of picture (its frames at the clips' 25 fps) and
+// of decoded sound, and where each ends.
+struct Kept {
+    double videoSeconds = 0.0;
+    double videoEnd = 0.0;
+    double audioSeconds = 0.0;
+    double audioEnd = 0.0;
+    int audioStreams = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Kept& kept)
+{
+    return out << "video " << kept.videoSeconds << " s ending at " << kept.videoEnd << ", audio " << kept.audioSeconds
+               << " s ending at " << kept.audioEnd << " in " << kept.audioStreams << " streams";
+}
+
+Kept KeptIn(const std::string& path)
+{
+    Kept kept;
+    const ProbedFile file = MediaProbe::Probe(path);
+    bool video = false;
+    for (const ProbedStream& stream : file.streams) {
+        if (stream.type == "video" && !video) {
+            video = true;
+            kept.videoSeconds = stream.packets / 25.0;
+            kept.videoEnd = stream.startSeconds + stream.seconds;
+        } else if (stream.type == "audio") {
+            if (kept.audioStreams++ == 0) {
+                const DecodedAudio audio = MediaProbe::DecodeAudio(path, 0);
+                if (audio.sampleRate > 0) {
+                    kept.audioSeconds = double(audio.samples.size()) / audio.sampleRate;
+                }
+                kept.audioEnd = stream.startSeconds + stream.seconds;
+            }
+        }
+    }
+    return kept;
+}
+
+VideoSpec TenSeconds(const std::string& container, const std::string& video, const std::string& audio, int audioTracks)
+{
+    VideoSpec spec;
+    spec.container = container;
+    spec.videoCodec = video;
+    spec.audioCodec = audio;
+    spec.audioTracks = audioTracks;
+    spec.seconds = 10.0;
+    return spec;
+}
+
+using Damage = std::function<void(DamagedCopies::Bytes&)>;
+
+// A damaged copy of a generated clip, and the clip itself to compare with.
+class DamagedSource {
+public:
+    DamagedSource(MediaFixture& fixture, const QTemporaryDir& folder, const VideoSpec& spec, const Damage& damage)
+        : original(fixture.Make(spec))
+        , damaged(folder.filePath(QString::fromStdString("damaged." + spec.container)).toStdString())
+    {
+        DamagedCopies::Bytes bytes = DamagedCopies::Read(original);
+        damage(bytes);
+        DamagedCopies::Write(damaged, bytes);
+    }
+
+    const std::string original;
+    const std::string damaged;
+};
+
+class DamagedSourceTest : public ::testing::Test {
+protected:
+    MediaFixture fixture;
+    QTemporaryDir folder;
+
+    std::string Out(const std::string& name) const
+    {
+        return folder.filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    // The engine's conversion of every picture and sound stream to H.264 and AAC in Matroska, or
+    // their copy into it.
+    Proc::JobResult Convert(const std::string& source, const std::string& target, bool copy = false)
+    {
+        Proc::TranscodeJob job;
+        job.inputs.push_back(InputOf(source));
+        job.inputs.back().subtitleTracks.clear();
+        job.muxer = "matroska";
+        job.video.encoder = copy ? "copy" : "libx264";
+        job.audio.encoder = copy ? "copy" : "aac";
+        job.outputPaths = { target };
+        return RunJob(job, Out("temp")).result;
+    }
+
+    // The same conversion by the ffmpeg command line, of the streams it chooses or those given;
+    // empty when it made nothing, with what it said in `log`.
+    std::string Reference(const std::string& source, const QStringList& streams, bool copy, std::string& log)
+    {
+        const std::string target = Out("reference.mkv");
+        QStringList arguments { "-nostdin", "-hide_banner", "-loglevel", "fatal", "-y", "-i",
+            QString::fromStdString(source) };
+        for (const QString& stream : streams) {
+            arguments << "-map" << stream;
+        }
+        if (copy) {
+            arguments << "-c"
+                      << "copy";
+        } else {
+            arguments << "-c:v"
+                      << "libx264"
+                      << "-preset"
+                      << "veryfast"
+                      << "-c:a"
+                      << "aac";
+        }
+        arguments << "-f"
+                  << "matroska" << QString::fromStdString(target);
+        QProcess process;
+        process.start(QStandardPaths::findExecutable("ffmpeg"), arguments);
+        const bool finished = process.waitForFinished(120000);
+        log = process.readAllStandardError().right(2000).toStdString();
+        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            return std::string();
+        }
+        return target;
+    }
+};
+
+struct DamageCase {
+    const char* name;
+    VideoSpec clip;
+    Damage damage;
+    // The warning the run ends with: a stream left out. 0 for none.
+    int warning;
+    // The streams the ffmpeg command line is to convert, where its own choice would take a
+    // stream that cannot be decoded and fail.
+    QStringList referenceStreams;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Each damage, with the streams converted and with them copied as they are.
+class DamagedCopyTest : public DamagedSourceTest,
+                        public ::testing::WithParamInterface<std::tuple<DamageCase, bool>> { };
+
+TEST_P(DamagedCopyTest, KeepsWhatTheCommandLineKeepsInSync)
+{
+    const DamageCase& c = std::get<0>(GetParam());
+    const bool copy = std::get<1>(GetParam());
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) {
+        GTEST_SKIP() << "the ffmpeg command line gives the reference; scripts/setup installs it";
+    }
+    const DamagedSource source(fixture, folder, c.clip, c.damage);
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(source.damaged, target, copy);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_EQ(result.warning.GetErrorCode(), c.warning) << result.warning.GetErrorDescription();
+
+    std::string log;
+    const std::string reference = Reference(source.damaged, c.referenceStreams, copy, log);
+    ASSERT_FALSE(reference.empty()) << "the ffmpeg command line made nothing of " << source.damaged << ": " << log;
+    const Kept original = KeptIn(source.original);
+    const Kept ours = KeptIn(target);
+    const Kept theirs = KeptIn(reference);
+    SCOPED_TRACE(::testing::Message() << "original: " << original << "; ours: " << ours << "; ffmpeg: " << theirs);
+
+    EXPECT_NEAR(ours.videoSeconds, theirs.videoSeconds, 1.0);
+    EXPECT_NEAR(ours.audioSeconds, theirs.audioSeconds, 1.0);
+    // Nothing readable is lost, whatever the reference does.
+    EXPECT_GT(ours.videoSeconds, original.videoSeconds - 1.0);
+    EXPECT_GT(ours.audioSeconds, original.audioSeconds - 1.0);
+    EXPECT_NEAR(ours.audioEnd, ours.videoEnd, 1.0);
+    // Every stream that can be decoded is there; one that cannot is not, not even empty.
+    EXPECT_EQ(ours.audioStreams, original.audioStreams - (c.warning ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedCopyTest,
+    ::testing::Combine(::testing::Values(DamageCase { "BadAudioTimestamp", TenSeconds("mpegts", "libx264", "aac", 1),
+                                             [](DamagedCopies::Bytes& ts) {
+                                                 DamagedCopies::ShiftTsTimestamp(
+                                                     ts, DamagedCopies::TsAudioPids(ts).front(), 0.55, 60.0);
+                                             },
+                                             0, {} },
+                           DamageCase { "OggJunkPacket", TenSeconds("ogg", "libtheora", "libvorbis", 1),
+                               [](DamagedCopies::Bytes& ogg) { DamagedCopies::InsertOggJunkPage(ogg, 0.55); }, 0, {} },
+                           DamageCase { "OggOpusJunkPacket", TenSeconds("ogg", "libtheora", "libopus", 1),
+                               [](DamagedCopies::Bytes& ogg) { DamagedCopies::InsertOggJunkPage(ogg, 0.55); }, 0, {} },
+                           DamageCase { "UndecodableTsStream", TenSeconds("mpegts", "libx264", "aac", 2),
+                               [](DamagedCopies::Bytes& ts) {
+                                   DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsAudioPids(ts).back());
+                               },
+                               Proc::SOURCE_FILE_IO_ERROR, { "0:v:0", "0:a:0" } },
+                           DamageCase { "DuplicatedChunk", TenSeconds("mpegts", "libx264", "aac", 1),
+                               [](DamagedCopies::Bytes& ts) { DamagedCopies::DuplicateTsChunk(ts, 0.4, 0.6); }, 0, {} },
+                           DamageCase { "SwappedChunks", TenSeconds("mpegts", "libx264", "aac", 1),
+                               [](DamagedCopies::Bytes& ts) { DamagedCopies::SwapTsChunks(ts, 0.3, 0.6, 0.2); }, 0,
+                               {} }),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<DamageCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Copied" : "Converted");
+    });
+
+// With nothing decodable the conversion has nothing to keep: it fails as for an unreadable file
+// and leaves no output.
+TEST_F(DamagedSourceTest, ASourceWithNoDecodableStreamFails)
+{
+    const DamagedSource source(
+        fixture, folder, TenSeconds("mpegts", "libx264", "aac", 2), [](DamagedCopies::Bytes& ts) {
+            DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsVideoPid(ts));
+            for (int pid : DamagedCopies::TsAudioPids(ts)) {
+                DamagedCopies::GarbleTsStream(ts, pid);
+            }
+        });
+    const Proc::JobResult result = Convert(source.damaged, Out("out.mkv"));
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR) << result.error.GetErrorDescription();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("out.mkv"))));
+    EXPECT_TRUE(FilesIn(Out("temp")).empty());
+}
+
+// A damaged picture does not take the sound with it.
+TEST_F(DamagedSourceTest, AnUndecodablePictureLeavesTheSound)
+{
+    const DamagedSource source(fixture, folder, TenSeconds("mpegts", "libx264", "aac", 1),
+        [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsVideoPid(ts)); });
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(source.damaged, target);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    const Kept kept = KeptIn(target);
+    EXPECT_EQ(kept.videoSeconds, 0.0);
+    EXPECT_EQ(kept.audioStreams, 1);
+    EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
+}
+
+// Damaged set-up data keeps the decoder from opening; the picture still converts.
+TEST_F(DamagedSourceTest, ASoundWhoseDecoderDoesNotOpenIsLeftOut)
+{
+    const DamagedSource source(fixture, folder, TenSeconds("ogg", "libtheora", "libvorbis", 1),
+        [](DamagedCopies::Bytes& ogg) { DamagedCopies::GarbleOggVorbisSetup(ogg); });
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(source.damaged, target);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    EXPECT_EQ(result.warning.GetCodecID(), "vorbis");
+    const Kept kept = KeptIn(target);
+    EXPECT_EQ(kept.audioStreams, 0);
+    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
+}
+
+// A track whose set-up data is sound but whose every packet is junk: the other track and the
+// picture convert, and the run says what it could not keep.
+TEST_F(DamagedSourceTest, ATrackOfJunkInMatroskaCostsOnlyItself)
+{
+    const std::string original = fixture.Make(TenSeconds("matroska", "libx264", "aac", 2));
+    const std::string damaged = Out("junk track.mkv");
+    DamagedCopies::RemuxWithGarbledAudio(original, damaged, "matroska", 1);
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(damaged, target);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    const Kept kept = KeptIn(target);
+    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
+    EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
+    EXPECT_NEAR(kept.audioEnd, kept.videoEnd, 1.0);
+}
+
+// Subtitle cues stay with the picture they belong to after a stretch that is read twice.
+TEST_F(DamagedSourceTest, CuesAfterAStretchReadTwiceKeepTheirPlace)
+{
+    VideoSpec spec = TenSeconds("matroska", "libx264", "aac", 1);
+    spec.subtitles = true;
+    const DamagedSource source(
+        fixture, folder, spec, [](DamagedCopies::Bytes& mkv) { DamagedCopies::DuplicateBytes(mkv, 0.4, 0.6); });
+    Proc::TranscodeJob job;
+    job.inputs.push_back(InputOf(source.damaged));
+    ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
+    job.muxer = "matroska";
+    job.video.encoder = "libx264";
+    job.audio.encoder = "aac";
+    const std::string target = Out("out.mkv");
+    job.outputPaths = { target };
+    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    // The stretch read twice lies before the last cue, which moves on by as much as the picture.
+    const double extra = KeptIn(target).videoSeconds - KeptIn(source.original).videoSeconds;
+    ASSERT_GT(extra, 1.0);
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(target);
+    const std::vector<SubtitleCue> written = TestPattern::SubtitleCues(spec.seconds);
+    ASSERT_FALSE(cues.empty());
+    EXPECT_EQ(cues.back().text, written.back().text);
+    EXPECT_NEAR(cues.back().startMs / 1000.0, written.back().startMs / 1000.0 + extra, 0.3);
+}
+
+// The list's item of such a source is converted, and its row has the warning to show.
+TEST_F(DamagedSourceTest, TheItemOfASourceWithAStreamLeftOutIsConvertedWithAWarning)
+{
+    const DamagedSource source(fixture, folder, TenSeconds("mpegts", "libx264", "aac", 2),
+        [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsAudioPids(ts).back()); });
+    const std::string target = Out("item.mp4");
+    const DataItemPtr item = MakeItem(source.damaged, CataloguePreset("mp4_h264_same"), target);
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->GetAudioStreamsInfo().size(), 2u);
+    for (const ModelStreamInfo& info : item->GetAudioStreamsInfo()) {
+        item->EnableStream(info.streamId);
+    }
+
+    TestSupport::LogCapture log;
+    Transcoder transcoder;
+    transcoder.SetTemporaryDir(ioPath(Out("temp")));
+    TranscoderRecorder recorder(transcoder);
+    ASSERT_TRUE(transcoder.ReadyToStart());
+    transcoder.Start({ item });
+    ASSERT_TRUE(recorder.WaitForResults(1));
+
+    EXPECT_TRUE(recorder.Results().front().success);
+    EXPECT_EQ(log.Count(google::GLOG_WARNING, "out of the conversion"), 1);
+    EXPECT_EQ(item->GetStatus(), DataItemStatusConverted);
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    EXPECT_NE(item->GetProcessingError().GetErrorDescription().find("cannot be decoded"), std::string::npos)
+        << item->GetProcessingError().GetErrorDescription();
+    const Kept kept = KeptIn(target);
+    EXPECT_EQ(kept.audioStreams, 1);
+    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
+    EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
+}
+
+// A conversion of a sound source clears a warning the item had from an earlier one.
+TEST_F(DamagedSourceTest, AConversionWithNothingLeftOutHasNoWarning)
+{
+    const std::string target = Out("clean.mp4");
+    const DataItemPtr item = MakeItem(fixture.Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), target);
+    ASSERT_TRUE(item);
+    item->SetProcessingError(Proc::ProcessingError(Proc::SOURCE_FILE_IO_ERROR, "from before"));
+    Transcoder transcoder;
+    transcoder.SetTemporaryDir(ioPath(Out("temp")));
+    TranscoderRecorder recorder(transcoder);
+    transcoder.Start({ item });
+    ASSERT_TRUE(recorder.WaitForResults(1));
+    EXPECT_EQ(item->GetStatus(), DataItemStatusConverted);
+    EXPECT_FALSE(item->GetProcessingError().IsError());
+}
+
+} // namespace

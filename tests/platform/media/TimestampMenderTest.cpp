@@ -1,0 +1,159 @@
+#include "media/Engine/TimestampMender.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Zelmar::Proc;
+
+namespace {
+
+// Two streams in milliseconds, 0 picture and 1 sound, read packet after packet.
+struct Read {
+    int stream;
+    int64_t dts;
+    int64_t duration;
+};
+
+struct MendCase {
+    const char* name;
+    std::vector<Read> reads;
+    // The decoding time stamps that come out, in the order read.
+    std::vector<int64_t> mended;
+    int jumps;
+};
+
+void PrintTo(const MendCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TimestampMenderTest : public ::testing::TestWithParam<MendCase> { };
+
+TEST_P(TimestampMenderTest, KeepsEachStreamInLine)
+{
+    const MendCase& c = GetParam();
+    TimestampMender mender;
+    mender.Watch(0, AVRational { 1, 1000 });
+    mender.Watch(1, AVRational { 1, 1000 });
+    std::vector<int64_t> mended;
+    for (const Read& read : c.reads) {
+        AVPacket* packet = av_packet_alloc();
+        packet->stream_index = read.stream;
+        packet->dts = read.dts;
+        packet->pts = read.dts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : read.dts + 80;
+        packet->duration = read.duration;
+        mender.Mend(*packet);
+        mended.push_back(packet->dts);
+        if (packet->dts != AV_NOPTS_VALUE) {
+            // The presentation time moves with the decoding time.
+            EXPECT_EQ(packet->pts, packet->dts + 80);
+        }
+        av_packet_free(&packet);
+    }
+    EXPECT_EQ(mended, c.mended);
+    EXPECT_EQ(mender.Jumps(), c.jumps);
+}
+
+constexpr int64_t None = AV_NOPTS_VALUE;
+
+INSTANTIATE_TEST_SUITE_P(Sequences, TimestampMenderTest,
+    ::testing::Values(
+        MendCase { "SteadyStreamsStayAsTheyAre",
+            { { 0, 0, 40 }, { 1, 0, 21 }, { 0, 40, 40 }, { 1, 21, 21 }, { 0, 80, 40 } }, { 0, 0, 40, 21, 80 }, 0 },
+        MendCase { "OneSoundPacketFarAheadIsPutBack",
+            { { 0, 0, 40 }, { 1, 0, 20 }, { 1, 20, 20 }, { 0, 40, 40 }, { 1, 60040, 20 }, { 1, 60, 20 },
+                { 0, 80, 40 } },
+            { 0, 0, 20, 40, 40, 60, 80 }, 2 },
+        MendCase { "OnePacketFarBackIsPutForward",
+            { { 1, 0, 20 }, { 1, 20, 20 }, { 1, 40, 20 }, { 1, -5000, 20 }, { 1, 80, 20 } }, { 0, 20, 40, 60, 80 }, 2 },
+        MendCase { "AStretchReadTwiceFollowsOn",
+            { { 0, 0, 40 }, { 0, 40, 40 }, { 0, 80, 40 }, { 0, 0, 40 }, { 0, 40, 40 }, { 0, 80, 40 }, { 0, 120, 40 } },
+            { 0, 40, 80, 120, 160, 200, 240 }, 1 },
+        MendCase { "AResetOfTheWholeFileKeepsBothStreamsGoing",
+            { { 0, 9000, 40 }, { 1, 9000, 40 }, { 0, 9040, 40 }, { 1, 9040, 40 }, { 0, 0, 40 }, { 1, 0, 40 },
+                { 0, 40, 40 }, { 1, 40, 40 } },
+            { 9000, 9000, 9040, 9040, 9080, 9080, 9120, 9120 }, 2 },
+        MendCase { "AGapTheOtherStreamCoversIsKept",
+            { { 0, 0, 40 }, { 1, 0, 1000 }, { 0, 40, 40 }, { 1, 1000, 1000 }, { 1, 2000, 1000 }, { 1, 3000, 1000 },
+                { 0, 3000, 40 } },
+            { 0, 0, 40, 1000, 2000, 3000, 3000 }, 0 },
+        MendCase { "ALoneStreamKeepsAPauseOfSeconds", { { 0, 0, 40 }, { 0, 5000, 40 }, { 0, 5040, 40 } },
+            { 0, 5000, 5040 }, 0 },
+        MendCase {
+            "ALoneStreamLosesAJumpOfAMinute", { { 0, 0, 40 }, { 0, 60000, 40 }, { 0, 60040, 40 } }, { 0, 40, 80 }, 1 },
+        MendCase {
+            "PacketsWithoutTimeAreLeftAlone", { { 1, 0, 20 }, { 1, None, 20 }, { 1, 40, 20 } }, { 0, None, 40 }, 0 },
+        MendCase { "SmallStepsBackAreRounding", { { 1, 0, 21 }, { 1, 20, 21 }, { 1, 41, 21 } }, { 0, 20, 41 }, 0 }),
+    [](const ::testing::TestParamInfo<MendCase>& info) { return info.param.name; });
+
+// Subtitle cues, third stream in milliseconds, beside a steady picture.
+struct CueCase {
+    const char* name;
+    std::vector<int64_t> pictures;
+    std::vector<int64_t> cues;
+    std::vector<int64_t> mended;
+};
+
+void PrintTo(const CueCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TimestampMenderCueTest : public ::testing::TestWithParam<CueCase> { };
+
+TEST_P(TimestampMenderCueTest, CuesFollowThePicture)
+{
+    const CueCase& c = GetParam();
+    TimestampMender mender;
+    mender.Watch(0, AVRational { 1, 1000 });
+    mender.Watch(2, AVRational { 1, 1000 }, true);
+    std::vector<int64_t> mended;
+    AVPacket* packet = av_packet_alloc();
+    for (size_t i = 0; i < std::max(c.pictures.size(), c.cues.size()); ++i) {
+        if (i < c.pictures.size()) {
+            packet->stream_index = 0;
+            packet->dts = packet->pts = c.pictures[i];
+            packet->duration = 1000;
+            mender.Mend(*packet);
+        }
+        if (i < c.cues.size()) {
+            packet->stream_index = 2;
+            packet->dts = packet->pts = c.cues[i];
+            // Cues last long and may overlap the next one.
+            packet->duration = 4000;
+            mender.Mend(*packet);
+            mended.push_back(packet->dts);
+        }
+    }
+    av_packet_free(&packet);
+    EXPECT_EQ(mended, c.mended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cues, TimestampMenderCueTest,
+    ::testing::Values(CueCase { "OverlappingCuesAndPausesStay", { 0, 1000, 2000, 3000, 4000, 5000 },
+                          { 0, 1000, 2500, 3000 }, { 0, 1000, 2500, 3000 } },
+        CueCase {
+            "ACueFarAheadIsPutBack", { 0, 1000, 2000, 3000 }, { 0, 900000, 2000, 3000 }, { 0, 1000, 2000, 3000 } },
+        CueCase { "CuesReadAgainFollowOn", { 0, 1000, 2000, 3000, 4000, 5000 }, { 0, 1000, 2000, 0, 1000, 2000 },
+            { 0, 1000, 2000, 3000, 4000, 5000 } }),
+    [](const ::testing::TestParamInfo<CueCase>& info) { return info.param.name; });
+
+// A stream that is not watched, a subtitle track say, keeps whatever times it has.
+TEST(TimestampMenderOtherStreamsTest, AnUnwatchedStreamIsNotTouched)
+{
+    TimestampMender mender;
+    mender.Watch(0, AVRational { 1, 1000 });
+    AVPacket* packet = av_packet_alloc();
+    packet->stream_index = 2;
+    for (int64_t dts : { 0, 60000, 10 }) {
+        packet->dts = dts;
+        EXPECT_FALSE(mender.Mend(*packet));
+        EXPECT_EQ(packet->dts, dts);
+    }
+    av_packet_free(&packet);
+    EXPECT_EQ(mender.Jumps(), 0);
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 
 #include <glog/logging.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace Zelmar {
@@ -350,11 +352,19 @@ private:
                 if (it == flights.end()) {
                     continue;
                 }
-                (*it)->thread.join();
+                if ((*it)->thread.joinable()) {
+                    (*it)->thread.join();
+                }
                 outputs[index] = std::move((*it)->outputs);
                 converted[index] = !outputs[index].empty();
                 busyCores -= (*it)->cores;
                 flights.erase(it);
+            }
+            if (!finished.empty()) {
+                // Each item's codec threads leave their memory in malloc's per-thread arenas,
+                // where the next item's threads seldom find it: given back, the batch's peak stays
+                // that of the items in flight instead of growing with every item converted.
+                ::malloc_trim(0);
             }
             DispatchEvents();
         }
@@ -452,8 +462,6 @@ private:
         if (flight.prepared.error.IsError()) {
             Finish(unit, flight, flight.prepared.error, {});
             SetDone(flight.index, lengthUs);
-            // Joined at once by the loop like any other.
-            flight.thread = std::thread([] { });
             MarkFinished(flight.index);
             return;
         }
@@ -461,7 +469,14 @@ private:
         if (threads > 0) {
             flight.prepared.built.job.video.privateOptions.emplace_back("threads", std::to_string(threads));
         }
-        flight.thread = std::thread([this, &unit, &flight, lengthUs] { Convert(unit, flight, lengthUs); });
+        try {
+            flight.thread = std::thread([this, &unit, &flight, lengthUs] { Convert(unit, flight, lengthUs); });
+        } catch (const std::system_error& e) {
+            // No thread to be had: the item is converted here, the others wait.
+            LOG(WARNING) << "No thread for converting " << target.GetSourcePath() << ": " << e.what();
+            Convert(unit, flight, lengthUs);
+            t_convertingFor = nullptr;
+        }
     }
 
     // The conversion of one unit, on its own thread.

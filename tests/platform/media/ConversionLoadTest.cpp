@@ -27,7 +27,7 @@ std::shared_ptr<Proc::NeuralResizer> ShippedResizer()
     return std::make_shared<Proc::NeuralResizer>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-enum class Extra { None, Join, FirstPass, NeuralResizer, NoVideoSource, SingleFrame };
+enum class Extra { None, Join, FirstPass, NeuralResizer, NoVideoSource, SingleFrame, DiscTitle };
 
 struct LoadCase {
     const char* name;
@@ -50,6 +50,10 @@ Proc::TranscodeJob JobOf(const LoadCase& c)
     Proc::JobInput input;
     input.videoStream = c.extra == Extra::NoVideoSource ? -1 : 0;
     input.audioStreams = { 1 };
+    if (c.extra == Extra::DiscTitle) {
+        input.openBytes = [] { return std::unique_ptr<Proc::ByteSource>(); };
+        input.demuxer = "mpeg";
+    }
     job.inputs = { input };
     if (c.extra == Extra::Join) {
         job.inputs.push_back(input);
@@ -100,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Jobs, ConversionLoadTest,
         LoadCase { "JoinRunsAlone", "libx264", 320, 240, 0, 0, Extra::Join, 16, 16 },
         LoadCase { "FirstPassRunsAlone", "libx264", 320, 240, 0, 0, Extra::FirstPass, 16, 16 },
         LoadCase { "NeuralResizerRunsAlone", "libx264", 320, 240, 0, 0, Extra::NeuralResizer, 16, 16 },
+        LoadCase { "DiscTitleRunsAlone", "libx264", 720, 576, 0, 0, Extra::DiscTitle, 16, 16 },
         LoadCase { "UnknownSizeRunsAlone", "libx264", 0, 0, 0, 0, Extra::None, 16, 16 },
         LoadCase { "OneCoreMachine", "libx264", 640, 360, 0, 0, Extra::None, 1, 1 },
         LoadCase { "NoCoresCountAsOne", "libx264", 1920, 1080, 0, 0, Extra::None, 0, 1 }),

@@ -63,8 +63,10 @@ int ConversionLoad::CoresFor(const Proc::TranscodeJob& job, int sourceWidth, int
 {
     cores = std::max(1, cores);
     // A join reads its sources one after another into one output; the first pass and the neural
-    // resizer use every core themselves.
-    if (job.inputs.size() > 1 || FillsTheMachine(job.videoFilters)) {
+    // resizer use every core themselves. A disc's titles read side by side would send the drive's
+    // head to and fro.
+    if (job.inputs.size() > 1 || FillsTheMachine(job.videoFilters)
+        || (!job.inputs.empty() && job.inputs.front().openBytes)) {
         return cores;
     }
     const std::string& encoder = job.video.encoder;

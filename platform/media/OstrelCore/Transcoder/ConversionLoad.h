@@ -7,7 +7,7 @@ namespace OstrelCore {
 
 // How much of the machine one conversion keeps busy. A small frame keeps an encoder's threads busy
 // only briefly, so a batch of small items runs several at once; a large H.264 or HEVC frame, a join,
-// a first pass or the neural resizer fills the machine on its own and runs alone.
+// a first pass, the neural resizer or a disc's title takes the machine on its own and runs alone.
 class ConversionLoad {
 public:
     // The most items converted at once, whatever the machine: each holds its decoders, filter

@@ -1,5 +1,5 @@
-#include "media/Engine/NeuralResizer.h"
 #include "media/OstrelCore/Transcoder/ConversionLoad.h"
+#include "media/Engine/NeuralResizer.h"
 
 #include <gtest/gtest.h>
 

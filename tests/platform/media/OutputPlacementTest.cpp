@@ -156,8 +156,8 @@ TEST_P(OutputPlacementNamesTest, RunsFinishingTogetherNeverShareAName)
     Proc::OutputPlacement::BatchNames batch;
     const std::set<std::string> names = CommitTogether(6, QStringLiteral("clip.mp4"), overwrite);
     EXPECT_EQ(names,
-        (std::set<std::string> { "clip.mp4", "clip (1).mp4", "clip (2).mp4", "clip (3).mp4", "clip (4).mp4",
-            "clip (5).mp4" }));
+        (std::set<std::string> {
+            "clip.mp4", "clip (1).mp4", "clip (2).mp4", "clip (3).mp4", "clip (4).mp4", "clip (5).mp4" }));
     for (const std::string& name : names) {
         QFile file(folder.filePath(QString::fromStdString(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;

@@ -136,7 +136,10 @@ protected:
         transcoder->SetTemporaryDir(ioPath(temporary));
     }
 
-    std::string Out(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Out(const std::string& name) const
+    {
+        return folder.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     DataItemPtr Item(const std::string& source, const std::string& name)
     {
@@ -204,7 +207,8 @@ TEST_F(TranscoderBatchTest, SmallItemsConvertSeveralAtOnceAndTheResultKeepsTheLi
     for (size_t i = 0; i < listOrder.size(); ++i) {
         listOrder[i] = i;
     }
-    EXPECT_NE(watcher.ConvertedOrder(), listOrder) << "the items finished in list order: the result's order proves nothing";
+    EXPECT_NE(watcher.ConvertedOrder(), listOrder)
+        << "the items finished in list order: the result's order proves nothing";
 
     const std::map<std::uint32_t, int> changes = watcher.Changes();
     for (const DataItemPtr& item : items) {

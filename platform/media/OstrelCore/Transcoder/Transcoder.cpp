@@ -303,7 +303,8 @@ private:
             m_changedUids.clear();
             m_finished.clear();
         }
-        const int cores = m_coresForItems.load() > 0 ? int(m_coresForItems.load()) : OstrelCore::ConversionLoad::MachineCores();
+        const int cores
+            = m_coresForItems.load() > 0 ? int(m_coresForItems.load()) : OstrelCore::ConversionLoad::MachineCores();
         // Names written while the batch runs are the batch's own: none of them is overwritten by
         // a later item of it.
         Proc::OutputPlacement::BatchNames batchNames;

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -270,6 +271,11 @@ struct EndCase {
     bool pausedFirst;
 };
 
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TranscoderBatchEndTest : public TranscoderBatchTest, public ::testing::WithParamInterface<EndCase> { };
 
 TEST_P(TranscoderBatchEndTest, EndsEveryItemInFlightAndLeavesNothingBehind)
@@ -317,6 +323,11 @@ struct CollisionCase {
     std::set<std::string> expected;
     bool userFileKept;
 };
+
+void PrintTo(const CollisionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class TranscoderNameCollisionTest : public TranscoderBatchTest, public ::testing::WithParamInterface<CollisionCase> { };
 

@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
+#include <string>
 
 namespace Zelmar {
 namespace Proc {
@@ -131,7 +134,66 @@ void CopyNew(const ioPath& from, const ioPath& to)
     }
 }
 
+// The names commits are choosing among, for all runs of the process: a name is chosen and taken
+// under the one lock, so outputs finishing together never pick the same one.
+struct NameRegistry {
+    std::mutex mutex;
+    // Names being copied to from another file system: taken, though the file is not complete.
+    std::set<std::string> copying;
+    // Names committed while a batch was alive, held until the last alive batch ends.
+    std::multiset<std::string> claimed;
+    int batches = 0;
+
+    static NameRegistry& Instance()
+    {
+        static NameRegistry registry;
+        return registry;
+    }
+
+    bool IsTaken(const std::string& name) const { return copying.count(name) > 0 || claimed.count(name) > 0; }
+
+    void Claim(const std::string& name)
+    {
+        if (batches > 0 && claimed.count(name) == 0) {
+            claimed.insert(name);
+        }
+    }
+};
+
+// The first free name after the path's own: free on disk and taken by no commit of this process.
+ioPath NextFreeName(const ioPath& path, const NameRegistry& names)
+{
+    if (!Exists(path) && !names.IsTaken(path.ToUtf8())) {
+        return path;
+    }
+    const ioPath folder = path.parent_path();
+    const std::string stem = path.stem().ToUtf8();
+    const std::string extension = path.extension().ToUtf8();
+    for (int number = 1;; ++number) {
+        const ioPath candidate = folder / ioPath(stem + " (" + std::to_string(number) + ")" + extension);
+        if (!Exists(candidate) && !names.IsTaken(candidate.ToUtf8())) {
+            return candidate;
+        }
+    }
+}
+
 } // namespace
+
+OutputPlacement::BatchNames::BatchNames()
+{
+    NameRegistry& names = NameRegistry::Instance();
+    std::lock_guard<std::mutex> lock(names.mutex);
+    ++names.batches;
+}
+
+OutputPlacement::BatchNames::~BatchNames()
+{
+    NameRegistry& names = NameRegistry::Instance();
+    std::lock_guard<std::mutex> lock(names.mutex);
+    if (--names.batches == 0) {
+        names.claimed.clear();
+    }
+}
 
 OutputPlacement::OutputPlacement(const ioPath& temporaryFolder)
     : m_folder(temporaryFolder)
@@ -262,21 +324,33 @@ ioPath OutputPlacement::FreeName(const ioPath& path)
 
 ioPath OutputPlacement::Place(const Entry& entry, bool overwrite)
 {
+    NameRegistry& names = NameRegistry::Instance();
     const std::string from = entry.temporary.ToUtf8();
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const ioPath target = overwrite ? entry.final : FreeName(entry.final);
+        std::unique_lock<std::mutex> lock(names.mutex);
+        // An output another commit just took is never replaced, even when overwriting.
+        const bool replace = overwrite && !names.IsTaken(entry.final.ToUtf8());
+        const ioPath target = replace ? entry.final : NextFreeName(entry.final, names);
         const std::string to = target.ToUtf8();
         // Without overwrite the move must not replace a file that appeared since the name was chosen.
-        const int moved = overwrite ? ::rename(from.c_str(), to.c_str())
-                                    : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        const int moved = replace ? ::rename(from.c_str(), to.c_str())
+                                  : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         if (moved == 0) {
+            names.Claim(to);
             return target;
         }
         if (errno == EEXIST) {
             continue;
         }
-        if (errno == EXDEV) {
-            if (overwrite) {
+        if (errno != EXDEV) {
+            Fail(errno, "Cannot move the output to " + to);
+        }
+        // A copy takes long: the name stays taken while it is made, without holding the lock.
+        names.copying.insert(to);
+        lock.unlock();
+        bool placed = true;
+        try {
+            if (replace) {
                 // Copy next to the target, then replace it in one step.
                 const ioPath part = target.parent_path() / ioPath("." + target.filename().ToUtf8() + ".part");
                 ::unlink(part.ToUtf8().c_str());
@@ -289,17 +363,27 @@ ioPath OutputPlacement::Place(const Entry& entry, bool overwrite)
             } else {
                 try {
                     CopyNew(entry.temporary, target);
-                } catch (const EngineFailure& failure) {
-                    if (Exists(target)) {
-                        continue;
+                } catch (const EngineFailure&) {
+                    if (!Exists(target)) {
+                        throw;
                     }
-                    throw;
+                    placed = false;
                 }
             }
-            ::unlink(from.c_str());
-            return target;
+        } catch (...) {
+            lock.lock();
+            names.copying.erase(to);
+            throw;
         }
-        Fail(errno, "Cannot move the output to " + to);
+        lock.lock();
+        names.copying.erase(to);
+        if (!placed) {
+            continue;
+        }
+        names.Claim(to);
+        lock.unlock();
+        ::unlink(from.c_str());
+        return target;
     }
     throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "No free name for " + entry.final.ToUtf8());
 }

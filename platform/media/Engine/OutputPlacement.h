@@ -37,6 +37,17 @@ public:
     // For folders a run made itself: a folder that holds anything is never touched.
     static void RemoveEmptyFolders(std::vector<ioPath>& folders);
 
+    // While one is alive, every name a commit of this process takes is the batch's own: no later
+    // commit replaces it, overwriting or not, and takes the next free name instead. Overwriting is
+    // meant for the user's older files, never for an output another item has just written.
+    class BatchNames {
+    public:
+        BatchNames();
+        ~BatchNames();
+        BatchNames(const BatchNames&) = delete;
+        BatchNames& operator=(const BatchNames&) = delete;
+    };
+
 private:
     struct Entry {
         ioPath temporary;

@@ -10,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Zelmar;
 
@@ -105,6 +111,85 @@ TEST_F(OutputPlacementTest, ARunsOwnFilesOutliveAnotherRunOnTheSameFolder)
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(placed[0].ToUtf8())));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Runs that commit to one final name at the same moment each get a name of their own; while a
+// batch is alive, not even an overwriting commit replaces what another commit of it wrote.
+class OutputPlacementNamesTest : public OutputPlacementTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Commits `count` runs on threads of their own, released together, all meant for `name`.
+    std::set<std::string> CommitTogether(int count, const QString& name, bool overwrite)
+    {
+        const ioPath target(folder.filePath(name).toStdString());
+        std::vector<std::unique_ptr<Proc::OutputPlacement>> runs;
+        for (int i = 0; i < count; ++i) {
+            runs.push_back(std::make_unique<Proc::OutputPlacement>(temporary / ioPath("runs")));
+            std::ofstream(runs.back()->CreateTemporary(target).ToUtf8()) << "run " << i;
+        }
+        std::mutex mutex;
+        std::set<std::string> names;
+        std::atomic<bool> go { false };
+        std::vector<std::thread> threads;
+        for (auto& run : runs) {
+            threads.emplace_back([&, placement = run.get()] {
+                while (!go.load()) {
+                    std::this_thread::yield();
+                }
+                const PathList placed = placement->CommitAll(overwrite);
+                std::lock_guard<std::mutex> lock(mutex);
+                for (const ioPath& path : placed) {
+                    names.insert(path.filename().ToUtf8());
+                }
+            });
+        }
+        go = true;
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        return names;
+    }
+};
+
+TEST_P(OutputPlacementNamesTest, RunsFinishingTogetherNeverShareAName)
+{
+    const bool overwrite = GetParam();
+    Proc::OutputPlacement::BatchNames batch;
+    const std::set<std::string> names = CommitTogether(6, QStringLiteral("clip.mp4"), overwrite);
+    EXPECT_EQ(names,
+        (std::set<std::string> {
+            "clip.mp4", "clip (1).mp4", "clip (2).mp4", "clip (3).mp4", "clip (4).mp4", "clip (5).mp4" }));
+    for (const std::string& name : names) {
+        QFile file(folder.filePath(QString::fromStdString(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(file.readAll().startsWith("run ")) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Overwriting, OutputPlacementNamesTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Overwriting" : "Keeping"; });
+
+TEST_F(OutputPlacementTest, OverwritingReplacesAnEarlierBatchsFileOnceThatBatchHasEnded)
+{
+    const ioPath target(folder.filePath(QStringLiteral("song.mp3")).toStdString());
+    auto commit = [&](const char* content) {
+        Proc::OutputPlacement run(temporary / ioPath("runs"));
+        std::ofstream(run.CreateTemporary(target).ToUtf8()) << content;
+        return run.CommitAll(true).at(0).filename().ToUtf8();
+    };
+    {
+        Proc::OutputPlacement::BatchNames batch;
+        EXPECT_EQ(commit("first"), "song.mp3");
+        EXPECT_EQ(commit("second"), "song (1).mp3");
+    }
+    {
+        Proc::OutputPlacement::BatchNames next;
+        EXPECT_EQ(commit("third"), "song.mp3");
+    }
+    // Without a batch, overwriting replaces as it always did.
+    EXPECT_EQ(commit("fourth"), "song.mp3");
+    QFile file(QString::fromStdString(target.ToUtf8()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "fourth");
 }
 
 } // namespace

@@ -88,12 +88,14 @@ TEST_F(TranscoderRunControlTest, PauseHoldsTheRunAndResumeFinishesIt)
 }
 
 // Stop and abort end the run with one result each, leave no file of the item being converted
-// and give it back its former state.
+// and give it back its former state. Items go one after another here, so that one is done, one
+// is being converted and one is not begun when the run ends.
 class TranscoderEndTest : public TranscoderRunControlTest, public ::testing::WithParamInterface<bool> { };
 
 TEST_P(TranscoderEndTest, EndsMidFileWithOneAbortedResult)
 {
     const bool abort = GetParam();
+    transcoder->SetCoresForItems(1);
     const DataItemPtr first = Item(fixture->Path(Clip::Mp4H264Aac), "first.mp4");
     const DataItemPtr second = Item(longClip, "second.mp4");
     const DataItemPtr third = Item(fixture->Path(Clip::Mp4H264Aac), "third.mp4");

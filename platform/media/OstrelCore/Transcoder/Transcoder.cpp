@@ -8,20 +8,24 @@
 #include "media/Engine/RunControl.h"
 #include "media/Engine/TranscodeSession.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Transcoder/ConversionLoad.h"
 #include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
 #include <glog/logging.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace Zelmar {
@@ -63,6 +67,11 @@ bool EnsurePrivateFolder(const ioPath& folder, std::vector<ioPath>& made)
 
 } // namespace
 
+namespace {
+// The transcoder whose item the thread converts, so that its destructor knows a call from there.
+thread_local const void* t_convertingFor = nullptr;
+} // namespace
+
 class Transcoder::Impl {
 public:
     // One engine job: the items it reads and the item whose output it writes.
@@ -95,7 +104,7 @@ public:
         m_control.RequestEnd(Proc::RunControl::Request::Abort);
         m_control.Resume();
         m_changed.notify_all();
-        if (m_thread.get_id() == std::this_thread::get_id()) {
+        if (m_thread.get_id() == std::this_thread::get_id() || t_convertingFor == this) {
             // Destroyed from one of its own callbacks: the loop sees the shutdown on return.
             m_thread.detach();
         } else if (m_thread.joinable()) {
@@ -154,6 +163,7 @@ public:
     }
 
     void SetOverwrite(bool overwrite) { m_overwrite = overwrite; }
+    void SetCoresForItems(unsigned cores) { m_coresForItems = cores; }
 
     void Start(std::vector<Unit> units)
     {
@@ -263,16 +273,34 @@ private:
 
     void TotalProgress(int percent, int remaining)
     {
+        std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
         if (percent == m_lastPercent && remaining == m_lastRemaining) {
             return;
         }
         m_lastPercent = percent;
         m_lastRemaining = remaining;
-        std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
         if (m_callbacksAllowed && m_totalProgress) {
             m_totalProgress(percent, remaining);
         }
     }
+
+    // What the run knows of one unit before it begins: its job, or why it cannot be made.
+    struct Prepared {
+        OstrelCore::TranscodeJobBuilder::Built built;
+        Proc::ProcessingError error;
+        ioPath folder;
+        int cores = 1;
+    };
+
+    // One unit being converted on a thread of its own.
+    struct Flight {
+        size_t index = 0;
+        int cores = 1;
+        DataItemStatus before = DataItemStatusReady;
+        Prepared prepared;
+        PathList outputs;
+        std::thread thread;
+    };
 
     TranscondingResult RunBatch(const std::vector<Unit>& units)
     {
@@ -290,20 +318,91 @@ private:
             lengths.push_back(std::max<int64_t>(length, 1000000));
             totalUs += lengths.back();
         }
-        bool allConverted = !units.empty();
-        int64_t doneUs = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_eventMutex);
+            m_doneUs.assign(units.size(), 0);
+            m_totalUs = totalUs;
+            m_changedUids.clear();
+            m_finished.clear();
+        }
+        const int cores
+            = m_coresForItems.load() > 0 ? int(m_coresForItems.load()) : OstrelCore::ConversionLoad::MachineCores();
+        // Names written while the batch runs are the batch's own: none of them is overwritten by
+        // a later item of it.
+        Proc::OutputPlacement::BatchNames batchNames;
+
+        std::vector<PathList> outputs(units.size());
+        std::vector<bool> converted(units.size(), false);
+        std::vector<std::unique_ptr<Flight>> flights;
+        std::unique_ptr<Prepared> next;
+        size_t nextIndex = 0;
+        int busyCores = 0;
         TotalProgress(0, 0);
-        for (size_t i = 0; i < units.size(); ++i) {
-            if (m_control.IsEndRequested()) {
-                allConverted = false;
+        for (;;) {
+            // Units begin in list order while their share of the cores is free; the first of a
+            // batch, or one after the machine has emptied, begins whatever it needs.
+            while (!m_control.IsEndRequested() && nextIndex < units.size()
+                && int(flights.size()) < OstrelCore::ConversionLoad::MaximumInFlight) {
+                if (!next) {
+                    next = Prepare(units[nextIndex], cores);
+                }
+                if (!flights.empty() && busyCores + next->cores > cores) {
+                    break;
+                }
+                auto flight = std::make_unique<Flight>();
+                flight->index = nextIndex;
+                flight->cores = next->cores;
+                flight->prepared = std::move(*next);
+                next.reset();
+                Begin(units[nextIndex], *flight, lengths[nextIndex], cores);
+                busyCores += flight->cores;
+                flights.push_back(std::move(flight));
+                ++nextIndex;
+                DispatchEvents();
+            }
+            if (flights.empty()) {
                 break;
             }
-            const PathList outputs = RunUnit(units[i], doneUs, lengths[i], totalUs);
-            if (outputs.empty()) {
-                allConverted = false;
+            std::vector<size_t> finished;
+            {
+                std::unique_lock<std::mutex> lock(m_eventMutex);
+                m_eventArrived.wait(lock, [this] { return !m_finished.empty(); });
+                finished.swap(m_finished);
             }
-            result.outputs.insert(result.outputs.end(), outputs.begin(), outputs.end());
-            doneUs += lengths[i];
+            for (const size_t index : finished) {
+                auto it = std::find_if(flights.begin(), flights.end(),
+                    [index](const std::unique_ptr<Flight>& flight) { return flight->index == index; });
+                if (it == flights.end()) {
+                    continue;
+                }
+                if ((*it)->thread.joinable()) {
+                    (*it)->thread.join();
+                }
+                outputs[index] = std::move((*it)->outputs);
+                converted[index] = !outputs[index].empty();
+                busyCores -= (*it)->cores;
+                flights.erase(it);
+            }
+            if (!finished.empty()) {
+                // Each item's codec threads leave their memory in malloc's per-thread arenas,
+                // where the next item's threads seldom find it: given back, the batch's peak stays
+                // that of the items in flight instead of growing with every item converted.
+                ::malloc_trim(0);
+            }
+            DispatchEvents();
+        }
+        if (next) {
+            // Made for a unit that never began: what it wrote for the run goes.
+            for (const ioPath& file : next->built.temporaryFiles) {
+                Core::RemoveFile(file);
+            }
+        }
+        DispatchEvents();
+
+        bool allConverted = !units.empty();
+        for (size_t i = 0; i < units.size(); ++i) {
+            allConverted = allConverted && converted[i];
+            result.outputs.insert(result.outputs.end(), outputs[i].begin(), outputs[i].end());
         }
         result.aborted = m_control.IsEndRequested();
         result.success = allConverted && !result.aborted;
@@ -322,52 +421,106 @@ private:
         return std::max(1, int(elapsed * (1.0 - fraction) / fraction + 0.5));
     }
 
-    // Converts one unit; the outputs it wrote, none when it failed or was stopped.
-    PathList RunUnit(const Unit& unit, int64_t doneUs, int64_t lengthUs, int64_t totalUs)
+    // Builds the unit's job on the run's thread, so that items sharing a preset are never read
+    // by two threads at once; a job that cannot be made is the unit's failure.
+    std::unique_ptr<Prepared> Prepare(const Unit& unit, int cores) const
     {
-        DataItem& target = *unit.target;
-        const DataItemStatus before = target.GetStatus();
-        target.SetStatus(DataItemStatusConverting);
-        target.SetProgressPercent(0);
-        target.SetProcessingError(Proc::ProcessingError());
-        ItemChanged(target.GetUid());
-
+        auto prepared = std::make_unique<Prepared>();
+        const DataItem& target = *unit.target;
         TranscoderModel* model = nullptr;
-        ioPath folder;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             model = m_model;
-            folder = m_temporaryDir;
+            prepared->folder = m_temporaryDir;
         }
         OstrelCore::TranscodeJobBuilder::Options options;
         options.lossless = (model && model->IsLosslessConversionEnabled())
             || target.GetTranscodingFeatures() == TranscodingFeaturesHyperpass;
         options.overwrite = m_overwrite.load();
-        options.workFolder = folder;
+        options.workFolder = prepared->folder;
+        try {
+            if (!EnsureFolder(prepared->folder)) {
+                throw Proc::EngineFailure(Proc::CAN_NOT_CREATE_OUTPUT_FILE,
+                    "The temporary folder " + prepared->folder.ToUtf8() + " cannot be used");
+            }
+            prepared->built = unit.subtitles ? OstrelCore::TranscodeJobBuilder::BuildSubtitleExtraction(
+                                  target, unit.streamId, unit.subtitlePath, unit.formatName, options)
+                                             : OstrelCore::TranscodeJobBuilder::Build(unit.sources, target, options);
+        } catch (const Proc::EngineFailure& failure) {
+            prepared->error = failure.Error();
+        } catch (const std::bad_alloc&) {
+            prepared->error = Proc::ProcessingError(Proc::MEMORY_ENCODER_NOT_ENOUGH);
+        } catch (const std::exception& e) {
+            prepared->error = Proc::ProcessingError(Proc::TRANSCODING_EXCEPTION, e.what());
+        }
+        if (prepared->error.IsError()) {
+            // It fails at once and holds nothing.
+            prepared->cores = 0;
+            return prepared;
+        }
+        int width = 0;
+        int height = 0;
+        const Proc::TranscodeJob& job = prepared->built.job;
+        if (!job.inputs.empty() && job.inputs.front().videoStream >= 0) {
+            for (const ModelStreamInfo& stream : target.GetVideoStreamsInfo()) {
+                if (stream.streamId == job.inputs.front().videoStream) {
+                    width = stream.width;
+                    height = stream.height;
+                }
+            }
+        }
+        prepared->cores = unit.subtitles ? 1 : OstrelCore::ConversionLoad::CoresFor(job, width, height, cores);
+        return prepared;
+    }
 
+    // Marks the unit's item as converting and starts its conversion, or fails it at once.
+    void Begin(const Unit& unit, Flight& flight, int64_t lengthUs, int cores)
+    {
+        DataItem& target = *unit.target;
+        flight.before = target.GetStatus();
+        target.SetStatus(DataItemStatusConverting);
+        target.SetProgressPercent(0);
+        target.SetProcessingError(Proc::ProcessingError());
+        Post(target.GetUid());
+        if (flight.prepared.error.IsError()) {
+            Finish(unit, flight, flight.prepared.error, {});
+            SetDone(flight.index, lengthUs);
+            MarkFinished(flight.index);
+            return;
+        }
+        const int threads = OstrelCore::ConversionLoad::EncoderThreadsFor(flight.cores, cores);
+        if (threads > 0) {
+            flight.prepared.built.job.video.privateOptions.emplace_back("threads", std::to_string(threads));
+        }
+        try {
+            flight.thread = std::thread([this, &unit, &flight, lengthUs] { Convert(unit, flight, lengthUs); });
+        } catch (const std::system_error& e) {
+            // No thread to be had: the item is converted here, the others wait.
+            LOG(WARNING) << "No thread for converting " << target.GetSourcePath() << ": " << e.what();
+            Convert(unit, flight, lengthUs);
+            t_convertingFor = nullptr;
+        }
+    }
+
+    // The conversion of one unit, on its own thread.
+    void Convert(const Unit& unit, Flight& flight, int64_t lengthUs)
+    {
+        t_convertingFor = this;
+        DataItem& target = *unit.target;
         Proc::ProcessingError error;
         Proc::ProcessingError warning;
         PathList outputs;
-        OstrelCore::TranscodeJobBuilder::Built built;
         int itemPercent = 0;
         auto progress = [&](int percent, int) {
-            const double fraction = (double(doneUs) + double(lengthUs) * percent / 100.0) / double(totalUs);
-            TotalProgress(std::min(99, int(fraction * 100.0)), RemainingSeconds(fraction));
             if (percent != itemPercent) {
                 itemPercent = percent;
                 target.SetProgressPercent(percent);
-                ItemChanged(target.GetUid());
+                SetDone(flight.index, lengthUs * std::clamp(percent, 0, 100) / 100);
+                Post(target.GetUid());
             }
         };
         try {
-            if (!EnsureFolder(folder)) {
-                throw Proc::EngineFailure(
-                    Proc::CAN_NOT_CREATE_OUTPUT_FILE, "The temporary folder " + folder.ToUtf8() + " cannot be used");
-            }
-            built = unit.subtitles ? OstrelCore::TranscodeJobBuilder::BuildSubtitleExtraction(
-                        target, unit.streamId, unit.subtitlePath, unit.formatName, options)
-                                   : OstrelCore::TranscodeJobBuilder::Build(unit.sources, target, options);
-            Proc::TranscodeSession session(built.job, folder, m_control, progress);
+            Proc::TranscodeSession session(flight.prepared.built.job, flight.prepared.folder, m_control, progress);
             outputs = session.Run();
             if (!session.Warnings().empty()) {
                 warning = session.Warnings().front();
@@ -379,10 +532,18 @@ private:
         } catch (const std::exception& e) {
             error = Proc::ProcessingError(Proc::TRANSCODING_EXCEPTION, e.what());
         }
-        for (const ioPath& file : built.temporaryFiles) {
+        for (const ioPath& file : flight.prepared.built.temporaryFiles) {
             Core::RemoveFile(file);
         }
+        Finish(unit, flight, error, std::move(outputs));
+        SetDone(flight.index, lengthUs);
+        MarkFinished(flight.index);
+    }
 
+    // Sets the item's outcome; the outputs stay with the flight only when it was converted.
+    void Finish(const Unit& unit, Flight& flight, const Proc::ProcessingError& error, PathList outputs)
+    {
+        DataItem& target = *unit.target;
         if (!outputs.empty() && !error.IsError()) {
             if (!unit.subtitles && outputs.front() != target.GetDestinationPath()) {
                 // The planned name was taken meanwhile: the item points at the file really written.
@@ -392,20 +553,70 @@ private:
             // Converted with a stream left out: the item keeps why, and its row offers it.
             target.SetProcessingError(warning);
             target.SetStatus(DataItemStatusConverted);
+            flight.outputs = std::move(outputs);
         } else if (m_control.IsEndRequested()) {
-            outputs.clear();
             target.SetProgressPercent(0);
-            target.SetStatus(before);
+            target.SetStatus(flight.before);
         } else {
-            outputs.clear();
             LOG(WARNING) << "Conversion of " << target.GetSourcePath() << " failed: " << error.GetErrorCode() << " "
                          << error.GetErrorDescription();
             target.SetProgressPercent(0);
             target.SetProcessingError(error);
             target.SetStatus(DataItemStatusFailed);
         }
-        ItemChanged(target.GetUid());
-        return outputs;
+        Post(target.GetUid());
+    }
+
+    // Tells the item's change, with the total progress, before the item's conversion goes on: a
+    // paused run reports nothing more.
+    void Post(std::uint32_t uid)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_eventMutex);
+            m_changedUids.push_back(uid);
+        }
+        DispatchEvents();
+    }
+
+    void SetDone(size_t index, int64_t doneUs)
+    {
+        std::lock_guard<std::mutex> lock(m_eventMutex);
+        m_doneUs[index] = std::max(m_doneUs[index], doneUs);
+    }
+
+    void MarkFinished(size_t index)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_eventMutex);
+            m_finished.push_back(index);
+        }
+        m_eventArrived.notify_all();
+    }
+
+    // Hands what the items in flight reported to the callbacks one at a time, in the order it
+    // happened, then the total progress over every item of the batch. Whichever thread comes first
+    // hands on what is waiting.
+    void DispatchEvents()
+    {
+        std::lock_guard<std::recursive_mutex> callbackLock(m_callbackMutex);
+        std::deque<std::uint32_t> uids;
+        int64_t doneUs = 0;
+        int64_t totalUs = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_eventMutex);
+            uids.swap(m_changedUids);
+            for (const int64_t done : m_doneUs) {
+                doneUs += done;
+            }
+            totalUs = m_totalUs;
+        }
+        for (const std::uint32_t uid : uids) {
+            ItemChanged(uid);
+        }
+        if (totalUs > 0 && !uids.empty()) {
+            const double fraction = std::min(1.0, double(doneUs) / double(totalUs));
+            TotalProgress(std::max(m_lastPercent, std::min(99, int(fraction * 100.0))), RemainingSeconds(fraction));
+        }
     }
 
     mutable std::mutex m_mutex;
@@ -420,7 +631,15 @@ private:
     TranscoderModel* m_model = nullptr;
     std::atomic<bool> m_overwrite { false };
     std::atomic<unsigned> m_successfulBatches { 0 };
+    std::atomic<unsigned> m_coresForItems { 0 };
     Proc::RunControl m_control;
+    // What the items in flight report, for the run's thread to hand on.
+    std::mutex m_eventMutex;
+    std::condition_variable m_eventArrived;
+    std::deque<std::uint32_t> m_changedUids;
+    std::vector<size_t> m_finished;
+    std::vector<int64_t> m_doneUs;
+    int64_t m_totalUs = 0;
     int m_lastPercent = -1;
     int m_lastRemaining = -2;
 
@@ -478,6 +697,11 @@ void Transcoder::SetTranscoderModel(TranscoderModel* model)
 void Transcoder::SetOverwriteExistingFiles(bool overwrite)
 {
     m_impl->SetOverwrite(overwrite);
+}
+
+void Transcoder::SetCoresForItems(unsigned cores)
+{
+    m_impl->SetCoresForItems(cores);
 }
 
 void Transcoder::Start(const std::vector<std::shared_ptr<DataItem>>& items)

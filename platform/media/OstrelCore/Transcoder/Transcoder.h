@@ -13,10 +13,12 @@ namespace Zelmar {
 class DataItem;
 class TranscoderModel;
 
-// Converts list items one after the other on a thread of its own, each item through one engine job
-// (in join mode all of them into the joined item's output). Every Start ends in exactly one result,
-// also after Stop or Abort; callbacks come from the conversion thread, and none comes once the
-// destructor has begun, which stops the run and waits for the thread.
+// Converts list items, each through one engine job (in join mode all of them into the joined item's
+// output). Items too small to fill the machine on their own are converted several at once, in list
+// order, as many as the cores take; a large one runs alone. Every Start ends in exactly one result,
+// also after Stop or Abort, whose outputs follow the list's order whatever order the items finished
+// in. Callbacks come one at a time, in order, from the transcoder's own thread, and none comes once
+// the destructor has begun, which stops the run and waits for it.
 class Transcoder {
 public:
     struct TranscondingResult {
@@ -51,12 +53,17 @@ public:
     // output takes the next free name. A source file is never replaced.
     void SetOverwriteExistingFiles(bool overwrite);
 
+    // The cores the items of a batch may keep busy together; 0, the default, is every core this
+    // process may use. 1 converts one item after another. Taken at the next Start.
+    void SetCoresForItems(unsigned cores);
+
     // Throws std::logic_error while a run is going on.
     void Start(const std::vector<std::shared_ptr<DataItem>>& items);
     void Pause();
     void Resume();
-    // Both end the run within a frame; the item being converted returns to its former state and
-    // leaves no file, items already converted keep theirs.
+    // Pause holds every item in flight within a frame, Resume lets them go on. Stop and Abort end
+    // the run within a frame; every item in flight returns to its former state and leaves no file,
+    // items already converted keep theirs, items not begun are left as they were.
     void Stop();
     void Abort();
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "media/Engine/TranscodeJob.h"
+
+namespace Zelmar {
+namespace OstrelCore {
+
+// How much of the machine one conversion keeps busy. A small frame keeps an encoder's threads busy
+// only briefly, so a batch of small items runs several at once; a large H.264 or HEVC frame, a join,
+// a first pass, the neural resizer or a disc's title takes the machine on its own and runs alone.
+class ConversionLoad {
+public:
+    // The most items converted at once, whatever the machine: each holds its decoders, filter
+    // graph, encoders and their look-ahead frames, so memory stays bounded.
+    static constexpr int MaximumInFlight = 8;
+
+    // The cores this process may run on.
+    static int MachineCores();
+
+    // The cores the job keeps busy, from 1 to `cores`; `cores` means it runs alone. The source's
+    // frame size counts as well as the output's, for decoding a large frame is work too.
+    static int CoresFor(const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores);
+
+    // The encoder threads the job gets when it shares the machine with others: enough to use its
+    // share, not so many that the items in flight fight over the cores; 0 leaves it to the encoder.
+    static int EncoderThreadsFor(int coresForJob, int cores);
+};
+
+} // namespace OstrelCore
+} // namespace Zelmar

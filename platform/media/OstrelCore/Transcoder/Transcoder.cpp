@@ -535,13 +535,14 @@ private:
         for (const ioPath& file : flight.prepared.built.temporaryFiles) {
             Core::RemoveFile(file);
         }
-        Finish(unit, flight, error, std::move(outputs));
+        Finish(unit, flight, error, std::move(outputs), warning);
         SetDone(flight.index, lengthUs);
         MarkFinished(flight.index);
     }
 
     // Sets the item's outcome; the outputs stay with the flight only when it was converted.
-    void Finish(const Unit& unit, Flight& flight, const Proc::ProcessingError& error, PathList outputs)
+    void Finish(const Unit& unit, Flight& flight, const Proc::ProcessingError& error, PathList outputs,
+        const Proc::ProcessingError& warning = Proc::ProcessingError())
     {
         DataItem& target = *unit.target;
         if (!outputs.empty() && !error.IsError()) {

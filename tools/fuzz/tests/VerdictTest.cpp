@@ -1,0 +1,123 @@
+#include "Verdict.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace Zelmar {
+namespace Fuzz {
+namespace {
+
+TrialReport Converted(double sourceSeconds, double outputSeconds)
+{
+    TrialReport report;
+    report.stage = "done";
+    report.probeStatus = "ready";
+    report.converted = true;
+    report.success = true;
+    report.outputs = { "/w/output/output.mkv" };
+    report.sourceSeconds = sourceSeconds;
+    report.outputSeconds = outputSeconds;
+    return report;
+}
+
+TrialReport Refused()
+{
+    TrialReport report;
+    report.stage = "done";
+    report.probeStatus = "damaged";
+    return report;
+}
+
+struct VerdictCase {
+    const char* name;
+    ProcessEnd end;
+    std::string log;
+    TrialReport report;
+    std::vector<std::string> leftovers;
+    std::vector<FindingKind> expected;
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class VerdictTest : public ::testing::TestWithParam<VerdictCase> { };
+
+TEST_P(VerdictTest, NamesEveryFaultOnce)
+{
+    const VerdictCase& c = GetParam();
+    std::vector<FindingKind> kinds;
+    for (const Finding& finding : Judge(c.end, c.log, c.report, c.leftovers)) {
+        kinds.push_back(finding.kind);
+        EXPECT_FALSE(finding.detail.empty());
+    }
+    EXPECT_EQ(kinds, c.expected);
+}
+
+const std::string AsanLog = "==12==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020\n"
+                            "READ of size 8 at 0x6020 thread T3\n";
+const std::string UbsanLog = "Transcoder.cpp:10:5: runtime error: signed integer overflow\n";
+const std::string LeakLog = "==9==ERROR: LeakSanitizer: detected memory leaks\n";
+
+INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
+    ::testing::Values(
+        VerdictCase { "ConvertedInFull", {}, "libav says: invalid data\n", Converted(1.0, 0.96), {}, {} },
+        VerdictCase { "RefusedCleanly", {}, "", Refused(), {}, {} },
+        VerdictCase { "TooShortToJudge", {}, "", Converted(0.2, 0.04), {}, {} },
+        VerdictCase { "KeepsLessThanHalf", {}, "", Converted(1.0, 0.4), {}, { FindingKind::ShortOutput } },
+        VerdictCase { "SuccessWithoutOutput", {}, "",
+            [] {
+                TrialReport report = Converted(1.0, 0.0);
+                report.outputs.clear();
+                return report;
+            }(),
+            {}, { FindingKind::MissingOutput } },
+        VerdictCase { "KilledBySignal", { false, SIGSEGV, 0 }, "", Refused(), {}, { FindingKind::Crash } },
+        VerdictCase { "AbortedBySanitizer", { false, 0, 1 }, AsanLog, Refused(), {}, { FindingKind::SanitizerReport } },
+        VerdictCase { "UndefinedBehaviour", { false, 0, 1 }, UbsanLog, Refused(), {}, { FindingKind::SanitizerReport } },
+        VerdictCase { "LeakAtExit", { false, 0, 23 }, LeakLog, Converted(1.0, 1.0), {}, { FindingKind::SanitizerReport } },
+        VerdictCase { "NonZeroExit", { false, 0, 3 }, "", Refused(), {}, { FindingKind::Crash } },
+        // A killed trial's files are not held against the product.
+        VerdictCase { "Hung", { true, 0, 0 }, "", Refused(), { "temp/part.mkv" }, { FindingKind::Hang } },
+        VerdictCase { "ExceptionEscaped", { false, 0, 4 }, "",
+            [] {
+                TrialReport report = Refused();
+                report.exception = "std::out_of_range";
+                return report;
+            }(),
+            {}, { FindingKind::UnexpectedException } },
+        VerdictCase { "FilesLeftBehind", {}, "", Refused(), { "output/output.mkv", "temp/output.mkv.part" },
+            { FindingKind::LeftoverFiles } },
+        VerdictCase { "LeftoversAndShort", {}, "", Converted(2.0, 0.5), { "tmp/x" },
+            { FindingKind::LeftoverFiles, FindingKind::ShortOutput } }),
+    [](const ::testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+
+// The trial rewrites its report at every stage; the harness must read the last one whole, also
+// when a crash cut the file after some lines.
+TEST(TrialReportTest, ReadsBackWhatWasWrittenAndSurvivesACutFile)
+{
+    TrialReport report = Converted(1.5, 1.25);
+    report.outputs.push_back("/w/output/output (2).mkv");
+    report.exception = "bad = value";
+    const TrialReport read = TrialReport::Parse(report.Serialise());
+    EXPECT_EQ(read.stage, "done");
+    EXPECT_EQ(read.probeStatus, "ready");
+    EXPECT_TRUE(read.converted);
+    EXPECT_TRUE(read.success);
+    EXPECT_EQ(read.outputs, report.outputs);
+    EXPECT_DOUBLE_EQ(read.sourceSeconds, 1.5);
+    EXPECT_DOUBLE_EQ(read.outputSeconds, 1.25);
+    EXPECT_EQ(read.exception, "bad = value");
+
+    const std::string text = report.Serialise();
+    const TrialReport cut = TrialReport::Parse(text.substr(0, text.find("success=")));
+    EXPECT_EQ(cut.stage, "done");
+    EXPECT_FALSE(cut.success);
+    EXPECT_TRUE(TrialReport::Parse("").stage.empty());
+}
+
+} // namespace
+} // namespace Fuzz
+} // namespace Zelmar

@@ -6,13 +6,18 @@
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
-#include "support/MediaProbe.h"
+#include "media/Engine/LibavPointers.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Zelmar {
 namespace Fuzz {
@@ -37,17 +42,44 @@ const char* StatusName(DataItemStatus status)
     }
 }
 
-// How much of a file libavformat reads: the longest video or audio stream.
-double ReadableSeconds(const std::string& path)
+// How much of a file libavformat reads: the video frames of the first video stream and the
+// seconds of the longest audio stream, as the sum of its packets' durations. Timestamps are not
+// used: one damaged timestamp would make hours of content out of a second.
+Content ReadableContent(const std::string& path)
 {
-    const Test::ProbedFile probed = Test::MediaProbe::Probe(path);
-    double seconds = 0.0;
-    for (const Test::ProbedStream& stream : probed.streams) {
-        if (stream.type == "video" || stream.type == "audio") {
-            seconds = std::max(seconds, stream.seconds);
-        }
+    Content content;
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
+        return content;
     }
-    return seconds;
+    const Proc::InputContextPtr context(raw);
+    if (avformat_find_stream_info(context.get(), nullptr) < 0) {
+        return content;
+    }
+    const int video = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    std::vector<double> audioSeconds(context->nb_streams, 0.0);
+    const Proc::PacketPtr packet = Proc::MakePacket();
+    while (av_read_frame(context.get(), packet.get()) >= 0) {
+        const AVStream* stream = context->streams[packet->stream_index];
+        if (!(packet->flags & AV_PKT_FLAG_CORRUPT)) {
+            if (packet->stream_index == video) {
+                ++content.videoFrames;
+            } else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+                // Matroska stores no duration with audio blocks: then the codec's frame size tells.
+                double duration = packet->duration > 0 ? packet->duration * av_q2d(stream->time_base) : 0.0;
+                const int samples = av_get_audio_frame_duration2(stream->codecpar, packet->size);
+                if (duration <= 0.0 && samples > 0 && stream->codecpar->sample_rate > 0) {
+                    duration = static_cast<double>(samples) / stream->codecpar->sample_rate;
+                }
+                // Audio packets of the seeds last well under a quarter of a second; a damaged
+                // duration field must not count for more.
+                audioSeconds[packet->stream_index] += std::min(duration, 0.25);
+            }
+        }
+        av_packet_unref(packet.get());
+    }
+    content.audioSeconds = audioSeconds.empty() ? 0.0 : *std::max_element(audioSeconds.begin(), audioSeconds.end());
+    return content;
 }
 
 class Recorder {
@@ -147,10 +179,11 @@ int RunTrial(const TrialOptions& options)
 
         report.Stage("measure");
         if (report->success && !report->outputs.empty()) {
-            report->outputSeconds = ReadableSeconds(report->outputs.front());
-            // A disc's length comes from its IFO tables, which the mutant may have damaged too:
-            // only files are judged by what libavformat reads of them.
-            report->sourceSeconds = options.disc ? 0.0 : ReadableSeconds(options.input);
+            report->output = ReadableContent(report->outputs.front());
+            // libavformat cannot read a disc folder: only files are judged by what it reads.
+            if (!options.disc) {
+                report->source = ReadableContent(options.input);
+            }
         }
         report.Stage("done");
         return 0;

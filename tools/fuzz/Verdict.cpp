@@ -1,6 +1,7 @@
 #include "Verdict.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -44,8 +45,10 @@ std::string TrialReport::Serialise() const
          << "probe=" << probeStatus << "\n"
          << "converted=" << (converted ? 1 : 0) << "\n"
          << "success=" << (success ? 1 : 0) << "\n"
-         << "source_seconds=" << sourceSeconds << "\n"
-         << "output_seconds=" << outputSeconds << "\n";
+         << "source_frames=" << source.videoFrames << "\n"
+         << "source_audio_seconds=" << source.audioSeconds << "\n"
+         << "output_frames=" << output.videoFrames << "\n"
+         << "output_audio_seconds=" << output.audioSeconds << "\n";
     for (const std::string& output : outputs) {
         text << "output=" << output << "\n";
     }
@@ -78,10 +81,14 @@ TrialReport TrialReport::Parse(const std::string& text)
             report.converted = value == "1";
         } else if (key == "success") {
             report.success = value == "1";
-        } else if (key == "source_seconds") {
-            report.sourceSeconds = std::strtod(value.c_str(), nullptr);
-        } else if (key == "output_seconds") {
-            report.outputSeconds = std::strtod(value.c_str(), nullptr);
+        } else if (key == "source_frames") {
+            report.source.videoFrames = std::atoi(value.c_str());
+        } else if (key == "source_audio_seconds") {
+            report.source.audioSeconds = std::strtod(value.c_str(), nullptr);
+        } else if (key == "output_frames") {
+            report.output.videoFrames = std::atoi(value.c_str());
+        } else if (key == "output_audio_seconds") {
+            report.output.audioSeconds = std::strtod(value.c_str(), nullptr);
         } else if (key == "output") {
             outputs.push_back(value);
         } else if (key == "exception") {
@@ -149,10 +156,23 @@ std::vector<Finding> Judge(
     if (report.success && report.outputs.empty()) {
         findings.push_back({ FindingKind::MissingOutput, "success reported without an output" });
     }
-    if (report.success && !report.outputs.empty() && report.sourceSeconds >= kShortOutputMinimumSeconds
-        && report.outputSeconds < kShortOutputShare * report.sourceSeconds) {
-        findings.push_back({ FindingKind::ShortOutput,
-            "output keeps " + Seconds(report.outputSeconds) + " of " + Seconds(report.sourceSeconds) });
+    if (report.success && !report.outputs.empty()) {
+        const Content& source = report.source;
+        const Content& output = report.output;
+        std::string lost;
+        if (source.videoFrames >= kShortOutputMinimumFrames
+            && output.videoFrames < kShortOutputShare * source.videoFrames) {
+            lost = "keeps " + std::to_string(output.videoFrames) + " of " + std::to_string(source.videoFrames)
+                + " video frames";
+        }
+        if (source.audioSeconds >= kShortOutputMinimumSeconds
+            && output.audioSeconds < kShortOutputShare * source.audioSeconds) {
+            lost += (lost.empty() ? "keeps " : ", ") + Seconds(output.audioSeconds) + " of "
+                + Seconds(source.audioSeconds) + " of sound";
+        }
+        if (!lost.empty()) {
+            findings.push_back({ FindingKind::ShortOutput, "output " + lost });
+        }
     }
     return findings;
 }

@@ -6,6 +6,12 @@
 namespace Zelmar {
 namespace Fuzz {
 
+// What a file holds that a conversion should keep.
+struct Content {
+    int videoFrames = 0;
+    double audioSeconds = 0.0;
+};
+
 // What a trial process wrote about its run, line by line as it went, so that a trial that died
 // still tells how far it came.
 struct TrialReport {
@@ -14,8 +20,8 @@ struct TrialReport {
     bool converted = false; // a conversion was started
     bool success = false; // the transcoder reported success
     std::vector<std::string> outputs; // the files it reported
-    double sourceSeconds = 0.0; // how much of the source libavformat can read
-    double outputSeconds = 0.0; // the same for the first output
+    Content source; // how much of the source libavformat can read
+    Content output; // the same for the first output
     std::string exception; // an exception that was not meant to leave the product
 
     std::string Serialise() const;
@@ -37,9 +43,11 @@ struct Finding {
     std::string detail;
 };
 
-// An output shorter than this share of what the source holds counts as a short output; sources
-// shorter than the minimum are not judged (a few damaged frames are a large share of them).
+// An output that keeps less than this share of the source's video frames or audio counts as a
+// short output; sources with less than the minimum are not judged (a few damaged frames are a
+// large share of them).
 constexpr double kShortOutputShare = 0.5;
+constexpr int kShortOutputMinimumFrames = 8;
 constexpr double kShortOutputMinimumSeconds = 0.3;
 
 // Every fault a trial shows: its end, its log (the sanitizers write there), what it reported and

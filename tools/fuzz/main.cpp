@@ -2,7 +2,11 @@
 // and reports what went wrong: crashes, sanitizer reports, hangs, files left behind and outputs
 // that keep far less than their source. The same seed makes the same mutants on every machine.
 //
-//   media_fuzz [--mutants N] [--seed S] [--time-limit SECONDS] [--jobs N] [--work DIR] [--only N]
+//   media_fuzz [--mutants N] [--seed S] [--time-limit SECONDS] [--jobs N] [--work DIR] [--only N] [--strict]
+//
+// The exit status is 1 when a trial crashed, hung, tripped a sanitizer, let an exception out, left
+// files behind or claimed an output it did not write. Short outputs are listed too, but a damaged
+// source may really hold less than it seems to, so they fail the round only with --strict.
 //
 // A trial, as the harness starts it (also to repeat one by hand):
 //   media_fuzz --trial FILE|DISC_FOLDER [--disc] --preset ID [--copy] --output DIR --temp DIR --report FILE
@@ -53,6 +57,7 @@ struct Options {
     int jobs = 4;
     std::string work;
     long only = -1;
+    bool strict = false; // short outputs fail the round too
 };
 
 // A seed: a file (or a disc folder) made by the test fixture, and what to convert it to.
@@ -339,6 +344,10 @@ bool ParseOptions(int argc, char** argv, Options* options)
 {
     for (int index = 1; index < argc; ++index) {
         const std::string name = argv[index];
+        if (name == "--strict") {
+            options->strict = true;
+            continue;
+        }
         if (index + 1 >= argc) {
             return false;
         }
@@ -471,17 +480,22 @@ int Run(const Options& options, const std::string& self)
     std::cout << " converted " << converted << ", of which " << succeeded << " succeeded\n";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int faults = 0;
+    int listed = 0;
     std::cout << "fuzz: " << outcomes.size() << " mutants in " << static_cast<int>(seconds) << " s";
     for (FindingKind kind : { FindingKind::Crash, FindingKind::SanitizerReport, FindingKind::Hang,
              FindingKind::UnexpectedException, FindingKind::LeftoverFiles, FindingKind::MissingOutput,
              FindingKind::ShortOutput }) {
         std::cout << ", " << counts[kind] << " " << FindingKindName(kind);
-        faults += counts[kind];
+        listed += counts[kind];
+        if (kind != FindingKind::ShortOutput || options.strict) {
+            faults += counts[kind];
+        }
     }
     std::cout << std::endl;
     fs::remove_all(trials);
     fs::remove_all(work / "seeds");
-    if (ownWork && faults == 0) {
+    // The findings' mutants stay for whoever looks into them.
+    if (ownWork && listed == 0) {
         fs::remove_all(work);
     }
     return faults == 0 ? 0 : 1;
@@ -498,7 +512,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::cerr << "usage: media_fuzz [--mutants N] [--seed S] [--time-limit SECONDS] [--jobs N] [--work DIR] "
-                     "[--only N]\n";
+                     "[--only N] [--strict]\n";
         return 2;
     }
     try {

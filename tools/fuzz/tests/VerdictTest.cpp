@@ -8,7 +8,8 @@ namespace Zelmar {
 namespace Fuzz {
 namespace {
 
-TrialReport Converted(double sourceSeconds, double outputSeconds)
+// Sound and picture of the source and of the output.
+TrialReport Converted(Content source, Content output)
 {
     TrialReport report;
     report.stage = "done";
@@ -16,8 +17,8 @@ TrialReport Converted(double sourceSeconds, double outputSeconds)
     report.converted = true;
     report.success = true;
     report.outputs = { "/w/output/output.mkv" };
-    report.sourceSeconds = sourceSeconds;
-    report.outputSeconds = outputSeconds;
+    report.source = source;
+    report.output = output;
     return report;
 }
 
@@ -63,13 +64,17 @@ const std::string LeakLog = "==9==ERROR: LeakSanitizer: detected memory leaks\n"
 
 INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
     ::testing::Values(
-        VerdictCase { "ConvertedInFull", {}, "libav says: invalid data\n", Converted(1.0, 0.96), {}, {} },
+        VerdictCase { "ConvertedInFull", {}, "libav says: invalid data\n", Converted({ 25, 1.0 }, { 24, 0.96 }), {}, {} },
         VerdictCase { "RefusedCleanly", {}, "", Refused(), {}, {} },
-        VerdictCase { "TooShortToJudge", {}, "", Converted(0.2, 0.04), {}, {} },
-        VerdictCase { "KeepsLessThanHalf", {}, "", Converted(1.0, 0.4), {}, { FindingKind::ShortOutput } },
+        VerdictCase { "TooShortToJudge", {}, "", Converted({ 5, 0.2 }, { 1, 0.04 }), {}, {} },
+        VerdictCase { "LosesPictures", {}, "", Converted({ 25, 1.0 }, { 10, 1.0 }), {}, { FindingKind::ShortOutput } },
+        VerdictCase { "LosesSound", {}, "", Converted({ 25, 1.0 }, { 25, 0.4 }), {}, { FindingKind::ShortOutput } },
+        VerdictCase { "SoundOnly", {}, "", Converted({ 0, 1.0 }, { 0, 1.0 }), {}, {} },
+        // An output at a higher frame rate has more frames; only losses count.
+        VerdictCase { "MoreFramesThanTheSource", {}, "", Converted({ 10, 0.0 }, { 25, 0.0 }), {}, {} },
         VerdictCase { "SuccessWithoutOutput", {}, "",
             [] {
-                TrialReport report = Converted(1.0, 0.0);
+                TrialReport report = Converted({ 25, 1.0 }, {});
                 report.outputs.clear();
                 return report;
             }(),
@@ -77,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
         VerdictCase { "KilledBySignal", { false, SIGSEGV, 0 }, "", Refused(), {}, { FindingKind::Crash } },
         VerdictCase { "AbortedBySanitizer", { false, 0, 1 }, AsanLog, Refused(), {}, { FindingKind::SanitizerReport } },
         VerdictCase { "UndefinedBehaviour", { false, 0, 1 }, UbsanLog, Refused(), {}, { FindingKind::SanitizerReport } },
-        VerdictCase { "LeakAtExit", { false, 0, 23 }, LeakLog, Converted(1.0, 1.0), {}, { FindingKind::SanitizerReport } },
+        VerdictCase { "LeakAtExit", { false, 0, 23 }, LeakLog, Converted({ 25, 1.0 }, { 25, 1.0 }), {},
+            { FindingKind::SanitizerReport } },
         VerdictCase { "NonZeroExit", { false, 0, 3 }, "", Refused(), {}, { FindingKind::Crash } },
         // A killed trial's files are not held against the product.
         VerdictCase { "Hung", { true, 0, 0 }, "", Refused(), { "temp/part.mkv" }, { FindingKind::Hang } },
@@ -90,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
             {}, { FindingKind::UnexpectedException } },
         VerdictCase { "FilesLeftBehind", {}, "", Refused(), { "output/output.mkv", "temp/output.mkv.part" },
             { FindingKind::LeftoverFiles } },
-        VerdictCase { "LeftoversAndShort", {}, "", Converted(2.0, 0.5), { "tmp/x" },
+        VerdictCase { "LeftoversAndShort", {}, "", Converted({ 50, 2.0 }, { 12, 0.5 }), { "tmp/x" },
             { FindingKind::LeftoverFiles, FindingKind::ShortOutput } }),
     [](const ::testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
@@ -98,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
 // when a crash cut the file after some lines.
 TEST(TrialReportTest, ReadsBackWhatWasWrittenAndSurvivesACutFile)
 {
-    TrialReport report = Converted(1.5, 1.25);
+    TrialReport report = Converted({ 37, 1.5 }, { 31, 1.25 });
     report.outputs.push_back("/w/output/output (2).mkv");
     report.exception = "bad = value";
     const TrialReport read = TrialReport::Parse(report.Serialise());
@@ -107,8 +113,10 @@ TEST(TrialReportTest, ReadsBackWhatWasWrittenAndSurvivesACutFile)
     EXPECT_TRUE(read.converted);
     EXPECT_TRUE(read.success);
     EXPECT_EQ(read.outputs, report.outputs);
-    EXPECT_DOUBLE_EQ(read.sourceSeconds, 1.5);
-    EXPECT_DOUBLE_EQ(read.outputSeconds, 1.25);
+    EXPECT_EQ(read.source.videoFrames, 37);
+    EXPECT_DOUBLE_EQ(read.source.audioSeconds, 1.5);
+    EXPECT_EQ(read.output.videoFrames, 31);
+    EXPECT_DOUBLE_EQ(read.output.audioSeconds, 1.25);
     EXPECT_EQ(read.exception, "bad = value");
 
     const std::string text = report.Serialise();

@@ -9,6 +9,7 @@
 #include "media/Engine/LibavPointers.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -42,10 +43,28 @@ const char* StatusName(DataItemStatus status)
     }
 }
 
-// How much of a file libavformat reads: the video frames of the first video stream and the
-// seconds of the longest audio stream, as the sum of its packets' durations. Timestamps are not
-// used: one damaged timestamp would make hours of content out of a second.
-Content ReadableContent(const std::string& path)
+Proc::CodecContextPtr OpenDecoder(const AVStream* stream)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) {
+        return nullptr;
+    }
+    Proc::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
+        return nullptr;
+    }
+    decoder->pkt_timebase = stream->time_base;
+    decoder->thread_count = 1;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
+        return nullptr;
+    }
+    return decoder;
+}
+
+// What libavcodec itself can decode from a file: the pictures of its main video stream and the
+// seconds of its longest audio stream. Only that much can a conversion be asked to keep; counted
+// in frames and samples, since one damaged timestamp would make hours out of a second.
+Content DecodableContent(const std::string& path)
 {
     Content content;
     AVFormatContext* raw = nullptr;
@@ -57,26 +76,40 @@ Content ReadableContent(const std::string& path)
         return content;
     }
     const int video = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    std::vector<Proc::CodecContextPtr> decoders(context->nb_streams);
     std::vector<double> audioSeconds(context->nb_streams, 0.0);
+    for (unsigned index = 0; index < context->nb_streams; ++index) {
+        const AVMediaType type = context->streams[index]->codecpar->codec_type;
+        if (static_cast<int>(index) == video || type == AVMEDIA_TYPE_AUDIO) {
+            decoders[index] = OpenDecoder(context->streams[index]);
+        }
+    }
+    const Proc::FramePtr frame = Proc::MakeFrame();
+    auto receive = [&](unsigned index) {
+        AVCodecContext* decoder = decoders[index].get();
+        while (avcodec_receive_frame(decoder, frame.get()) >= 0) {
+            if (static_cast<int>(index) == video) {
+                ++content.videoFrames;
+            } else if (frame->sample_rate > 0) {
+                audioSeconds[index] += static_cast<double>(frame->nb_samples) / frame->sample_rate;
+            }
+            av_frame_unref(frame.get());
+        }
+    };
     const Proc::PacketPtr packet = Proc::MakePacket();
     while (av_read_frame(context.get(), packet.get()) >= 0) {
-        const AVStream* stream = context->streams[packet->stream_index];
-        if (!(packet->flags & AV_PKT_FLAG_CORRUPT)) {
-            if (packet->stream_index == video) {
-                ++content.videoFrames;
-            } else if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
-                // Matroska stores no duration with audio blocks: then the codec's frame size tells.
-                double duration = packet->duration > 0 ? packet->duration * av_q2d(stream->time_base) : 0.0;
-                const int samples = av_get_audio_frame_duration2(stream->codecpar, packet->size);
-                if (duration <= 0.0 && samples > 0 && stream->codecpar->sample_rate > 0) {
-                    duration = static_cast<double>(samples) / stream->codecpar->sample_rate;
-                }
-                // Audio packets of the seeds last well under a quarter of a second; a damaged
-                // duration field must not count for more.
-                audioSeconds[packet->stream_index] += std::min(duration, 0.25);
-            }
+        const auto index = static_cast<unsigned>(packet->stream_index);
+        if (index < decoders.size() && decoders[index]) {
+            avcodec_send_packet(decoders[index].get(), packet.get());
+            receive(index);
         }
         av_packet_unref(packet.get());
+    }
+    for (unsigned index = 0; index < decoders.size(); ++index) {
+        if (decoders[index]) {
+            avcodec_send_packet(decoders[index].get(), nullptr);
+            receive(index);
+        }
     }
     content.audioSeconds = audioSeconds.empty() ? 0.0 : *std::max_element(audioSeconds.begin(), audioSeconds.end());
     return content;
@@ -179,10 +212,10 @@ int RunTrial(const TrialOptions& options)
 
         report.Stage("measure");
         if (report->success && !report->outputs.empty()) {
-            report->output = ReadableContent(report->outputs.front());
-            // libavformat cannot read a disc folder: only files are judged by what it reads.
+            report->output = DecodableContent(report->outputs.front());
+            // libavformat cannot read a disc folder: only files are judged by what it decodes.
             if (!options.disc) {
-                report->source = ReadableContent(options.input);
+                report->source = DecodableContent(options.input);
             }
         }
         report.Stage("done");

@@ -20,7 +20,7 @@ struct TrialReport {
     bool converted = false; // a conversion was started
     bool success = false; // the transcoder reported success
     std::vector<std::string> outputs; // the files it reported
-    Content source; // how much of the source libavformat can read
+    Content source; // how much of the source libavcodec can decode
     Content output; // the same for the first output
     std::string exception; // an exception that was not meant to leave the product
 

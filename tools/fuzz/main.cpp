@@ -408,6 +408,8 @@ int Run(const Options& options, const std::string& self)
                                   : fs::absolute(options.work);
     const fs::path trials = work / "trials";
     const fs::path findingsFolder = work / "findings";
+    // The findings folder tells about this round only.
+    fs::remove_all(findingsFolder);
     fs::create_directories(trials);
     const std::vector<Seed> seeds = MakeSeeds(work / "seeds");
 

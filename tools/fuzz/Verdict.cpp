@@ -13,8 +13,10 @@ namespace {
 // The first line of the log that holds a sanitizer's report, or empty.
 std::string SanitizerLine(const std::string& log)
 {
+    // Not "WARNING: AddressSanitizer failed to allocate": an impossible allocation returns null
+    // (as in glibc) with that warning, and it is the caller's handling of the null that counts.
     static const char* const markers[] = { "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-        "runtime error:", "ERROR: UndefinedBehaviorSanitizer", "WARNING: AddressSanitizer" };
+        "runtime error:", "ERROR: UndefinedBehaviorSanitizer" };
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {

@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
         VerdictCase { "UndefinedBehaviour", { false, 0, 1 }, UbsanLog, Refused(), {}, { FindingKind::SanitizerReport } },
         VerdictCase { "LeakAtExit", { false, 0, 23 }, LeakLog, Converted({ 25, 1.0 }, { 25, 1.0 }), {},
             { FindingKind::SanitizerReport } },
+        VerdictCase { "ImpossibleAllocationRefused", {},
+            "==7==WARNING: AddressSanitizer failed to allocate 0xfffffffffffffffd bytes\n", Refused(), {}, {} },
         VerdictCase { "NonZeroExit", { false, 0, 3 }, "", Refused(), {}, { FindingKind::Crash } },
         // A killed trial's files are not held against the product.
         VerdictCase { "Hung", { true, 0, 0 }, "", Refused(), { "temp/part.mkv" }, { FindingKind::Hang } },

@@ -100,6 +100,25 @@ TEST(FileListStreamsChooserTest, LimitHoldsFromTheFirstFill)
     EXPECT_EQ(chooser.panel->GetCheckedStreamsCount(), 2);
 }
 
+TEST(FileListStreamsChooserTest, LimitSetAfterTheStreamsStillHolds)
+{
+    ComboBoxForMediaStreams button;
+    button.SetHasAudio(true);
+    button.SetStreams({ QStringLiteral("eng"), QStringLiteral("rus"), QStringLiteral("deu") });
+    button.SetFormatName(QStringLiteral("FLV"));
+    button.SetMaxStreamsCount(1);
+    StreamsPanel* panel = button.GetPanel();
+    const QList<QCheckBox*> boxes = panel->findChildren<QCheckBox*>(QStringLiteral("audioStreamCheckBox"));
+    ASSERT_EQ(boxes.size(), 3);
+    boxes.at(0)->click();
+    boxes.at(2)->click();
+    EXPECT_FALSE(boxes.at(0)->isChecked());
+    EXPECT_TRUE(boxes.at(2)->isChecked());
+    EXPECT_EQ(panel->GetCheckedStreamsCount(), 1);
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("descriptionLabel"))->text(),
+        QStringLiteral("Maximum audio track supported by FLV: 1"));
+}
+
 TEST(FileListStreamsChooserTest, SingleTrackFormatIsExclusive)
 {
     StreamsChooser chooser(1, 2);

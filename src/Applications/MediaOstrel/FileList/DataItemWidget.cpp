@@ -691,10 +691,11 @@ void DataItemWidget::UpdateStreams()
     chooser->SetHasAudio(offer);
     chooser->setEnabled(offer);
     if (offer) {
-        chooser->SetStreams(audioTexts.mid(0, audioTexts.size() - 1));
-        chooser->SetFormatName(format.toString());
+        // The format's limit is set before the streams, so that it holds from the first fill.
         const qlonglong maximum = limit.toLongLong() > 0 ? limit.toLongLong() : std::numeric_limits<int>::max();
+        chooser->SetFormatName(format.toString());
         chooser->SetMaxStreamsCount(int(std::min<qlonglong>(maximum, std::numeric_limits<int>::max())));
+        chooser->SetStreams(audioTexts.mid(0, audioTexts.size() - 1));
         const QVariant chosen = Role(AudioSelectionRole);
         if (chosen.isValid()) {
             chooser->SetCurrentIndexes(chosen.toList());

@@ -600,10 +600,9 @@ void DataItemWidget::UpdatePreview()
         preview->setPixmap(Placeholder(m_previewUnknown, "image-x-generic"));
         break;
     default: {
-        const QVariant picture = Role(PreviewPixmapRole);
-        if (picture.isValid()) {
-            preview->setPixmap(picture.value<QPixmap>().scaled(
-                preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QPixmap picture = Role(PreviewPixmapRole).value<QPixmap>();
+        if (!picture.isNull()) {
+            preview->setPixmap(picture.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             w->starButton->setVisible(edited);
             w->playButton->setVisible(true);
         } else {
@@ -928,9 +927,13 @@ void DataItemWidget::OnThemeChanged()
 
 void DataItemWidget::OnBlockInterface(bool block)
 {
-    if (w->loading) {
+    // The window repeats its blocking state on every status change of the core; a row acts on
+    // changes only, since its refreshes keep the enabled states right in between.
+    if (w->loading || (m_blockKnown && m_blocked == block)) {
         return;
     }
+    m_blockKnown = true;
+    m_blocked = block;
     for (QWidget* control :
         std::initializer_list<QWidget*> { w->starButton, w->playButton, w->editItemButton, w->selectItemCheckBox }) {
         control->setEnabled(!block);

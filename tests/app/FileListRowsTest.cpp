@@ -4,6 +4,7 @@
 #include "FileList/DataItemWidget.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/StatusWidget.h"
+#include "FileList/StreamsPanel.h"
 #include "Statistics/MainWindowStatistics.h"
 
 #include "FileListTestSupport.h"
@@ -509,6 +510,27 @@ TEST(FileListRowLifecycleTest, LanguageChangeRetranslatesStreamTexts)
     EXPECT_EQ(list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().last(), QStringLiteral("No Audio"));
     EXPECT_THAT(list.model.data(list.model.index(0), AudioSelectionRole).toList(), ::testing::ElementsAre(QVariant(0u)));
     EXPECT_EQ(list.core.GetItem(uid)->GetStatus(), DataItemStatusReady);
+}
+
+// A file with two audio tracks to a format that takes one: the row's chooser holds the limit
+// from its first fill, and filling it writes nothing back.
+TEST(FileListRowLifecycleTest, RowChooserHoldsTheFormatsLimit)
+{
+    RowsHarness list;
+    list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle)), Mp3Preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    auto* chooser = list.Control<ComboBoxForMediaStreams>(0, "audioStreamsWidget");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isEnabled());
+    const QList<QCheckBox*> boxes = chooser->GetPanel()->findChildren<QCheckBox*>(QStringLiteral("audioStreamCheckBox"));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(chooser->GetPanel()->GetCheckedStreamsCount(), 1);
+    QSignalSpy edits(list.Row(0), &DataItemWidget::DataEdited);
+    const int unchecked = boxes.at(0)->isChecked() ? 1 : 0;
+    boxes.at(unchecked)->click();
+    EXPECT_EQ(chooser->GetPanel()->GetCheckedStreamsCount(), 1);
+    EXPECT_TRUE(boxes.at(unchecked)->isChecked());
+    EXPECT_EQ(edits.count(), 0);
 }
 
 // The row writes back only through the model: the check box, the audio choice; a refresh that

@@ -470,6 +470,29 @@ TEST_F(MainFormTest, PauseAndResumeDriveTheRemainingTimeTimer)
     EXPECT_FALSE(form.GetRemainingTimeTimer().isActive());
 }
 
+struct TrayCase {
+    int percent;
+    int barRows; // rows of the bar at the bottom of a 100-pixel icon
+};
+
+class TrayPixmapTest : public ::testing::TestWithParam<TrayCase> { };
+
+TEST_P(TrayPixmapTest, TheBarRisesWithTheProgress)
+{
+    QPixmap icon(100, 100);
+    icon.fill(Qt::black);
+    const QImage image = MainForm::MakeTrayPixmap(icon, GetParam().percent).toImage();
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        // The bar's middle column: painted where the bar is, black elsewhere.
+        rows += image.pixelColor(50, y) != QColor(Qt::black) ? 1 : 0;
+    }
+    EXPECT_EQ(rows, GetParam().barRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, TrayPixmapTest,
+    ::testing::Values(TrayCase { 0, 1 }, TrayCase { 37, 38 }, TrayCase { 99, 100 }, TrayCase { 100, 0 }));
+
 // ---- quitting ----------------------------------------------------------------------------------
 
 struct CloseCase {

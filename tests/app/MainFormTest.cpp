@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QListWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -758,6 +760,30 @@ TEST_F(MainWindowConversionTest, AddingToAnEmptyListSelectsTheFirstRowAndOffersJ
     EXPECT_TRUE(ui.files->selectionModel()->isRowSelected(0, QModelIndex()));
     EXPECT_EQ(form.GetCurrentItemUid(), List()->GetUidByRow(0));
     EXPECT_TRUE(PumpUntil([&] { return ui.joinCheckBox->isEnabled(); })) << "two analysed videos can be joined";
+}
+
+TEST_F(MainWindowConversionTest, ChoosingAPresetTileAppliesItToTheListAndTheBottomPanel)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed(); }, 20000));
+    QListWidget* tiles = form.GetPresetsPanel()->GetList();
+    QListWidgetItem* mp3 = nullptr;
+    for (int row = 0; row < tiles->count(); ++row) {
+        if (tiles->item(row)->data(PresetsWidget::PresetIdRole).toString() == QLatin1String("mp3_320")) {
+            mp3 = tiles->item(row);
+        }
+    }
+    ASSERT_NE(mp3, nullptr) << "the popular presets include MP3";
+    tiles->scrollToItem(mp3);
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualItemRect(mp3).center());
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "mp3_320");
+    EXPECT_EQ(ui.presetNameLabel->text(), mp3->data(PresetsWidget::PresetNameRole).toString());
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto item = core.GetItemByIndex(0);
+        return item && item->GetPreset() && item->GetPreset()->GetId() == "mp3_320";
+    })) << "the listed file converts to the chosen preset";
 }
 
 struct SessionEndCase {

@@ -40,10 +40,9 @@ RowThumbnails::RowThumbnails(TranscoderModel* core, QSize size, QObject* parent)
 
 RowThumbnails::~RowThumbnails()
 {
-    // Extractions not yet started are dropped; one that runs ends on its own and finds no one
-    // to deliver to.
+    // Extractions not yet started return at once (the pool is shared, so they are not taken
+    // out of it); one that runs ends on its own and finds no one to deliver to.
     *m_alive = false;
-    Pool().clear();
 }
 
 QImage RowThumbnails::Extract(const std::string& sourceUtf8, QSize size)

@@ -30,7 +30,8 @@ public:
 
 QRegularExpression Href(URLKeys key)
 {
-    return QRegularExpression(QStringLiteral("href=([\"'])https://links\\.example\\.org/%1\\1").arg(static_cast<int>(key)));
+    return QRegularExpression(
+        QStringLiteral("href=([\"'])https://links\\.example\\.org/%1\\1").arg(static_cast<int>(key)));
 }
 
 struct LinkCase {
@@ -49,7 +50,7 @@ class ItemErrorLinksTest : public ::testing::TestWithParam<LinkCase> {
 protected:
     int argc = 1;
     char name[16] = "MediaOstrel";
-    char* argv[2] = {name, nullptr};
+    char* argv[2] = { name, nullptr };
     TranscoderModel model;
 };
 
@@ -75,12 +76,11 @@ TEST_P(ItemErrorLinksTest, TheRowTextLinksToTheAddressOfItsLink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ItemErrorLinksTest,
-    ::testing::Values(
-        LinkCase {"CannotOpen", DataItemStatusCannotOpen, 0,
-            {URLKeys::BAD_CODECS_PAGE_URL_other, URLKeys::CONTACT_SUPPORT_URL_menu}},
-        LinkCase {"UnknownConversionError", DataItemStatusFailed, 12, {URLKeys::CONTACT_SUPPORT_URL_menu}},
-        LinkCase {"DiskFull", DataItemStatusFailed, 22, {URLKeys::CONTACT_SUPPORT_URL_menu}},
-        LinkCase {"ExportAppMissing", DataItemStatusExportAppMissing, 0, {URLKeys::UPLOAD_ITUNES_URL_other}}),
+    ::testing::Values(LinkCase { "CannotOpen", DataItemStatusCannotOpen, 0,
+                          { URLKeys::BAD_CODECS_PAGE_URL_other, URLKeys::CONTACT_SUPPORT_URL_menu } },
+        LinkCase { "UnknownConversionError", DataItemStatusFailed, 12, { URLKeys::CONTACT_SUPPORT_URL_menu } },
+        LinkCase { "DiskFull", DataItemStatusFailed, 22, { URLKeys::CONTACT_SUPPORT_URL_menu } },
+        LinkCase { "ExportAppMissing", DataItemStatusExportAppMissing, 0, { URLKeys::UPLOAD_ITUNES_URL_other } }),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TEST(ItemErrorLinksWithoutApplication, TheTextStillReadsWithEmptyLinks)

@@ -73,8 +73,7 @@ void PrintTo(const StoredCase& value, std::ostream* os)
 }
 
 class CloseConformationStoredTest : public CloseConformationDialogTest,
-                                    public ::testing::WithParamInterface<StoredCase> {
-};
+                                    public ::testing::WithParamInterface<StoredCase> { };
 
 } // namespace
 
@@ -96,11 +95,11 @@ TEST_P(CloseConformationStoredTest, TheStoredActionIsReadOnlyWhenItIsAChoiceAndT
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, CloseConformationStoredTest,
-    ::testing::Values(StoredCase {"NothingStored", false, 0, true, Settings::selectedCloseActionDefault},
-        StoredCase {"Minimise", true, 0, true, 0}, StoredCase {"Exit", true, 1, true, 1},
-        StoredCase {"OutOfRange", true, 7, true, 0}, StoredCase {"Negative", true, -3, true, 0},
-        StoredCase {"NoWatchFolderMinimise", true, 0, false, 1},
-        StoredCase {"NoWatchFolderOutOfRange", true, 7, false, 1}),
+    ::testing::Values(StoredCase { "NothingStored", false, 0, true, Settings::selectedCloseActionDefault },
+        StoredCase { "Minimise", true, 0, true, 0 }, StoredCase { "Exit", true, 1, true, 1 },
+        StoredCase { "OutOfRange", true, 7, true, 0 }, StoredCase { "Negative", true, -3, true, 0 },
+        StoredCase { "NoWatchFolderMinimise", true, 0, false, 1 },
+        StoredCase { "NoWatchFolderOutOfRange", true, 7, false, 1 }),
     [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CloseConformationDialogTest, OkStoresTheChoiceAndRememberingSkipsTheNextQuestion)

@@ -62,7 +62,7 @@ protected:
         auto* layout = new QVBoxLayout(&parent);
         view = new DragDropListView(&parent);
         layout->addWidget(view);
-        model.setStringList({"a.mp4", "b.mp4", "c.mp4", "d.mp4"});
+        model.setStringList({ "a.mp4", "b.mp4", "c.mp4", "d.mp4" });
         view->setModel(&model);
         view->setDragDropMode(QAbstractItemView::DragDrop);
         view->setDefaultDropAction(Qt::CopyAction);
@@ -107,11 +107,11 @@ std::unique_ptr<QMimeData> Urls(const QList<QUrl>& urls)
 
 TEST_F(DragDropListViewTest, DroppedFilesReachEveryObserverOnceFromTheLastToTheFirst)
 {
-    const auto mime = Urls({QUrl::fromLocalFile("/media/1.mp4"), QUrl::fromLocalFile("/media/2 two.mp4"),
-        QUrl::fromLocalFile("/media/3.mkv")});
+    const auto mime = Urls({ QUrl::fromLocalFile("/media/1.mp4"), QUrl::fromLocalFile("/media/2 two.mp4"),
+        QUrl::fromLocalFile("/media/3.mkv") });
     EXPECT_TRUE(Enter(*mime));
     EXPECT_TRUE(Drop(*mime));
-    const std::vector<std::string> expected {"/media/3.mkv", "/media/2 two.mp4", "/media/1.mp4"};
+    const std::vector<std::string> expected { "/media/3.mkv", "/media/2 two.mp4", "/media/1.mp4" };
     EXPECT_EQ(first.dropped, expected);
     EXPECT_EQ(second.dropped, expected);
     EXPECT_EQ(model.rowCount(), 4);
@@ -119,10 +119,10 @@ TEST_F(DragDropListViewTest, DroppedFilesReachEveryObserverOnceFromTheLastToTheF
 
 TEST_F(DragDropListViewTest, AURLThatIsNoLocalFileReachesTheObserversAsAnEmptyPath)
 {
-    const auto mime = Urls({QUrl(QStringLiteral("https://example.org/clip.mp4"))});
+    const auto mime = Urls({ QUrl(QStringLiteral("https://example.org/clip.mp4")) });
     EXPECT_TRUE(Enter(*mime));
     EXPECT_TRUE(Drop(*mime));
-    EXPECT_EQ(first.dropped, (std::vector<std::string> {""}));
+    EXPECT_EQ(first.dropped, (std::vector<std::string> { "" }));
 }
 
 TEST_F(DragDropListViewTest, FilesEveryObserverRefusesFallBackToTheListsOwnHandling)
@@ -132,13 +132,13 @@ TEST_F(DragDropListViewTest, FilesEveryObserverRefusesFallBackToTheListsOwnHandl
     lonely.setDragDropMode(QAbstractItemView::DragDrop);
     RecordingObserver refusing(false);
     lonely.AddObserver(&refusing);
-    const auto mime = Urls({QUrl::fromLocalFile("/media/1.mp4"), QUrl::fromLocalFile("/media/2.mp4")});
+    const auto mime = Urls({ QUrl::fromLocalFile("/media/1.mp4"), QUrl::fromLocalFile("/media/2.mp4") });
     QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     event.setAccepted(false);
     QApplication::sendEvent(lonely.viewport(), &event);
     // The string list model takes no file URLs, so the list's own handling refuses them.
     EXPECT_FALSE(event.isAccepted());
-    EXPECT_EQ(refusing.asked, (std::vector<std::string> {"/media/2.mp4", "/media/1.mp4"}));
+    EXPECT_EQ(refusing.asked, (std::vector<std::string> { "/media/2.mp4", "/media/1.mp4" }));
 }
 
 TEST_F(DragDropListViewTest, DragsWithoutURLsNeverReachTheObservers)
@@ -147,7 +147,7 @@ TEST_F(DragDropListViewTest, DragsWithoutURLsNeverReachTheObservers)
     text.setText(QStringLiteral("/media/1.mp4"));
     Enter(text);
     Drop(text);
-    std::unique_ptr<QMimeData> row(model.mimeData({model.index(0)}));
+    std::unique_ptr<QMimeData> row(model.mimeData({ model.index(0) }));
     Enter(*row);
     Drop(*row);
     EXPECT_TRUE(first.asked.empty());
@@ -157,7 +157,7 @@ TEST_F(DragDropListViewTest, DragsWithoutURLsNeverReachTheObservers)
 TEST_F(DragDropListViewTest, ARemovedObserverHearsNothing)
 {
     view->RemoveObserver(&first);
-    const auto mime = Urls({QUrl::fromLocalFile("/media/1.mp4")});
+    const auto mime = Urls({ QUrl::fromLocalFile("/media/1.mp4") });
     Enter(*mime);
     Drop(*mime);
     EXPECT_TRUE(first.dropped.empty());
@@ -179,8 +179,7 @@ void PrintTo(const KeyCase& value, std::ostream* os)
     *os << value.name;
 }
 
-class DragDropListViewKeyTest : public DragDropListViewTest, public ::testing::WithParamInterface<KeyCase> {
-};
+class DragDropListViewKeyTest : public DragDropListViewTest, public ::testing::WithParamInterface<KeyCase> { };
 
 } // namespace
 
@@ -194,12 +193,12 @@ TEST_P(DragDropListViewKeyTest, SpaceAndTheSideArrowsAreLeftToTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DragDropListViewKeyTest,
-    ::testing::Values(KeyCase {"Space", Qt::Key_Space, Qt::NoModifier, true, 1},
-        KeyCase {"Left", Qt::Key_Left, Qt::NoModifier, true, 1},
-        KeyCase {"Right", Qt::Key_Right, Qt::NoModifier, true, 1},
-        KeyCase {"ShiftRight", Qt::Key_Right, Qt::ShiftModifier, true, 1},
-        KeyCase {"Down", Qt::Key_Down, Qt::NoModifier, false, 2},
-        KeyCase {"End", Qt::Key_End, Qt::NoModifier, false, 3}),
+    ::testing::Values(KeyCase { "Space", Qt::Key_Space, Qt::NoModifier, true, 1 },
+        KeyCase { "Left", Qt::Key_Left, Qt::NoModifier, true, 1 },
+        KeyCase { "Right", Qt::Key_Right, Qt::NoModifier, true, 1 },
+        KeyCase { "ShiftRight", Qt::Key_Right, Qt::ShiftModifier, true, 1 },
+        KeyCase { "Down", Qt::Key_Down, Qt::NoModifier, false, 2 },
+        KeyCase { "End", Qt::Key_End, Qt::NoModifier, false, 3 }),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DragDropListViewTest, CurrentRowChangesAreReported)
@@ -248,7 +247,7 @@ TEST_F(DragDropListViewTest, TheScrollBarsVisibilityIsReportedOncePerChangeAtThe
     QCoreApplication::processEvents();
     EXPECT_EQ(visibility.count(), 1);
 
-    model.setStringList({"a.mp4"});
+    model.setStringList({ "a.mp4" });
     QTRY_COMPARE(visibility.count(), 2);
     EXPECT_FALSE(visibility.at(1).at(0).toBool());
 }
@@ -276,7 +275,7 @@ TEST_F(DragDropListViewTest, TheDraggedRowShowsItsWidgetOnTheBackgroundOutlinedI
     const QImage image = view->MakeDragPixmap(&row).toImage();
     ASSERT_EQ(image.size(), QSize(120, 40));
     // The outline is (245, 235, 225) at half opacity over the background: half way between them.
-    for (const QPoint& edge : {QPoint(0, 0), QPoint(1, 1), QPoint(119, 39), QPoint(118, 20), QPoint(60, 0)}) {
+    for (const QPoint& edge : { QPoint(0, 0), QPoint(1, 1), QPoint(119, 39), QPoint(118, 20), QPoint(60, 0) }) {
         const QColor pixel = image.pixelColor(edge);
         EXPECT_NEAR(pixel.red(), 127, 3) << edge.x() << "," << edge.y();
         EXPECT_NEAR(pixel.green(), 127, 3) << edge.x() << "," << edge.y();
@@ -285,4 +284,41 @@ TEST_F(DragDropListViewTest, TheDraggedRowShowsItsWidgetOnTheBackgroundOutlinedI
     // Inside the outline the background shows where the row draws nothing.
     EXPECT_EQ(image.pixelColor(60, 20), QColor(10, 20, 30));
     EXPECT_EQ(image.pixelColor(2, 2), QColor(10, 20, 30));
+}
+
+namespace {
+
+// Records which rows a drag asks the model for, and offers no mime data, so the view builds no
+// drag and the test does not wait for a mouse that never comes.
+class RecordingModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    mutable QModelIndexList asked;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        asked = indexes;
+        return nullptr;
+    }
+};
+
+// startDrag is protected; the test reaches it as the view's own mouse handling does.
+class DraggableView : public DragDropListView {
+public:
+    using DragDropListView::startDrag;
+};
+
+} // namespace
+
+TEST(DragDropListViewRowDrag, OnlyTheCurrentRowIsDraggedWhateverIsSelected)
+{
+    RecordingModel model({ "a.mp4", "b.mp4", "c.mp4" });
+    DraggableView view;
+    view.setModel(&model);
+    view.setSelectionMode(QAbstractItemView::MultiSelection);
+    view.selectionModel()->select(model.index(0), QItemSelectionModel::Select);
+    view.selectionModel()->select(model.index(2), QItemSelectionModel::Select);
+    view.selectionModel()->setCurrentIndex(model.index(1), QItemSelectionModel::NoUpdate);
+    view.startDrag(Qt::MoveAction);
+    ASSERT_EQ(model.asked.size(), 1);
+    EXPECT_EQ(model.asked.front().row(), 1);
 }

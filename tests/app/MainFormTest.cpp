@@ -652,6 +652,28 @@ TEST_F(MainWindowConversionTest, ConvertingAgainNeverWritesOverTheFirstOutputs)
     }
 }
 
+TEST_F(MainWindowConversionTest, ConvertingIntoTheSourcesFolderNeverTouchesTheSource)
+{
+    form.show();
+    const QString source = QDir(output.path()).filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), source));
+    const QByteArray before = [&] {
+        QFile file(source);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // The same container as the source, written beside it.
+    conversion->SetCurrentPreset(conversion->GetPresetStorage()->GetPreset("mp4_h264_same"));
+    form.AddFiles({ source });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
+    ui.start->click();
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
+    Pump();
+    QFile after(source);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(Outputs().size(), 2) << Outputs().join(QLatin1Char(',')).toStdString();
+}
+
 TEST_F(MainWindowConversionTest, PauseResumeAndStopMidBatchLeaveNoPartialOutput)
 {
     form.show();
@@ -714,6 +736,39 @@ TEST_F(MainWindowConversionTest, AddingToAnEmptyListSelectsTheFirstRowAndOffersJ
     EXPECT_EQ(form.GetCurrentItemUid(), List()->GetUidByRow(0));
     EXPECT_TRUE(PumpUntil([&] { return ui.joinCheckBox->isEnabled(); })) << "two analysed videos can be joined";
 }
+
+struct SessionEndCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool ends;
+};
+
+class SessionEndTest : public MainWindowConversionTest, public ::testing::WithParamInterface<SessionEndCase> { };
+
+TEST_P(SessionEndTest, AnEndingSessionAsksOnlyWhileABatchConverts)
+{
+    form.show();
+    form.AddFiles({ Long() });
+    StartAndWaitForConverting();
+    form.answer = GetParam().answer;
+    EXPECT_EQ(form.OnSessionEndRequested(), GetParam().ends);
+    EXPECT_EQ(form.questions.size(), 1);
+    EXPECT_EQ(form.closeQuestions, 0) << "the watch-folder question is not asked while the session ends";
+    if (GetParam().ends) {
+        ASSERT_TRUE(PumpUntil([&] { return !(core.GetStatus() & MainForm::StatusConverting); }, 30000));
+        EXPECT_TRUE(Outputs().isEmpty());
+    } else {
+        EXPECT_TRUE(core.GetStatus() & MainForm::StatusConverting);
+        // Declining once does not skip the close question of a later, ordinary close.
+        form.answer = QMessageBox::Yes;
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(form.closeQuestions, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SessionEndTest,
+    ::testing::Values(SessionEndCase { "Yes", QMessageBox::Yes, true }, SessionEndCase { "No", QMessageBox::No, false }),
+    [](const ::testing::TestParamInfo<SessionEndCase>& info) { return std::string(info.param.name); });
 
 struct RemoveAllCase {
     const char* name;

@@ -51,7 +51,7 @@ protected:
     }
 
     TranscoderModel model;
-    MainForm form {model, nullptr};
+    MainForm form { model, nullptr };
     std::shared_ptr<App::HotkeyManager> manager = Ostrel::GetHotkeyManager();
     QListView* list = nullptr;
 };
@@ -64,7 +64,7 @@ TEST_F(MainWindowHotkeysTest, TheShippedFileNamesOnlyKnownCommandsAndLoadsWhole)
     ASSERT_GT(tree.Count(), 0u);
     ASSERT_NO_THROW(manager->SetHotkeys(tree, false));
     // Commands that windows other than this one register (the player's full-screen exit).
-    const std::set<std::string> elsewhere {"ExitFullscreen"};
+    const std::set<std::string> elsewhere { "ExitFullscreen" };
     for (const Core::Property& entry : tree) {
         const std::string id = entry.Child("actionId").GetString();
         if (elsewhere.count(id) == 0) {
@@ -91,8 +91,7 @@ void PrintTo(const WindowKeyCase& value, std::ostream* os)
     *os << value.name;
 }
 
-class MainWindowKeyTest : public MainWindowHotkeysTest, public ::testing::WithParamInterface<WindowKeyCase> {
-};
+class MainWindowKeyTest : public MainWindowHotkeysTest, public ::testing::WithParamInterface<WindowKeyCase> { };
 
 } // namespace
 
@@ -110,8 +109,9 @@ TEST_P(MainWindowKeyTest, TheKeyRunsTheWindowsCommandWhenItIsOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MainWindowKeyTest,
-    ::testing::Values(WindowKeyCase {"ConvertWithEmptyList", Qt::Key_F5, Qt::ControlModifier, "ConvertStartClicked()", 0},
-        WindowKeyCase {"Remove", Qt::Key_Delete, Qt::NoModifier, "RemoveSelectedFilesClicked()", 1},
-        WindowKeyCase {"Duplicate", Qt::Key_D, Qt::ControlModifier, "DuplicateRowsTriggered()", 1},
-        WindowKeyCase {"RemoveAll", Qt::Key_Delete, Qt::ShiftModifier, "RemoveAllFilesClicked(bool)", 1}),
+    ::testing::Values(
+        WindowKeyCase { "ConvertWithEmptyList", Qt::Key_F5, Qt::ControlModifier, "ConvertStartClicked()", 0 },
+        WindowKeyCase { "Remove", Qt::Key_Delete, Qt::NoModifier, "RemoveSelectedFilesClicked()", 1 },
+        WindowKeyCase { "Duplicate", Qt::Key_D, Qt::ControlModifier, "DuplicateRowsTriggered()", 1 },
+        WindowKeyCase { "RemoveAll", Qt::Key_Delete, Qt::ShiftModifier, "RemoveAllFilesClicked(bool)", 1 }),
     [](const ::testing::TestParamInfo<WindowKeyCase>& info) { return std::string(info.param.name); });

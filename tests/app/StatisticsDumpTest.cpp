@@ -35,7 +35,7 @@ TEST(StatisticsDump, EventsAreWrittenToTheNamedFileOnlyOnceTheDumpIsStarted)
     auto tracker = std::make_shared<StatisticsDumpTracker>([] { return true; });
     EXPECT_FALSE(tracker->TrackEvent("BEFORE", {}));
     ASSERT_TRUE(Zelmar::Ostrel::StartStatisticsDump(tracker, ioPath::FromUtf8(path.toUtf8().toStdString())));
-    EXPECT_TRUE(tracker->TrackEvent("APP_LAUNCHED", {{"IS_FIRST_START", "YES"}}));
+    EXPECT_TRUE(tracker->TrackEvent("APP_LAUNCHED", { { "IS_FIRST_START", "YES" } }));
     EXPECT_TRUE(tracker->TrackEvent("CONVERSION_STARTED", {}));
 
     const QList<QByteArray> lines = Lines(path);

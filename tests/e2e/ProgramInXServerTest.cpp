@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -59,7 +60,7 @@ QGuiApplication& Gui()
     static char name[] = "test_e2e";
     static char platformOption[] = "-platform";
     static char platform[] = "xcb";
-    static char* argv[] = {name, platformOption, platform, nullptr};
+    static char* argv[] = { name, platformOption, platform, nullptr };
     static QGuiApplication application(argc, argv);
     return application;
 }
@@ -95,7 +96,7 @@ struct WindowGeometry {
 WindowGeometry GeometryOf(const QString& window)
 {
     WindowGeometry geometry;
-    const QStringList lines = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).split('\n');
+    const QStringList lines = RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }).split('\n');
     for (const QString& line : lines) {
         const QString value = line.section(':', 1).trimmed();
         if (line.contains(QLatin1String("Absolute upper-left X"))) {
@@ -165,7 +166,7 @@ public:
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setWorkingDirectory(m_home);
-        m_process.start(Program, QStringList {QStringLiteral("--statistic-dump-file=") + m_dump} + files);
+        m_process.start(Program, QStringList { QStringLiteral("--statistic-dump-file=") + m_dump } + files);
         ASSERT_TRUE(m_process.waitForStarted(10000)) << m_process.errorString().toStdString();
     }
 
@@ -178,14 +179,13 @@ public:
         const QString pid = QString::number(m_process.processId());
         while (timer.elapsed() < WindowTimeoutMs && m_process.state() == QProcess::Running) {
             const QStringList windows = RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                    QStringLiteral("--name"), QStringLiteral("^MediaOstrel")})
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                    QStringLiteral("--name"), QStringLiteral("^MediaOstrel") })
                                             .split('\n', Qt::SkipEmptyParts);
             for (const QString& window : windows) {
                 const QString type = RunTool(
-                    QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")});
-                if (!type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH"))
-                    && GeometryOf(window).width >= 400) {
+                    QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE") });
+                if (!type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH")) && GeometryOf(window).width >= 400) {
                     return window;
                 }
             }
@@ -197,8 +197,8 @@ public:
     // Keys typed into the window, as from the keyboard.
     void Type(const QString& window, const QString& keys)
     {
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
     }
 
     QList<Event> Events() const
@@ -211,8 +211,8 @@ public:
         for (const QByteArray& line : file.readAll().split('\n')) {
             const QJsonObject object = QJsonDocument::fromJson(line).object();
             if (object.contains(QLatin1String("event"))) {
-                events.append({object.value(QLatin1String("event")).toString(),
-                    object.value(QLatin1String("properties")).toObject()});
+                events.append({ object.value(QLatin1String("event")).toString(),
+                    object.value(QLatin1String("properties")).toObject() });
             }
         }
         return events;
@@ -347,7 +347,7 @@ TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamage
     const QByteArray firstDigest = Digest(first);
     const QByteArray secondDigest = Digest(second);
 
-    run.Start({first, second, damaged});
+    run.Start({ first, second, damaged });
     const QString window = run.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
     LetTheListAnalyse();
@@ -404,7 +404,7 @@ TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamage
 TEST_F(ProgramInXServer, LightThemeShowsTheListAndQuitsCleanly)
 {
     ProgramRun dark;
-    dark.Start({first, second, damaged});
+    dark.Start({ first, second, damaged });
     const QString darkWindow = dark.WaitForWindow();
     ASSERT_FALSE(darkWindow.isEmpty()) << dark.Output().toStdString();
     LetTheListAnalyse();
@@ -413,7 +413,7 @@ TEST_F(ProgramInXServer, LightThemeShowsTheListAndQuitsCleanly)
 
     ProgramRun light;
     light.PresetProductSetting(QStringLiteral("ThemeName"), QStringLiteral("Light"));
-    light.Start({first, second, damaged});
+    light.Start({ first, second, damaged });
     const QString window = light.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << light.Output().toStdString();
     LetTheListAnalyse();
@@ -429,14 +429,14 @@ TEST_F(ProgramInXServer, LightThemeShowsTheListAndQuitsCleanly)
 TEST_F(ProgramInXServer, DoubleScaleShowsTheListAndQuitsCleanly)
 {
     ProgramRun plain;
-    plain.Start({first, second, damaged});
+    plain.Start({ first, second, damaged });
     const QString plainWindow = plain.WaitForWindow();
     ASSERT_FALSE(plainWindow.isEmpty()) << plain.Output().toStdString();
     const WindowGeometry plainSize = GeometryOf(plainWindow);
     EXPECT_EQ(plain.Quit(), 0) << plain.Output().toStdString();
 
     ProgramRun scaled;
-    scaled.Start({first, second, damaged}, {{QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")}});
+    scaled.Start({ first, second, damaged }, { { QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2") } });
     const QString window = scaled.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << scaled.Output().toStdString();
     LetTheListAnalyse();
@@ -455,10 +455,10 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
     // Clips the MP4 H.264 preset must encode (not copy), large enough that the quit comes while
     // they convert.
     if (!MediaFixture::HasEncoder("mpeg4")) {
-        GTEST_SKIP() << "this libavcodec has no MPEG-4 part 2 encoder for the source clips";
+        GTEST_SKIP() << "this libavcodec has no mpeg4 encoder for the source clips";
     }
     std::vector<QString> sources;
-    for (const char* name : {"long one.mkv", "long two.mkv", "long three.mkv"}) {
+    for (const char* name : { "long one.mkv", "long two.mkv", "long three.mkv" }) {
         Zelmar::Test::VideoSpec spec;
         spec.container = "matroska";
         spec.videoCodec = "mpeg4";
@@ -469,7 +469,7 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
         sources.push_back(QString::fromStdString(media.Make(spec)));
     }
     ProgramRun run;
-    run.Start({sources[0], sources[1], sources[2]});
+    run.Start({ sources[0], sources[1], sources[2] });
     const QString window = run.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
     LetTheListAnalyse();
@@ -492,4 +492,28 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
         EXPECT_NEAR(probed.seconds, 20.0, 0.5) << output.toStdString();
     }
     EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
+{
+    for (const QString& theme : { QStringLiteral("Dark"), QStringLiteral("Light") }) {
+        ProgramRun run;
+        run.PresetProductSetting(QStringLiteral("ThemeName"), theme);
+        run.Start({});
+        const QString window = run.WaitForWindow();
+        ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+        QThread::msleep(1000);
+        const QImage image = Screenshot(window, theme.toLower() + QStringLiteral("-empty"));
+        EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+        EXPECT_TRUE(run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty());
+        // The field is drawn, not an empty frame: the picture has more than a couple of colours.
+        QSet<QRgb> colours;
+        const QImage small = image.scaled(200, 150);
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                colours.insert(small.pixel(x, y));
+            }
+        }
+        EXPECT_GT(colours.size(), 8) << theme.toStdString();
+    }
 }

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -14,7 +13,7 @@ namespace Zelmar::Ostrel::Gui::Details {
 namespace {
 
 constexpr int IconExtent = 64;
-constexpr int BorderInset = 12;
+constexpr int Padding = 24;
 
 } // namespace
 
@@ -28,6 +27,10 @@ DragAndDropArea::DragAndDropArea(QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setAcceptDrops(true);
     setAccessibleName(tr("Add files"));
+    // The theme draws the field's border and background; without one a plain panel shows it.
+    setFrameShape(QFrame::StyledPanel);
+    // The picture and the caption lie on the field, whatever the theme gives labels elsewhere.
+    setStyleSheet(QStringLiteral("QLabel { background: transparent; border: none; }"));
 
     m_iconLabel->setObjectName(QStringLiteral("dragAndDropAreaIcon"));
     m_iconLabel->setAlignment(Qt::AlignCenter);
@@ -38,7 +41,7 @@ DragAndDropArea::DragAndDropArea(QWidget* parent)
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(BorderInset * 2, BorderInset * 2, BorderInset * 2, BorderInset * 2);
+    layout->setContentsMargins(Padding, Padding, Padding, Padding);
     layout->setSpacing(12);
     layout->addStretch(1);
     layout->addWidget(m_iconLabel);
@@ -87,17 +90,6 @@ void DragAndDropArea::keyPressEvent(QKeyEvent* event)
         return;
     }
     QFrame::keyPressEvent(event);
-}
-
-void DragAndDropArea::paintEvent(QPaintEvent* event)
-{
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(palette().color(QPalette::Mid), 2, Qt::DashLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(BorderInset, BorderInset, -BorderInset, -BorderInset), 8, 8);
 }
 
 void DragAndDropArea::changeEvent(QEvent* event)

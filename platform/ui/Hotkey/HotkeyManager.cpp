@@ -50,6 +50,17 @@ bool IsInTree(QObject* object, QWidget* root)
     return false;
 }
 
+// The top-level window an action or widget belongs to, or null.
+const QWidget* WindowOf(const QObject* object)
+{
+    for (const QObject* current = object; current; current = current->parent()) {
+        if (current->isWidgetType()) {
+            return static_cast<const QWidget*>(current)->window();
+        }
+    }
+    return nullptr;
+}
+
 QKeySequence SequenceOf(const QKeyEvent* event)
 {
     const int key = event->key();
@@ -151,11 +162,11 @@ void HotkeyManager::InitHotkeysFromQWidget(QWidget* root)
             AddTarget(object);
         }
     }
-    m_roots.erase(std::remove_if(m_roots.begin(), m_roots.end(),
-                      [](const QPointer<QWidget>& known) { return known.isNull(); }),
+    m_roots.erase(
+        std::remove_if(m_roots.begin(), m_roots.end(), [](const QPointer<QWidget>& known) { return known.isNull(); }),
         m_roots.end());
-    if (std::none_of(m_roots.begin(), m_roots.end(),
-            [root](const QPointer<QWidget>& known) { return known.data() == root; })) {
+    if (std::none_of(
+            m_roots.begin(), m_roots.end(), [root](const QPointer<QWidget>& known) { return known.data() == root; })) {
         m_roots.emplace_back(root);
     }
     RebuildShortcuts();
@@ -304,12 +315,15 @@ bool HotkeyManager::Trigger(const std::string& actionId)
     return found != m_commands.end() && Fire(found->second);
 }
 
-bool HotkeyManager::Fire(Command& command)
+bool HotkeyManager::Fire(Command& command, const QWidget* window)
 {
     // Copies: a triggered action may close a window, register or remove commands.
     const std::vector<QPointer<QObject>> targets = command.targets;
     const std::vector<std::shared_ptr<HotkeyListener>> listeners = command.listeners;
     for (const QPointer<QObject>& target : targets) {
+        if (window && WindowOf(target.data()) != window) {
+            continue;
+        }
         if (auto* action = qobject_cast<QAction*>(target.data())) {
             if (action->isEnabled()) {
                 action->trigger();
@@ -349,10 +363,18 @@ void HotkeyManager::RebuildShortcuts()
             for (const QKeySequence& sequence : command.sequences) {
                 auto* shortcut = new QShortcut(sequence, root.data());
                 shortcut->setContext(Qt::WindowShortcut);
+                // One press, one command: a held Ctrl+D must not duplicate the list many times over.
+                shortcut->setAutoRepeat(false);
                 shortcut->setEnabled(m_enabled);
                 shortcut->setObjectName(QStringLiteral("hotkey_") + QString::fromStdString(actionId));
                 const std::string id = actionId;
-                auto run = [this, id] { Trigger(id); };
+                QShortcut* raw = shortcut;
+                auto run = [this, id, raw] {
+                    const auto found = m_commands.find(id);
+                    if (found != m_commands.end()) {
+                        Fire(found->second, raw->parentWidget() ? raw->parentWidget()->window() : nullptr);
+                    }
+                };
                 connect(shortcut, &QShortcut::activated, this, run);
                 // Two trees of one window may hold the same command; the key still runs it once.
                 connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
@@ -367,12 +389,19 @@ bool HotkeyManager::eventFilter(QObject* watched, QEvent* event)
     if (!m_enabled || event->type() != QEvent::KeyPress) {
         return QObject::eventFilter(watched, event);
     }
-    const QKeySequence pressed = SequenceOf(static_cast<QKeyEvent*>(event));
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (keyEvent->isAutoRepeat()) {
+        return QObject::eventFilter(watched, event);
+    }
+    const QKeySequence pressed = SequenceOf(keyEvent);
     if (pressed.isEmpty()) {
         return QObject::eventFilter(watched, event);
     }
+    // A key pressed in one window never runs another window's command (Del in the editor must not
+    // remove files from the main list).
+    const QWidget* window = watched->isWidgetType() ? static_cast<QWidget*>(watched)->window() : nullptr;
     for (auto& [actionId, command] : m_commands) {
-        if (command.sequences.contains(pressed) && Fire(command)) {
+        if (command.sequences.contains(pressed) && Fire(command, window)) {
             return true;
         }
     }

@@ -60,7 +60,9 @@ private:
     Command& GetCommand(const std::string& actionId);
     void AddTarget(QObject* object);
     void RebuildShortcuts();
-    bool Fire(Command& command);
+    // Runs the command's first available target; with a window, only targets in that window
+    // (listeners belong to no window and always qualify).
+    bool Fire(Command& command, const QWidget* window = nullptr);
 
     std::map<std::string, Command> m_commands;
     std::vector<QPointer<QWidget>> m_roots;

@@ -30,8 +30,8 @@ public:
     virtual void InitHotkeysFromQWidget(QWidget* root) = 0;
     // Registers a listener for a command; its triggered() is emitted when the command's keys are
     // pressed in a window the manager serves. The manager keeps the listener.
-    virtual void AddAction(const std::string& actionId, const std::shared_ptr<HotkeyListener>& listener,
-        const QString& description)
+    virtual void AddAction(
+        const std::string& actionId, const std::shared_ptr<HotkeyListener>& listener, const QString& description)
         = 0;
     virtual void RemoveAction(const std::string& actionId, const HotkeyListener* listener) = 0;
     // Adds a default key sequence to a command (made when unknown).

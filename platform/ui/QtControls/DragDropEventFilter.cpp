@@ -56,8 +56,7 @@ bool DragDropEventFilter::IsAnyAcceptable(const std::vector<std::string>& paths)
 bool DragDropEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (m_observers.isEmpty()
-        || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)) {
+    if (m_observers.isEmpty() || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)) {
         return QObject::eventFilter(watched, event);
     }
     auto* dropEvent = static_cast<QDropEvent*>(event);

@@ -51,8 +51,9 @@ QString StandardDialogs::getDVDDirectory(
             return QDir::toNativeSeparators(chosen);
         }
         showWarning(parent, caption,
-            QCoreApplication::translate("StandardDialogs", "The folder \"%1\" holds no DVD video. Choose the folder "
-                                                           "that contains VIDEO_TS, or VIDEO_TS itself.")
+            QCoreApplication::translate("StandardDialogs",
+                "The folder \"%1\" holds no DVD video. Choose the folder "
+                "that contains VIDEO_TS, or VIDEO_TS itself.")
                 .arg(QDir::toNativeSeparators(chosen)));
         start = chosen;
     }

@@ -21,9 +21,8 @@ namespace {
 
 class RecordingObserver : public IDragDropEventFilterObserver {
 public:
-    explicit RecordingObserver(std::function<bool(const std::string&)> acceptable = [](const std::string&) {
-        return true;
-    })
+    explicit RecordingObserver(
+        std::function<bool(const std::string&)> acceptable = [](const std::string&) { return true; })
         : m_acceptable(std::move(acceptable))
     {
     }
@@ -109,10 +108,10 @@ TEST_F(DragDropEventFilterTest, DroppedFilesReachTheObserverInTheOrderOfTheDragA
     RecordingObserver observer;
     filter.InstallDragDropObserver(&observer);
     filter.InstallDragDropObserver(&observer);
-    const auto mime = Urls({QUrl::fromLocalFile("/media/a clip.mp4"), QUrl::fromLocalFile("/media/Фильм.mkv")});
+    const auto mime = Urls({ QUrl::fromLocalFile("/media/a clip.mp4"), QUrl::fromLocalFile("/media/Фильм.mkv") });
     EXPECT_TRUE(Enter(target, *mime));
     EXPECT_TRUE(Drop(target, *mime));
-    EXPECT_EQ(observer.dropped, (std::vector<std::string> {"/media/a clip.mp4", "/media/Фильм.mkv"}));
+    EXPECT_EQ(observer.dropped, (std::vector<std::string> { "/media/a clip.mp4", "/media/Фильм.mkv" }));
     EXPECT_EQ(target.enters + target.drops, 0);
 }
 
@@ -120,7 +119,7 @@ TEST_F(DragDropEventFilterTest, FilesNoObserverAcceptsAreRefusedAndNeverDropped)
 {
     RecordingObserver observer([](const std::string&) { return false; });
     filter.InstallDragDropObserver(&observer);
-    const auto mime = Urls({QUrl::fromLocalFile("/media/a.mp4")});
+    const auto mime = Urls({ QUrl::fromLocalFile("/media/a.mp4") });
     EXPECT_FALSE(Enter(target, *mime));
     // A refused drag is never dropped; a drop that comes anyway takes nothing.
     EXPECT_FALSE(Drop(target, *mime));
@@ -132,17 +131,17 @@ TEST_F(DragDropEventFilterTest, OnlyTheAcceptedFilesOfADragAreDropped)
 {
     RecordingObserver observer([](const std::string& path) { return path.find(".mp4") != std::string::npos; });
     filter.InstallDragDropObserver(&observer);
-    const auto mime = Urls({QUrl::fromLocalFile("/media/notes.txt"), QUrl::fromLocalFile("/media/a.mp4"),
-        QUrl(QStringLiteral("https://example.org/b.mp4"))});
+    const auto mime = Urls({ QUrl::fromLocalFile("/media/notes.txt"), QUrl::fromLocalFile("/media/a.mp4"),
+        QUrl(QStringLiteral("https://example.org/b.mp4")) });
     EXPECT_TRUE(Enter(target, *mime));
     EXPECT_TRUE(Drop(target, *mime));
-    EXPECT_EQ(observer.dropped, (std::vector<std::string> {"/media/a.mp4"}));
+    EXPECT_EQ(observer.dropped, (std::vector<std::string> { "/media/a.mp4" }));
 }
 
 TEST_F(DragDropEventFilterTest, TextDragsAndDragsWithoutObserversReachTheWidget)
 {
     RecordingObserver observer;
-    const auto files = Urls({QUrl::fromLocalFile("/media/a.mp4")});
+    const auto files = Urls({ QUrl::fromLocalFile("/media/a.mp4") });
     EXPECT_TRUE(Enter(target, *files));
     EXPECT_TRUE(Drop(target, *files));
     EXPECT_EQ(target.drops, 1);
@@ -163,8 +162,8 @@ TEST_F(DragDropEventFilterTest, TextDragsAndDragsWithoutObserversReachTheWidget)
 
 TEST(DragDropEventFilterPaths, AURLWithoutALocalFileGivesAnEmptyPath)
 {
-    const auto mime = Urls({QUrl(QStringLiteral("https://example.org/a.mp4")), QUrl::fromLocalFile("/tmp/b c.mp4")});
-    EXPECT_EQ(DragDropEventFilter::DroppedPaths(mime.get()), (std::vector<std::string> {"", "/tmp/b c.mp4"}));
+    const auto mime = Urls({ QUrl(QStringLiteral("https://example.org/a.mp4")), QUrl::fromLocalFile("/tmp/b c.mp4") });
+    EXPECT_EQ(DragDropEventFilter::DroppedPaths(mime.get()), (std::vector<std::string> { "", "/tmp/b c.mp4" }));
     EXPECT_TRUE(DragDropEventFilter::DroppedPaths(Text(QStringLiteral("x")).get()).empty());
     EXPECT_TRUE(DragDropEventFilter::DroppedPaths(nullptr).empty());
 }

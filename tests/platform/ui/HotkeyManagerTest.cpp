@@ -1,5 +1,5 @@
-#include "ui/Hotkey/HotkeyListener.h"
 #include "ui/Hotkey/HotkeyManager.h"
+#include "ui/Hotkey/HotkeyListener.h"
 
 #include "base/DataIo/DataStreams.h"
 #include "base/PropertyTree/Property.h"
@@ -61,7 +61,7 @@ protected:
 
         auto* layout = new QVBoxLayout(&window);
         list = new QListView(&window);
-        list->setModel(new QStringListModel({"a.mp4", "b.mp4"}, list));
+        list->setModel(new QStringListModel({ "a.mp4", "b.mp4" }, list));
         edit = new QLineEdit(&window);
         start = new QPushButton(QStringLiteral("Convert"), &window);
         Tag(start, "Convert", "Ctrl+F5", "Convert");
@@ -94,8 +94,8 @@ protected:
 
 TEST_F(HotkeyWindowTest, TheFormsPropertiesBecomeCommandsWithTheirKeysAndNames)
 {
-    EXPECT_EQ(manager->GetSequences("Convert"), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+F5"))}));
-    EXPECT_EQ(manager->GetSequences("Remove"), QList<QKeySequence>({QKeySequence(Qt::Key_Delete)}));
+    EXPECT_EQ(manager->GetSequences("Convert"), QList<QKeySequence>({ QKeySequence(QStringLiteral("Ctrl+F5")) }));
+    EXPECT_EQ(manager->GetSequences("Remove"), QList<QKeySequence>({ QKeySequence(Qt::Key_Delete) }));
     EXPECT_EQ(manager->GetName("SelectAll"), QStringLiteral("Select All"));
     EXPECT_TRUE(manager->GetSequences("Unknown").isEmpty());
 }
@@ -139,8 +139,7 @@ void PrintTo(const FocusCase& value, std::ostream* os)
     *os << value.name;
 }
 
-class HotkeyFocusTest : public HotkeyWindowTest, public ::testing::WithParamInterface<FocusCase> {
-};
+class HotkeyFocusTest : public HotkeyWindowTest, public ::testing::WithParamInterface<FocusCase> { };
 
 } // namespace
 
@@ -163,11 +162,11 @@ TEST_P(HotkeyFocusTest, TheKeyRunsItsCommandUnlessTheFocusedFieldClaimsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HotkeyFocusTest,
-    ::testing::Values(FocusCase {"DeleteInList", false, Qt::Key_Delete, Qt::NoModifier, "Remove", true},
-        FocusCase {"SelectAllInList", false, Qt::Key_A, Qt::ControlModifier, "SelectAll", true},
-        FocusCase {"AddVideoInText", true, Qt::Key_O, Qt::ControlModifier, "AddVideo", true},
-        FocusCase {"DeleteInText", true, Qt::Key_Delete, Qt::NoModifier, "Remove", false},
-        FocusCase {"SelectAllInText", true, Qt::Key_A, Qt::ControlModifier, "SelectAll", false}),
+    ::testing::Values(FocusCase { "DeleteInList", false, Qt::Key_Delete, Qt::NoModifier, "Remove", true },
+        FocusCase { "SelectAllInList", false, Qt::Key_A, Qt::ControlModifier, "SelectAll", true },
+        FocusCase { "AddVideoInText", true, Qt::Key_O, Qt::ControlModifier, "AddVideo", true },
+        FocusCase { "DeleteInText", true, Qt::Key_Delete, Qt::NoModifier, "Remove", false },
+        FocusCase { "SelectAllInText", true, Qt::Key_A, Qt::ControlModifier, "SelectAll", false }),
     [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HotkeyWindowTest, DisabledManagerRunsNothingUntilEnabledAgain)
@@ -211,7 +210,7 @@ TEST_F(HotkeyWindowTest, ConfiguredKeysOutliveALaterScanOfTheForm)
 {
     manager->SetHotkeys(ReadTree(R"({"Hotkeys": [{"actionId": "Convert", "hotkey": "F9"}]})"), false);
     manager->InitHotkeysFromQWidget(&window);
-    EXPECT_EQ(manager->GetSequences("Convert"), QList<QKeySequence>({QKeySequence(Qt::Key_F9)}));
+    EXPECT_EQ(manager->GetSequences("Convert"), QList<QKeySequence>({ QKeySequence(Qt::Key_F9) }));
 }
 
 TEST_F(HotkeyWindowTest, TheKeysReadBackInTheFormTheFileHas)
@@ -219,7 +218,7 @@ TEST_F(HotkeyWindowTest, TheKeysReadBackInTheFormTheFileHas)
     manager->SetHotkeys(ReadTree(R"({"Hotkeys": [{"actionId": "Convert", "hotkey": "F9; Ctrl+Return"}]})"), false);
     auto fresh = std::make_shared<HotkeyManager>(nullptr);
     fresh->SetHotkeys(manager->GetHotkeys(), false);
-    for (const char* id : {"Convert", "Remove", "SelectAll", "AddVideo"}) {
+    for (const char* id : { "Convert", "Remove", "SelectAll", "AddVideo" }) {
         EXPECT_EQ(fresh->GetSequences(id), manager->GetSequences(id)) << id;
     }
 }
@@ -236,8 +235,7 @@ void PrintTo(const BadFileCase& value, std::ostream* os)
     *os << value.name;
 }
 
-class HotkeyBadFileTest : public HotkeyWindowTest, public ::testing::WithParamInterface<BadFileCase> {
-};
+class HotkeyBadFileTest : public HotkeyWindowTest, public ::testing::WithParamInterface<BadFileCase> { };
 
 } // namespace
 
@@ -245,7 +243,7 @@ TEST_P(HotkeyBadFileTest, AMalformedFileIsRefusedWholeAndTheKeysStay)
 {
     const Property tree = ReadTree(GetParam().json);
     EXPECT_THROW(manager->SetHotkeys(tree, true), std::invalid_argument);
-    EXPECT_EQ(manager->GetSequences("Convert"), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+F5"))}));
+    EXPECT_EQ(manager->GetSequences("Convert"), QList<QKeySequence>({ QKeySequence(QStringLiteral("Ctrl+F5")) }));
     QSignalSpy removed(removeAction, &QAction::triggered);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(removed.count(), 1);
@@ -253,11 +251,12 @@ TEST_P(HotkeyBadFileTest, AMalformedFileIsRefusedWholeAndTheKeysStay)
 
 INSTANTIATE_TEST_SUITE_P(Files, HotkeyBadFileTest,
     ::testing::Values(
-        BadFileCase {"NoActionId", R"({"Hotkeys": [{"actionId": "Remove", "hotkey": "F2"}, {"hotkey": "F3"}]})"},
-        BadFileCase {"EmptyActionId", R"({"Hotkeys": [{"actionId": "", "hotkey": "F3"}]})"},
-        BadFileCase {"NoHotkey", R"({"Hotkeys": [{"actionId": "Remove"}]})"},
-        BadFileCase {"NumberHotkey", R"({"Hotkeys": [{"actionId": "Remove", "hotkey": 5}]})"},
-        BadFileCase {"UnreadableKey", R"({"Hotkeys": [{"actionId": "Remove", "hotkey": "F2"}, {"actionId": "Convert", "hotkey": "Ctrl+Blah"}]})"}),
+        BadFileCase { "NoActionId", R"({"Hotkeys": [{"actionId": "Remove", "hotkey": "F2"}, {"hotkey": "F3"}]})" },
+        BadFileCase { "EmptyActionId", R"({"Hotkeys": [{"actionId": "", "hotkey": "F3"}]})" },
+        BadFileCase { "NoHotkey", R"({"Hotkeys": [{"actionId": "Remove"}]})" },
+        BadFileCase { "NumberHotkey", R"({"Hotkeys": [{"actionId": "Remove", "hotkey": 5}]})" },
+        BadFileCase { "UnreadableKey",
+            R"({"Hotkeys": [{"actionId": "Remove", "hotkey": "F2"}, {"actionId": "Convert", "hotkey": "Ctrl+Blah"}]})" }),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 TEST(HotkeyListeners, AKeyReachingAWatchedWidgetRunsTheListenerAndIsConsumed)
@@ -295,14 +294,46 @@ TEST(HotkeyManagerWithoutWindows, OutlivingTheWindowItServedIsSafe)
     }
     EXPECT_FALSE(manager->Trigger("Convert"));
     manager->SetHotkeys(ReadTree(R"({"Hotkeys": [{"actionId": "Convert", "hotkey": "F9"}]})"), false);
-    EXPECT_EQ(manager->GetSequences("Convert"), QList<QKeySequence>({QKeySequence(Qt::Key_F9)}));
+    EXPECT_EQ(manager->GetSequences("Convert"), QList<QKeySequence>({ QKeySequence(Qt::Key_F9) }));
 }
 
 TEST(HotkeySequences, TextsWithSeveralKeysAndUnreadableTexts)
 {
     EXPECT_EQ(HotkeyManager::ParseSequences(QStringLiteral("Ctrl+O; Shift+Del")),
-        QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+O")), QKeySequence(QStringLiteral("Shift+Del"))}));
+        QList<QKeySequence>({ QKeySequence(QStringLiteral("Ctrl+O")), QKeySequence(QStringLiteral("Shift+Del")) }));
     EXPECT_TRUE(HotkeyManager::ParseSequences(QString()).isEmpty());
     EXPECT_THROW(HotkeyManager::ParseSequences(QStringLiteral("Ctrl+")), std::invalid_argument);
     EXPECT_THROW(HotkeyManager::ParseSequences(QStringLiteral("Foo+K")), std::invalid_argument);
+}
+
+TEST(HotkeyWindows, AKeyPressedInOneWindowNeverRunsAnotherWindowsCommand)
+{
+    auto manager = std::make_shared<HotkeyManager>(nullptr);
+    QWidget mainWindow;
+    auto* remove = new QAction(&mainWindow);
+    Tag(remove, "Remove", "Del", "Remove");
+    manager->InitHotkeysFromQWidget(&mainWindow);
+    mainWindow.installEventFilter(manager.get());
+
+    // The editor window only has the manager as its event filter, as the player's does.
+    QWidget editor;
+    auto* field = new QListView(&editor);
+    editor.installEventFilter(manager.get());
+    field->installEventFilter(manager.get());
+    auto listener = std::make_shared<HotkeyListener>();
+    manager->AddAction("ExitFullscreen", listener, QStringLiteral("Exit fullscreen"));
+    manager->AddSequence("ExitFullscreen", QStringLiteral("Esc"));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+
+    QSignalSpy removed(remove, &QAction::triggered);
+    QSignalSpy exited(listener.get(), &HotkeyListener::triggered);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(exited.count(), 1);
+    // The command itself still runs when asked for by name.
+    EXPECT_TRUE(manager->Trigger("Remove"));
+    EXPECT_EQ(removed.count(), 1);
 }

@@ -38,8 +38,7 @@ void PrintTo(const DvdFolderCase& value, std::ostream* os)
     *os << value.name;
 }
 
-class DvdFolderTest : public ::testing::TestWithParam<DvdFolderCase> {
-};
+class DvdFolderTest : public ::testing::TestWithParam<DvdFolderCase> { };
 
 } // namespace
 
@@ -60,14 +59,14 @@ TEST_P(DvdFolderTest, AFolderIsADvdWhenItHoldsVideoTsOrIsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DvdFolderTest,
-    ::testing::Values(DvdFolderCase {"DiscFolder", {"Disc/VIDEO_TS/", "Disc/VIDEO_TS/VIDEO_TS.IFO"}, "Disc", true},
-        DvdFolderCase {"LowerCaseDisc", {"disc/video_ts/"}, "disc", true},
-        DvdFolderCase {"VideoTsItself", {"Disc/VIDEO_TS/", "Disc/VIDEO_TS/VIDEO_TS.IFO"}, "Disc/VIDEO_TS", true},
-        DvdFolderCase {"EmptyVideoTs", {"Disc/VIDEO_TS/"}, "Disc/VIDEO_TS", false},
-        DvdFolderCase {"PlainFolder", {"Clips/", "Clips/a.mp4"}, "Clips", false},
-        DvdFolderCase {"VideoTsAsFile", {"Disc/", "Disc/VIDEO_TS"}, "Disc", false},
-        DvdFolderCase {"AFile", {"a.mp4"}, "a.mp4", false}, DvdFolderCase {"Missing", {}, "Nothing", false},
-        DvdFolderCase {"NoPath", {}, "", false}),
+    ::testing::Values(DvdFolderCase { "DiscFolder", { "Disc/VIDEO_TS/", "Disc/VIDEO_TS/VIDEO_TS.IFO" }, "Disc", true },
+        DvdFolderCase { "LowerCaseDisc", { "disc/video_ts/" }, "disc", true },
+        DvdFolderCase { "VideoTsItself", { "Disc/VIDEO_TS/", "Disc/VIDEO_TS/VIDEO_TS.IFO" }, "Disc/VIDEO_TS", true },
+        DvdFolderCase { "EmptyVideoTs", { "Disc/VIDEO_TS/" }, "Disc/VIDEO_TS", false },
+        DvdFolderCase { "PlainFolder", { "Clips/", "Clips/a.mp4" }, "Clips", false },
+        DvdFolderCase { "VideoTsAsFile", { "Disc/", "Disc/VIDEO_TS" }, "Disc", false },
+        DvdFolderCase { "AFile", { "a.mp4" }, "a.mp4", false }, DvdFolderCase { "Missing", {}, "Nothing", false },
+        DvdFolderCase { "NoPath", {}, "", false }),
     [](const ::testing::TestParamInfo<DvdFolderCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -128,14 +127,14 @@ TEST(DvdDirectoryDialog, AFolderWithoutDvdVideoIsRefusedAndTheQuestionAskedAgain
     ASSERT_TRUE(QDir().mkpath(dir.filePath("Disc/VIDEO_TS")));
     ASSERT_TRUE(QDir().mkpath(dir.filePath("Clips")));
     QString warning;
-    DialogAnswers answers({ChooseFolder(dir.filePath("Clips")),
+    DialogAnswers answers({ ChooseFolder(dir.filePath("Clips")),
         [&warning](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             warning = box->text();
             box->accept();
         },
-        ChooseFolder(dir.filePath("Disc"))});
+        ChooseFolder(dir.filePath("Disc")) });
     const QString chosen = StandardDialogs::getDVDDirectory(
         nullptr, QStringLiteral("Open DVD"), dir.path(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     EXPECT_EQ(answers.answered, 3u);
@@ -146,7 +145,7 @@ TEST(DvdDirectoryDialog, AFolderWithoutDvdVideoIsRefusedAndTheQuestionAskedAgain
 TEST(DvdDirectoryDialog, CancellingGivesAnEmptyAnswer)
 {
     QTemporaryDir dir;
-    DialogAnswers answers({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }});
+    DialogAnswers answers({ [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); } });
     EXPECT_TRUE(StandardDialogs::getDVDDirectory(
         nullptr, QStringLiteral("Open DVD"), dir.path(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog)
                     .isEmpty());

@@ -23,8 +23,7 @@ public:
     explicit CloseConformationDialog(QWidget* parent);
     // settings: where the answer is kept (the application's when null); hasWatchFolder: whether a
     // watch folder is configured, without which minimising into it is no choice.
-    CloseConformationDialog(
-        QWidget* parent, std::shared_ptr<App::ISettingsManager> settings, bool hasWatchFolder);
+    CloseConformationDialog(QWidget* parent, std::shared_ptr<App::ISettingsManager> settings, bool hasWatchFolder);
     ~CloseConformationDialog() override;
 
     // True when the answer is known without asking: remembered, or no watch folder to minimise to.

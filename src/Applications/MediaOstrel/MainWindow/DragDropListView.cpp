@@ -107,8 +107,8 @@ QPixmap DragDropListView::MakeDragPixmap(QWidget* rowWidget) const
     pixmap.fill(m_backgroundColor);
     rowWidget->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
     QPainter painter(&pixmap);
-    const QColor outline(255 - m_backgroundColor.red(), 255 - m_backgroundColor.green(),
-        255 - m_backgroundColor.blue(), m_backgroundColor.alpha() / 2);
+    const QColor outline(255 - m_backgroundColor.red(), 255 - m_backgroundColor.green(), 255 - m_backgroundColor.blue(),
+        m_backgroundColor.alpha() / 2);
     // Two pixels wide along every edge, drawn as bands so no pen geometry moves them inward.
     const int width = pixmap.width();
     const int height = pixmap.height();
@@ -126,7 +126,7 @@ void DragDropListView::startDrag(Qt::DropActions supportedActions)
     if (!current.isValid() || !model()) {
         return;
     }
-    std::unique_ptr<QMimeData> mimeData(model()->mimeData({current}));
+    std::unique_ptr<QMimeData> mimeData(model()->mimeData({ current }));
     if (!mimeData) {
         return;
     }
@@ -165,8 +165,7 @@ void DragDropListView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     // Space plays the selected item and the arrows seek in the player: the window handles them.
-    if ((key == Qt::Key_Space && event->modifiers() == Qt::NoModifier) || key == Qt::Key_Left
-        || key == Qt::Key_Right) {
+    if ((key == Qt::Key_Space && event->modifiers() == Qt::NoModifier) || key == Qt::Key_Left || key == Qt::Key_Right) {
         event->ignore();
         return;
     }

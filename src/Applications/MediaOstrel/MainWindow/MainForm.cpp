@@ -43,6 +43,7 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -251,6 +252,25 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
 
     m_ui->retranslateUi(this);
     setWindowTitle(ApplicationTitle());
+
+    // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
+    // wires one shows it.
+    m_ui->aiFeatureButtonFrame->hide();
+    m_ui->zelmarIdButton->hide();
+    m_ui->helpButton->hide();
+    m_ui->presetSettingsButtonFrame->hide();
+
+    // The session manager asks before the desktop session ends; a refusal cancels the logout.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!(m_model.GetStatus() & StatusConverting) || !manager.allowsInteraction()) {
+            return;
+        }
+        const bool quit = OnSessionEndRequested();
+        manager.release();
+        if (!quit) {
+            manager.cancel();
+        }
+    });
 
     m_signals = std::make_unique<MainFormSignals>(*this);
     OnTranscoderModelStatusChanged(m_model.GetStatus());
@@ -694,9 +714,10 @@ bool MainForm::OnQuit()
         && Ask(tr("Conversion has not been completed. Are you sure you want to close the program?"),
                QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes) {
+        m_sessionEnding = false;
         return false;
     }
-    if (!m_watchFolderMode) {
+    if (!m_watchFolderMode && !m_sessionEnding) {
         int action = 1;
         if (!AskCloseAction(action)) {
             return false;
@@ -719,6 +740,12 @@ bool MainForm::OnQuit()
         QCoreApplication::quit();
     }
     return true;
+}
+
+bool MainForm::OnSessionEndRequested()
+{
+    m_sessionEnding = true;
+    return OnQuit();
 }
 
 void MainForm::OnJoin(bool join)
@@ -976,7 +1003,8 @@ void MainForm::SetShareWidgets(const QList<QWidget*>& widgets)
 {
     m_shareMenu->clear();
     m_shareWidgets = widgets;
-    m_ui->shareButton->setVisible(!widgets.isEmpty());
+    // The share menu that shows them is not built yet.
+    m_ui->shareButton->hide();
 }
 
 GUI::ButtonWithMenu* MainForm::GetDirectoryButton()

@@ -123,6 +123,9 @@ public:
     // Asks before quitting while a batch converts, offers the watch folder; true when the program
     // goes on to quit.
     bool OnQuit();
+    // The desktop session is ending: a converting batch asks first (without the watch-folder
+    // question); false keeps the session from ending.
+    bool OnSessionEndRequested();
 
 signals:
     void ItemClicked(QModelIndex index);
@@ -258,6 +261,7 @@ private:
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;
     bool m_quitting = false;
+    bool m_sessionEnding = false;
     QStringList m_queuedFiles;
     QStringList m_filesAfterBatch;
     std::shared_ptr<App::IApplicationRegistryProvider> m_registryProvider;

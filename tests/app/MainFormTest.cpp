@@ -604,6 +604,10 @@ TEST_F(MainWindowConversionTest, AddedFilesAreListedAnalysedAndAFileThatCannotBe
 {
     ASSERT_EQ(ui.files->model(), List());
     ASSERT_NE(conversion->GetCurrentPreset(), nullptr) << "a first start has a preset before the user picks one";
+    // Without a product default that the catalogue knows, the first popular preset.
+    ASSERT_GT(form.GetPresetsPanel()->GetList()->count(), 0);
+    EXPECT_EQ(QString::fromStdString(conversion->GetCurrentPreset()->GetId()),
+        form.GetPresetsPanel()->GetList()->item(0)->data(PresetsWidget::PresetIdRole).toString());
     EXPECT_FALSE(ui.presetNameLabel->text().isEmpty());
     form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
         QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::RandomBytes)) });

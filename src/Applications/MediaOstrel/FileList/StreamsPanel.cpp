@@ -315,7 +315,8 @@ void StreamsPanel::hideEvent(QHideEvent* event)
         emit currentIndexesChanged(indexes);
         if (indexes.isEmpty() && m_audioPreset) {
             Util::AlertBox::Exec(Util::AlertBox::Error, QString(),
-                QCoreApplication::translate("QObject", "At least one audio stream should be selected for audio preset."),
+                QCoreApplication::translate(
+                    "QObject", "At least one audio stream should be selected for audio preset."),
                 QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         }
         if (m_applyToAll->isChecked()) {

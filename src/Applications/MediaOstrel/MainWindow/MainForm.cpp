@@ -68,11 +68,6 @@ const std::string GeometryFixYKey = "appWindowGeometryFixY";
 const std::string GeometryFixWKey = "appWindowGeometryFixW";
 const std::string GeometryFixHKey = "appWindowGeometryFixH";
 const std::string GeometryFixMaxKey = "appWindowGeometryFixMax";
-// How a removal was made, as the usage statistics record it.
-const int RemovedByHotkey = 0;
-const int RemovedFromContextMenu = 3;
-const int RemovedAllFromContextMenu = 4;
-
 void CountRemoval(int files, int way)
 {
     Ostrel::MainWindowStatistics& statistics = Ostrel::MainWindowStatistics::GetInstance();
@@ -331,7 +326,11 @@ void MainForm::InitConnections()
     connect(m_ui->resume, &QPushButton::clicked, this, &MainForm::OnConvertResumeClicked);
     connect(m_ui->presetsPanel, &PresetsWidget::CurrentPresetChanged, this, &MainForm::OnCurrentPresetChanged);
     connect(m_ui->itemListHeader, &ItemListHeader::SelectAllFiles, this, &MainForm::SelectAllFiles);
-    connect(m_ui->itemListHeader, &ItemListHeader::RemoveSelectedItems, this, &MainForm::RemoveCheckedFilesClicked);
+    connect(m_ui->itemListHeader, &ItemListHeader::RemoveSelectedItems, this, [this] {
+        // Counted before they go.
+        CountRemoval(int(m_model.GetCheckedItemsCount()), Ostrel::MainWindowStatistics::RemoveSelected);
+        emit RemoveCheckedFilesClicked();
+    });
     connect(this, &MainForm::PreviewClipStatusUpdated, m_ui->presetsPanel, &PresetsWidget::SelectCurrentPreset);
     connect(m_ui->dragFilesArea, &Ostrel::Gui::Details::DragAndDropArea::Clicked, this, &MainForm::OnDragAreaClicked);
     connect(m_ui->presetsPanel, &PresetsWidget::CurrentPresetChanged, this, &MainForm::ShowCurrentPreset);
@@ -350,7 +349,7 @@ void MainForm::InitActions()
     connect(m_ui->actionDuplicate, &QAction::triggered, this, &MainForm::DuplicateRowsTriggered);
     connect(m_ui->actionRemove, &QAction::triggered, this, [this] {
         emit RemoveSelectedFilesClicked();
-        CountRemoval(1, RemovedByHotkey);
+        CountRemoval(1, Ostrel::MainWindowStatistics::RemoveByHotkey);
     });
     connect(m_ui->actionRemove_All, &QAction::triggered, this, [this] { emit RemoveAllFilesClicked(true); });
     connect(m_ui->actionConvert, &QAction::triggered, this, &MainForm::OnConvertStartClicked);
@@ -880,12 +879,12 @@ QMenu* MainForm::CreateContextMenu(const QModelIndex& index)
         &MainForm::DuplicateRowsTriggered);
     connect(add(tr("Remove"), "addRemoveContext", hasSelection && !blocked), &QAction::triggered, this, [this] {
         emit RemoveSelectedFilesClicked();
-        CountRemoval(1, RemovedFromContextMenu);
+        CountRemoval(1, Ostrel::MainWindowStatistics::RemoveFromContextMenu);
     });
     connect(add(tr("Remove All"), "addRemoveAllContext", count > 0 && !blocked), &QAction::triggered, this,
         [this, count] {
             emit RemoveAllFilesClicked(true);
-            CountRemoval(count, RemovedAllFromContextMenu);
+            CountRemoval(count, Ostrel::MainWindowStatistics::RemoveAllFromContextMenu);
         });
     menu->addSeparator();
     // Rename edits the row that was clicked, which need not be the selected one.

@@ -394,3 +394,23 @@ TEST(MainWindowLanguageTest, ALanguageChangeRetranslatesTheMenusAndTheDragArea)
 }
 
 } // namespace
+
+namespace {
+
+// Without a tray to come back from, hiding the window would lose it: it goes to the task bar.
+TEST(MainWindowTrayTest, WithoutATrayMinimisingKeepsTheWindowReachable)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        GTEST_SKIP() << "this desktop has a tray; the window goes there instead";
+    }
+    TranscoderModel core;
+    AnsweringForm form(core);
+    form.show();
+    Pump();
+    form.GetUi().minimizeToTray->click();
+    Pump();
+    EXPECT_FALSE(form.isHidden());
+    EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
+}
+
+} // namespace

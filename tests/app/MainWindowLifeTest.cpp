@@ -414,3 +414,50 @@ TEST(MainWindowTrayTest, WithoutATrayMinimisingKeepsTheWindowReachable)
 }
 
 } // namespace
+
+namespace {
+
+class NotifyingForm : public AnsweringForm {
+public:
+    using AnsweringForm::AnsweringForm;
+    QStringList told;
+
+protected:
+    void NotifyBatchEnd(const QString&, const QString& text) override { told << text; }
+};
+
+struct BatchEndCase {
+    const char* name;
+    bool hidden;
+    bool success;
+    int told;
+    bool minimised;
+};
+
+class BatchEndTest : public ::testing::TestWithParam<BatchEndCase> { };
+
+TEST_P(BatchEndTest, AWindowInTheTrayIsToldAndComesBack)
+{
+    const BatchEndCase& c = GetParam();
+    TranscoderModel core;
+    NotifyingForm form(core);
+    form.show();
+    Pump();
+    if (c.hidden) {
+        form.hide();
+    }
+    form.OnAllTranscodingCompleted(c.success, {});
+    Pump();
+    EXPECT_EQ(form.told.size(), c.told);
+    EXPECT_TRUE(form.isVisible()) << "the window must not stay lost in the tray";
+    EXPECT_EQ(bool(form.windowState() & Qt::WindowMinimized), c.minimised)
+        << "a failed batch comes back full size, to show what failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BatchEndTest,
+    ::testing::Values(BatchEndCase { "InTraySucceeded", true, true, 1, true },
+        BatchEndCase { "InTrayFailed", true, false, 1, false },
+        BatchEndCase { "OnScreen", false, true, 0, false }),
+    [](const ::testing::TestParamInfo<BatchEndCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1179,6 +1179,9 @@ void MainForm::OnAllTranscodingCompleted(bool success, Zelmar::PathList)
 {
     m_ui->files->clearSelection();
     if (!isVisible() && !m_watchFolderMode) {
+        // The user left the window while it converted: say there that the batch is over.
+        NotifyBatchEnd(ApplicationTitle(),
+            success ? tr("Conversion complete") : tr("Some files could not be converted"));
         if (success) {
             showMinimized();
             emit RestoredFromTray();
@@ -1189,6 +1192,11 @@ void MainForm::OnAllTranscodingCompleted(bool success, Zelmar::PathList)
     if (m_trayIcon.isVisible() && !m_watchFolderMode) {
         m_trayIcon.hide();
     }
+}
+
+void MainForm::NotifyBatchEnd(const QString& title, const QString& text)
+{
+    ShowTrayMessage(title, text);
 }
 
 void MainForm::ShowTrayMessage(QString title, QString text)

@@ -252,6 +252,9 @@ protected:
     // The close question with the watch-folder choice: false when the user cancelled; action is
     // 0 for "keep running as a watch folder", 1 for "exit".
     virtual bool AskCloseAction(int& action);
+    // The end of a batch that ran while the window was in the tray, told through the tray (the
+    // desktop's notification service shows it).
+    virtual void NotifyBatchEnd(const QString& title, const QString& text);
 
 private:
     void InitConnections();

@@ -257,6 +257,7 @@ protected:
     virtual void NotifyBatchEnd(const QString& title, const QString& text);
 
 private:
+    void ResetRunControls();
     void InitConnections();
     void InitActions();
     void InitAddDestinationButton();

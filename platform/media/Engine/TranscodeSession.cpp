@@ -200,7 +200,14 @@ PathList TranscodeSession::Run()
     int64_t doneUs = m_analysisUs;
     for (const Plan& plan : m_plans) {
         const ioPath file = placement.CreateTemporary(plan.finalPath);
-        WriteOutput(plan, file, doneUs);
+        if (!WriteOutput(plan, file, doneUs, CanLeaveOutEmptyStreams())) {
+            // Streams that decoded to nothing are out of the job now; the output is written
+            // again from the start without them.
+            m_sources.front() = OpenSource(m_job.inputs.front());
+            m_sourceRead.front() = false;
+            DecideLayout();
+            WriteOutput(plan, file, doneUs, false);
+        }
         for (const Piece& piece : plan.pieces) {
             doneUs += piece.endUs - piece.startUs;
         }
@@ -214,11 +221,7 @@ PathList TranscodeSession::Run()
 void TranscodeSession::OpenSources()
 {
     for (const JobInput& input : m_job.inputs) {
-        if (input.openBytes) {
-            m_sources.push_back(std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control));
-        } else {
-            m_sources.push_back(std::make_unique<MediaSource>(input.path, m_control));
-        }
+        m_sources.push_back(OpenSource(input));
         m_sourceRead.push_back(false);
         const MediaSource& source = *m_sources.back();
         auto check = [&](int index, AVMediaType type) {
@@ -243,6 +246,61 @@ void TranscodeSession::OpenSources()
             }
         }
     }
+}
+
+std::unique_ptr<MediaSource> TranscodeSession::OpenSource(const JobInput& input)
+{
+    if (input.openBytes) {
+        return std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control);
+    }
+    return std::make_unique<MediaSource>(input.path, m_control);
+}
+
+bool TranscodeSession::CanLeaveOutEmptyStreams() const
+{
+    // As with streams left out before the run: a join shares its tracks between sources, and
+    // outputs cut from one source are written one after the other, so only a single output of a
+    // single source is written again without them.
+    return m_job.inputs.size() == 1 && m_plans.size() == 1 && !m_job.singleFrame;
+}
+
+void TranscodeSession::LeaveOutEmptyStreams(bool video, const std::vector<size_t>& audioTracks)
+{
+    JobInput& input = m_job.inputs.front();
+    const MediaSource& source = *m_sources.front();
+    auto leaveOut = [&](int index) {
+        const std::string codec = avcodec_get_name(source.Stream(index)->codecpar->codec_id);
+        const ProcessingError why(SOURCE_FILE_IO_ERROR,
+            "Stream " + std::to_string(index) + " (" + codec + ") of " + input.path.ToUtf8()
+                + " cannot be decoded: not one of its frames decodes",
+            codec);
+        LOG(WARNING) << "Leaving stream " << index << " of " << input.path.ToUtf8()
+                     << " out of the conversion: " << why.GetErrorDescription();
+        m_warnings.push_back(why);
+    };
+    if (video) {
+        leaveOut(input.videoStream);
+        input.videoStream = -1;
+    }
+    std::vector<int> streams;
+    std::vector<std::string> languages;
+    std::vector<FilterChain> filters;
+    for (size_t a = 0; a < input.audioStreams.size(); ++a) {
+        if (std::find(audioTracks.begin(), audioTracks.end(), a) != audioTracks.end()) {
+            leaveOut(input.audioStreams[a]);
+            continue;
+        }
+        streams.push_back(input.audioStreams[a]);
+        if (a < input.audioLanguages.size()) {
+            languages.push_back(input.audioLanguages[a]);
+        }
+        if (a < m_job.audioFilters.size()) {
+            filters.push_back(m_job.audioFilters[a]);
+        }
+    }
+    input.audioStreams = streams;
+    input.audioLanguages = languages;
+    m_job.audioFilters = filters;
 }
 
 void TranscodeSession::DropUndecodableStreams()
@@ -774,7 +832,7 @@ AudioFilterTarget TranscodeSession::FirstAudioTarget(const AVCodecContext& decod
     return target;
 }
 
-void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs)
+bool TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs, bool mayLeaveOut)
 {
     OutputWriter writer(m_job.muxer, file, m_control);
     Layout& layout = *m_layout;
@@ -804,8 +862,21 @@ void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t
     if (!wroteAnything) {
         throw EngineFailure(SOURCE_FILE_IO_ERROR, "Nothing could be decoded from the source");
     }
-    // A track whose every packet the decoder refused is empty in the output; the rest of the
-    // file converted, so the item says so rather than failing.
+    // A stream whose every packet the decoder refused would be an empty track: it is left out,
+    // with a warning, as a stream known to be undecodable before the run is, and the others are
+    // written again without it. Where that cannot be done, the empty track stays and the item
+    // says so rather than failing, since the rest of the file converted.
+    std::vector<size_t> emptyAudio;
+    for (size_t a = 0; a < layout.audioLanes.size(); ++a) {
+        if (!layout.audioCopy && writer.FramesWritten(layout.audioLanes[a]) == 0) {
+            emptyAudio.push_back(a);
+        }
+    }
+    const bool emptyVideo = layout.videoLane >= 0 && !layout.videoCopy && writer.FramesWritten(layout.videoLane) == 0;
+    if (mayLeaveOut && (emptyVideo || !emptyAudio.empty())) {
+        LeaveOutEmptyStreams(emptyVideo, emptyAudio);
+        return false;
+    }
     for (size_t a = 0; a < layout.audioLanes.size(); ++a) {
         if (writer.FramesWritten(layout.audioLanes[a]) == 0) {
             const std::string why = "Audio track " + std::to_string(a + 1) + " of the output of "
@@ -821,6 +892,7 @@ void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t
         m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
     }
     writer.Finish();
+    return true;
 }
 
 int64_t TranscodeSession::RunPiece(

@@ -235,6 +235,45 @@ void GarbleTsStream(Bytes& ts, int pid)
     }
 }
 
+void GarbleTsKeyframes(Bytes& ts, int pid)
+{
+    // Where the bytes of each PES packet of the stream lie in the file, past its header.
+    std::vector<std::vector<size_t>> units;
+    for (const TsPacket& packet : TsPackets(ts)) {
+        if (packet.pid != pid || packet.payload >= TsPacketSize) {
+            continue;
+        }
+        size_t from = packet.offset + packet.payload;
+        if (PesStreamId(ts, packet) >= 0) {
+            units.emplace_back();
+            from += 9 + ts[from + 8];
+        }
+        if (units.empty()) {
+            continue;
+        }
+        for (size_t i = from; i < packet.offset + TsPacketSize; ++i) {
+            units.back().push_back(i);
+        }
+    }
+    Noise noise;
+    int garbled = 0;
+    for (const std::vector<size_t>& at : units) {
+        // The first NAL unit of a keyframe's slice (type 5) after a start code, to the unit's end.
+        for (size_t i = 0; i + 3 < at.size(); ++i) {
+            if (ts[at[i]] == 0 && ts[at[i + 1]] == 0 && ts[at[i + 2]] == 1 && (ts[at[i + 3]] & 0x1f) == 5) {
+                for (size_t j = i + 3; j < at.size(); ++j) {
+                    ts[at[j]] = noise.Next();
+                }
+                ++garbled;
+                break;
+            }
+        }
+    }
+    if (garbled == 0) {
+        throw std::runtime_error("the stream holds no keyframe slice");
+    }
+}
+
 void DuplicateTsChunk(Bytes& ts, double fromFraction, double toFraction)
 {
     const size_t from = AlignedPacket(ts, fromFraction) * TsPacketSize;

@@ -27,6 +27,10 @@ void ShiftTsTimestamp(Bytes& ts, int pid, double atFraction, double seconds);
 // Overwrites everything but the PES headers of the stream with fixed pseudo-random bytes: the
 // stream keeps its timing but no decoder makes anything of it.
 void GarbleTsStream(Bytes& ts, int pid);
+// H.264 in a transport stream: every keyframe overwritten with fixed pseudo-random bytes from its
+// first slice on, the parameter sets before it kept. The stream opens with its picture size, but
+// with no keyframe to start from nothing in it decodes.
+void GarbleTsKeyframes(Bytes& ts, int pid);
 // The transport packets in [fromFraction, toFraction) of the file, repeated right after themselves.
 void DuplicateTsChunk(Bytes& ts, double fromFraction, double toFraction);
 // Any file: the bytes in [fromFraction, toFraction) repeated right after themselves.

@@ -1254,15 +1254,28 @@ int64_t TranscodeSession::RunPiece(
     auto copyPacket = [&](PieceState::Stream& stream, AVPacket* packet) {
         const AVStream* avStream = source.Stream(stream.source);
         const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-        if (ts == AV_NOPTS_VALUE) {
-            return;
+        int64_t us;
+        if (ts != AV_NOPTS_VALUE) {
+            us = source.ToSourceUs(ts, avStream->time_base);
+        } else {
+            // A packet whose time stamps were lost to damage still holds its frame, which may be
+            // the keyframe everything after it needs: it goes where it lies, one packet length
+            // after the one before it.
+            int64_t stepUs = packet->duration > 0 ? av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase)
+                                                  : 0;
+            if (stepUs <= 0 && stream.source == input.videoStream) {
+                stepUs = av_rescale_q(1, av_inv_q(sourceRate), MicrosecondBase);
+            }
+            us = stream.lastUs == AV_NOPTS_VALUE ? piece.startUs : stream.lastUs + std::max<int64_t>(1, stepUs);
         }
-        const int64_t us = source.ToSourceUs(ts, avStream->time_base);
         if (us >= endUs()) {
             stream.done = true;
             return;
         }
-        const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE ? source.ToSourceUs(packet->pts, avStream->time_base) : us;
+        stream.lastUs = us;
+        const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE && ts != AV_NOPTS_VALUE
+            ? source.ToSourceUs(packet->pts, avStream->time_base)
+            : us;
         if (ptsUs < piece.startUs && stream.source != input.videoStream) {
             return;
         }

@@ -159,6 +159,49 @@ std::vector<OggPage> OggPages(const Bytes& ogg)
     return pages;
 }
 
+// A PES packet of one stream: where its header starts and where each byte of its data past the
+// header lies in the file.
+struct PesUnit {
+    size_t header = 0;
+    std::vector<size_t> data;
+};
+
+std::vector<PesUnit> PesUnits(const Bytes& ts, int pid)
+{
+    std::vector<PesUnit> units;
+    for (const TsPacket& packet : TsPackets(ts)) {
+        if (packet.pid != pid || packet.payload >= TsPacketSize) {
+            continue;
+        }
+        size_t from = packet.offset + packet.payload;
+        if (PesStreamId(ts, packet) >= 0) {
+            units.emplace_back();
+            units.back().header = from;
+            from += 9 + ts[from + 8];
+        }
+        if (units.empty()) {
+            continue;
+        }
+        for (size_t i = from; i < packet.offset + TsPacketSize; ++i) {
+            units.back().data.push_back(i);
+        }
+    }
+    return units;
+}
+
+// The index in the unit's data of the first H.264 keyframe slice's NAL header (type 5, after a
+// start code); the data's size when it holds none.
+size_t KeyframeSlice(const Bytes& ts, const PesUnit& unit)
+{
+    const std::vector<size_t>& at = unit.data;
+    for (size_t i = 0; i + 3 < at.size(); ++i) {
+        if (ts[at[i]] == 0 && ts[at[i + 1]] == 0 && ts[at[i + 2]] == 1 && (ts[at[i + 3]] & 0x1f) == 5) {
+            return i + 3;
+        }
+    }
+    return at.size();
+}
+
 } // namespace
 
 Bytes Read(const std::string& path)
@@ -237,41 +280,31 @@ void GarbleTsStream(Bytes& ts, int pid)
 
 void GarbleTsKeyframes(Bytes& ts, int pid)
 {
-    // Where the bytes of each PES packet of the stream lie in the file, past its header.
-    std::vector<std::vector<size_t>> units;
-    for (const TsPacket& packet : TsPackets(ts)) {
-        if (packet.pid != pid || packet.payload >= TsPacketSize) {
-            continue;
-        }
-        size_t from = packet.offset + packet.payload;
-        if (PesStreamId(ts, packet) >= 0) {
-            units.emplace_back();
-            from += 9 + ts[from + 8];
-        }
-        if (units.empty()) {
-            continue;
-        }
-        for (size_t i = from; i < packet.offset + TsPacketSize; ++i) {
-            units.back().push_back(i);
-        }
-    }
     Noise noise;
     int garbled = 0;
-    for (const std::vector<size_t>& at : units) {
-        // The first NAL unit of a keyframe's slice (type 5) after a start code, to the unit's end.
-        for (size_t i = 0; i + 3 < at.size(); ++i) {
-            if (ts[at[i]] == 0 && ts[at[i + 1]] == 0 && ts[at[i + 2]] == 1 && (ts[at[i + 3]] & 0x1f) == 5) {
-                for (size_t j = i + 3; j < at.size(); ++j) {
-                    ts[at[j]] = noise.Next();
-                }
-                ++garbled;
-                break;
-            }
+    for (const PesUnit& unit : PesUnits(ts, pid)) {
+        const size_t slice = KeyframeSlice(ts, unit);
+        for (size_t j = slice; j < unit.data.size(); ++j) {
+            ts[unit.data[j]] = noise.Next();
         }
+        garbled += slice < unit.data.size() ? 1 : 0;
     }
     if (garbled == 0) {
         throw std::runtime_error("the stream holds no keyframe slice");
     }
+}
+
+void ClearTsKeyframeTimestamps(Bytes& ts, int pid, double atFraction)
+{
+    const size_t wanted = AlignedPacket(ts, atFraction) * TsPacketSize;
+    for (const PesUnit& unit : PesUnits(ts, pid)) {
+        if (unit.header >= wanted && KeyframeSlice(ts, unit) < unit.data.size()) {
+            // No time stamps flagged; the header keeps its length, the stamps' bytes are skipped.
+            ts[unit.header + 7] &= 0x3f;
+            return;
+        }
+    }
+    throw std::runtime_error("no keyframe of the stream after the point");
 }
 
 void DuplicateTsChunk(Bytes& ts, double fromFraction, double toFraction)

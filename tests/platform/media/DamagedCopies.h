@@ -31,6 +31,9 @@ void GarbleTsStream(Bytes& ts, int pid);
 // first slice on, the parameter sets before it kept. The stream opens with its picture size, but
 // with no keyframe to start from nothing in it decodes.
 void GarbleTsKeyframes(Bytes& ts, int pid);
+// H.264 in a transport stream: the first keyframe that starts at or after the fraction of the
+// file loses its time stamps; its data stays as it was.
+void ClearTsKeyframeTimestamps(Bytes& ts, int pid, double atFraction);
 // The transport packets in [fromFraction, toFraction) of the file, repeated right after themselves.
 void DuplicateTsChunk(Bytes& ts, double fromFraction, double toFraction);
 // Any file: the bytes in [fromFraction, toFraction) repeated right after themselves.

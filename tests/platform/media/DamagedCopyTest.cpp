@@ -292,6 +292,33 @@ INSTANTIATE_TEST_SUITE_P(Damages, UndecodablePictureTest,
             [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsKeyframes(ts, DamagedCopies::TsVideoPid(ts)); } }),
     [](const ::testing::TestParamInfo<PictureDamage>& info) { return std::string(info.param.name); });
 
+class LostKeyframeTimestampsTest : public DamagedSourceTest, public ::testing::WithParamInterface<double> { };
+
+// A keyframe whose time stamps were lost is copied where it lies: without it, every frame up to
+// the next keyframe would be lost with it.
+TEST_P(LostKeyframeTimestampsTest, CopyKeepsEveryDecodableFrame)
+{
+    const double at = GetParam();
+    const DamagedSource source(fixture, folder, TenSeconds("mpegts", "libx264", "aac", 1), [at](DamagedCopies::Bytes& ts) {
+        DamagedCopies::ClearTsKeyframeTimestamps(ts, DamagedCopies::TsVideoPid(ts), at);
+    });
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(source.damaged, target, true);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    const size_t decodable = MediaProbe::DecodeVideo(source.damaged).frames.size();
+    const DecodedVideo copied = MediaProbe::DecodeVideo(target);
+    ASSERT_GT(decodable, 200u);
+    EXPECT_GE(copied.frames.size() + 1, decodable);
+    // In its place: the picture stays in time with the sound.
+    const Kept kept = KeptIn(target);
+    EXPECT_NEAR(kept.audioEnd, kept.videoEnd, 0.5) << kept;
+    ASSERT_FALSE(copied.seconds.empty());
+    EXPECT_NEAR(copied.seconds.front(), 0.0, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, LostKeyframeTimestampsTest, ::testing::Values(0.0, 0.5),
+    [](const ::testing::TestParamInfo<double>& info) { return info.param == 0.0 ? "First" : "Middle"; });
+
 // Damaged set-up data keeps the decoder from opening; the picture still converts.
 TEST_F(DamagedSourceTest, ASoundWhoseDecoderDoesNotOpenIsLeftOut)
 {

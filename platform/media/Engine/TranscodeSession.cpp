@@ -72,6 +72,9 @@ AVRational SourceFrameRate(const AVStream& stream)
 // Log lines for mended time stamps per part; a badly damaged file has many.
 constexpr int MaxJumpLines = 20;
 
+// Frames the decoder may fail to give one after another before what it still holds is given up.
+constexpr int MaxDecodeErrorsInARow = 64;
+
 // The streams of a source whose time stamps are kept in line while it is read: the picture and
 // the sound that the job uses, and the subtitle streams it reads, whose cues come and go.
 TimestampMender MenderFor(const JobInput& input, const MediaSource& source, const std::vector<int>& subtitles)
@@ -741,12 +744,21 @@ bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeU
         filter->Pull(take);
     };
     auto decode = [&](AVPacket* packet) {
-        const int sent = avcodec_send_packet(decoder.get(), packet);
-        if (sent < 0 && sent != AVERROR_EOF && sent != AVERROR(EAGAIN)) {
-            return;
-        }
+        // As in the conversion: an error may be an earlier packet's, and the frames held still count.
+        avcodec_send_packet(decoder.get(), packet);
         FramePtr frame = MakeFrame();
-        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
+        for (int errors = 0;;) {
+            const int received = avcodec_receive_frame(decoder.get(), frame.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
+                return;
+            }
+            if (received < 0) {
+                if (++errors > MaxDecodeErrorsInARow) {
+                    return;
+                }
+                continue;
+            }
+            errors = 0;
             if (!done) {
                 filterFrame(frame.get());
             }
@@ -1233,17 +1245,23 @@ int64_t TranscodeSession::RunPiece(
     };
 
     auto decode = [&](PieceState::Stream& stream, AVPacket* packet, bool video, size_t audioIndex) {
-        const int sent = avcodec_send_packet(stream.decoder.get(), packet);
-        if (sent < 0 && sent != AVERROR_EOF && sent != AVERROR(EAGAIN)) {
-            // A damaged packet loses its frame, as players do; the rest still converts.
-            return;
-        }
+        // A damaged packet loses its frame, as players do; the rest still converts. The error may
+        // well be an earlier packet's, told by another decoding thread, so the frames the decoder
+        // holds are taken all the same: above all when it is being drained at the end.
+        avcodec_send_packet(stream.decoder.get(), packet);
         FramePtr frame = MakeFrame();
-        for (;;) {
+        for (int errors = 0;;) {
             const int received = avcodec_receive_frame(stream.decoder.get(), frame.get());
-            if (received < 0) {
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
                 return;
             }
+            if (received < 0) {
+                if (++errors > MaxDecodeErrorsInARow) {
+                    return;
+                }
+                continue;
+            }
+            errors = 0;
             if (!stream.done) {
                 filterFrame(stream, frame.get(), video, audioIndex);
             }

@@ -8,6 +8,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -436,7 +437,13 @@ void GarbleOggVorbisSetup(Bytes& ogg)
     }
 }
 
-void RemuxWithGarbledAudio(const std::string& source, const std::string& target, const std::string& muxer, int audio)
+namespace {
+
+// The file copied packet by packet into the named muxer; `choose` picks the stream to damage by
+// its index among the streams of its type, -1 for none, and `damage` changes its packets, with
+// their time in seconds.
+void RemuxWithDamage(const std::string& source, const std::string& target, const std::string& muxer,
+    AVMediaType type, int nth, const std::function<void(AVPacket&, double)>& damage)
 {
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, source.c_str(), nullptr, nullptr) < 0) {
@@ -457,8 +464,8 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
         || avformat_alloc_output_context2(&output, nullptr, muxer.c_str(), target.c_str()) < 0) {
         fail("no muxer " + muxer);
     }
-    int garbled = -1;
-    int audioSeen = 0;
+    int damaged = -1;
+    int seen = 0;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         AVStream* stream = avformat_new_stream(output, nullptr);
         if (!stream || avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar) < 0) {
@@ -466,26 +473,24 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
         }
         stream->codecpar->codec_tag = 0;
         stream->time_base = input->streams[i]->time_base;
-        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && audioSeen++ == audio) {
-            garbled = int(i);
+        if (input->streams[i]->codecpar->codec_type == type && seen++ == nth) {
+            damaged = int(i);
         }
     }
-    if (garbled < 0) {
-        fail("no audio stream " + std::to_string(audio));
+    if (damaged < 0) {
+        fail(std::string("no ") + av_get_media_type_string(type) + " stream " + std::to_string(nth));
     }
     if (avio_open(&output->pb, target.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(output, nullptr) < 0) {
         fail("cannot start writing");
     }
-    Noise noise;
     while (av_read_frame(input, packet) >= 0) {
         const int index = packet->stream_index;
-        if (index == garbled) {
+        if (index == damaged) {
             if (av_packet_make_writable(packet) < 0) {
                 fail("cannot change a packet");
             }
-            for (int i = 0; i < packet->size; ++i) {
-                packet->data[i] = noise.Next();
-            }
+            const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            damage(*packet, ts == AV_NOPTS_VALUE ? -1.0 : double(ts) * av_q2d(input->streams[index]->time_base));
         }
         av_packet_rescale_ts(packet, input->streams[index]->time_base, output->streams[index]->time_base);
         if (av_interleaved_write_frame(output, packet) < 0) {
@@ -499,6 +504,36 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
     avio_closep(&output->pb);
     avformat_free_context(output);
     avformat_close_input(&input);
+}
+
+} // namespace
+
+void RemuxWithGarbledAudio(const std::string& source, const std::string& target, const std::string& muxer, int audio)
+{
+    Noise noise;
+    RemuxWithDamage(source, target, muxer, AVMEDIA_TYPE_AUDIO, audio, [&](AVPacket& packet, double) {
+        for (int i = 0; i < packet.size; ++i) {
+            packet.data[i] = noise.Next();
+        }
+    });
+}
+
+void RemuxWithBrokenPicture(const std::string& source, const std::string& target, const std::string& muxer,
+    double atSeconds)
+{
+    bool broken = false;
+    RemuxWithDamage(source, target, muxer, AVMEDIA_TYPE_VIDEO, 0, [&](AVPacket& packet, double seconds) {
+        if (broken || seconds < atSeconds || packet.size < 4) {
+            return;
+        }
+        // The first NAL unit says it runs far past the packet.
+        packet.data[0] = 0x7f;
+        packet.data[1] = packet.data[2] = packet.data[3] = 0xff;
+        broken = true;
+    });
+    if (!broken) {
+        throw std::runtime_error("no picture after the time in " + source);
+    }
 }
 
 } // namespace DamagedCopies

@@ -52,6 +52,11 @@ void GarbleOggVorbisSetup(Bytes& ogg);
 // data of every packet of the n-th audio stream overwritten with fixed pseudo-random bytes. The
 // stream keeps its set-up data and timing, so it opens as it did, but nothing in it decodes.
 void RemuxWithGarbledAudio(const std::string& source, const std::string& target, const std::string& muxer, int audio);
+// The same with H.264 in length-prefixed form (MP4, Matroska): the first picture at or after the
+// time has its first NAL unit's length made to run far past the packet, so the decoder refuses
+// that one packet.
+void RemuxWithBrokenPicture(const std::string& source, const std::string& target, const std::string& muxer,
+    double atSeconds);
 
 } // namespace DamagedCopies
 } // namespace Test

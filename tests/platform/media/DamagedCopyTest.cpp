@@ -319,6 +319,45 @@ TEST_P(LostKeyframeTimestampsTest, CopyKeepsEveryDecodableFrame)
 INSTANTIATE_TEST_SUITE_P(Where, LostKeyframeTimestampsTest, ::testing::Values(0.0, 0.5),
     [](const ::testing::TestParamInfo<double>& info) { return info.param == 0.0 ? "First" : "Middle"; });
 
+struct BrokenPicture {
+    const char* container;
+    const char* muxer;
+    double atSeconds;
+};
+
+void PrintTo(const BrokenPicture& c, std::ostream* out)
+{
+    *out << c.container << " at " << c.atSeconds << " s";
+}
+
+class BrokenPictureTest : public DamagedSourceTest, public ::testing::WithParamInterface<BrokenPicture> { };
+
+// A picture the decoder refuses costs that picture only, also when the refusal is told while
+// the decoder is drained at the end (with several decoding threads it is told frames later).
+TEST_P(BrokenPictureTest, CostsOnlyItself)
+{
+    const BrokenPicture& c = GetParam();
+    const std::string original = fixture.Make(TenSeconds(c.container, "libx264", "aac", 1));
+    const std::string damaged = Out(std::string("broken.") + c.container);
+    DamagedCopies::RemuxWithBrokenPicture(original, damaged, c.muxer, c.atSeconds);
+    const size_t decodable = MediaProbe::DecodeVideo(damaged).frames.size();
+    ASSERT_GT(decodable, 200u);
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(damaged, target);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    const Kept kept = KeptIn(target);
+    EXPECT_GE(kept.videoSeconds * 25.0 + 1.0, double(decodable)) << kept;
+    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.2) << kept;
+    EXPECT_NEAR(kept.audioSeconds, 10.0, 0.2) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, BrokenPictureTest,
+    ::testing::Values(BrokenPicture { "mp4", "mp4", 9.8 }, BrokenPicture { "mp4", "mp4", 5.0 },
+        BrokenPicture { "matroska", "matroska", 9.8 }),
+    [](const ::testing::TestParamInfo<BrokenPicture>& info) {
+        return std::string(info.param.muxer) + (info.param.atSeconds > 9.0 ? "NearTheEnd" : "Midway");
+    });
+
 // Damaged set-up data keeps the decoder from opening; the picture still converts.
 TEST_F(DamagedSourceTest, ASoundWhoseDecoderDoesNotOpenIsLeftOut)
 {

@@ -1200,10 +1200,15 @@ int64_t TranscodeSession::RunPiece(
         int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         int64_t us;
         if (ts == AV_NOPTS_VALUE) {
-            if (stream.lastUs == AV_NOPTS_VALUE) {
+            if (stream.lastUs != AV_NOPTS_VALUE) {
+                us = stream.lastUs + 1;
+            } else if (piece.startUs == 0) {
+                // The first frame of the source lost its time to damage; it is shown first all the
+                // same. After a seek the first frame may lie before the part, so it is passed over.
+                us = 0;
+            } else {
                 return;
             }
-            us = stream.lastUs + 1;
         } else {
             us = source.ToSourceUs(ts, avStream->time_base);
         }
@@ -1279,8 +1284,8 @@ int64_t TranscodeSession::RunPiece(
             // A packet whose time stamps were lost to damage still holds its frame, which may be
             // the keyframe everything after it needs: it goes where it lies, one packet length
             // after the one before it.
-            int64_t stepUs = packet->duration > 0 ? av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase)
-                                                  : 0;
+            int64_t stepUs
+                = packet->duration > 0 ? av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase) : 0;
             if (stepUs <= 0 && stream.source == input.videoStream) {
                 stepUs = av_rescale_q(1, av_inv_q(sourceRate), MicrosecondBase);
             }

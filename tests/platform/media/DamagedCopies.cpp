@@ -442,8 +442,8 @@ namespace {
 // The file copied packet by packet into the named muxer; `choose` picks the stream to damage by
 // its index among the streams of its type, -1 for none, and `damage` changes its packets, with
 // their time in seconds.
-void RemuxWithDamage(const std::string& source, const std::string& target, const std::string& muxer,
-    AVMediaType type, int nth, const std::function<void(AVPacket&, double)>& damage)
+void RemuxWithDamage(const std::string& source, const std::string& target, const std::string& muxer, AVMediaType type,
+    int nth, const std::function<void(AVPacket&, double)>& damage)
 {
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, source.c_str(), nullptr, nullptr) < 0) {
@@ -518,8 +518,8 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
     });
 }
 
-void RemuxWithBrokenPicture(const std::string& source, const std::string& target, const std::string& muxer,
-    double atSeconds)
+void RemuxWithBrokenPicture(
+    const std::string& source, const std::string& target, const std::string& muxer, double atSeconds)
 {
     bool broken = false;
     RemuxWithDamage(source, target, muxer, AVMEDIA_TYPE_VIDEO, 0, [&](AVPacket& packet, double seconds) {

@@ -55,8 +55,8 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
 // The same with H.264 in length-prefixed form (MP4, Matroska): the first picture at or after the
 // time has its first NAL unit's length made to run far past the packet, so the decoder refuses
 // that one packet.
-void RemuxWithBrokenPicture(const std::string& source, const std::string& target, const std::string& muxer,
-    double atSeconds);
+void RemuxWithBrokenPicture(
+    const std::string& source, const std::string& target, const std::string& muxer, double atSeconds);
 
 } // namespace DamagedCopies
 } // namespace Test

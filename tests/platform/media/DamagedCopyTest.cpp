@@ -284,40 +284,47 @@ TEST_P(UndecodablePictureTest, LeavesTheSoundAndNoEmptyPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, UndecodablePictureTest,
-    ::testing::Values(PictureDamage { "EveryPacketGarbled",
-                          [](DamagedCopies::Bytes& ts) {
-                              DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsVideoPid(ts));
-                          } },
+    ::testing::Values(
+        PictureDamage { "EveryPacketGarbled",
+            [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsVideoPid(ts)); } },
         PictureDamage { "KeyframesGarbled",
             [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsKeyframes(ts, DamagedCopies::TsVideoPid(ts)); } }),
     [](const ::testing::TestParamInfo<PictureDamage>& info) { return std::string(info.param.name); });
 
-class LostKeyframeTimestampsTest : public DamagedSourceTest, public ::testing::WithParamInterface<double> { };
+class LostKeyframeTimestampsTest : public DamagedSourceTest,
+                                   public ::testing::WithParamInterface<std::tuple<double, bool>> { };
 
-// A keyframe whose time stamps were lost is copied where it lies: without it, every frame up to
-// the next keyframe would be lost with it.
-TEST_P(LostKeyframeTimestampsTest, CopyKeepsEveryDecodableFrame)
+// A keyframe whose time stamps were lost is kept where it lies, converted or copied: without it,
+// every frame up to the next keyframe would be lost with it, and a first frame lost would start
+// the picture late.
+TEST_P(LostKeyframeTimestampsTest, KeepsEveryDecodableFrame)
 {
-    const double at = GetParam();
-    const DamagedSource source(fixture, folder, TenSeconds("mpegts", "libx264", "aac", 1), [at](DamagedCopies::Bytes& ts) {
-        DamagedCopies::ClearTsKeyframeTimestamps(ts, DamagedCopies::TsVideoPid(ts), at);
-    });
+    const double at = std::get<0>(GetParam());
+    const bool copy = std::get<1>(GetParam());
+    const DamagedSource source(
+        fixture, folder, TenSeconds("mpegts", "libx264", "aac", 1), [at](DamagedCopies::Bytes& ts) {
+            DamagedCopies::ClearTsKeyframeTimestamps(ts, DamagedCopies::TsVideoPid(ts), at);
+        });
     const std::string target = Out("out.mkv");
-    const Proc::JobResult result = Convert(source.damaged, target, true);
+    const Proc::JobResult result = Convert(source.damaged, target, copy);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     const size_t decodable = MediaProbe::DecodeVideo(source.damaged).frames.size();
-    const DecodedVideo copied = MediaProbe::DecodeVideo(target);
+    const DecodedVideo output = MediaProbe::DecodeVideo(target);
     ASSERT_GT(decodable, 200u);
-    EXPECT_GE(copied.frames.size() + 1, decodable);
+    EXPECT_GE(output.frames.size() + 1, decodable);
+    ASSERT_FALSE(output.seconds.empty());
+    EXPECT_NEAR(output.seconds.front(), 0.0, 0.1);
     // In its place: the picture stays in time with the sound.
     const Kept kept = KeptIn(target);
     EXPECT_NEAR(kept.audioEnd, kept.videoEnd, 0.5) << kept;
-    ASSERT_FALSE(copied.seconds.empty());
-    EXPECT_NEAR(copied.seconds.front(), 0.0, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Where, LostKeyframeTimestampsTest, ::testing::Values(0.0, 0.5),
-    [](const ::testing::TestParamInfo<double>& info) { return info.param == 0.0 ? "First" : "Middle"; });
+INSTANTIATE_TEST_SUITE_P(Where, LostKeyframeTimestampsTest,
+    ::testing::Combine(::testing::Values(0.0, 0.5), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<double, bool>>& info) {
+        return std::string(std::get<0>(info.param) == 0.0 ? "First" : "Middle")
+            + (std::get<1>(info.param) ? "Copied" : "Converted");
+    });
 
 struct BrokenPicture {
     const char* container;

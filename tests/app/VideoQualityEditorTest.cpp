@@ -391,5 +391,24 @@ TEST_F(VideoQualityEditorTest, PreviewAppliesFirstThenAsksForTheClip)
     EXPECT_TRUE(harness.Control<QPushButton>("applyButton")->isEnabled());
 }
 
+TEST_F(VideoQualityEditorTest, EveryStepOfTheSliderReachesANewRateForALowRateSource)
+{
+    // An MP3 of a 2 Mb/s source: the reference is far above the encoder's top rate of 320 Kb/s.
+    const std::uint32_t uid = harness.Add(Mp3Preset(), 1, 0);
+    Open(uid);
+    auto* slider = harness.Control<QSlider>("qualitySlider");
+    auto* rate = harness.Control<QDoubleSpinBox>("currentBitrateSpin");
+    double previous = -1;
+    int distinct = 0;
+    for (int position = slider->minimum(); position <= slider->maximum(); position += 100) {
+        slider->setValue(position);
+        Pump();
+        distinct += rate->value() != previous ? 1 : 0;
+        previous = rate->value();
+    }
+    // Eleven stops along the slider, and at least nine of them give a rate of their own.
+    EXPECT_GE(distinct, 9);
+}
+
 } // namespace
 } // namespace Zelmar

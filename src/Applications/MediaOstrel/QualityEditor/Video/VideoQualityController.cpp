@@ -354,7 +354,14 @@ void VideoQualityController::UpdateEditor()
     const QSignalBlocker blocker(m_editor.data());
     if (m_hasStreams && m_bitrateEditable) {
         m_editor->SetEditable(true, false);
-        m_editor->SetBitrateRange(m_outputBitrate, m_minimumBitrate, m_maximumBitrate, m_referenceBitrate);
+        // A source whose rate lies outside the range (a tiny clip below the lowest rate) would leave
+        // most of the slider mapped beyond the range's end, where every position gives the same
+        // clamped rate: its middle then stands for the middle of the range. The level still
+        // compares with the real reference.
+        const bool inside = m_referenceBitrate > m_minimumBitrate && m_referenceBitrate < m_maximumBitrate;
+        const std::uint64_t sliderReference
+            = inside ? m_referenceBitrate : m_minimumBitrate + (m_maximumBitrate - m_minimumBitrate) / 2;
+        m_editor->SetBitrateRange(m_outputBitrate, m_minimumBitrate, m_maximumBitrate, sliderReference);
         m_editor->SetFileSizeRange(m_minimumSize, m_maximumSize);
         m_editor->SetBitrateType(m_bitrateType);
         m_editor->SetApplyToAll(m_applyToAll);

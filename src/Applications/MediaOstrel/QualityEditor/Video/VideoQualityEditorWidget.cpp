@@ -313,6 +313,9 @@ void VideoQualityEditorWidget::SetTexts()
     w.applyButton->setText(Tr("Apply"));
     w.resetButton->setText(Tr("Reset"));
     w.applyToAllLabel->SetOriginalText(Tr("Apply bitrate to all files"));
+    // The label would otherwise be squeezed to a few letters by the fixed-width pop-up.
+    w.applyToAllLabel->setMinimumWidth(
+        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr("Apply bitrate to all files")) + 8);
     w.applyToAllCheckBox->setAccessibleName(Tr("Apply bitrate to all files"));
     w.qualitySlider->setAccessibleName(Tr("Size:"));
     w.sliderVBR->setAccessibleName(Tr("Quality:"));

@@ -393,8 +393,27 @@ TEST_F(VideoQualityEditorTest, PreviewAppliesFirstThenAsksForTheClip)
 
 TEST_F(VideoQualityEditorTest, EveryStepOfTheSliderReachesANewRateForALowRateSource)
 {
-    // An MP3 of a 2 Mb/s source: the reference is far above the encoder's top rate of 320 Kb/s.
-    const std::uint32_t uid = harness.Add(Mp3Preset(), 1, 0);
+    // A tiny clip of 50 Kb/s video, below the lowest rate the editor offers.
+    const std::uint32_t uid = harness.core.AddItem(ioPath("/nowhere/tiny.mp4"), Mp4Preset());
+    DataItem::AnalysisResult result;
+    result.status = DataItemStatusReady;
+    ModelStreamInfo video;
+    video.kind = ModelStreamInfo::KIND_VIDEO;
+    video.codecId = "h264";
+    video.width = 320;
+    video.height = 240;
+    video.bitrate = 50000;
+    result.video.push_back(video);
+    result.metadata.duration = 10 * AV_TIME_SECOND;
+    harness.core.GetItem(uid)->SetAnalysisResult(result);
+    harness.core.NotifyItemChanged(uid);
+    Pump();
+    harness.core.GetItem(uid)->SetTrimmedPreset([&] {
+        TrimmedPreset automatic = harness.Written(uid);
+        automatic.SetAutoBitrate();
+        automatic.modified = false;
+        return automatic;
+    }());
     Open(uid);
     auto* slider = harness.Control<QSlider>("qualitySlider");
     auto* rate = harness.Control<QDoubleSpinBox>("currentBitrateSpin");
@@ -408,6 +427,8 @@ TEST_F(VideoQualityEditorTest, EveryStepOfTheSliderReachesANewRateForALowRateSou
     }
     // Eleven stops along the slider, and at least nine of them give a rate of their own.
     EXPECT_GE(distinct, 9);
+    // Twice the source's rate and more is the best the source allows.
+    EXPECT_EQ(harness.Control<QLabel>("currentQualityLabel")->text(), "Best");
 }
 
 } // namespace

@@ -431,5 +431,32 @@ TEST_F(VideoQualityEditorTest, EveryStepOfTheSliderReachesANewRateForALowRateSou
     EXPECT_EQ(harness.Control<QLabel>("currentQualityLabel")->text(), "Best");
 }
 
+// The row and the editor name one level for an item, whichever page the preset opens on.
+class RowAndEditorLevel : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(RowAndEditorLevel, AgreeBeforeAnyEdit)
+{
+    QualityHarness harness;
+    const std::string name = GetParam();
+    const std::uint32_t uid = harness.Add(name == "AviMpeg4Vbr" ? Mpeg4AviPreset()
+            : name == "WebmVp9"                                 ? Vp9WebmPreset()
+            : name == "Mp3"                                     ? Mp3Preset()
+                                                                : Mp4Preset(),
+        1, name == "Mp3" ? 0 : 1);
+    if (name == "Mp4H264Vbr") {
+        TrimmedPreset vbr = harness.Written(uid);
+        vbr.SetVBR(16);
+        harness.core.GetItem(uid)->SetTrimmedPreset(vbr);
+    }
+    VideoQualityController controller(&harness.core);
+    controller.SetItem(uid);
+    EXPECT_EQ(harness.RowLevel(uid), controller.GetQualityLevel());
+    EXPECT_NE(controller.GetQualityLevel(), Ostrel::QualityLevelUndefined);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, RowAndEditorLevel,
+    ::testing::Values("Mp4H264", "Mp4H264Vbr", "AviMpeg4Vbr", "WebmVp9", "Mp3"),
+    [](const auto& info) { return std::string(info.param); });
+
 } // namespace
 } // namespace Zelmar

@@ -170,11 +170,13 @@ void FileListRows::OpenQualityEditor(std::uint32_t itemUid, QWidget* anchor)
     m_qualityEditor = factory;
     QWidget* editor = factory->GetEditor();
     editor->setWindowFlags(Qt::Popup);
-    editor->installEventFilter(new HideWatcher(factory, [this, factory] {
+    auto* watcher = new HideWatcher(factory, [this, factory] {
         if (m_qualityEditor == factory) {
             CloseQualityEditor(true);
         }
-    }));
+    });
+    watcher->setObjectName(QStringLiteral("qualityEditorHideWatcher"));
+    editor->installEventFilter(watcher);
     editor->adjustSize();
     if (anchor) {
         QPoint place = anchor->mapToGlobal(QPoint(0, anchor->height()));
@@ -204,7 +206,7 @@ void FileListRows::CloseQualityEditor(bool apply)
         factory->GetController()->Apply();
     }
     if (QWidget* editor = factory->GetEditor()) {
-        editor->removeEventFilter(factory->findChild<QObject*>());
+        editor->removeEventFilter(factory->findChild<QObject*>(QStringLiteral("qualityEditorHideWatcher")));
         editor->hide();
     }
     factory->deleteLater();

@@ -112,6 +112,13 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     // The live rows, the output name pop-up and the header's counts.
     m_fileListRows = new FileListRows(
         m_mainWindow.GetFileListView(), m_listModel, &m_model, m_mainWindow.GetItemListHeader(), this);
+    // The quality pop-up's preview clip goes through the window's own requests.
+    connect(m_fileListRows, &FileListRows::PreviewClipRequested, &m_mainWindow, &IMainWindowSignals::PreviewClipRequested);
+    connect(m_fileListRows, &FileListRows::PreviewClipAborted, &m_mainWindow, &IMainWindowSignals::PreviewClipAborted);
+    connect(&m_mainWindow, &IMainWindowSignals::PreviewClipStatusUpdated, m_fileListRows,
+        &FileListRows::PreviewClipStatusUpdated);
+    connect(&m_mainWindow, &IMainWindowSignals::PreviewClipProgressUpdated, m_fileListRows,
+        &FileListRows::PreviewClipProgressUpdated);
     // Added files are analysed on the queue's workers; a model that already has a queue keeps it.
     if (!m_model.GetMediaInfoExtractionQueue()) {
         m_mediaInfoQueue = MediaInfoExtractorQueue::Create(m_model);

@@ -41,6 +41,7 @@ namespace Ostrel {
 class SingleItemJob;
 }
 class FileListRows;
+class PresetsController;
 class MediaFileListModel;
 class Transcoder;
 class TranscoderModel;
@@ -169,6 +170,8 @@ private:
     QSoundEffect* m_sound = nullptr;
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     Conf::IPresetPtr m_currentPreset;
+    // Declared after the storage it observes, so it goes first.
+    std::shared_ptr<PresetsController> m_presetsController;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
     QTimer m_joinStateUpdate;
 };

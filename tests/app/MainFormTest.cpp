@@ -790,6 +790,44 @@ TEST_F(MainWindowConversionTest, ChoosingAPresetTileAppliesItToTheListAndTheBott
     })) << "the listed file converts to the chosen preset";
 }
 
+TEST_F(MainWindowConversionTest, APresetChosenFromAGroupPopupConvertsTheListToItAndLeadsThePopularTab)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
+    PresetsWidget* panel = form.GetPresetsPanel();
+    QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("audioTabButton")), Qt::LeftButton);
+    ASSERT_EQ(panel->GetCurrentTab(), PresetsWidget::AudioTab);
+    QListWidget* groups = panel->GetListWidget(PresetsWidget::AudioTab);
+    QListWidgetItem* mp3 = PresetsWidget::FindItem(groups, QStringLiteral("format_mp3"), PresetsWidget::GroupTagRole);
+    ASSERT_NE(mp3, nullptr) << "the Audio tab has an MP3 group";
+    groups->scrollToItem(mp3);
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualItemRect(mp3).center());
+    QListWidget* popup = panel->GetGroupList();
+    ASSERT_TRUE(popup->isVisible());
+    QListWidgetItem* row = PresetsWidget::FindItem(popup, QStringLiteral("mp3_128"), PresetsWidget::PresetIdRole);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualItemRect(row).center());
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "mp3_128");
+    EXPECT_EQ(ui.presetNameLabel->text(), panel->GetCurrentItem()->data(PresetsWidget::PresetNameRole).toString());
+
+    ui.start->click();
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 120000));
+    EXPECT_EQ(completions, std::vector<bool> { true });
+    const QStringList outputs = Outputs();
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QLatin1Char(',')).toStdString();
+    const Zelmar::Test::ProbedFile probed
+        = Zelmar::Test::MediaProbe::Probe(QDir(output.path()).filePath(outputs[0]).toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_EQ(probed.formatName, "mp3");
+    ASSERT_EQ(probed.streams.size(), 1u);
+    EXPECT_EQ(probed.streams[0].type, "audio");
+    EXPECT_EQ(probed.streams[0].codec, "mp3");
+    EXPECT_EQ(panel->GetList()->item(0)->data(PresetsWidget::PresetIdRole).toString(), QStringLiteral("mp3_128"))
+        << "the preset a conversion used leads the Popular tab";
+}
+
 struct SessionEndCase {
     const char* name;
     QMessageBox::StandardButton answer;

@@ -194,7 +194,9 @@ void PresetsFiller::FillGroupList(QListWidget* list, const std::vector<Conf::IPr
     list->clear();
     for (const Conf::IPresetPtr& preset : presets) {
         if (preset) {
-            list->addItem(CreatePresetItem(preset, Utf8(m_storage->LocalizedName(preset)), PresetsWidget::NoTab));
+            QListWidgetItem* item = CreatePresetItem(preset, Utf8(m_storage->LocalizedName(preset)), PresetsWidget::NoTab);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            list->addItem(item);
         }
     }
 }

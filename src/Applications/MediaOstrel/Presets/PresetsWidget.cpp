@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -63,7 +64,7 @@ QListWidget* MakePopupList(QWidget* parent, const QString& name)
     list->setWindowFlags(Qt::Popup);
     list->setMouseTracking(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setIconSize(QSize(32, 32));
+    list->setIconSize(QSize(48, 48));
     list->setUniformItemSizes(true);
     list->viewport()->setAttribute(Qt::WA_Hover);
     list->hide();
@@ -86,6 +87,30 @@ public:
     }
 };
 
+// A popup list closes on Escape and on a press outside it (which a popup receives itself while it
+// holds the mouse), as menus do.
+class PopupCloseFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* popup = qobject_cast<QWidget*>(watched);
+        if (!popup) {
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            popup->hide();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress
+            && !popup->rect().contains(static_cast<QMouseEvent*>(event)->pos())) {
+            popup->hide();
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 PresetsWidget::PresetsWidget(QWidget* parent)
@@ -105,6 +130,9 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     // The search popup must not take the keyboard from the search field while the user types.
     m_searchList->setAttribute(Qt::WA_ShowWithoutActivating);
     m_searchList->setWindowFlags(Qt::ToolTip);
+    for (QListWidget* popup : { m_groupList, m_searchList }) {
+        popup->installEventFilter(new PopupCloseFilter(popup));
+    }
 
     auto* top = new QHBoxLayout;
     top->setSpacing(3);
@@ -304,6 +332,8 @@ void PresetsWidget::SetCurrentTab(int tab)
         return;
     }
     ClearSelection();
+    m_groupList->hide();
+    m_searchList->hide();
     if (tab == UsersTab && m_lists[UsersTab]->count() == 0) {
         tab = PopularTab;
     }
@@ -459,6 +489,7 @@ void PresetsWidget::ShowGroupPresets(const std::vector<std::string>& ids, const 
         QListWidgetItem* item = PresetsFiller::CreatePresetItem(
             preset, QString::fromStdString(m_storage->LocalizedName(preset)), GetCurrentTab());
         item->setSizeHint(QSize(PopupWidth - 24, PopupRowHeight));
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_groupList->addItem(item);
     }
     m_searchList->hide();

@@ -1,3 +1,4 @@
+#include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
 #include "Presets/PresetsFiller.h"
 #include "Presets/PresetsHistoryManager.h"
@@ -22,8 +23,10 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+using Zelmar::AccelerationCapabilitiesHandler;
 using Zelmar::PresetsController;
 using Zelmar::PresetsFiller;
 using Zelmar::PresetsHistoryManager;
@@ -365,6 +368,71 @@ TEST_F(PresetsBrowserTest, AUserPresetIsStoredAndOfferedAtOnceAndDeletedOnlyAfte
     auto reloaded = PresetStorage::Create();
     reloaded->LoadPresets(Standard(), User());
     EXPECT_FALSE(reloaded->GetPreset(id)) << "the deletion is stored";
+}
+
+struct BadgeCase {
+    const char* name;
+    Zelmar::TranscodingFeatures features;
+    int kind;
+};
+
+class AccelerationBadgeTest : public PresetsBrowserTest, public testing::WithParamInterface<BadgeCase> { };
+
+TEST_P(AccelerationBadgeTest, ThePresetsTilesFollowTheCoresReport)
+{
+    Controller();
+    AccelerationCapabilitiesHandler* handler = m_widget.GetAccelerationCapabilitiesHandler();
+    QSignalSpy updated(handler, &AccelerationCapabilitiesHandler::UpdateCurrentPresetAcceleration);
+    m_widget.SetCurrentPreset(m_storage->GetPreset("mp4_b"), PresetsWidget::PopularTab);
+    // Reported from a worker thread, as the core does.
+    std::thread([&] { handler->OnPresetsCapabilitiesChanged({ { "mp4_b", GetParam().features } }); }).join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updated.count() == 1; }, 2000));
+    QListWidgetItem* tile
+        = PresetsWidget::FindItem(Tab(PresetsWidget::PopularTab), "mp4_b", PresetsWidget::PresetIdRole);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->data(AccelerationCapabilitiesHandler::AccelerationRole).toInt(), GetParam().kind);
+    EXPECT_EQ(m_widget.GetCurrentItem()->data(AccelerationCapabilitiesHandler::AccelerationRole).toInt(),
+        GetParam().kind);
+    QListWidgetItem* other
+        = PresetsWidget::FindItem(Tab(PresetsWidget::PopularTab), "mp4_a", PresetsWidget::PresetIdRole);
+    EXPECT_EQ(other->data(AccelerationCapabilitiesHandler::AccelerationRole).toInt(),
+        AccelerationCapabilitiesHandler::KindNone);
+    for (int row = 0; row < Tab(PresetsWidget::VideoTab)->count(); ++row) {
+        EXPECT_FALSE(Tab(PresetsWidget::VideoTab)
+                         ->item(row)
+                         ->data(AccelerationCapabilitiesHandler::AccelerationRole)
+                         .isValid())
+            << "group tiles carry no badge";
+    }
+    // The Popular tab built again after the report is marked at once.
+    Controller().AddToHistory(m_storage->GetPreset("mp4_b"));
+    EXPECT_EQ(Tab(PresetsWidget::PopularTab)->item(0)->data(AccelerationCapabilitiesHandler::AccelerationRole).toInt(),
+        GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AccelerationBadgeTest,
+    testing::Values(BadgeCase { "Hyperpass", Zelmar::TranscodingFeaturesHyperpass, AccelerationCapabilitiesHandler::KindHyperpass },
+        BadgeCase { "Intel", Zelmar::TranscodingFeaturesIntel, AccelerationCapabilitiesHandler::KindIntel },
+        BadgeCase { "Nvidia", Zelmar::TranscodingFeaturesNvidia, AccelerationCapabilitiesHandler::KindNvidia },
+        BadgeCase { "Amd", Zelmar::TranscodingFeaturesAmd, AccelerationCapabilitiesHandler::KindAmd },
+        BadgeCase { "Unknown", static_cast<Zelmar::TranscodingFeatures>(3), AccelerationCapabilitiesHandler::KindNone }),
+    [](const testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PresetsBrowserTest, TheSameReportTwiceChangesNothingAndAChangedOneMovesTheBadge)
+{
+    Controller();
+    AccelerationCapabilitiesHandler* handler = m_widget.GetAccelerationCapabilitiesHandler();
+    QSignalSpy updated(handler, &AccelerationCapabilitiesHandler::UpdateCurrentPresetAcceleration);
+    handler->OnPresetsCapabilitiesChanged({ { "mp4_a", Zelmar::TranscodingFeaturesNvidia } });
+    handler->OnPresetsCapabilitiesChanged({ { "mp4_a", Zelmar::TranscodingFeaturesNvidia } });
+    QTest::qWait(50);
+    EXPECT_EQ(updated.count(), 1);
+    handler->OnPresetsCapabilitiesChanged({ { "mp4_a", Zelmar::TranscodingFeaturesAmd } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updated.count() == 2; }, 2000));
+    EXPECT_EQ(PresetsWidget::FindItem(Tab(PresetsWidget::PopularTab), "mp4_a", PresetsWidget::PresetIdRole)
+                  ->data(AccelerationCapabilitiesHandler::AccelerationRole)
+                  .toInt(),
+        AccelerationCapabilitiesHandler::KindAmd);
 }
 
 TEST_F(PresetsBrowserTest, InitializingWithoutAStorageIsRefused)

@@ -6,7 +6,9 @@
 #include "FileList/FileListRows.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Presets/DefaultPresetInitializer.h"
+#include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
+#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "Presets/PresetsWidget.h"
 #include "Constants/ProgramConstants.h"
 #include "app/AppCore/ICustomizationManager.h"
@@ -245,6 +247,13 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
 TranscoderMediator::~TranscoderMediator()
 {
+    if (m_featuresManager) {
+        if (m_accelerationHandler) {
+            m_featuresManager->RemoveHandler(m_accelerationHandler.data());
+        }
+        m_model.UnregisterEventHandler(m_featuresManager.get());
+        m_featuresManager.reset();
+    }
     if (TranscoderMediatorProxy::GetInstance().GetExtractSubtitles() == this) {
         TranscoderMediatorProxy::GetInstance().SetExtractSubtitles(nullptr);
     }
@@ -326,6 +335,19 @@ void TranscoderMediator::FillPresetsPanel()
         });
     }
     m_presetsController->FillAllPresets();
+    if (!m_featuresManager && m_presetStorage) {
+        // The badges of the preset lists follow what the core finds this machine can accelerate.
+        m_featuresManager = TranscoderFeaturesManager::Create(m_model, m_presetStorage);
+        m_model.RegisterEventHandler(m_featuresManager.get());
+        AccelerationCapabilitiesHandler* handler = panel->GetAccelerationCapabilitiesHandler();
+        m_accelerationHandler = handler;
+        m_featuresManager->AddHandler(handler);
+        // A window that goes first takes its handler along: the core must stop calling it.
+        connect(handler, &QObject::destroyed, this, [manager = m_featuresManager, handler] {
+            manager->RemoveHandler(handler);
+        });
+        m_featuresManager->UpdateCapabilities();
+    }
 }
 
 void TranscoderMediator::SelectInitialPreset()

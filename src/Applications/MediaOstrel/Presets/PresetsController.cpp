@@ -71,6 +71,7 @@ void PresetsController::FillAllPresets()
     }
     m_filling = false;
     m_widget->UpdateUserPresetsTab();
+    m_widget->UpdateAccelerationMarks();
     m_widget->SelectCurrentPreset();
 }
 
@@ -81,6 +82,7 @@ void PresetsController::AddToHistory(const Conf::IPresetPtr& preset)
     }
     m_filler.History().AddPreset(preset->GetId());
     m_filler.FillRecentPresets(m_widget->GetListWidget(PresetsWidget::PopularTab), {});
+    m_widget->UpdateAccelerationMarks();
     m_widget->SelectCurrentPreset();
 }
 
@@ -103,6 +105,7 @@ void PresetsController::OnRemoveFromFeatured(const std::string& id)
     }
     m_filler.History().RemovePreset(id);
     m_filler.FillRecentPresets(m_widget->GetListWidget(PresetsWidget::PopularTab), {});
+    m_widget->UpdateAccelerationMarks();
     m_widget->SelectCurrentPreset();
 }
 

@@ -1,5 +1,7 @@
 #include "Presets/PresetsWidget.h"
 
+#include "Presets/AccelerationCapabilitiesHandler.h"
+#include "Presets/PresetItemDelegate.h"
 #include "Presets/PresetsFiller.h"
 
 #include <QAction>
@@ -125,6 +127,7 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     , m_scrollRightButton(new QPushButton(this))
     , m_stack(new QStackedWidget(this))
     , m_searchTimer(new QTimer(this))
+    , m_acceleration(new AccelerationCapabilitiesHandler(this))
 {
     resize(602, 245);
     // The search popup must not take the keyboard from the search field while the user types.
@@ -267,6 +270,17 @@ PresetsWidget::PresetsWidget(QWidget* parent)
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
+    auto* delegate = new PresetItemDelegate(this);
+    for (QListWidget* list : m_lists) {
+        list->setItemDelegate(delegate);
+        m_acceleration->AddList(list);
+    }
+    for (QListWidget* popup : { m_groupList, m_searchList }) {
+        popup->setItemDelegate(delegate);
+        m_acceleration->AddList(popup);
+    }
+    connect(m_acceleration, &AccelerationCapabilitiesHandler::UpdateCurrentPresetAcceleration, this,
+        [this] { m_acceleration->UpdateItemAcceleration(m_currentItem); });
     Retranslate();
     SetCurrentTab(PopularTab);
     UpdateUserPresetsTab();
@@ -385,6 +399,7 @@ void PresetsWidget::SetCurrentPreset(const Conf::IPresetPtr& preset, int listKin
     const QString name = QString::fromStdString(m_storage ? m_storage->LocalizedName(preset) : preset->GetName());
     QListWidgetItem* previous = m_currentItem;
     m_currentItem = PresetsFiller::CreatePresetItem(preset, name, listKind);
+    m_acceleration->UpdateItemAcceleration(m_currentItem);
     delete previous;
     emit CurrentPresetChanged(m_currentItem);
 }
@@ -493,6 +508,7 @@ void PresetsWidget::ShowGroupPresets(const std::vector<std::string>& ids, const 
         m_groupList->addItem(item);
     }
     m_searchList->hide();
+    m_acceleration->UpdateList(m_groupList);
     const int rows = m_groupList->count();
     if (rows == 0) {
         m_groupList->hide();
@@ -563,6 +579,15 @@ void PresetsWidget::OnShowItemContextMenu(const QPoint& pos)
         connect(menu.addAction(tr("Delete")), &QAction::triggered, this, &PresetsWidget::DeleteSelectedUserPreset);
     }
     menu.exec(list->viewport()->mapToGlobal(pos));
+}
+
+void PresetsWidget::UpdateAccelerationMarks()
+{
+    for (QListWidget* list : m_lists) {
+        m_acceleration->UpdateList(list);
+    }
+    m_acceleration->UpdateList(m_searchList);
+    m_acceleration->UpdateItemAcceleration(m_currentItem);
 }
 
 void PresetsWidget::SetDeleteConfirmation(std::function<bool(const QString& name)> confirm)

@@ -23,6 +23,8 @@ class QToolButton;
 
 namespace Zelmar {
 
+class AccelerationCapabilitiesHandler;
+
 // The preset panel under the file list: six tabs (Popular, Devices, Video, Audio, Images, Users)
 // of tiles, a search field with a popup of matching presets, a popup of a group's presets above
 // its tile, and the current preset item that describes the chosen preset to the rest of the
@@ -66,6 +68,11 @@ public:
     void MarkCurrentGroup(const std::string& tag, int tab);
     // Opens the popup of a group's presets above the group tile (groupRect in the visible list).
     void ShowGroupPresets(const std::vector<std::string>& ids, const QRect& groupRect);
+
+    // Marks the acceleration of the presets in every list; the conversion core's reports reach
+    // the lists through this handler.
+    AccelerationCapabilitiesHandler* GetAccelerationCapabilitiesHandler() const { return m_acceleration; }
+    void UpdateAccelerationMarks();
 
     // Asked before a user preset is deleted; true goes ahead. The default asks with a message box.
     void SetDeleteConfirmation(std::function<bool(const QString& name)> confirm);
@@ -130,6 +137,7 @@ private:
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_storage;
     QListWidgetItem* m_currentItem = nullptr;
     std::function<bool(const QString&)> m_confirmDelete;
+    AccelerationCapabilitiesHandler* m_acceleration;
 };
 
 } // namespace Zelmar

@@ -1,5 +1,6 @@
 #include "Presets/PresetsController.h"
 
+#include "Presets/CustomPresetDialog.h"
 #include "Presets/PresetsWidget.h"
 #include "media/OstrelCore/Settings.h"
 
@@ -28,6 +29,7 @@ PresetsController::PresetsController(PresetsWidget* widget, boost::intrusive_ptr
     connect(m_widget, &PresetsWidget::RemoveFromFeaturedClicked, this, &PresetsController::OnRemoveFromFeatured);
     connect(m_widget, &PresetsWidget::CurrentPresetChanged, this, &PresetsController::OnCurrentPresetChanged);
     connect(m_widget, &PresetsWidget::NeedToRefillPresets, this, &PresetsController::FillAllPresets);
+    connect(m_widget, &PresetsWidget::NewPresetClicked, this, &PresetsController::OpenCustomPresetDialog);
 }
 
 PresetsController::~PresetsController()
@@ -84,6 +86,23 @@ void PresetsController::AddToHistory(const Conf::IPresetPtr& preset)
     m_filler.FillRecentPresets(m_widget->GetListWidget(PresetsWidget::PopularTab), {});
     m_widget->UpdateAccelerationMarks();
     m_widget->SelectCurrentPreset();
+}
+
+void PresetsController::OpenCustomPresetDialog()
+{
+    if (!m_widget) {
+        return;
+    }
+    CustomPresetDialog dialog(
+        m_storage, m_storage->GetPreset(m_widget->GetCurrentPresetId().toStdString()), m_widget->window());
+    if (dialog.exec() != QDialog::Accepted || !m_widget) {
+        return;
+    }
+    // The storage's notification has filled the Users tab; the new preset becomes the current one.
+    if (const Conf::IPresetPtr created = m_storage->GetPreset(dialog.GetCreatedPreset()->GetId())) {
+        m_widget->SetCurrentPreset(created, PresetsWidget::UsersTab);
+        m_widget->SelectCurrentPreset();
+    }
 }
 
 void PresetsController::OnGroupItemActivated(QListWidgetItem* item)

@@ -42,6 +42,8 @@ public:
     // The preset a conversion starts with goes to the front of the history.
     void AddToHistory(const Conf::IPresetPtr& preset);
     const PresetsFiller::GroupMap& GetGroups(int tab) const;
+    // The dialog that makes a user preset from the current one.
+    void OpenCustomPresetDialog();
     PresetsHistoryManager& History() { return m_filler.History(); }
 
     void OnPresetAdded(const Conf::IPresetPtr& preset) override;

@@ -123,6 +123,7 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     , m_search(new QLineEdit(this))
     , m_clearSearchButton(new QPushButton(this))
     , m_deviceDetectButton(new QPushButton(this))
+    , m_newPresetButton(new QPushButton(this))
     , m_scrollLeftButton(new QPushButton(this))
     , m_scrollRightButton(new QPushButton(this))
     , m_stack(new QStackedWidget(this))
@@ -182,6 +183,11 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     m_deviceDetectButton->setProperty("styleHint", QStringLiteral("smallButton"));
     m_deviceDetectButton->setIcon(QIcon::fromTheme(QStringLiteral("phone")));
     top->addWidget(m_deviceDetectButton);
+    m_newPresetButton->setObjectName(QStringLiteral("newPresetButton"));
+    m_newPresetButton->setFocusPolicy(Qt::NoFocus);
+    m_newPresetButton->setProperty("styleHint", QStringLiteral("smallButton"));
+    m_newPresetButton->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    top->addWidget(m_newPresetButton);
 
     auto* box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("presetsGroupBox"));
@@ -260,6 +266,7 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         GetCurrentListWidget()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     });
     connect(m_deviceDetectButton, &QPushButton::clicked, this, [this] { emit DeviceDetectButtonClicked(true); });
+    connect(m_newPresetButton, &QPushButton::clicked, this, &PresetsWidget::NewPresetClicked);
     for (QListWidget* list : m_lists) {
         connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PresetsWidget::UpdateScrollButtonsEnabled);
         connect(list->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &PresetsWidget::UpdateScrollButtonsEnabled);
@@ -303,6 +310,8 @@ void PresetsWidget::Retranslate()
     m_deviceDetectButton->setToolTip(tr("Connect your SmartPhone or Tablet to USB and click here to autodetect the "
                                         "best conversion settings for this device."));
     m_deviceDetectButton->setAccessibleName(tr("Detect device"));
+    m_newPresetButton->setToolTip(tr("Make a preset of your own from the current one"));
+    m_newPresetButton->setAccessibleName(tr("New preset"));
     m_scrollLeftButton->setAccessibleName(tr("Scroll left"));
     m_scrollRightButton->setAccessibleName(tr("Scroll right"));
 }

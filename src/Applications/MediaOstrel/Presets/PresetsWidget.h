@@ -101,6 +101,8 @@ signals:
     void RemoveFromFeaturedClicked(const std::string& presetId);
     void DevicesTabClicked(int tab);
     void DeviceDetectButtonClicked(bool showMessageAnyway);
+    // The user asks for a preset of their own.
+    void NewPresetClicked();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -130,6 +132,7 @@ private:
     QLineEdit* m_search;
     QPushButton* m_clearSearchButton;
     QPushButton* m_deviceDetectButton;
+    QPushButton* m_newPresetButton;
     QPushButton* m_scrollLeftButton;
     QPushButton* m_scrollRightButton;
     QStackedWidget* m_stack;

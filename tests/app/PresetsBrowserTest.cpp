@@ -27,11 +27,11 @@
 #include <vector>
 
 using Zelmar::AccelerationCapabilitiesHandler;
+using Zelmar::ioPath;
 using Zelmar::PresetsController;
 using Zelmar::PresetsFiller;
 using Zelmar::PresetsHistoryManager;
 using Zelmar::PresetsWidget;
-using Zelmar::ioPath;
 using Zelmar::ClientAPI::PresetStorage;
 using Zelmar::Conf::IPreset;
 using Zelmar::Conf::IPresetPtr;
@@ -86,9 +86,8 @@ protected:
         const QJsonObject groups {
             { "devices", QJsonArray { Group("device_phone", "Phones"), Group("device_tv", "TVs") } },
             { "formats",
-                QJsonArray { Group("format_mp4", "MP4"), Group("format_mp3_y", "MP3"),
-                    Group("format_mp4_x", "MP4 HD"), Group("format_audio_apple_z", "Apple audio"),
-                    Group("Format_mp4", "Capital") } },
+                QJsonArray { Group("format_mp4", "MP4"), Group("format_mp3_y", "MP3"), Group("format_mp4_x", "MP4 HD"),
+                    Group("format_audio_apple_z", "Apple audio"), Group("Format_mp4", "Capital") } },
             { "images", QJsonArray { Group("format_jpg", "JPEG") } },
         };
         const QJsonArray presets { VideoRecord("mp4_a", "MP4 Alpha", { "format_mp4", "featured" }),
@@ -96,8 +95,8 @@ protected:
             VideoRecord("phone_c", "Pocket Gamma", { "device_phone", "featured" }),
             VideoRecord("tv_d", "Screen Delta", { "device_tv" }),
             AudioRecord("m4a_e", "Music Epsilon", { "format_mp3_y", "format_audio_apple_z", "featured" }),
-            VideoRecord("cap_f", "Capital Zeta", { "Format_mp4" }),
-            VideoRecord("jpg_g", "Still Eta", { "format_jpg" }), VideoRecord("lone_h", "Lonely Theta", {}) };
+            VideoRecord("cap_f", "Capital Zeta", { "Format_mp4" }), VideoRecord("jpg_g", "Still Eta", { "format_jpg" }),
+            VideoRecord("lone_h", "Lonely Theta", {}) };
         QFile file(m_folder.filePath("standard.json"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
@@ -167,10 +166,12 @@ TEST_F(PresetsBrowserTest, AGroupTileOpensItsPresetsAndASecondClickClosesThem)
     m_widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_widget));
     m_widget.SetCurrentTab(PresetsWidget::VideoTab);
-    QListWidgetItem* tile = PresetsWidget::FindItem(Tab(PresetsWidget::VideoTab), "format_mp4", PresetsWidget::GroupTagRole);
+    QListWidgetItem* tile
+        = PresetsWidget::FindItem(Tab(PresetsWidget::VideoTab), "format_mp4", PresetsWidget::GroupTagRole);
     Click(Tab(PresetsWidget::VideoTab), tile);
-    const QPoint tileTop = Tab(PresetsWidget::VideoTab)->viewport()->mapToGlobal(
-        Tab(PresetsWidget::VideoTab)->visualItemRect(tile).topLeft());
+    const QPoint tileTop = Tab(PresetsWidget::VideoTab)
+                               ->viewport()
+                               ->mapToGlobal(Tab(PresetsWidget::VideoTab)->visualItemRect(tile).topLeft());
     QListWidget* popup = m_widget.GetGroupList();
     ASSERT_TRUE(popup->isVisible());
     EXPECT_EQ(Column(popup, PresetsWidget::PresetIdRole), (Ids { "mp4_a", "mp4_b" }));
@@ -258,8 +259,8 @@ TEST_P(PopularListTest, ThePopularTabShowsTheHistoryMostRecentFirstThenFeaturedP
 
 INSTANTIATE_TEST_SUITE_P(Histories, PopularListTest,
     testing::Values(PopularCase { "Empty", "", 5, { "mp4_a", "mp4_b", "phone_c", "m4a_e" } },
-        PopularCase { "HistoryThenFeatured", R"(["tv_d","jpg_g","mp4_b"])", 5,
-            { "mp4_b", "jpg_g", "tv_d", "mp4_a", "phone_c" } },
+        PopularCase {
+            "HistoryThenFeatured", R"(["tv_d","jpg_g","mp4_b"])", 5, { "mp4_b", "jpg_g", "tv_d", "mp4_a", "phone_c" } },
         PopularCase { "UnknownIdSkipped", R"(["gone","tv_d"])", 3, { "tv_d", "mp4_a", "mp4_b" } },
         PopularCase { "DamagedHistory", R"({"not": "a list"})", 2, { "mp4_a", "mp4_b" } },
         PopularCase { "NoFeaturedAtZero", R"(["tv_d"])", 0, { "tv_d" } }),
@@ -391,17 +392,15 @@ TEST_P(AccelerationBadgeTest, ThePresetsTilesFollowTheCoresReport)
         = PresetsWidget::FindItem(Tab(PresetsWidget::PopularTab), "mp4_b", PresetsWidget::PresetIdRole);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->data(AccelerationCapabilitiesHandler::AccelerationRole).toInt(), GetParam().kind);
-    EXPECT_EQ(m_widget.GetCurrentItem()->data(AccelerationCapabilitiesHandler::AccelerationRole).toInt(),
-        GetParam().kind);
+    EXPECT_EQ(
+        m_widget.GetCurrentItem()->data(AccelerationCapabilitiesHandler::AccelerationRole).toInt(), GetParam().kind);
     QListWidgetItem* other
         = PresetsWidget::FindItem(Tab(PresetsWidget::PopularTab), "mp4_a", PresetsWidget::PresetIdRole);
     EXPECT_EQ(other->data(AccelerationCapabilitiesHandler::AccelerationRole).toInt(),
         AccelerationCapabilitiesHandler::KindNone);
     for (int row = 0; row < Tab(PresetsWidget::VideoTab)->count(); ++row) {
-        EXPECT_FALSE(Tab(PresetsWidget::VideoTab)
-                         ->item(row)
-                         ->data(AccelerationCapabilitiesHandler::AccelerationRole)
-                         .isValid())
+        EXPECT_FALSE(
+            Tab(PresetsWidget::VideoTab)->item(row)->data(AccelerationCapabilitiesHandler::AccelerationRole).isValid())
             << "group tiles carry no badge";
     }
     // The Popular tab built again after the report is marked at once.
@@ -411,11 +410,13 @@ TEST_P(AccelerationBadgeTest, ThePresetsTilesFollowTheCoresReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AccelerationBadgeTest,
-    testing::Values(BadgeCase { "Hyperpass", Zelmar::TranscodingFeaturesHyperpass, AccelerationCapabilitiesHandler::KindHyperpass },
+    testing::Values(
+        BadgeCase { "Hyperpass", Zelmar::TranscodingFeaturesHyperpass, AccelerationCapabilitiesHandler::KindHyperpass },
         BadgeCase { "Intel", Zelmar::TranscodingFeaturesIntel, AccelerationCapabilitiesHandler::KindIntel },
         BadgeCase { "Nvidia", Zelmar::TranscodingFeaturesNvidia, AccelerationCapabilitiesHandler::KindNvidia },
         BadgeCase { "Amd", Zelmar::TranscodingFeaturesAmd, AccelerationCapabilitiesHandler::KindAmd },
-        BadgeCase { "Unknown", static_cast<Zelmar::TranscodingFeatures>(3), AccelerationCapabilitiesHandler::KindNone }),
+        BadgeCase {
+            "Unknown", static_cast<Zelmar::TranscodingFeatures>(3), AccelerationCapabilitiesHandler::KindNone }),
     [](const testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PresetsBrowserTest, TheSameReportTwiceChangesNothingAndAChangedOneMovesTheBadge)

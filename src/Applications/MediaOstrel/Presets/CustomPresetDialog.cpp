@@ -129,7 +129,8 @@ CustomPresetDialog::CustomPresetDialog(
     }
     m_name->setPlaceholderText(tr("My preset"));
     m_frameSize->addItem(tr("As the source"), QSize());
-    for (const QSize& size : { QSize(3840, 2160), QSize(1920, 1080), QSize(1280, 720), QSize(854, 480), QSize(640, 360) }) {
+    for (const QSize& size :
+        { QSize(3840, 2160), QSize(1920, 1080), QSize(1280, 720), QSize(854, 480), QSize(640, 360) }) {
         m_frameSize->addItem(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()), size);
     }
     m_frameRate->addItem(tr("As the source"), QString());
@@ -170,12 +171,12 @@ CustomPresetDialog::CustomPresetDialog(
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CustomPresetDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_container, qOverload<int>(&QComboBox::currentIndexChanged), this, &CustomPresetDialog::OnContainerChanged);
+    connect(
+        m_container, qOverload<int>(&QComboBox::currentIndexChanged), this, &CustomPresetDialog::OnContainerChanged);
     connect(m_videoCodec, qOverload<int>(&QComboBox::currentIndexChanged), this, &CustomPresetDialog::UpdateEnabled);
     connect(m_audioCodec, qOverload<int>(&QComboBox::currentIndexChanged), this, &CustomPresetDialog::UpdateEnabled);
-    connect(m_name, &QLineEdit::textChanged, this, [this, buttons] {
-        buttons->button(QDialogButtonBox::Save)->setEnabled(!m_name->text().trimmed().isEmpty());
-    });
+    connect(m_name, &QLineEdit::textChanged, this,
+        [this, buttons] { buttons->button(QDialogButtonBox::Save)->setEnabled(!m_name->text().trimmed().isEmpty()); });
     buttons->button(QDialogButtonBox::Save)->setEnabled(false);
     FillContainers();
 }
@@ -188,10 +189,10 @@ void CustomPresetDialog::FillContainers()
         if (!HasMuxer(choice.container)) {
             continue;
         }
-        const bool anyVideo = std::any_of(
-            choice.video.begin(), choice.video.end(), [](const CodecChoice& codec) { return HasEncoder(codec.encoder); });
-        const bool anyAudio = std::any_of(
-            choice.audio.begin(), choice.audio.end(), [](const CodecChoice& codec) { return HasEncoder(codec.encoder); });
+        const bool anyVideo = std::any_of(choice.video.begin(), choice.video.end(),
+            [](const CodecChoice& codec) { return HasEncoder(codec.encoder); });
+        const bool anyAudio = std::any_of(choice.audio.begin(), choice.audio.end(),
+            [](const CodecChoice& codec) { return HasEncoder(codec.encoder); });
         if (anyVideo || anyAudio) {
             m_container->addItem(QLatin1String(choice.label), QLatin1String(choice.container));
         }
@@ -213,8 +214,8 @@ void CustomPresetDialog::OnContainerChanged()
         const QSignalBlocker blocker(combo);
         combo->clear();
         const std::vector<CodecChoice>& codecs = !choice ? std::vector<CodecChoice>()
-            : combo == m_videoCodec                     ? choice->video
-                                                        : choice->audio;
+            : combo == m_videoCodec                      ? choice->video
+                                                         : choice->audio;
         for (const CodecChoice& codec : codecs) {
             if (HasEncoder(codec.encoder)) {
                 combo->addItem(QLatin1String(codec.label), QLatin1String(codec.encoder));
@@ -260,10 +261,9 @@ QJsonObject CustomPresetDialog::FormatNode() const
                 settings.insert("fps", m_frameRate->currentData().toString());
             }
             const QSize size = m_frameSize->currentData().toSize();
-            const QJsonObject resize = size.isValid()
-                ? QJsonObject { { "frameSize", "custom" }, { "width", size.width() }, { "height", size.height() },
-                      { "mode", "smartFit" } }
-                : QJsonObject { { "frameSize", "original" } };
+            const QJsonObject resize = size.isValid() ? QJsonObject { { "frameSize", "custom" },
+                { "width", size.width() }, { "height", size.height() }, { "mode", "smartFit" } }
+                                                      : QJsonObject { { "frameSize", "original" } };
             streams.append(QJsonObject { { "$$TYPE_ID$$", "video" }, { "$$VIDEO_CODEC$$", settings },
                 { "$$VIDEO_RESIZE$$", QJsonObject { { "$$RESIZE$$", resize } } } });
         }

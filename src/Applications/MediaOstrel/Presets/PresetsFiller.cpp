@@ -65,9 +65,9 @@ QIcon PresetsFiller::PresetIcon(const Conf::IPresetPtr& preset)
     const QString container = preset ? Utf8(preset->GetContainer()) : QString();
     const bool image = container == QLatin1String("image2") || container == QLatin1String("gif");
     return QIcon::fromTheme(image ? QStringLiteral("image-x-generic")
-            : video                ? QStringLiteral("video-x-generic")
-            : audio                ? QStringLiteral("audio-x-generic")
-                                   : QStringLiteral("text-x-generic"));
+            : video               ? QStringLiteral("video-x-generic")
+            : audio               ? QStringLiteral("audio-x-generic")
+                                  : QStringLiteral("text-x-generic"));
 }
 
 QListWidgetItem* PresetsFiller::CreatePresetItem(const Conf::IPresetPtr& preset, const QString& name, int listKind)
@@ -92,8 +92,8 @@ QListWidgetItem* PresetsFiller::CreateGroupItem(const std::string& tag, const QS
 {
     const QString tagText = Utf8(tag);
     const bool device = tagText.startsWith(QLatin1String("device_"));
-    auto* item = new QListWidgetItem(
-        QIcon::fromTheme(device ? QStringLiteral("phone") : QStringLiteral("folder")), name);
+    auto* item
+        = new QListWidgetItem(QIcon::fromTheme(device ? QStringLiteral("phone") : QStringLiteral("folder")), name);
     item->setData(PresetsWidget::GroupTagRole, tagText);
     item->setData(PresetsWidget::PresetNameRole, name);
     item->setToolTip(name);
@@ -194,7 +194,8 @@ void PresetsFiller::FillGroupList(QListWidget* list, const std::vector<Conf::IPr
     list->clear();
     for (const Conf::IPresetPtr& preset : presets) {
         if (preset) {
-            QListWidgetItem* item = CreatePresetItem(preset, Utf8(m_storage->LocalizedName(preset)), PresetsWidget::NoTab);
+            QListWidgetItem* item
+                = CreatePresetItem(preset, Utf8(m_storage->LocalizedName(preset)), PresetsWidget::NoTab);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             list->addItem(item);
         }

@@ -30,7 +30,8 @@ class PresetsFiller {
 public:
     using GroupMap = std::map<std::string, std::vector<std::string>>;
 
-    PresetsFiller(boost::intrusive_ptr<ClientAPI::PresetStorage> storage, std::shared_ptr<App::ISettingsManager> settings);
+    PresetsFiller(
+        boost::intrusive_ptr<ClientAPI::PresetStorage> storage, std::shared_ptr<App::ISettingsManager> settings);
 
     // The item of one preset; listKind is the tab it was chosen from (6 for none).
     static QListWidgetItem* CreatePresetItem(const Conf::IPresetPtr& preset, const QString& name, int listKind);
@@ -42,7 +43,8 @@ public:
     void AddFeaturedPresets(std::vector<Conf::IPresetPtr>& presets) const;
     // Tabs 1 to 4 get group tiles and a fresh group map; tab 5 gets the user presets and leaves
     // the map alone.
-    void FillTabList(QListWidget* list, GroupMap& groups, int tab, const std::function<bool(const std::string&)>& acceptGroup);
+    void FillTabList(
+        QListWidget* list, GroupMap& groups, int tab, const std::function<bool(const std::string&)>& acceptGroup);
     void FillGroupList(QListWidget* list, const std::vector<Conf::IPresetPtr>& presets);
 
     PresetsHistoryManager& History() { return m_history; }

@@ -259,17 +259,17 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         m_searchTimer->stop();
         FilterSearchList(m_search->text());
     });
-    connect(m_scrollLeftButton, &QPushButton::clicked, this, [this] {
-        GetCurrentListWidget()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-    });
-    connect(m_scrollRightButton, &QPushButton::clicked, this, [this] {
-        GetCurrentListWidget()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    });
+    connect(m_scrollLeftButton, &QPushButton::clicked, this,
+        [this] { GetCurrentListWidget()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); });
+    connect(m_scrollRightButton, &QPushButton::clicked, this,
+        [this] { GetCurrentListWidget()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); });
     connect(m_deviceDetectButton, &QPushButton::clicked, this, [this] { emit DeviceDetectButtonClicked(true); });
     connect(m_newPresetButton, &QPushButton::clicked, this, &PresetsWidget::NewPresetClicked);
     for (QListWidget* list : m_lists) {
-        connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PresetsWidget::UpdateScrollButtonsEnabled);
-        connect(list->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &PresetsWidget::UpdateScrollButtonsEnabled);
+        connect(
+            list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PresetsWidget::UpdateScrollButtonsEnabled);
+        connect(
+            list->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &PresetsWidget::UpdateScrollButtonsEnabled);
     }
     m_clearSearchButton->hide();
     // Nothing answers the detect button yet: a button that does nothing is worse than none. The
@@ -586,7 +586,8 @@ void PresetsWidget::OnShowItemContextMenu(const QPoint& pos)
     menu.setObjectName(QStringLiteral("presetItemContextMenu"));
     if (list == m_lists[PopularTab]) {
         const std::string id = item->data(PresetIdRole).toString().toStdString();
-        connect(menu.addAction(tr("Remove")), &QAction::triggered, this, [this, id] { emit RemoveFromFeaturedClicked(id); });
+        connect(menu.addAction(tr("Remove")), &QAction::triggered, this,
+            [this, id] { emit RemoveFromFeaturedClicked(id); });
     } else if (list == m_lists[UsersTab]) {
         connect(menu.addAction(tr("Delete")), &QAction::triggered, this, &PresetsWidget::DeleteSelectedUserPreset);
     }
@@ -632,8 +633,8 @@ void PresetsWidget::changeEvent(QEvent* event)
         m_markedTab = NoTab;
         emit NeedToRefillPresets();
         if (m_currentItem && m_storage) {
-            SetCurrentPreset(m_storage->GetPreset(GetCurrentPresetId().toStdString()),
-                m_currentItem->data(ListKindRole).toInt());
+            SetCurrentPreset(
+                m_storage->GetPreset(GetCurrentPresetId().toStdString()), m_currentItem->data(ListKindRole).toInt());
         }
     }
     QWidget::changeEvent(event);

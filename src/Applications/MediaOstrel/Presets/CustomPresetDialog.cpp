@@ -41,7 +41,7 @@ struct ContainerChoice {
 
 const CodecChoice H264 { "H.264", "h264", "libx264", "yuv420p" };
 const CodecChoice Hevc { "HEVC (H.265)", "hevc", "libx265", "yuv420p" };
-const CodecChoice Mpeg4 { "MPEG-4 Part 2", "mpeg4", "mpeg4", "yuv420p" };
+const CodecChoice Mpeg4 { "MPEG-4 Visual", "mpeg4", "mpeg4", "yuv420p" };
 const CodecChoice Vp9 { "VP9", "vp9", "libvpx-vp9", "yuv420p" };
 const CodecChoice Vp8 { "VP8", "vp8", "libvpx", "yuv420p" };
 const CodecChoice Aac { "AAC", "aac", "aac", "fltp" };

@@ -2,6 +2,7 @@
 
 #include "IPC/IIPCControllerObserver.h"
 #include "base/Core/EventPublisher.h"
+#include "ipc/IpcUtil/ApiVersion.h"
 
 #include <memory>
 
@@ -11,9 +12,6 @@ namespace Zelmar {
 class PresetsController;
 namespace App {
 class IPCBaseProtocol;
-}
-namespace UniqueIPC {
-struct ApiVersion;
 }
 } // namespace Zelmar
 

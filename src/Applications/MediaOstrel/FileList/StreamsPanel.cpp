@@ -192,6 +192,10 @@ void StreamsPanel::SetCurrentIndexes(const QVariantList& indexes)
 void StreamsPanel::SetMaxStreamsCount(int maximum)
 {
     m_maximum = maximum;
+    // The limit holds for the streams already there too, not only from the next fill on.
+    if (m_group) {
+        m_group->setExclusive(m_maximum == 1);
+    }
     UpdateLimitWarning();
 }
 
@@ -311,7 +315,8 @@ void StreamsPanel::hideEvent(QHideEvent* event)
         emit currentIndexesChanged(indexes);
         if (indexes.isEmpty() && m_audioPreset) {
             Util::AlertBox::Exec(Util::AlertBox::Error, QString(),
-                QCoreApplication::translate("QObject", "At least one audio stream should be selected for audio preset."),
+                QCoreApplication::translate(
+                    "QObject", "At least one audio stream should be selected for audio preset."),
                 QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         }
         if (m_applyToAll->isChecked()) {

@@ -2,6 +2,7 @@
 
 #include "IPC/FileStorageProxy.h"
 #include "IPC/FileStorageStub.h"
+#include "IPC/IIPCController.h"
 
 namespace Zelmar {
 namespace Ostrel {
@@ -26,6 +27,10 @@ void FileStorageHolder::CreateProxy(const std::shared_ptr<IIPCController>& contr
         return;
     }
     m_proxyCreated = true;
+    if (!controller || !controller->GetProtocol()) {
+        // No endpoint to share a storage through: the stub goes on serving.
+        return;
+    }
     // Made in full before it replaces the stub: a failure leaves the stub serving.
     m_storage = std::make_shared<FileStorageProxy>(controller, customization, lookAndFeel, productSettings);
 }

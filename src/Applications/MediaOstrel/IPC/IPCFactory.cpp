@@ -58,8 +58,13 @@ void IPCFactory::CreateIPCController(const std::shared_ptr<App::ICustomizationMa
         return;
     }
     try {
-        m_impl->controller = std::make_shared<IPCController>(
+        auto controller = std::make_shared<IPCController>(
             customization, lookAndFeel, links, productSettings, m_impl->linksDecorator, m_impl->registryProvider);
+        // A controller that could not make its endpoint (it logged why) serves nobody: it is not
+        // kept, so start-up goes on without IPC and a later call with the managers tries again.
+        if (controller->GetProtocol()) {
+            m_impl->controller = std::move(controller);
+        }
     } catch (const Zelmar::Exception& error) {
         LOG(WARNING) << error.Diagnostic();
     } catch (...) {

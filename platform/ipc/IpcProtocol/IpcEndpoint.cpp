@@ -3,6 +3,7 @@
 #include "ipc/IpcProtocol/IpcFrame.h"
 #include "ipc/IpcUtil/IpcPaths.h"
 
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -54,15 +55,19 @@ bool IpcEndpoint::Listen(const QString& name, QString& error)
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     m_server->setMaxPendingConnections(MaxConnections);
-    if (!m_server->listen(name)) {
-        if (m_server->serverError() == QAbstractSocket::AddressInUseError && !IsLiveServer(name)) {
-            // A crashed run left its socket file behind: nobody answers there, so it is ours.
-            QLocalServer::removeServer(name);
-            if (m_server->listen(name)) {
-                connect(m_server, &QLocalServer::newConnection, this, &IpcEndpoint::OnNewConnection);
-                return true;
-            }
+    // With access options Qt binds elsewhere and renames the socket into place, which would
+    // silently take the name from a live endpoint: look first.
+    if (QFileInfo::exists(name)) {
+        if (IsLiveServer(name)) {
+            error = QStringLiteral("another endpoint is listening there");
+            delete m_server;
+            m_server = nullptr;
+            return false;
         }
+        // A crashed run left its socket file behind: nobody answers there, so it is ours.
+        QLocalServer::removeServer(name);
+    }
+    if (!m_server->listen(name)) {
         error = m_server->errorString();
         delete m_server;
         m_server = nullptr;

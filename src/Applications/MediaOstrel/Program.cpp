@@ -314,10 +314,13 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                     commandLine->GetStatisticDumpFilePath(), services.launchTypeProcessor, services.webConfigFactory);
                 presetsController = std::make_shared<PresetsController>(mainWindow->GetPresetsPanel());
                 application.SetPresetsController(presetsController);
+                QObject::connect(presetsController.get(), &PresetsController::PresetsTabSwitched,
+                    [](int tab) { LOG(INFO) << "Presets tab switched to " << tab; });
                 if (auto storage = FileStorageHolder::Instance().GetStorage()) {
                     QPointer<MainForm> window(mainWindow.get());
                     receivedFiles = std::make_unique<ReceivedFilesAdder>([window](const QStringList& paths) {
                         if (window) {
+                            LOG(INFO) << "IPC: " << paths.size() << " received files go to the list";
                             window->AddFiles(paths);
                         }
                     });

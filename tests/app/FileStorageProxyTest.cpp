@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, SplitPaths,
     ::testing::Values(SplitCase { "Two", { "/a.mp4;/b.mp4" }, { "/a.mp4", "/b.mp4" } },
         SplitCase { "AdjacentSeparators", { "/a.mp4;;/b.mp4" }, { "/a.mp4", "", "/b.mp4" } },
         SplitCase { "EmptyText", { "" }, { "" } }, SplitCase { "One", { "/a b.mp4" }, { "/a b.mp4" } },
-        SplitCase { "TrailingSeparator", { "/a.mp4;" }, { "/a.mp4", "" } },
-        SplitCase { "NoArgument", {}, {} }, SplitCase { "TwoArguments", { "/a.mp4", "/b.mp4" }, {} }),
+        SplitCase { "TrailingSeparator", { "/a.mp4;" }, { "/a.mp4", "" } }, SplitCase { "NoArgument", {}, {} },
+        SplitCase { "TwoArguments", { "/a.mp4", "/b.mp4" }, {} }),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 class RecordingObserver : public Ostrel::IFileStorageObserver {
@@ -160,8 +160,8 @@ TEST(FileStorageProxyMaking, NeedsAControllerWithAnEndpoint)
 {
     Managers managers;
     EXPECT_THROW(FileStorageProxy(nullptr, nullptr, nullptr, nullptr), std::invalid_argument);
-    auto withoutEndpoint = std::make_shared<Ostrel::IPCController>(
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto withoutEndpoint
+        = std::make_shared<Ostrel::IPCController>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_THROW(FileStorageProxy(withoutEndpoint, nullptr, nullptr, nullptr), std::invalid_argument);
 }
 
@@ -228,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, ReceivedFiles,
     ::testing::Values(ReceivedCase { "FilesAndFolder", { "a.mp4", "clips", "b.mkv" }, { "a.mp4", "clips", "b.mkv" } },
         ReceivedCase { "MissingAndEmptyDropped", { "", "gone.mp4", "a.mp4", "" }, { "a.mp4" } },
         ReceivedCase { "UnreadableDropped", { "locked.mp4", "b.mkv" }, { "b.mkv" }, true },
-        ReceivedCase { "DeviceIsNoFile", { "/dev/null" }, {} }, ReceivedCase { "RepeatsOnce", { "a.mp4", "a.mp4" }, { "a.mp4" } },
+        ReceivedCase { "DeviceIsNoFile", { "/dev/null" }, {} },
+        ReceivedCase { "RepeatsOnce", { "a.mp4", "a.mp4" }, { "a.mp4" } },
         ReceivedCase { "NothingLeftIsIgnored", { "gone.mp4", "" }, {} }, ReceivedCase { "EmptyList", {}, {} }),
     [](const ::testing::TestParamInfo<ReceivedCase>& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 
 #include "IPC/IPCFactory.h"
 #include "IPC/IPCLinksDecorator.h"
+#include "IPC/InitIPCControllerException.h"
 #include "Presets/PresetsController.h"
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 #include "support/LogCapture.h"
@@ -89,10 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Tabs, SwitchPresetTab,
     ::testing::Values(TabCase { "Video", { "VideoTab" }, PresetsController::PopularTab },
         TabCase { "Audio", { "AudioTab" }, PresetsController::AudioTab },
         // Already on the images tab: switching there again is still a switch.
-        TabCase { "Photo", { "PhotoTab" }, PresetsController::ImagesTab },
-        TabCase { "WrongCase", { "videotab" }, -1 }, TabCase { "OtherName", { "DevicesTab" }, -1 },
-        TabCase { "Empty", { "" }, -1 }, TabCase { "NoArgument", {}, -1 },
-        TabCase { "TwoArguments", { "VideoTab", "AudioTab" }, -1 }),
+        TabCase { "Photo", { "PhotoTab" }, PresetsController::ImagesTab }, TabCase { "WrongCase", { "videotab" }, -1 },
+        TabCase { "OtherName", { "DevicesTab" }, -1 }, TabCase { "Empty", { "" }, -1 },
+        TabCase { "NoArgument", {}, -1 }, TabCase { "TwoArguments", { "VideoTab", "AudioTab" }, -1 }),
     [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IPCControllerTest, SwitchWithoutPresetsControllerAnswersTrueAndDoesNothing)
@@ -209,6 +209,35 @@ TEST(IPCFactoryController, AfterAFailedAttemptTheNextOneTriesAgain)
     IPCFactory::Initialize(Registry());
 }
 
+// A build whose configuration names no interaction id: the endpoint cannot be named.
+class NamelessCustomization : public App::CustomizationManager {
+public:
+    NamelessCustomization()
+        : CustomizationManager("VideoOstrelCustom.ini", nullptr, nullptr, nullptr, 0)
+    {
+    }
+    std::string GetApplicationInteractionId() const override { return std::string(); }
+};
+
+TEST(IPCFactoryController, FailedSetUpIsLoggedWithItsCauseAndLeavesNoController)
+{
+    IPCFactory::Initialize(Registry());
+    IPCFactory* factory = IPCFactory::Instance();
+    Managers managers;
+    EXPECT_THROW(IPCController(std::make_shared<NamelessCustomization>(), managers.lookAndFeel, managers.links, nullptr,
+                     nullptr, Registry()),
+        Ostrel::InitIPCControllerException);
+    TestSupport::LogCapture log;
+    factory->CreateIPCController(
+        std::make_shared<NamelessCustomization>(), managers.lookAndFeel, managers.links, nullptr);
+    EXPECT_TRUE(factory->GetIPCController().expired());
+    EXPECT_EQ(log.Count(google::GLOG_WARNING, "Error init IPC: the application has no interaction id"), 1);
+    // The cause is mended: the next attempt makes the controller.
+    factory->CreateIPCController(managers.customization, managers.lookAndFeel, managers.links, nullptr);
+    EXPECT_FALSE(factory->GetIPCController().expired());
+    IPCFactory::Initialize(Registry());
+}
+
 // ---- links ------------------------------------------------------------------------------------
 
 TEST(IPCLinksDecorator, GeneratesAlwaysAndOpensOnlyOnceItHasAProtocol)
@@ -231,7 +260,8 @@ TEST(IPCLinksDecorator, GeneratesAlwaysAndOpensOnlyOnceItHasAProtocol)
     EXPECT_EQ(log.Count(google::GLOG_WARNING, "Error init IPCLinksDecorator"), 3);
     EXPECT_TRUE(decorator.OpenUrl(QStringLiteral("https://example.org/x")));
     EXPECT_TRUE(decorator.OpenUrl(static_cast<URLKeys>(3)));
-    EXPECT_EQ(links->Opened(), (std::vector<QString> { QStringLiteral("https://example.org/x"), QStringLiteral("key 3") }));
+    EXPECT_EQ(
+        links->Opened(), (std::vector<QString> { QStringLiteral("https://example.org/x"), QStringLiteral("key 3") }));
 
     // Once the protocol is gone (shutdown), links are no longer opened on its behalf.
     protocol.reset();

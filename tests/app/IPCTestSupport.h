@@ -58,9 +58,8 @@ private:
 struct Managers {
     std::shared_ptr<App::ICustomizationManager> customization
         = std::make_shared<App::CustomizationManager>("VideoOstrelCustom.ini", nullptr, nullptr, nullptr, 0);
-    std::shared_ptr<App::ILookAndFeelManager> lookAndFeel
-        = std::make_shared<App::LookAndFeelManager>(ioPath("/nonexistent"), "theme", std::vector<std::string> {},
-            std::vector<std::string> {});
+    std::shared_ptr<App::ILookAndFeelManager> lookAndFeel = std::make_shared<App::LookAndFeelManager>(
+        ioPath("/nonexistent"), "theme", std::vector<std::string> {}, std::vector<std::string> {});
     std::shared_ptr<RecordingLinks> links = std::make_shared<RecordingLinks>();
 };
 
@@ -75,8 +74,8 @@ inline void StartOnOwnSocket(Ostrel::IIPCController& controller, const QTemporar
     ASSERT_TRUE(protocol->IsCommunicating());
 }
 
-inline UniqueIPC::ClientResult CallEndpoint(const Ostrel::IIPCController& controller, const std::string& command,
-    const UniqueIPC::Arguments& arguments)
+inline UniqueIPC::ClientResult CallEndpoint(
+    const Ostrel::IIPCController& controller, const std::string& command, const UniqueIPC::Arguments& arguments)
 {
     return UniqueIPC::IpcClient::Call(
         controller.GetProtocol()->GetServerName(), { controller.GetApiVersion(), command, arguments }, 5000);

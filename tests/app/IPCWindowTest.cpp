@@ -45,7 +45,8 @@ protected:
         mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
         controller = std::make_shared<Ostrel::IPCController>(managers.customization, managers.lookAndFeel,
             managers.links, nullptr, nullptr, App::CreateApplicationRegistryProvider(App::ParsingOptions {}));
-        storage = std::make_shared<Ostrel::FileStorageProxy>(controller, managers.customization, managers.lookAndFeel, nullptr);
+        storage = std::make_shared<Ostrel::FileStorageProxy>(
+            controller, managers.customization, managers.lookAndFeel, nullptr);
         presets = std::make_shared<PresetsController>(form.GetPresetsPanel());
         controller->SetPresetsController(presets);
         QPointer<MainForm> window(&form);
@@ -90,7 +91,10 @@ protected:
 #endif
     }
 
-    MediaFileListModel* List() const { return mediator->GetTranscoderMediator()->GetListModel(); }
+    MediaFileListModel* List() const
+    {
+        return mediator->GetTranscoderMediator()->GetListModel();
+    }
 
     QTemporaryDir folder;
     Managers managers;
@@ -109,8 +113,9 @@ TEST_F(IPCWindowTest, FilesFromAnotherProgramReachTheListAndWhatIsNoFileIsLeftOu
     const QString audio = QString::fromStdString(Media().Path(Zelmar::Test::Clip::Mp3));
     const QString missing = folder.filePath(QStringLiteral("never-written.mp4"));
     QByteArray output;
-    ASSERT_EQ(RunPeer({ QStringLiteral("OnAddFiles"), clip + QLatin1Char(';') + missing + QStringLiteral(";;") + audio },
-                  &output),
+    ASSERT_EQ(
+        RunPeer({ QStringLiteral("OnAddFiles"), clip + QLatin1Char(';') + missing + QStringLiteral(";;") + audio },
+            &output),
         0)
         << output.toStdString();
     EXPECT_TRUE(output.contains("accepted=1 result=1")) << output.toStdString();

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 FileStorageController::FileStorageController(const std::shared_ptr<IPCBaseProtocol>& protocol)
     : m_protocol(protocol)
@@ -85,4 +86,5 @@ std::unique_ptr<IFileStorageController> FileStorageFactory::CreateController(
     return std::make_unique<FileStorageController>(protocol);
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

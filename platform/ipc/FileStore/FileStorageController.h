@@ -6,7 +6,8 @@
 #include <mutex>
 #include <string>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 class IPCBaseProtocol;
 
@@ -30,4 +31,5 @@ private:
     std::vector<ioPath> m_files;
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 class IApplicationRegistryProvider;
 class ICustomizationManager;
@@ -24,4 +25,5 @@ public:
         const std::shared_ptr<IApplicationRegistryProvider>& registryProvider);
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

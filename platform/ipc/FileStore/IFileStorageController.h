@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 // The files that this user's programs exchange: outputs put here by one are offered to the others.
 class IFileStorageController {
@@ -16,4 +17,5 @@ public:
     virtual std::vector<ioPath> GetFiles() const = 0;
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -2,7 +2,8 @@
 
 #include "ipc/IpcProtocol/IPCBaseProtocol.h"
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 IPCBaseController::IPCBaseController(const std::shared_ptr<IPCBaseProtocol>& protocol, QObject* parent)
     : QObject(parent)
@@ -24,4 +25,5 @@ IPCBaseController::~IPCBaseController()
     }
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

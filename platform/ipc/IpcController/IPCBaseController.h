@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 class IPCBaseProtocol;
 
@@ -25,4 +26,5 @@ private:
     std::string m_pingId;
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -1,6 +1,7 @@
 #include "ipc/IpcController/IPCPlatformController.h"
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 IPCPlatformController::IPCPlatformController(const std::shared_ptr<IPCBaseProtocol>& protocol,
     const std::shared_ptr<ICustomizationManager>& customization,
@@ -15,4 +16,5 @@ IPCPlatformController::IPCPlatformController(const std::shared_ptr<IPCBaseProtoc
 
 IPCPlatformController::~IPCPlatformController() = default;
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

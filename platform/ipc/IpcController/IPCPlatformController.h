@@ -2,7 +2,8 @@
 
 #include "ipc/IpcController/IPCBaseController.h"
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 class ICustomizationManager;
 class ILookAndFeelManager;
@@ -25,4 +26,5 @@ private:
     std::shared_ptr<IProductSettingsManager> m_productSettings;
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

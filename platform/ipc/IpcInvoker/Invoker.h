@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 // The arguments of a remote call: UTF-8 texts.
 using Arguments = std::vector<std::string>;
@@ -45,7 +46,8 @@ public:
 
     template <class Object>
     Invoker(std::string id, bool (Object::*handler)(const Arguments&), Object* object)
-        : Invoker(std::move(id), [handler, object](const Arguments& arguments) { return (object->*handler)(arguments); })
+        : Invoker(
+            std::move(id), [handler, object](const Arguments& arguments) { return (object->*handler)(arguments); })
     {
     }
 
@@ -80,4 +82,5 @@ private:
     Handler m_handler;
 };
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

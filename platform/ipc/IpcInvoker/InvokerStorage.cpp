@@ -2,7 +2,8 @@
 
 #include <QUuid>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 std::string InvokerStorage::generateUUID() const
 {
@@ -82,4 +83,5 @@ std::optional<bool> InvokerStorage::Call(const InvokerKey& key, const Arguments&
     return invoker->Invoke(arguments);
 }
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

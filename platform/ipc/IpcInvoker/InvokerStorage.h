@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 struct InvokerKey {
     ApiVersion version;
@@ -61,4 +62,5 @@ private:
     bool m_closed = false;
 };
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

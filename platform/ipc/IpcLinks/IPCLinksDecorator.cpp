@@ -2,7 +2,8 @@
 
 #include "ipc/IpcProtocol/IPCBaseProtocol.h"
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 IPCLinksDecorator::IPCLinksDecorator(const std::shared_ptr<ILinksOpener>& opener,
     const std::shared_ptr<ILinksGenerator>& generator, const std::shared_ptr<IPCBaseProtocol>& protocol)
@@ -22,4 +23,5 @@ bool IPCLinksDecorator::OpenUrl(Zelmar::URLKeys key) const
     return m_opener && !m_protocol.expired() && m_opener->OpenUrl(key);
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

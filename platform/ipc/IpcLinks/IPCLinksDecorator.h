@@ -5,7 +5,8 @@
 
 #include <memory>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 class IPCBaseProtocol;
 
@@ -26,4 +27,5 @@ private:
     std::weak_ptr<IPCBaseProtocol> m_protocol;
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

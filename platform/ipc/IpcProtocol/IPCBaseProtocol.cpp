@@ -9,7 +9,8 @@
 #include <future>
 #include <stdexcept>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 IPCBaseProtocol::IPCBaseProtocol(const QString& interactionId, const UniqueIPC::ApiVersion& version)
     : m_version(version)
@@ -92,4 +93,5 @@ bool IPCBaseProtocol::PostToEndpoint(std::function<void()> function)
     return QMetaObject::invokeMethod(m_endpoint, std::move(function));
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -11,7 +11,8 @@
 
 class QThread;
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 // An application's endpoint among the user's programs: its commands (the invoker storage), and
 // once StartCommunication ran, a local socket in the user's runtime folder that peers of the same
@@ -52,4 +53,5 @@ private:
     UniqueIPC::IpcEndpoint* m_endpoint = nullptr;
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

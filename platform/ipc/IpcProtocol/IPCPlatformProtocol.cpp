@@ -2,7 +2,8 @@
 
 #include <glog/logging.h>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 IPCPlatformProtocol::IPCPlatformProtocol(const std::shared_ptr<ICustomizationManager>&, const QString& interactionId,
     UniqueIPC::ApiVersion version, const QString& peerName, const std::shared_ptr<IApplicationRegistryProvider>&)
@@ -54,4 +55,5 @@ bool IPCPlatformProtocol::SendImportFromFileStorage(int count)
     });
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

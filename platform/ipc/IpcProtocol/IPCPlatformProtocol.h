@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 class ICustomizationManager;
 class IApplicationRegistryProvider;
@@ -40,4 +41,5 @@ private:
     ImportSource m_importSource;
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -3,7 +3,8 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 ClientResult IpcClient::Call(const QString& serverName, const CallFrame& call, int timeoutMs)
 {
@@ -55,4 +56,5 @@ ClientResult IpcClient::Exchange(const QString& serverName, const QByteArray& by
     return result;
 }
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 struct ClientResult {
     // False when no answer came: nobody listens, the connection broke, the time ran out, or the
@@ -24,4 +25,5 @@ public:
     static ClientResult Exchange(const QString& serverName, const QByteArray& bytes, int timeoutMs);
 };
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

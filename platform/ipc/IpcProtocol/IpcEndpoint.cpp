@@ -12,7 +12,8 @@
 
 #include <unistd.h>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 namespace {
 
@@ -187,4 +188,5 @@ void IpcEndpoint::OnReadyRead(QLocalSocket* socket)
     }
 }
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

@@ -11,7 +11,8 @@
 class QLocalServer;
 class QLocalSocket;
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 // The listening side of an application's endpoint. It lives on the IPC thread: connections are
 // read there, calls are decoded and handed to the invoker storage there, and answers written.
@@ -48,4 +49,5 @@ private:
     int m_connections = 0;
 };
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 namespace {
 
@@ -301,4 +302,5 @@ FrameCheck DecodeAnswer(const QByteArray& frame, AnswerFrame& answer)
     return check;
 }
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

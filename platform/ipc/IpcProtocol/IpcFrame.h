@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 // A frame on the wire: "MOIP", the payload's length (big-endian 32 bits), then the payload:
 // the frame format version, the kind, and the kind's fields. Texts are a 32-bit length and
@@ -57,4 +58,5 @@ FrameCheck DecodeAnswer(const QByteArray& frame, AnswerFrame& answer);
 
 bool IsValidUtf8(const std::string& text);
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

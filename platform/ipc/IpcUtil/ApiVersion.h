@@ -3,7 +3,8 @@
 #include <string>
 #include <tuple>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 // The version of an IPC interface: commands are looked up by it, so peers of another interface
 // version never reach each other's handlers.
@@ -47,4 +48,5 @@ struct ApiVersion {
     }
 };
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

@@ -8,7 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 QString IpcRuntimeFolder()
 {
@@ -24,12 +25,13 @@ QString IpcRuntimeFolder()
 QString IpcServerName(const QString& interactionId)
 {
     const QByteArray hash = QCryptographicHash::hash(interactionId.toUtf8(), QCryptographicHash::Sha1).toHex().left(20);
-    return IpcRuntimeFolder() + QStringLiteral("/mediaostrel-ipc-") + QString::fromLatin1(hash) + QStringLiteral(".socket");
+    return IpcRuntimeFolder() + QStringLiteral("/mediaostrel-ipc-") + QString::fromLatin1(hash)
+        + QStringLiteral(".socket");
 }
 
 std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
 {
-    struct ucred credentials {};
+    struct ucred credentials { };
     socklen_t length = sizeof credentials;
     if (socketDescriptor < 0
         || getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
@@ -38,4 +40,5 @@ std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
     return credentials.uid;
 }
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

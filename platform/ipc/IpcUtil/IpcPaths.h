@@ -6,7 +6,8 @@
 
 #include <sys/types.h>
 
-namespace Zelmar { namespace UniqueIPC {
+namespace Zelmar {
+namespace UniqueIPC {
 
 // The user's private runtime folder (created with mode 0700 when missing, and tightened to it).
 QString IpcRuntimeFolder();
@@ -17,4 +18,5 @@ QString IpcServerName(const QString& interactionId);
 // system does not tell.
 std::optional<uid_t> PeerUserId(qintptr socketDescriptor);
 
-}} // namespace Zelmar::UniqueIPC
+} // namespace UniqueIPC
+} // namespace Zelmar

@@ -402,6 +402,9 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         if (IPCFactory* ipc = IPCFactory::Instance()) {
             ipc->ResetIPCController();
         }
+        application.SetIPCProtocol(nullptr);
+        application.SetPresetsController(nullptr);
+        presetsController.reset();
     }
 
     // Shutdown, in the reverse order of the start.

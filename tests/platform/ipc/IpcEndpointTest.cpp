@@ -39,10 +39,11 @@ protected:
                 values = arguments;
                 return true;
             }));
-        storage->Insert({ Version, "Count" }, std::make_shared<Invoker>(storage->generateUUID(), [this](const Arguments&) {
-            ++m_calls;
-            return false;
-        }));
+        storage->Insert(
+            { Version, "Count" }, std::make_shared<Invoker>(storage->generateUUID(), [this](const Arguments&) {
+                ++m_calls;
+                return false;
+            }));
     }
 
     void Start()
@@ -112,8 +113,8 @@ TEST_F(IpcEndpointTest, SecondEndpointOnALiveSocketFailsAndAStaleSocketIsTakenOv
     stale.close();
     App::IPCBaseProtocol third(QStringLiteral("test"), Version);
     third.SetServerName(Name());
-    third.GetInvokerStorage()->Insert({ Version, "Echo" },
-        std::make_shared<Invoker>("id", [](const Arguments&) { return true; }));
+    third.GetInvokerStorage()->Insert(
+        { Version, "Echo" }, std::make_shared<Invoker>("id", [](const Arguments&) { return true; }));
     ASSERT_NO_THROW(third.StartCommunication());
     EXPECT_TRUE(IpcClient::Call(Name(), { Version, "Echo", {} }, Timeout).answer.accepted);
 }

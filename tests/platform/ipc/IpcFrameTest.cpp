@@ -71,18 +71,45 @@ constexpr int CommandLengthOffset = 30;
 constexpr int CommandOffset = 34;
 
 const BadFrame BadFrames[] = {
-    { "NotOurMagic", [] { QByteArray b = EncodeCall(SampleCall()); b[0] = 'X'; return b; }, "not a frame" },
+    { "NotOurMagic",
+        [] {
+            QByteArray b = EncodeCall(SampleCall());
+            b[0] = 'X';
+            return b;
+        },
+        "not a frame" },
     { "LengthOverTheLimit",
-        [] { QByteArray b = EncodeCall(SampleCall()); PutU32At(b, 4, MaxFramePayload + 1); return b; },
+        [] {
+            QByteArray b = EncodeCall(SampleCall());
+            PutU32At(b, 4, MaxFramePayload + 1);
+            return b;
+        },
         "over the limit" },
-    { "LengthTooShort", [] { QByteArray b = EncodeCall(SampleCall()); PutU32At(b, 4, 1); return b.left(9); },
+    { "LengthTooShort",
+        [] {
+            QByteArray b = EncodeCall(SampleCall());
+            PutU32At(b, 4, 1);
+            return b.left(9);
+        },
         "too short" },
-    { "UnknownFormatVersion", [] { QByteArray b = EncodeCall(SampleCall()); b[8] = 7; return b; },
+    { "UnknownFormatVersion",
+        [] {
+            QByteArray b = EncodeCall(SampleCall());
+            b[8] = 7;
+            return b;
+        },
         "unsupported frame version" },
     { "AnswerSentAsCall",
-        [] { return EncodeAnswer({ true, true, "", {} }); }, "unexpected frame kind" },
+        [] {
+            return EncodeAnswer({ true, true, "", {} });
+        },
+        "unexpected frame kind" },
     { "CommandLengthPastTheEnd",
-        [] { QByteArray b = EncodeCall(SampleCall()); PutU32At(b, CommandLengthOffset, 0x7fffffff); return b; },
+        [] {
+            QByteArray b = EncodeCall(SampleCall());
+            PutU32At(b, CommandLengthOffset, 0x7fffffff);
+            return b;
+        },
         "runs past the frame" },
     { "EmptyCommand",
         [] {
@@ -124,10 +151,9 @@ const BadFrame BadFrames[] = {
             return EncodeCall(call);
         },
         "not UTF-8" },
-    { "BytesAfterTheArguments", [] { return Relength(EncodeCall(SampleCall()) + QByteArray("zz")); },
-        "bytes after" },
-    { "CutInsideTheCommand",
-        [] { return Relength(EncodeCall(SampleCall()).left(CommandOffset + 3)); }, "runs past the frame" },
+    { "BytesAfterTheArguments", [] { return Relength(EncodeCall(SampleCall()) + QByteArray("zz")); }, "bytes after" },
+    { "CutInsideTheCommand", [] { return Relength(EncodeCall(SampleCall()).left(CommandOffset + 3)); },
+        "runs past the frame" },
 };
 
 class IpcBadFrame : public ::testing::TestWithParam<BadFrame> { };

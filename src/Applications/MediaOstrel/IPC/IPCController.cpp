@@ -1,13 +1,13 @@
 #include "IPC/IPCController.h"
 
-#include <QWidget>
-
 #include "IPC/IIPCLinksDecorator.h"
 #include "IPC/InitIPCControllerException.h"
 #include "Presets/PresetsController.h"
 #include "app/AppCore/ICustomizationManager.h"
 #include "ipc/IpcProtocol/IPCPlatformProtocol.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
+
+#include <QWidget>
 
 #include <glog/logging.h>
 
@@ -104,7 +104,8 @@ void IPCController::StartCommunication()
     try {
         m_protocol->StartCommunication();
     } catch (const std::runtime_error& error) {
-        LOG(WARNING) << "Error StartCommunication IPC" << ": " << error.what();
+        LOG(WARNING) << "Error StartCommunication IPC"
+                     << ": " << error.what();
     } catch (...) {
         LOG(WARNING) << "Error StartCommunication IPC";
     }

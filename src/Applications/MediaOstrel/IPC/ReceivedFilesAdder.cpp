@@ -3,19 +3,34 @@
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <glog/logging.h>
+
+#include <mutex>
 
 namespace Zelmar {
 namespace Ostrel {
 
+// Lets a worker that finished its checks reach the forwarder only while the adder lives.
+struct ReceivedFilesAdder::Gate {
+    std::mutex mutex;
+    Util::FunctorExecutionForwarder* forwarder = nullptr;
+};
+
 ReceivedFilesAdder::ReceivedFilesAdder(AddFunction add)
     : m_add(std::move(add))
     , m_forwarder(std::make_unique<Util::FunctorExecutionForwarder>())
+    , m_gate(std::make_shared<Gate>())
 {
+    m_gate->forwarder = m_forwarder.get();
 }
 
-ReceivedFilesAdder::~ReceivedFilesAdder() = default;
+ReceivedFilesAdder::~ReceivedFilesAdder()
+{
+    std::lock_guard<std::mutex> lock(m_gate->mutex);
+    m_gate->forwarder = nullptr;
+}
 
 QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths)
 {
@@ -38,14 +53,24 @@ QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths
 
 void ReceivedFilesAdder::OnAddFiles(const std::vector<ioPath>& paths)
 {
-    // Checking touches the disk; that is done here, off the GUI thread.
-    const QStringList accepted = AcceptablePaths(paths);
-    if (accepted.isEmpty()) {
+    if (paths.empty()) {
         return;
     }
-    m_forwarder->Forward([this, accepted] {
-        if (m_add) {
-            m_add(accepted);
+    const std::weak_ptr<Gate> weakGate = m_gate;
+    QThreadPool::globalInstance()->start([this, weakGate, paths] {
+        const QStringList accepted = AcceptablePaths(paths);
+        const std::shared_ptr<Gate> gate = weakGate.lock();
+        if (accepted.isEmpty() || !gate) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        if (gate->forwarder) {
+            // Runs only while the forwarder, and so this adder, still exists.
+            gate->forwarder->Forward([this, accepted] {
+                if (m_add) {
+                    m_add(accepted);
+                }
+            });
         }
     });
 }

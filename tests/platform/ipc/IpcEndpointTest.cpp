@@ -237,17 +237,17 @@ TEST_F(IpcEndpointTest, SeveralCallsOnOneConnectionAreAnsweredInOrder)
 
 TEST_F(IpcEndpointTest, SilentClientDoesNotHoldUpOthers)
 {
+    // The silent peer would be given up on only after a minute: another peer answered well
+    // within its own time limit was not kept waiting behind it.
+    m_protocol->SetFrameTimeout(60000);
     Start();
     QLocalSocket silent;
     silent.connectToServer(Name());
     ASSERT_TRUE(silent.waitForConnected(Timeout));
     silent.write(CountCall().left(12));
     silent.flush();
-    QElapsedTimer clock;
-    clock.start();
     ExpectStillAnswering();
-    // Well before the silent peer's deadline.
-    EXPECT_LT(clock.elapsed(), 250);
+    EXPECT_EQ(silent.state(), QLocalSocket::ConnectedState);
 }
 
 TEST_F(IpcEndpointTest, ConnectionOfAnotherUserIsRefusedBeforeAnythingIsRead)

@@ -6,7 +6,9 @@
 
 #include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
+#include "IPC/FileStorageHolder.h"
 #include "IPC/FileStorageProxy.h"
+#include "IPC/FileStorageStub.h"
 #include "IPC/ReceivedFilesAdder.h"
 #include "MainWindow/MainForm.h"
 #include "Mediators/Mediator.h"
@@ -17,6 +19,8 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/MediaFixture.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 
@@ -142,6 +146,61 @@ TEST_F(IPCWindowTest, PeerIsToldOfAnUnknownCommand)
     QByteArray output;
     EXPECT_EQ(RunPeer({ QStringLiteral("OnEraseEverything") }, &output), 2) << output.toStdString();
     EXPECT_TRUE(output.contains("unknown command")) << output.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The outputs of a batch, put in the shared storage, come back through the add-media menu's
+// library entry, which shows only while the storage holds files.
+TEST(IPCWindowLibrary, LibraryEntryAppearsWithStoredFilesAndAddsThem)
+{
+    Ostrel::FileStorageHolder& holder = Ostrel::FileStorageHolder::Instance();
+    if (!std::dynamic_pointer_cast<Ostrel::FileStorageStub>(holder.GetStorage())) {
+        GTEST_SKIP() << "another test in this process already used up the process-wide storage";
+    }
+    TranscoderModel core;
+    MainForm form(core, nullptr);
+    auto mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
+    QMenu* menu = form.findChild<QMenu*>(QStringLiteral("m_addMediaMenu"));
+    ASSERT_NE(menu, nullptr);
+    const auto libraryEntry = [menu] {
+        emit menu->aboutToShow();
+        return menu->findChild<QAction*>(QStringLiteral("addFilesStorageAction"));
+    };
+    EXPECT_EQ(libraryEntry(), nullptr) << "the stub holds no files";
+
+    QTemporaryDir folder;
+    Managers managers;
+    auto controller = std::make_shared<Ostrel::IPCController>(managers.customization, managers.lookAndFeel,
+        managers.links, nullptr, nullptr, App::CreateApplicationRegistryProvider(App::ParsingOptions {}));
+    holder.CreateProxy(controller, managers.customization, managers.lookAndFeel, nullptr);
+    const auto storage = holder.GetStorage();
+    if (!std::dynamic_pointer_cast<Ostrel::FileStorageProxy>(storage)) {
+        GTEST_SKIP() << "the process-wide storage had already made its one attempt at a proxy";
+    }
+    QPointer<MainForm> window(&form);
+    Ostrel::ReceivedFilesAdder adder([window](const QStringList& paths) {
+        if (window) {
+            window->AddFiles(paths);
+        }
+    });
+    storage->AddObserver(&adder);
+    StartOnOwnSocket(*controller, folder);
+    EXPECT_EQ(libraryEntry(), nullptr) << "nothing stored yet";
+
+    storage->AddFiles({ ioPath(Media().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    QAction* entry = libraryEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("Add files from the library"));
+    entry->trigger();
+    MediaFileListModel* list = mediator->GetTranscoderMediator()->GetListModel();
+    EXPECT_TRUE(PumpUntil([&] { return list->rowCount() == 1; }, 20000));
+
+    controller->StopCommunication();
+    storage->RemoveObserver(&adder);
+    mediator.reset();
 }
 
 } // namespace

@@ -223,6 +223,7 @@ protected:
     virtual bool AskCloseAction(int& action);
 
 private:
+    void ResetRunControls();
     void InitConnections();
     void InitActions();
     void InitAddDestinationButton();

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -106,3 +107,92 @@ TEST_F(ProgramStartTest, SecondInstanceLeavesWithOneWhileTheFirstRuns)
     first.Terminate();
     EXPECT_EQ(first.WaitForExit(), 0);
 }
+
+#ifdef OSTREL_IPC_TEST_CLIENT
+
+namespace {
+
+// The socket the running program listens on, as its log names it.
+QString EndpointOf(const QByteArray& log)
+{
+    const QByteArray marker("IPC: listening on ");
+    const int start = log.indexOf(marker);
+    if (start < 0) {
+        return QString();
+    }
+    const int end = log.indexOf('\n', start);
+    return QString::fromUtf8(log.mid(start + marker.size(), end - start - marker.size())).trimmed();
+}
+
+int RunPeer(const QStringList& arguments, QByteArray& output)
+{
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::MergedChannels);
+    peer.start(QStringLiteral(OSTREL_IPC_TEST_CLIENT), arguments);
+    if (!peer.waitForFinished(20000)) {
+        return -1;
+    }
+    output = peer.readAll();
+    return peer.exitCode();
+}
+
+} // namespace
+
+TEST_F(ProgramStartTest, AnotherProgramAddsFilesAndSwitchesThePresetTab)
+{
+    const QString clip = home.filePath(QStringLiteral("clip one.mp4"));
+    const QString folder = home.filePath(QStringLiteral("clips"));
+    QDir(home.path()).mkpath(QStringLiteral("clips"));
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not much of a clip");
+    file.close();
+
+    Program program(home.path());
+    ASSERT_TRUE(program.WaitForLog("Performance log:")) << program.Log().toStdString();
+    const QString endpoint = EndpointOf(program.Log());
+    ASSERT_FALSE(endpoint.isEmpty()) << program.Log().toStdString();
+    EXPECT_TRUE(endpoint.startsWith(home.path() + QStringLiteral("/runtime/"))) << endpoint.toStdString();
+
+    QByteArray output;
+    ASSERT_EQ(RunPeer({ endpoint, QStringLiteral("1.0.0.0"), QStringLiteral("OnAddFiles"),
+                          clip + QStringLiteral(";/nonexistent/x.mp4;") + folder },
+                  output),
+        0)
+        << output.toStdString();
+    EXPECT_TRUE(program.WaitForLog("IPC: 2 received files go to the list")) << program.Log().toStdString();
+
+    ASSERT_EQ(RunPeer({ endpoint, QStringLiteral("1.0.0.0"), QStringLiteral("OnSwitchPresetTab"), QStringLiteral("AudioTab") },
+                  output),
+        0)
+        << output.toStdString();
+    EXPECT_TRUE(program.WaitForLog("Presets tab switched to 3")) << program.Log().toStdString();
+
+    // Another interface version is not this program's.
+    EXPECT_EQ(RunPeer({ endpoint, QStringLiteral("2.0.0.0"), QStringLiteral("OnAddFiles"), clip }, output), 2)
+        << output.toStdString();
+
+    program.Terminate();
+    EXPECT_EQ(program.WaitForExit(), 0) << program.Log().toStdString();
+}
+
+TEST_F(ProgramStartTest, ShutsDownWhileAPeerIsMidMessage)
+{
+    Program program(home.path());
+    ASSERT_TRUE(program.WaitForLog("Performance log:")) << program.Log().toStdString();
+    const QString endpoint = EndpointOf(program.Log());
+    ASSERT_FALSE(endpoint.isEmpty()) << program.Log().toStdString();
+
+    QLocalSocket peer;
+    peer.connectToServer(endpoint);
+    ASSERT_TRUE(peer.waitForConnected(5000));
+    // The start of a frame whose rest never comes.
+    peer.write(QByteArray("MOIP\0\0\0\x40\x01\x01", 10));
+    ASSERT_TRUE(peer.waitForBytesWritten(5000));
+
+    program.Terminate();
+    EXPECT_EQ(program.WaitForExit(), 0) << program.Log().toStdString();
+    EXPECT_TRUE(program.Log().contains("Terminating...")) << program.Log().toStdString();
+}
+
+#endif

@@ -7,7 +7,7 @@
 
 namespace Zelmar {
 class TranscoderModel;
-class PresetsController;
+class PresetsTabSwitcher;
 } // namespace Zelmar
 
 // The program's application object: the framework's application completed with its lifetime
@@ -25,11 +25,11 @@ public:
     void InitializeAccountController();
     void InitializeGeneralTracker();
 
-    void SetPresetsController(const std::shared_ptr<Zelmar::PresetsController>& controller)
+    void SetPresetsController(const std::shared_ptr<Zelmar::PresetsTabSwitcher>& controller)
     {
         m_presetsController = controller;
     }
-    std::shared_ptr<Zelmar::PresetsController> GetPresetsController() const { return m_presetsController; }
+    std::shared_ptr<Zelmar::PresetsTabSwitcher> GetPresetsController() const { return m_presetsController; }
 
     void SetWhenCompleteMode(int mode) { m_whenCompleteMode = mode; }
     int GetWhenCompleteMode() const { return m_whenCompleteMode; }
@@ -38,7 +38,7 @@ signals:
     void AutoUpdateCheckRequested();
 
 private:
-    std::shared_ptr<Zelmar::PresetsController> m_presetsController;
+    std::shared_ptr<Zelmar::PresetsTabSwitcher> m_presetsController;
     Zelmar::App::StandardExtensionManager m_extensions;
     int m_whenCompleteMode = 0;
 };

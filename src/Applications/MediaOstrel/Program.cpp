@@ -11,6 +11,10 @@
 #include "LinksInitialization.h"
 #include "LookAndFeelInitialization.h"
 #include "IPC/IIPCController.h"
+#include "IPC/ReceivedFilesAdder.h"
+#include "Presets/PresetsTabSwitcher.h"
+#include "Presets/PresetsWidget.h"
+#include "ipc/IpcProtocol/IPCBaseProtocol.h"
 #include "MainWindow/MainForm.h"
 #include "Mediators/Mediator.h"
 #include "OstrelApplication.h"
@@ -56,6 +60,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 
 #include <glog/logging.h>
@@ -229,13 +234,25 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     bool eventLoopReturned = false;
     std::unique_ptr<MainForm> mainWindow;
     std::unique_ptr<Mediator> mediator;
+    std::shared_ptr<PresetsTabSwitcher> presetsController;
+    std::unique_ptr<ReceivedFilesAdder> receivedFiles;
     {
         Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
         try {
-            // 38-40. The inter-process endpoint: none is made yet, so its steps do nothing.
+            // 38-40. The inter-process endpoint, and the file storage shared through it.
             if (IPCFactory* ipc = IPCFactory::Instance()) {
                 ipc->CreateIPCController(customization, application.GetLookAndFeel(), application.GetLinksManager(),
                     application.GetProductSettingsManager());
+                if (auto controller = ipc->GetIPCController().lock()) {
+                    application.SetIPCProtocol(controller->GetProtocol());
+                    try {
+                        FileStorageHolder::Instance().CreateProxy(controller, customization,
+                            application.GetLookAndFeel(), application.GetProductSettingsManager());
+                    } catch (const std::exception& error) {
+                        // Without the shared storage the program still converts: the stub serves.
+                        LOG(WARNING) << "Error init file storage: " << error.what();
+                    }
+                }
             }
             // 41-42.
             Profiler::SampleGuard launchSample("Launch");
@@ -295,7 +312,22 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                 // 51. The window's wiring: the conversion mediator, shortcuts, the files to add.
                 mediator = std::make_unique<Mediator>(mainWindow.get(), model, stimulusController,
                     commandLine->GetStatisticDumpFilePath(), services.launchTypeProcessor, services.webConfigFactory);
+                presetsController = std::make_shared<PresetsTabSwitcher>(mainWindow->GetPresetsPanel());
+                application.SetPresetsController(presetsController);
+                QObject::connect(presetsController.get(), &PresetsTabSwitcher::PresetsTabSwitched,
+                    [](int tab) { LOG(INFO) << "Presets tab switched to " << tab; });
+                if (auto storage = FileStorageHolder::Instance().GetStorage()) {
+                    QPointer<MainForm> window(mainWindow.get());
+                    receivedFiles = std::make_unique<ReceivedFilesAdder>([window](const QStringList& paths) {
+                        if (window) {
+                            LOG(INFO) << "IPC: " << paths.size() << " received files go to the list";
+                            window->AddFiles(paths);
+                        }
+                    });
+                    storage->AddObserver(receivedFiles.get());
+                }
                 if (ipcController) {
+                    ipcController->SetPresetsController(presetsController);
                     ipcController->StartCommunication();
                 }
 
@@ -347,6 +379,22 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
             LOG(ERROR) << "An unknown exception has been caught";
             result = eventLoopReturned ? result : -1;
         }
+        // Shutdown has begun: other programs are heard no more, and the handlers go before the
+        // objects they reach.
+        if (IPCFactory* ipc = IPCFactory::Instance()) {
+            if (auto controller = ipc->GetIPCController().lock()) {
+                if (auto protocol = controller->GetProtocol()) {
+                    protocol->StopCommunication();
+                }
+                controller->SetPresetsController(nullptr);
+            }
+        }
+        if (receivedFiles) {
+            if (auto storage = FileStorageHolder::Instance().GetStorage()) {
+                storage->RemoveObserver(receivedFiles.get());
+            }
+            receivedFiles.reset();
+        }
         // The mediator stops a running batch and saves the window's state before the window goes.
         mediator.reset();
         mainWindow.reset();
@@ -354,6 +402,9 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         if (IPCFactory* ipc = IPCFactory::Instance()) {
             ipc->ResetIPCController();
         }
+        application.SetIPCProtocol(nullptr);
+        application.SetPresetsController(nullptr);
+        presetsController.reset();
     }
 
     // Shutdown, in the reverse order of the start.

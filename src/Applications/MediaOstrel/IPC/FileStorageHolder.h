@@ -29,8 +29,9 @@ public:
 
     // Empty after Reset; callers check.
     std::shared_ptr<IFileStorage> GetStorage() const { return m_storage; }
-    // Only the first call counts, also when it made nothing. The shared storage is reached over
-    // IPC, which this build does not have, so the stub stays.
+    // Only the first call counts, also when it failed. Replaces the stub by the proxy of the
+    // storage shared over the controller's protocol; an exception from the proxy's making
+    // reaches the caller and leaves the stub in place.
     void CreateProxy(const std::shared_ptr<IIPCController>& controller,
         const std::shared_ptr<App::ICustomizationManager>& customization,
         const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel,

@@ -2,18 +2,16 @@
 
 #include "IPC/IIPCControllerObserver.h"
 #include "base/Core/EventPublisher.h"
+#include "ipc/IpcUtil/ApiVersion.h"
 
 #include <memory>
 
 class QWidget;
 
 namespace Zelmar {
-class PresetsController;
+class PresetsTabSwitcher;
 namespace App {
 class IPCBaseProtocol;
-}
-namespace UniqueIPC {
-struct ApiVersion;
 }
 } // namespace Zelmar
 
@@ -27,7 +25,7 @@ public:
     virtual UniqueIPC::ApiVersion GetApiVersion() const = 0;
     virtual void SetMainWindow(QWidget* window) = 0;
     virtual void StartCommunication() = 0;
-    virtual void SetPresetsController(std::shared_ptr<PresetsController> controller) = 0;
+    virtual void SetPresetsController(std::shared_ptr<PresetsTabSwitcher> controller) = 0;
     // Empty when the controller could not set up its protocol.
     virtual std::shared_ptr<App::IPCBaseProtocol> GetProtocol() const = 0;
 };

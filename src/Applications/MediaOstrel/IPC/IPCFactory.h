@@ -30,8 +30,8 @@ public:
     IPCFactory(const IPCFactory&) = delete;
     IPCFactory& operator=(const IPCFactory&) = delete;
 
-    // Nothing happens while a controller is kept. This build has no inter-process transport, so
-    // no controller is made: GetIPCController stays empty and start-up goes on without IPC.
+    // Nothing happens while a controller is kept. A controller that cannot set up its endpoint is
+    // logged and not kept, so a later call tries again; start-up goes on without IPC meanwhile.
     void CreateIPCController(const std::shared_ptr<App::ICustomizationManager>& customization,
         const std::shared_ptr<App::ILookAndFeelManager>& lookAndFeel, const std::shared_ptr<App::ILinksManager>& links,
         const std::shared_ptr<App::IProductSettingsManager>& productSettings);
@@ -39,6 +39,12 @@ public:
     std::weak_ptr<IIPCController> GetIPCController() const;
     // The controller goes when its last other holder lets go of it.
     void ResetIPCController();
+
+    // A links manager that opens links over IPC, handed the protocol by a later
+    // CreateIPCController. Only the first call makes one.
+    void CreateLinksDecorator(const std::shared_ptr<App::ILinksManager>& links);
+    std::weak_ptr<App::ILinksManager> GetLinksDecorator() const;
+    void ResetLinksDecorator();
 
 private:
     explicit IPCFactory(const std::shared_ptr<App::IApplicationRegistryProvider>& registryProvider);

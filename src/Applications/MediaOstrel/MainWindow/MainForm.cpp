@@ -206,6 +206,17 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
         m_addMediaMenu->addAction(m_ui->actionAdd_Video);
         m_addMediaMenu->addAction(m_ui->actionAdd_Audio);
         m_addMediaMenu->addAction(m_ui->actionAdd_Image);
+        // Files that the user's other programs left in the shared storage, offered only when
+        // there are some.
+        const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage();
+        if (storage && storage->HasFiles()) {
+            m_addMediaMenu->addSeparator();
+            QAction* library = m_addMediaMenu->addAction(
+                QCoreApplication::translate("MainFormClass", "Add files from the library"), this,
+                &MainForm::OnAddFilesStorageClicked);
+            library->setObjectName(QStringLiteral("addFilesStorageAction"));
+            m_addMediaMenu->addSeparator();
+        }
         m_addMediaMenu->addAction(m_ui->actionAdd_Folder);
         m_addMediaMenu->addAction(m_ui->actionAdd_DVD);
     });

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ipc/IpcInvoker/InvokerStorage.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace Zelmar {
+namespace UniqueIPC {
+
+// The listening side of an application's endpoint. It lives on the IPC thread: connections are
+// read there, calls are decoded and handed to the invoker storage there, and answers written.
+// One frame is answered at a time per connection; a malformed frame is answered with an error
+// and ends the connection, and a frame that does not complete in time is dropped the same way.
+class IpcEndpoint : public QObject {
+    Q_OBJECT
+public:
+    // Whether the process behind a connected socket may talk to this one.
+    using PeerCheck = std::function<bool(qintptr socketDescriptor)>;
+
+    IpcEndpoint(std::shared_ptr<InvokerStorage> storage, int frameTimeoutMs);
+    ~IpcEndpoint() override;
+
+    void SetPeerCheck(PeerCheck check) { m_peerCheck = std::move(check); }
+    // Listens on the socket path; a socket file left by a dead endpoint is replaced, a live
+    // endpoint there is not. On failure error tells why.
+    bool Listen(const QString& name, QString& error);
+    void Close();
+    int ConnectionCount() const { return m_connections; }
+
+    // The default check: the peer runs as the same user as this process.
+    static bool PeerIsSameUser(qintptr socketDescriptor);
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+    void Refuse(QLocalSocket* socket, const std::string& why);
+
+    std::shared_ptr<InvokerStorage> m_storage;
+    int m_frameTimeoutMs;
+    PeerCheck m_peerCheck;
+    QLocalServer* m_server = nullptr;
+    int m_connections = 0;
+};
+
+} // namespace UniqueIPC
+} // namespace Zelmar

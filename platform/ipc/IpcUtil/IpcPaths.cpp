@@ -1,0 +1,44 @@
+#include "ipc/IpcUtil/IpcPaths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Zelmar {
+namespace UniqueIPC {
+
+QString IpcRuntimeFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath() + QStringLiteral("/mediaostrel-") + QString::number(getuid());
+    }
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+QString IpcServerName(const QString& interactionId)
+{
+    const QByteArray hash = QCryptographicHash::hash(interactionId.toUtf8(), QCryptographicHash::Sha1).toHex().left(20);
+    return IpcRuntimeFolder() + QStringLiteral("/mediaostrel-ipc-") + QString::fromLatin1(hash)
+        + QStringLiteral(".socket");
+}
+
+std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
+{
+    struct ucred credentials { };
+    socklen_t length = sizeof credentials;
+    if (socketDescriptor < 0
+        || getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+        return std::nullopt;
+    }
+    return credentials.uid;
+}
+
+} // namespace UniqueIPC
+} // namespace Zelmar

@@ -1,0 +1,249 @@
+#include "IPCTestSupport.h"
+
+#include "IPC/FileStorageHolder.h"
+#include "IPC/FileStorageProxy.h"
+#include "IPC/ReceivedFilesAdder.h"
+#include "app/AppRegistry/IApplicationRegistryProvider.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <unistd.h>
+
+using namespace Zelmar;
+using namespace Zelmar::IpcTest;
+using Zelmar::Ostrel::FileStorageProxy;
+
+namespace {
+
+std::vector<std::string> Texts(const std::vector<ioPath>& paths)
+{
+    std::vector<std::string> texts;
+    for (const ioPath& path : paths) {
+        texts.push_back(path.ToUtf8());
+    }
+    return texts;
+}
+
+struct SplitCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> paths;
+};
+
+class SplitPaths : public ::testing::TestWithParam<SplitCase> { };
+
+TEST_P(SplitPaths, KeepsEveryPieceBetweenSemicolons)
+{
+    EXPECT_EQ(Texts(FileStorageProxy::SplitPaths(GetParam().arguments)), GetParam().paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, SplitPaths,
+    ::testing::Values(SplitCase { "Two", { "/a.mp4;/b.mp4" }, { "/a.mp4", "/b.mp4" } },
+        SplitCase { "AdjacentSeparators", { "/a.mp4;;/b.mp4" }, { "/a.mp4", "", "/b.mp4" } },
+        SplitCase { "EmptyText", { "" }, { "" } }, SplitCase { "One", { "/a b.mp4" }, { "/a b.mp4" } },
+        SplitCase { "TrailingSeparator", { "/a.mp4;" }, { "/a.mp4", "" } }, SplitCase { "NoArgument", {}, {} },
+        SplitCase { "TwoArguments", { "/a.mp4", "/b.mp4" }, {} }),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+class RecordingObserver : public Ostrel::IFileStorageObserver {
+public:
+    void OnAddFiles(const std::vector<ioPath>& paths) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.push_back(Texts(paths));
+    }
+    std::vector<std::vector<std::string>> Calls() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::vector<std::string>> m_calls;
+};
+
+class FileStorageProxyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        controller = std::make_shared<Ostrel::IPCController>(managers.customization, managers.lookAndFeel,
+            managers.links, nullptr, nullptr, App::CreateApplicationRegistryProvider(App::ParsingOptions {}));
+        proxy = std::make_unique<FileStorageProxy>(controller, managers.customization, managers.lookAndFeel, nullptr);
+        StartOnOwnSocket(*controller, folder);
+    }
+
+    UniqueIPC::ClientResult Send(const UniqueIPC::Arguments& arguments)
+    {
+        return CallEndpoint(*controller, "OnAddFiles", arguments);
+    }
+
+    QTemporaryDir folder;
+    Managers managers;
+    std::shared_ptr<Ostrel::IPCController> controller;
+    std::unique_ptr<FileStorageProxy> proxy;
+};
+
+TEST_F(FileStorageProxyTest, FilesBeforeAnyObserverGoToTheFirstOneOnceAndThenTheListIsLive)
+{
+    ASSERT_TRUE(Send({ "/a.mp4;/b.mp4" }).answer.result);
+    ASSERT_TRUE(Send({ "/c.mp4" }).answer.result);
+    RecordingObserver first;
+    RecordingObserver second;
+    proxy->AddObserver(&first);
+    proxy->AddObserver(&second);
+    EXPECT_EQ(first.Calls(), (std::vector<std::vector<std::string>> { { "/a.mp4", "/b.mp4", "/c.mp4" } }));
+    EXPECT_TRUE(second.Calls().empty());
+
+    ASSERT_TRUE(Send({ "/d.mp4" }).answer.result);
+    EXPECT_EQ(first.Calls().size(), 2u);
+    EXPECT_EQ(second.Calls(), (std::vector<std::vector<std::string>> { { "/d.mp4" } }));
+
+    // With the list made and nobody on it, what arrives is dropped.
+    proxy->RemoveObserver(&first);
+    proxy->RemoveObserver(&second);
+    ASSERT_TRUE(Send({ "/e.mp4" }).answer.result);
+    proxy->AddObserver(&first);
+    EXPECT_EQ(first.Calls().size(), 2u);
+    proxy->RemoveObserver(&first);
+}
+
+TEST_F(FileStorageProxyTest, ACallWithTwoTextsDeliversAnEmptyListAndStillAnswersTrue)
+{
+    RecordingObserver observer;
+    proxy->AddObserver(&observer);
+    const UniqueIPC::ClientResult result = Send({ "/a.mp4", "/b.mp4" });
+    EXPECT_TRUE(result.answer.accepted);
+    EXPECT_TRUE(result.answer.result);
+    EXPECT_EQ(observer.Calls(), (std::vector<std::vector<std::string>> { {} }));
+    proxy->RemoveObserver(&observer);
+}
+
+TEST_F(FileStorageProxyTest, OutputsOfABatchReachThePeerThatAsksAndComeBackOnImport)
+{
+    EXPECT_FALSE(proxy->HasFiles());
+    proxy->AddFiles({});
+    EXPECT_FALSE(proxy->HasFiles());
+    proxy->AddFiles({ ioPath("/out/a.mp4"), ioPath("/out/b.mkv") });
+    EXPECT_TRUE(proxy->HasFiles());
+
+    const UniqueIPC::ClientResult asked = CallEndpoint(*controller, "OnImportFromFileStorage", {});
+    ASSERT_TRUE(asked.answered) << asked.error;
+    EXPECT_EQ(asked.answer.values, (UniqueIPC::Arguments { "/out/a.mp4", "/out/b.mkv" }));
+
+    RecordingObserver observer;
+    proxy->AddObserver(&observer);
+    proxy->RequestImport();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !observer.Calls().empty(); }));
+    EXPECT_EQ(observer.Calls().front(), (std::vector<std::string> { "/out/a.mp4", "/out/b.mkv" }));
+    proxy->RemoveObserver(&observer);
+}
+
+TEST_F(FileStorageProxyTest, ACallAfterTheProxyWentIsRefusedAndReachesNothing)
+{
+    RecordingObserver observer;
+    proxy->AddObserver(&observer);
+    proxy.reset();
+    const UniqueIPC::ClientResult result = Send({ "/a.mp4" });
+    ASSERT_TRUE(result.answered);
+    EXPECT_FALSE(result.answer.accepted);
+    EXPECT_TRUE(observer.Calls().empty());
+}
+
+TEST(FileStorageProxyMaking, NeedsAControllerWithAnEndpoint)
+{
+    Managers managers;
+    EXPECT_THROW(FileStorageProxy(nullptr, nullptr, nullptr, nullptr), std::invalid_argument);
+    auto withoutEndpoint
+        = std::make_shared<Ostrel::IPCController>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_THROW(FileStorageProxy(withoutEndpoint, nullptr, nullptr, nullptr), std::invalid_argument);
+}
+
+// ---- received files to the list ----------------------------------------------------------------
+
+struct ReceivedCase {
+    const char* name;
+    std::vector<const char*> sent; // relative to the folder; "" stays empty, a leading "/" is absolute
+    std::vector<const char*> added;
+    bool needsUnreadableFile = false;
+};
+
+class ReceivedFiles : public ::testing::TestWithParam<ReceivedCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        for (const char* name : { "a.mp4", "b.mkv", "locked.mp4" }) {
+            QFile file(folder.filePath(QString::fromUtf8(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("data");
+        }
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("clips")));
+        QFile::setPermissions(folder.filePath(QStringLiteral("locked.mp4")), QFileDevice::WriteOwner);
+    }
+
+    QString Path(const char* name) const
+    {
+        const QString text = QString::fromUtf8(name);
+        return text.isEmpty() || text.startsWith(QLatin1Char('/')) ? text : folder.filePath(text);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_P(ReceivedFiles, OnlyReadableFilesAndFoldersGoToTheList)
+{
+    if (GetParam().needsUnreadableFile && getuid() == 0) {
+        GTEST_SKIP() << "as root every file is readable, so an unreadable one cannot be made";
+    }
+    std::vector<QStringList> added;
+    Ostrel::ReceivedFilesAdder adder([&added](const QStringList& paths) { added.push_back(paths); });
+    std::vector<ioPath> sent;
+    for (const char* name : GetParam().sent) {
+        sent.emplace_back(Path(name).toStdString());
+    }
+    // From another thread, as the endpoint calls it.
+    std::thread ipc([&] { adder.OnAddFiles(sent); });
+    ipc.join();
+    ProcessEventsUntil([&] { return !added.empty(); }, GetParam().added.empty() ? 100 : 5000);
+    if (GetParam().added.empty()) {
+        EXPECT_TRUE(added.empty());
+        return;
+    }
+    QStringList expected;
+    for (const char* name : GetParam().added) {
+        expected << Path(name);
+    }
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.front(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReceivedFiles,
+    ::testing::Values(ReceivedCase { "FilesAndFolder", { "a.mp4", "clips", "b.mkv" }, { "a.mp4", "clips", "b.mkv" } },
+        ReceivedCase { "MissingAndEmptyDropped", { "", "gone.mp4", "a.mp4", "" }, { "a.mp4" } },
+        ReceivedCase { "UnreadableDropped", { "locked.mp4", "b.mkv" }, { "b.mkv" }, true },
+        ReceivedCase { "DeviceIsNoFile", { "/dev/null" }, {} },
+        ReceivedCase { "RepeatsOnce", { "a.mp4", "a.mp4" }, { "a.mp4" } },
+        ReceivedCase { "NothingLeftIsIgnored", { "gone.mp4", "" }, {} }, ReceivedCase { "EmptyList", {}, {} }),
+    [](const ::testing::TestParamInfo<ReceivedCase>& info) { return std::string(info.param.name); });
+
+TEST(ReceivedFilesAdder, FilesStillQueuedWhenItGoesAreNotAdded)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("a.mp4")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    int calls = 0;
+    auto adder = std::make_unique<Ostrel::ReceivedFilesAdder>([&calls](const QStringList&) { ++calls; });
+    adder->OnAddFiles({ ioPath(file.fileName().toStdString()) });
+    adder.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
+
+} // namespace

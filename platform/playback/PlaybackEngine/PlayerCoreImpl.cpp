@@ -111,6 +111,12 @@ long PlayerCoreImpl::GetDroppedFrameCount() const
     return m_dropped;
 }
 
+bool PlayerCoreImpl::WaitForIdle(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    return m_idle.wait_for(lock, timeout, [this] { return m_queue.empty() && !m_executing; });
+}
+
 void PlayerCoreImpl::Post(Command command)
 {
     {
@@ -148,6 +154,7 @@ void PlayerCoreImpl::Run()
             if (!m_queue.empty()) {
                 command = std::move(m_queue.front());
                 m_queue.pop_front();
+                m_executing = true;
             }
         }
         try {
@@ -160,6 +167,13 @@ void PlayerCoreImpl::Run()
         } catch (...) {
             // A file gone or a damaged packet: whatever it was, the engine goes on serving commands.
             Fail(boost::current_exception_diagnostic_information().c_str());
+        }
+        if (command) {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            m_executing = false;
+            if (m_queue.empty()) {
+                m_idle.notify_all();
+            }
         }
     }
     // The sources are released here, on the thread that used them.
@@ -283,8 +297,16 @@ void PlayerCoreImpl::StartPlaying()
         return;
     }
     NotifyStatus(psPlaybackBeingStarted);
-    const bool atEnd = m_failed || ((!m_video || (m_videoEnded && !m_next)) && (!m_audio || m_audioEnded))
-        || (Duration() > 0 && m_position >= Duration());
+    bool atEnd = m_failed;
+    if (!atEnd && m_video) {
+        // The picture on screen is the last one when nothing follows it.
+        if (!m_next && !m_videoEnded) {
+            m_next = m_video->ReadFrame();
+        }
+        atEnd = !m_next;
+    } else if (!atEnd) {
+        atEnd = Duration() > 0 && m_position >= Duration();
+    }
     if (atEnd) {
         // Play at the end starts over, as in every player.
         SeekTo(0, false);
@@ -293,10 +315,6 @@ void PlayerCoreImpl::StartPlaying()
     RestartClock(m_position);
     m_droppedInRow = 0;
     m_playing = true;
-    if (m_audioOpen && m_audio) {
-        FillAudio();
-        m_audioRenderer->SetPaused(false);
-    }
     std::shared_ptr<IAwakeKeeper> awake;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -307,6 +325,12 @@ void PlayerCoreImpl::StartPlaying()
     }
     m_lastPositionNotice = Clock::now();
     NotifyStatus(psPlaybackStarted);
+    // A source that fails from here on is reported after the start, as an end.
+    if (m_audioOpen && m_audio) {
+        FillAudio();
+        m_audioRenderer->SetPaused(false);
+        RestartClock(m_position);
+    }
 }
 
 void PlayerCoreImpl::StopPlaying(PlayerStatus last)

@@ -49,6 +49,9 @@ public:
     void SetAwakeKeeper(std::shared_ptr<IAwakeKeeper> keeper);
     // Pictures dropped because they came too late, since construction.
     long GetDroppedFrameCount() const;
+    // Waits, at most the timeout, until every command given so far has been carried out; true
+    // when they have. For tests and benchmarks: the player itself never waits on the engine.
+    bool WaitForIdle(std::chrono::milliseconds timeout);
 
 private:
     enum class Kind {
@@ -97,7 +100,9 @@ private:
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueChanged;
+    std::condition_variable m_idle;
     std::deque<Command> m_queue;
+    bool m_executing = false;
     bool m_quit = false;
     std::shared_ptr<IAwakeKeeper> m_awake;
     mutable std::mutex m_statsMutex;

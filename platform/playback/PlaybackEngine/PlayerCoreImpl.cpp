@@ -7,6 +7,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Zelmar {
 namespace Player {
@@ -101,8 +102,14 @@ void PlayerCoreImpl::Seek(avTime position)
 
 void PlayerCoreImpl::SetAwakeKeeper(std::shared_ptr<IAwakeKeeper> keeper)
 {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    m_awake = std::move(keeper);
+    std::shared_ptr<IAwakeKeeper> old;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        old = std::exchange(m_awake, std::move(keeper));
+    }
+    if (old) {
+        old->Release();
+    }
 }
 
 long PlayerCoreImpl::GetDroppedFrameCount() const

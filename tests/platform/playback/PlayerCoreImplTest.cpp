@@ -347,6 +347,20 @@ TEST_F(PlayerCoreTest, AStepWhilePlayingPausesFirst)
     EXPECT_EQ(frames.back().number, frames[frames.size() - 2].number + 1);
 }
 
+TEST_F(PlayerCoreTest, WithoutASoundOutputTheClipPlaysAtItsOwnSpeed)
+{
+    core->SetAudioRenderer(nullptr);
+    LoadClip(oneSecond);
+    renderer->Clear();
+    const auto started = std::chrono::steady_clock::now();
+    core->Play();
+    ASSERT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s));
+    // The last picture shows for its whole time before the end.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 950ms) << "played faster than the clip runs";
+    EXPECT_EQ(renderer->LastNumber(), 24);
+    EXPECT_GE(renderer->Frames().size(), 20u);
+}
+
 // --- A storm of seeks ---
 
 TEST_F(PlayerCoreTest, ASeekStormEndsOnTheLastSeekWithoutDecodingEveryOne)

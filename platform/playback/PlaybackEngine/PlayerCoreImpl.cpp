@@ -551,6 +551,9 @@ PlayerCoreImpl::Clock::duration PlayerCoreImpl::PlayStep()
             m_droppedInRow = 0;
             Show(m_next);
             m_next.reset();
+            // Back to the sound before the next picture: a slow picture must not starve it.
+            wait = Clock::duration::zero();
+            break;
         }
     }
 

@@ -116,6 +116,7 @@ void RecordingRenderer::RenderFrame(const Proc::ViewFramePtr& frame)
 {
     std::function<avTime()> clock;
     bool read = false;
+    std::chrono::milliseconds drawTime;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!frame) {
@@ -124,9 +125,11 @@ void RecordingRenderer::RenderFrame(const Proc::ViewFramePtr& frame)
         }
         clock = m_clock;
         read = m_readNumbers;
+        drawTime = m_drawTime;
     }
     const SteadyTime at = std::chrono::steady_clock::now();
     const avTime clockValue = clock ? clock() : 0;
+    std::this_thread::sleep_for(drawTime);
     const int number = read ? TestPattern::FrameNumberOf(frame->ToImage()) : -1;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_frames.push_back({ number, frame->GetTime(), at, clockValue });
@@ -137,6 +140,12 @@ void RecordingRenderer::SetReadNumbers(bool read)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_readNumbers = read;
+}
+
+void RecordingRenderer::SetDrawTime(std::chrono::milliseconds time)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_drawTime = time;
 }
 
 void RecordingRenderer::SetClockHook(std::function<avTime()> hook)

@@ -68,6 +68,8 @@ public:
     void SetReadNumbers(bool read);
     // Called for each picture; its value is kept beside the picture.
     void SetClockHook(std::function<avTime()> hook);
+    // Every picture takes this long to draw, as on a slow machine.
+    void SetDrawTime(std::chrono::milliseconds time);
 
     std::vector<Shown> Frames() const;
     int LastNumber() const;
@@ -82,6 +84,7 @@ private:
     int m_empty = 0;
     bool m_readNumbers = true;
     std::function<avTime()> m_clock;
+    std::chrono::milliseconds m_drawTime { 0 };
 };
 
 // Counts holds and releases.

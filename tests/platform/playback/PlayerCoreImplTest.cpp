@@ -361,6 +361,31 @@ TEST_F(PlayerCoreTest, WithoutASoundOutputTheClipPlaysAtItsOwnSpeed)
     EXPECT_GE(renderer->Frames().size(), 20u);
 }
 
+TEST_F(PlayerCoreTest, PicturesThatComeTooLateAreDroppedAndTheSoundKeepsItsPace)
+{
+    LoadClip(oneSecond);
+    const IAudioRendererPtr sound = audioDevice->GetAudioRenderer();
+    renderer->SetClockHook([sound] { return sound->GetPlayingTime().value_or(-AV_TIME_SECOND); });
+    renderer->SetReadNumbers(false);
+    // Drawing takes longer than a picture shows: not every picture can be shown in time.
+    renderer->SetDrawTime(70ms);
+    renderer->Clear();
+    core->Play();
+    ASSERT_TRUE(events.WaitForStatus(psPlaybackStarted));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s));
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+
+    EXPECT_GT(core->GetDroppedFrameCount(), 5);
+    EXPECT_LT(elapsed, 1300ms) << "the late pictures held the playback up";
+    for (const auto& shown : renderer->Frames()) {
+        if (shown.clock >= 0) {
+            // A picture is handed over no later than its own time is over.
+            EXPECT_LT(shown.clock - shown.time, 2 * Frame) << "picture of " << shown.time << " came late";
+        }
+    }
+}
+
 // --- A storm of seeks ---
 
 TEST_F(PlayerCoreTest, ASeekStormEndsOnTheLastSeekWithoutDecodingEveryOne)

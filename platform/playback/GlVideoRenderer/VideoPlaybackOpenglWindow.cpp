@@ -252,7 +252,8 @@ void VideoPlaybackOpenglWindow::paintGL()
         m_program->setUniformValue("offset", m_offset[0], m_offset[1], m_offset[2]);
         if (m_frameSize.isValid()) {
             rect = PlayerRenderer::PictureRect(m_frameSize, picture.pixelAspect, size(), m_mode);
-            const QRect device(QPointF(rect.topLeft()) .toPoint() * ratio, rect.size() * ratio);
+            const QRect device(qRound(rect.x() * ratio), qRound(rect.y() * ratio), qRound(rect.width() * ratio),
+                qRound(rect.height() * ratio));
             glViewport(device.x(), pixels.height() - device.y() - device.height(), device.width(), device.height());
             for (int plane = 0; plane < 3; ++plane) {
                 glActiveTexture(GL_TEXTURE0 + plane);

@@ -195,8 +195,18 @@ void PlayerCoreImpl::Fail(const char* what)
     LOG(ERROR) << "Preview playback failed: " << what;
     m_failed = true;
     m_next.reset();
-    if (m_playing) {
+    // A start that failed halfway is ended as well: whoever heard "being started" hears the end.
+    const bool ending = m_playing || m_starting;
+    m_starting = false;
+    if (!ending) {
+        return;
+    }
+    try {
+        m_playing = true;
         StopPlaying(psPlaybackStoppedOnEOS);
+    } catch (...) {
+        m_playing = false;
+        LOG(ERROR) << "Ending the failed playback failed too: " << boost::current_exception_diagnostic_information();
     }
 }
 
@@ -304,6 +314,7 @@ void PlayerCoreImpl::StartPlaying()
         return;
     }
     NotifyStatus(psPlaybackBeingStarted);
+    m_starting = true;
     bool atEnd = m_failed;
     if (!atEnd && m_video) {
         // The picture on screen is the last one when nothing follows it.
@@ -331,6 +342,7 @@ void PlayerCoreImpl::StartPlaying()
         awake->Hold();
     }
     m_lastPositionNotice = Clock::now();
+    m_starting = false;
     NotifyStatus(psPlaybackStarted);
     // A source that fails from here on is reported after the start, as an end.
     if (m_audioOpen && m_audio) {

@@ -117,6 +117,8 @@ private:
     // A source that threw is not read again until new sources or a seek.
     bool m_failed = false;
     bool m_playing = false;
+    // Between "being started" and "started".
+    bool m_starting = false;
     avTime m_position = 0;
     Proc::ViewFramePtr m_shown;
     Proc::ViewFramePtr m_next;

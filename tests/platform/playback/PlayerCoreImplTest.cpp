@@ -469,6 +469,47 @@ INSTANTIATE_TEST_SUITE_P(Streams, PlayerCoreFailureTest,
     ::testing::Values(FailureCase { "Picture", true }, FailureCase { "Sound", false }),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+TEST_F(PlayerCoreTest, AStartThatFailsIsEndedAsWellAsBegun)
+{
+    item = MakePlaybackItem(oneSecond);
+    view = SourceView(*item);
+    boost::intrusive_ptr<DecoratedVideo> video(new RefCountImpl<DecoratedVideo>(view.video));
+    video->FailAfter(0);
+    Load(video, view.audio.front());
+    events.Clear();
+    core->Play();
+    ASSERT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s))
+        << "heard only " << ::testing::PrintToString(events.Statuses());
+    EXPECT_EQ(events.Statuses().front(), psPlaybackBeingStarted);
+    EXPECT_FALSE(awake->IsHeld());
+}
+
+// An observer that throws from a notification.
+class ThrowingObserver : public IPlayerEventObserver {
+public:
+    void OnPlaybackPositionChanged(avTime) override {}
+    void OnPlayerStatusChanged(PlayerStatus status) override
+    {
+        if (status == psPlaybackStarted) {
+            throw std::runtime_error("observer failed");
+        }
+    }
+};
+
+TEST_F(PlayerCoreTest, AnObserverThatThrowsDoesNotEndTheEngine)
+{
+    ThrowingObserver throwing;
+    core->GetEventSender().RegisterEventHandler(&throwing);
+    LoadClip(oneSecond);
+    core->Play();
+    EXPECT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s));
+    core->GetEventSender().UnregisterEventHandler(&throwing);
+
+    events.Clear();
+    core->Seek(13 * Frame);
+    EXPECT_EQ(ShownNumber(), 13);
+}
+
 // --- Keeping the system awake, and ending ---
 
 enum class Ending { Pause, EndOfStream, Destruction };

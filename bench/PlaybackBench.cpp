@@ -58,8 +58,8 @@ public:
             m_changed.notify_all();
         }
     }
-    void RenderLayer(const Proc::ViewFramePtr&, unsigned) override {}
-    void SetFrameFormat(int, int, double) override {}
+    void RenderLayer(const Proc::ViewFramePtr&, unsigned) override { }
+    void SetFrameFormat(int, int, double) override { }
 
     long Count()
     {
@@ -85,7 +85,7 @@ private:
 
 class Statuses : public IPlayerEventObserver {
 public:
-    void OnPlaybackPositionChanged(avTime) override {}
+    void OnPlaybackPositionChanged(avTime) override { }
     void OnPlayerStatusChanged(PlayerStatus status) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -154,8 +154,8 @@ int main(int argc, char** argv)
     }
     const double wall = Seconds(Clock::now() - started);
     const double processor = ProcessorSeconds() - processorBefore;
-    std::printf("played %.2fs in %.2fs: processor %.0f%% of one core, %ld pictures shown, %ld dropped\n", seconds,
-        wall, 100.0 * processor / wall, renderer->Count(), core->GetDroppedFrameCount());
+    std::printf("played %.2fs in %.2fs: processor %.0f%% of one core, %ld pictures shown, %ld dropped\n", seconds, wall,
+        100.0 * processor / wall, renderer->Count(), core->GetDroppedFrameCount());
 
     std::mt19937 random(7);
     const long frames = long(seconds * spec.fps);

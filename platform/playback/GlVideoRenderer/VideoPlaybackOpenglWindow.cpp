@@ -83,7 +83,14 @@ VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget*, PlayerRendererPtr
     QPointer<VideoPlaybackOpenglWindow> self(this);
     m_renderer->SetChangedHandler([self] {
         // From the engine's thread: the window redraws on its own, queued.
-        QMetaObject::invokeMethod(self.data(), [self] { if (self) { self->update(); } }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self) {
+                    self->update();
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -165,7 +172,8 @@ void VideoPlaybackOpenglWindow::Upload(const PlayerRenderer::Picture& picture)
     const int format = frame->format;
     if (format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P) {
         SetMatrix(m_matrix, m_offset,
-            frame->colorspace == AVCOL_SPC_BT709 || (frame->colorspace == AVCOL_SPC_UNSPECIFIED && frame->height >= 720),
+            frame->colorspace == AVCOL_SPC_BT709
+                || (frame->colorspace == AVCOL_SPC_UNSPECIFIED && frame->height >= 720),
             format == AV_PIX_FMT_YUVJ420P || frame->color_range == AVCOL_RANGE_JPEG);
         std::vector<unsigned char> tight;
         for (int plane = 0; plane < 3; ++plane) {
@@ -210,8 +218,8 @@ void VideoPlaybackOpenglWindow::UploadOverlay(const QImage& image)
         tight = tight.copy();
     }
     glBindTexture(GL_TEXTURE_2D, m_overlayTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tight.width(), tight.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-        tight.constBits());
+    glTexImage2D(
+        GL_TEXTURE_2D, 0, GL_RGBA, tight.width(), tight.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tight.constBits());
 }
 
 void VideoPlaybackOpenglWindow::DrawQuad(int mode)

@@ -14,7 +14,14 @@ VideoPlaybackRasterWindow::VideoPlaybackRasterWindow(PlayerRendererPtr renderer)
     QPointer<VideoPlaybackRasterWindow> self(this);
     m_renderer->SetChangedHandler([self] {
         // From the engine's thread: the window redraws on its own, queued.
-        QMetaObject::invokeMethod(self.data(), [self] { if (self) { self->update(); } }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self) {
+                    self->update();
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 

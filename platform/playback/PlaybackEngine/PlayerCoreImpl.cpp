@@ -85,13 +85,34 @@ void PlayerCoreImpl::SetSubsidiarySource(const Proc::IVideoViewSourcePtr& video)
     }
 }
 
-void PlayerCoreImpl::Play() { Post(Command(Kind::Play)); }
-void PlayerCoreImpl::Pause() { Post(Command(Kind::Pause)); }
-void PlayerCoreImpl::StepForward() { Post(Command(Kind::StepForward)); }
-void PlayerCoreImpl::StepBackward() { Post(Command(Kind::StepBackward)); }
-void PlayerCoreImpl::GoToStart() { Post(Command(Kind::GoToStart)); }
-void PlayerCoreImpl::GoToEnd() { Post(Command(Kind::GoToEnd)); }
-void PlayerCoreImpl::Refresh() { Post(Command(Kind::Refresh)); }
+void PlayerCoreImpl::Play()
+{
+    Post(Command(Kind::Play));
+}
+void PlayerCoreImpl::Pause()
+{
+    Post(Command(Kind::Pause));
+}
+void PlayerCoreImpl::StepForward()
+{
+    Post(Command(Kind::StepForward));
+}
+void PlayerCoreImpl::StepBackward()
+{
+    Post(Command(Kind::StepBackward));
+}
+void PlayerCoreImpl::GoToStart()
+{
+    Post(Command(Kind::GoToStart));
+}
+void PlayerCoreImpl::GoToEnd()
+{
+    Post(Command(Kind::GoToEnd));
+}
+void PlayerCoreImpl::Refresh()
+{
+    Post(Command(Kind::Refresh));
+}
 
 void PlayerCoreImpl::Seek(avTime position)
 {
@@ -130,10 +151,9 @@ void PlayerCoreImpl::Post(Command command)
         std::lock_guard<std::mutex> lock(m_queueMutex);
         if (command.kind == Kind::Seek) {
             // Dragging the timeline sends a seek per mouse move: only the last one is decoded.
-            m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
-                              [](const Command& queued) {
-                                  return queued.kind == Kind::Seek || queued.kind == Kind::Refresh;
-                              }),
+            m_queue.erase(
+                std::remove_if(m_queue.begin(), m_queue.end(),
+                    [](const Command& queued) { return queued.kind == Kind::Seek || queued.kind == Kind::Refresh; }),
                 m_queue.end());
         }
         m_queue.push_back(std::move(command));

@@ -55,8 +55,17 @@ public:
 
 private:
     enum class Kind {
-        VideoRenderer, AudioRenderer, Sources, Play, Pause, StepForward, StepBackward, GoToStart, GoToEnd,
-        Refresh, Seek,
+        VideoRenderer,
+        AudioRenderer,
+        Sources,
+        Play,
+        Pause,
+        StepForward,
+        StepBackward,
+        GoToStart,
+        GoToEnd,
+        Refresh,
+        Seek,
     };
     struct Command {
         explicit Command(Kind what)

@@ -88,15 +88,14 @@ std::vector<std::pair<avTime, SteadyTime>> PlayerEvents::Positions() const
 bool PlayerEvents::WaitForStatus(Player::PlayerStatus status, int count, std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, timeout,
-        [&] { return std::count(m_statuses.begin(), m_statuses.end(), int(status)) >= count; });
+    return m_changed.wait_for(
+        lock, timeout, [&] { return std::count(m_statuses.begin(), m_statuses.end(), int(status)) >= count; });
 }
 
 bool PlayerEvents::WaitForPosition(const std::function<bool(avTime)>& match, std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(
-        lock, timeout, [&] { return !m_positions.empty() && match(m_positions.back().first); });
+    return m_changed.wait_for(lock, timeout, [&] { return !m_positions.empty() && match(m_positions.back().first); });
 }
 
 bool PlayerEvents::CalledOnCallerThread() const
@@ -175,8 +174,7 @@ int RecordingRenderer::EmptyFrames() const
 bool RecordingRenderer::WaitForNumber(int number, std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(
-        lock, timeout, [&] { return !m_frames.empty() && m_frames.back().number == number; });
+    return m_changed.wait_for(lock, timeout, [&] { return !m_frames.empty() && m_frames.back().number == number; });
 }
 
 void RecordingRenderer::Clear()

@@ -61,8 +61,8 @@ public:
     };
 
     void RenderFrame(const Proc::ViewFramePtr& frame) override;
-    void RenderLayer(const Proc::ViewFramePtr&, unsigned) override {}
-    void SetFrameFormat(int, int, double) override {}
+    void RenderLayer(const Proc::ViewFramePtr&, unsigned) override { }
+    void SetFrameFormat(int, int, double) override { }
 
     // Read the painted number of each picture (costs a conversion per picture).
     void SetReadNumbers(bool read);

@@ -179,7 +179,7 @@ struct SourcesCase {
     bool audio;
 };
 
-class PlayerCoreSourcesTest : public PlayerCoreTest, public ::testing::WithParamInterface<SourcesCase> {};
+class PlayerCoreSourcesTest : public PlayerCoreTest, public ::testing::WithParamInterface<SourcesCase> { };
 
 TEST_P(PlayerCoreSourcesTest, EverySetSourcesIsAnsweredByBothStreamNotificationsFromTheEngineThread)
 {
@@ -211,7 +211,8 @@ TEST_F(PlayerCoreTest, PlayingToTheEndReportsStartedThenEndOfStreamWithPositions
     renderer->Clear();
     core->Play();
     ASSERT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s));
-    EXPECT_EQ(events.Statuses(), (std::vector<int> { psPlaybackBeingStarted, psPlaybackStarted, psPlaybackStoppedOnEOS }));
+    EXPECT_EQ(
+        events.Statuses(), (std::vector<int> { psPlaybackBeingStarted, psPlaybackStarted, psPlaybackStoppedOnEOS }));
     EXPECT_EQ(renderer->LastNumber(), 24);
     EXPECT_FALSE(awake->IsHeld());
     EXPECT_EQ(awake->Holds(), 1);
@@ -222,8 +223,9 @@ TEST_F(PlayerCoreTest, PlayingToTheEndReportsStartedThenEndOfStreamWithPositions
     std::vector<long> gaps;
     for (size_t index = 1; index < positions.size(); ++index) {
         EXPECT_GE(positions[index].first, positions[index - 1].first) << "the position went back at " << index;
-        gaps.push_back(long(std::chrono::duration_cast<std::chrono::milliseconds>(
-            positions[index].second - positions[index - 1].second).count()));
+        gaps.push_back(long(
+            std::chrono::duration_cast<std::chrono::milliseconds>(positions[index].second - positions[index - 1].second)
+                .count()));
     }
     std::sort(gaps.begin(), gaps.end());
     // A loaded machine may hold up a single notice; nearly all keep the pace.
@@ -278,7 +280,7 @@ struct SeekCase {
     int frame;
 };
 
-class PlayerCoreSeekTest : public PlayerCoreTest, public ::testing::WithParamInterface<SeekCase> {};
+class PlayerCoreSeekTest : public PlayerCoreTest, public ::testing::WithParamInterface<SeekCase> { };
 
 TEST_P(PlayerCoreSeekTest, ShowsThePictureOnScreenAtThatTime)
 {
@@ -303,7 +305,7 @@ struct StepCase {
     int frame;
 };
 
-class PlayerCoreStepTest : public PlayerCoreTest, public ::testing::WithParamInterface<StepCase> {};
+class PlayerCoreStepTest : public PlayerCoreTest, public ::testing::WithParamInterface<StepCase> { };
 
 TEST_P(PlayerCoreStepTest, LandsOnTheExactFrame)
 {
@@ -312,10 +314,18 @@ TEST_P(PlayerCoreStepTest, LandsOnTheExactFrame)
     ASSERT_TRUE(core->WaitForIdle(10s));
     for (const char* move = GetParam().moves; *move; ++move) {
         switch (*move) {
-        case '+': core->StepForward(); break;
-        case '-': core->StepBackward(); break;
-        case 's': core->GoToStart(); break;
-        case 'e': core->GoToEnd(); break;
+        case '+':
+            core->StepForward();
+            break;
+        case '-':
+            core->StepBackward();
+            break;
+        case 's':
+            core->GoToStart();
+            break;
+        case 'e':
+            core->GoToEnd();
+            break;
         }
     }
     EXPECT_EQ(ShownNumber(), GetParam().frame);
@@ -326,10 +336,9 @@ TEST_P(PlayerCoreStepTest, LandsOnTheExactFrame)
 INSTANTIATE_TEST_SUITE_P(Moves, PlayerCoreStepTest,
     ::testing::Values(StepCase { "OneOn", 0, "+", 1 }, StepCase { "ThreeOn", 0, "+++", 3 },
         StepCase { "OneBack", 13 * Frame, "-", 12 }, StepCase { "BackAndOn", 13 * Frame, "--+", 12 },
-        StepCase { "BackFromInsideAFrame", 13 * Frame + 1000, "-", 12 },
-        StepCase { "BackAtTheStartStays", 0, "-", 0 }, StepCase { "OnAtTheEndStays", 24 * Frame, "+", 24 },
-        StepCase { "EndThenBack", 0, "e-", 23 }, StepCase { "StartThenOn", 20 * Frame, "s+", 1 },
-        StepCase { "ManyBack", 10 * Frame, "----------", 0 }),
+        StepCase { "BackFromInsideAFrame", 13 * Frame + 1000, "-", 12 }, StepCase { "BackAtTheStartStays", 0, "-", 0 },
+        StepCase { "OnAtTheEndStays", 24 * Frame, "+", 24 }, StepCase { "EndThenBack", 0, "e-", 23 },
+        StepCase { "StartThenOn", 20 * Frame, "s+", 1 }, StepCase { "ManyBack", 10 * Frame, "----------", 0 }),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerCoreTest, AStepWhilePlayingPausesFirst)
@@ -437,7 +446,7 @@ struct FailureCase {
     bool video;
 };
 
-class PlayerCoreFailureTest : public PlayerCoreTest, public ::testing::WithParamInterface<FailureCase> {};
+class PlayerCoreFailureTest : public PlayerCoreTest, public ::testing::WithParamInterface<FailureCase> { };
 
 TEST_P(PlayerCoreFailureTest, ASourceThatFailsWhilePlayingEndsPlaybackAndTheEngineServesOn)
 {
@@ -454,7 +463,8 @@ TEST_P(PlayerCoreFailureTest, ASourceThatFailsWhilePlayingEndsPlaybackAndTheEngi
     events.Clear();
     core->Play();
     ASSERT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s));
-    EXPECT_EQ(events.Statuses(), (std::vector<int> { psPlaybackBeingStarted, psPlaybackStarted, psPlaybackStoppedOnEOS }));
+    EXPECT_EQ(
+        events.Statuses(), (std::vector<int> { psPlaybackBeingStarted, psPlaybackStarted, psPlaybackStoppedOnEOS }));
     EXPECT_FALSE(awake->IsHeld());
 
     // A new view plays as usual.
@@ -487,7 +497,7 @@ TEST_F(PlayerCoreTest, AStartThatFailsIsEndedAsWellAsBegun)
 // An observer that throws from a notification.
 class ThrowingObserver : public IPlayerEventObserver {
 public:
-    void OnPlaybackPositionChanged(avTime) override {}
+    void OnPlaybackPositionChanged(avTime) override { }
     void OnPlayerStatusChanged(PlayerStatus status) override
     {
         if (status == psPlaybackStarted) {
@@ -514,7 +524,7 @@ TEST_F(PlayerCoreTest, AnObserverThatThrowsDoesNotEndTheEngine)
 
 enum class Ending { Pause, EndOfStream, Destruction };
 
-class PlayerCoreAwakeTest : public PlayerCoreTest, public ::testing::WithParamInterface<Ending> {};
+class PlayerCoreAwakeTest : public PlayerCoreTest, public ::testing::WithParamInterface<Ending> { };
 
 TEST_P(PlayerCoreAwakeTest, TheSystemIsKeptAwakeOnlyWhilePlaying)
 {
@@ -545,7 +555,9 @@ TEST_P(PlayerCoreAwakeTest, TheSystemIsKeptAwakeOnlyWhilePlaying)
 INSTANTIATE_TEST_SUITE_P(Endings, PlayerCoreAwakeTest,
     ::testing::Values(Ending::Pause, Ending::EndOfStream, Ending::Destruction),
     [](const ::testing::TestParamInfo<Ending>& info) {
-        return std::string(info.param == Ending::Pause ? "Pause" : info.param == Ending::EndOfStream ? "EndOfStream" : "Destruction");
+        return std::string(info.param == Ending::Pause ? "Pause"
+                : info.param == Ending::EndOfStream    ? "EndOfStream"
+                                                       : "Destruction");
     });
 
 // --- Picture against sound ---

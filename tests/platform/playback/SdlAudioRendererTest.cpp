@@ -1,6 +1,6 @@
+#include "playback/SdlAudioOutput/SdlAudioRenderer.h"
 #include "base/RefCount/RefCountImpl.h"
 #include "playback/SdlAudioOutput/IAudioOutputDevice.h"
-#include "playback/SdlAudioOutput/SdlAudioRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -37,7 +37,7 @@ struct PlaceCase {
     QRect expected;
 };
 
-class PictureRectTest : public ::testing::TestWithParam<PlaceCase> {};
+class PictureRectTest : public ::testing::TestWithParam<PlaceCase> { };
 
 TEST_P(PictureRectTest, KeepsThePictureShapeInsideBars)
 {

@@ -410,6 +410,10 @@ void PlayerCoreImpl::SeekTo(avTime position, bool frameTime)
     }
     m_failed = false;
     m_next.reset();
+    if (m_playing && m_audioOpen) {
+        // The old sound stops as the seek begins, not once the new picture is decoded.
+        m_audioRenderer->Flush();
+    }
     if (m_video) {
         m_video->Seek(position);
         Proc::ViewFramePtr frame = m_video->ReadFrame();

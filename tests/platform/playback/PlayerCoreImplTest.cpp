@@ -258,6 +258,36 @@ TEST_F(PlayerCoreTest, PauseThenSeekWhilePausedShowsTheFrameAndPlayingGoesOnFrom
     EXPECT_EQ(frames.back().number, 24);
 }
 
+TEST_F(PlayerCoreTest, ASeekWhilePlayingPlaysOnFromThereInStep)
+{
+    LoadClip(oneSecond);
+    const IAudioRendererPtr sound = audioDevice->GetAudioRenderer();
+    renderer->SetClockHook([sound] { return sound->GetPlayingTime().value_or(-AV_TIME_SECOND); });
+    core->Play();
+    ASSERT_TRUE(events.WaitForStatus(psPlaybackStarted));
+    ASSERT_TRUE(events.WaitForPosition([](avTime position) { return position >= 4 * Frame; }));
+    renderer->Clear();
+    const auto seeked = std::chrono::steady_clock::now();
+    core->Seek(13 * Frame);
+    ASSERT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s));
+    const auto elapsed = std::chrono::steady_clock::now() - seeked;
+
+    EXPECT_EQ(
+        events.Statuses(), (std::vector<int> { psPlaybackBeingStarted, psPlaybackStarted, psPlaybackStoppedOnEOS }));
+    const auto frames = renderer->Frames();
+    ASSERT_GE(frames.size(), 10u);
+    EXPECT_EQ(frames.front().number, 13);
+    EXPECT_EQ(frames.back().number, 24);
+    for (const auto& shown : frames) {
+        if (shown.clock >= 0) {
+            EXPECT_LT(std::abs(shown.time - shown.clock), Frame) << "picture of " << shown.time << " out of step";
+        }
+    }
+    // The rest of the clip plays at its own speed: 0.48 s.
+    EXPECT_GE(elapsed, 450ms);
+    EXPECT_LT(elapsed, 900ms);
+}
+
 TEST_F(PlayerCoreTest, PlayAtTheEndStartsOver)
 {
     LoadClip(oneSecond);

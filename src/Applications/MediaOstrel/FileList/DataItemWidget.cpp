@@ -310,9 +310,8 @@ void DataItemWidget::BuildFullLayout()
     inputNameLayout->addWidget(x.inputFileName);
     inputFileNameFrame->setLayout(inputNameLayout);
     QWidget* info = x.beforeConversionInfoFrame;
-    QFrame* inputContainer = labelled(
-        info, "inputFileContainerFrame", "inputFileContainerIcon", "inputFileContainer", x.inputFileContainerIcon,
-        x.inputFileContainer);
+    QFrame* inputContainer = labelled(info, "inputFileContainerFrame", "inputFileContainerIcon", "inputFileContainer",
+        x.inputFileContainerIcon, x.inputFileContainer);
     QFrame* inputSize = labelled(
         info, "inputFileSizeFrame", "inputFileSizeIcon", "inputFileSize", x.inputFileSizeIcon, x.inputFileSize);
     QFrame* inputResolution = labelled(info, "inputFileResolutionFrame", "inputFileResolutionIcon",
@@ -417,8 +416,7 @@ void DataItemWidget::BuildFullLayout()
     QVBoxLayout* rightFirst = Util::NewCompactVBoxLayout();
     rightFirst->addStretch();
     rightFirst->addWidget(GUI::CreateTableCell(x.statusWidget, QStringLiteral("statusWidgetCell"), right));
-    rightFirst->addWidget(
-        GUI::CreateTableCell(x.editItemButton, QStringLiteral("editItemButtonContainerCell"), right));
+    rightFirst->addWidget(GUI::CreateTableCell(x.editItemButton, QStringLiteral("editItemButtonContainerCell"), right));
     QVBoxLayout* rightSecond = Util::NewCompactVBoxLayout();
     rightSecond->addWidget(GUI::CreateTableCell(x.deleteItemButton, QStringLiteral("deleteButtonContainerCell"), right),
         0, Qt::AlignRight | Qt::AlignTop);
@@ -572,7 +570,8 @@ void DataItemWidget::UpdatePreview()
     }
     const QVariant videoEdited = Role(VideoEditedRole);
     const QVariant audioEdited = Role(AudioEditedRole);
-    const bool edited = (videoEdited.isValid() && videoEdited.toBool()) || (audioEdited.isValid() && audioEdited.toBool());
+    const bool edited
+        = (videoEdited.isValid() && videoEdited.toBool()) || (audioEdited.isValid() && audioEdited.toBool());
     if ((kind == MediaFileItemPreviewVideo || kind == MediaFileItemPreviewFrame) && m_thumbnails) {
         const QPixmap extracted = m_thumbnails->Get(Uid());
         if (!extracted.isNull()) {
@@ -600,10 +599,9 @@ void DataItemWidget::UpdatePreview()
         preview->setPixmap(Placeholder(m_previewUnknown, "image-x-generic"));
         break;
     default: {
-        const QVariant picture = Role(PreviewPixmapRole);
-        if (picture.isValid()) {
-            preview->setPixmap(picture.value<QPixmap>().scaled(
-                preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QPixmap picture = Role(PreviewPixmapRole).value<QPixmap>();
+        if (!picture.isNull()) {
+            preview->setPixmap(picture.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             w->starButton->setVisible(edited);
             w->playButton->setVisible(true);
         } else {
@@ -685,16 +683,17 @@ void DataItemWidget::UpdateStreams()
     // The format's limit is 0 when it takes any number of tracks; a picture format takes none.
     const QVariant limit = Role(AudioTrackLimitRole);
     const std::string output = format.toString().toLower().toStdString();
-    const bool takesAudio = !OstrelCore::IsImageFormat(output, Conf::IncludeAnimatedImages)
-        && output != Conf::IFormatFile::FORMAT_GIF;
+    const bool takesAudio
+        = !OstrelCore::IsImageFormat(output, Conf::IncludeAnimatedImages) && output != Conf::IFormatFile::FORMAT_GIF;
     const bool offer = hasAudio && limit.isValid() && limit.toLongLong() >= 0 && takesAudio;
     chooser->SetHasAudio(offer);
     chooser->setEnabled(offer);
     if (offer) {
-        chooser->SetStreams(audioTexts.mid(0, audioTexts.size() - 1));
-        chooser->SetFormatName(format.toString());
+        // The format's limit is set before the streams, so that it holds from the first fill.
         const qlonglong maximum = limit.toLongLong() > 0 ? limit.toLongLong() : std::numeric_limits<int>::max();
+        chooser->SetFormatName(format.toString());
         chooser->SetMaxStreamsCount(int(std::min<qlonglong>(maximum, std::numeric_limits<int>::max())));
+        chooser->SetStreams(audioTexts.mid(0, audioTexts.size() - 1));
         const QVariant chosen = Role(AudioSelectionRole);
         if (chosen.isValid()) {
             chooser->SetCurrentIndexes(chosen.toList());
@@ -719,7 +718,8 @@ void DataItemWidget::UpdateStreams()
     x.inputFileCodec->SetOriginalText(
         inputCodec.isValid() ? inputCodec.toString() : (hasVideo || !hasAudio ? Tr("no video") : Tr("no audio")));
     const QVariant outputCodec = Role(OutputCodecRole);
-    m_outputCodecText = outputCodec.isValid() ? outputCodec.toString() : (audioOutput ? Tr("no audio") : Tr("no video"));
+    m_outputCodecText
+        = outputCodec.isValid() ? outputCodec.toString() : (audioOutput ? Tr("no audio") : Tr("no video"));
     UpdateOutputContainerText();
     m_updating = false;
 
@@ -743,8 +743,8 @@ void DataItemWidget::UpdateOutputSize()
     const QString sizeText = FormatSizePair(size.canConvert<SizePair>() ? size.value<SizePair>() : SizePair());
     x.outputQualityWidget->setEnabled(Role(SizeEditableRole).toBool());
     const QString compress = Tr("Compress file");
-    const bool image
-        = OstrelCore::IsImageFormat(Role(OutputFormatRole).toString().toLower().toStdString(), Conf::ExcludeAnimatedImages);
+    const bool image = OstrelCore::IsImageFormat(
+        Role(OutputFormatRole).toString().toLower().toStdString(), Conf::ExcludeAnimatedImages);
     const QString text = image ? compress : QStringLiteral("%1 (%2)").arg(compress, sizeText);
     x.outputQualityWidget->SetButtonText(text);
     x.outputQualityWidget->setAccessibleName(text);
@@ -764,9 +764,9 @@ void DataItemWidget::DisableForFailedItem()
         return;
     }
     Widgets& x = *w;
-    for (QWidget* control : std::initializer_list<QWidget*> { x.audioStreamsWidget, x.outputQualityWidget,
-             x.editItemButton, x.outputFileName, x.outputFileNameEditButton, x.starButton, x.playButton,
-             x.durationLabel, x.clockLabel }) {
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { x.audioStreamsWidget, x.outputQualityWidget, x.editItemButton,
+            x.outputFileName, x.outputFileNameEditButton, x.starButton, x.playButton, x.durationLabel, x.clockLabel }) {
         control->setEnabled(false);
     }
 }
@@ -796,8 +796,8 @@ void DataItemWidget::UpdateEnabledState()
         || (!hasAudio && Conf::IsAudioContainer(output));
     x.outputQualityWidget->setEnabled(active);
     x.editItemButton->setEnabled(active && !notEditable);
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             x.outputFileName, x.outputFileNameEditButton, x.starButton, x.playButton, x.durationLabel, x.clockLabel }) {
+    for (QWidget* control : std::initializer_list<QWidget*> { x.outputFileName, x.outputFileNameEditButton,
+             x.starButton, x.playButton, x.durationLabel, x.clockLabel }) {
         control->setEnabled(active);
     }
     DisableForFailedItem();
@@ -927,9 +927,13 @@ void DataItemWidget::OnThemeChanged()
 
 void DataItemWidget::OnBlockInterface(bool block)
 {
-    if (w->loading) {
+    // The window repeats its blocking state on every status change of the core; a row acts on
+    // changes only, since its refreshes keep the enabled states right in between.
+    if (w->loading || (m_blockKnown && m_blocked == block)) {
         return;
     }
+    m_blockKnown = true;
+    m_blocked = block;
     for (QWidget* control :
         std::initializer_list<QWidget*> { w->starButton, w->playButton, w->editItemButton, w->selectItemCheckBox }) {
         control->setEnabled(!block);

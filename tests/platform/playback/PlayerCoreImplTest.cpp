@@ -208,12 +208,15 @@ INSTANTIATE_TEST_SUITE_P(Views, PlayerCoreSourcesTest,
 TEST_F(PlayerCoreTest, PlayingToTheEndReportsStartedThenEndOfStreamWithPositionsEvery40Ms)
 {
     LoadClip(oneSecond);
+    // Reading the pictures' numbers would slow the engine's thread; their times tell enough here.
+    renderer->SetReadNumbers(false);
     renderer->Clear();
     core->Play();
     ASSERT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s));
     EXPECT_EQ(
         events.Statuses(), (std::vector<int> { psPlaybackBeingStarted, psPlaybackStarted, psPlaybackStoppedOnEOS }));
-    EXPECT_EQ(renderer->LastNumber(), 24);
+    ASSERT_FALSE(renderer->Frames().empty());
+    EXPECT_EQ(renderer->Frames().back().time, 24 * Frame);
     EXPECT_FALSE(awake->IsHeld());
     EXPECT_EQ(awake->Holds(), 1);
 

@@ -14,8 +14,8 @@ namespace Zelmar {
 namespace Player {
 
 // Plays ViewSamples through an SDL2 queue. When SDL has no real output (it fails to open, or only
-// its dummy driver, which throws the sound away as fast as it comes, is there) the renderer
-// consumes the sound at the pace it would be heard instead, so the clock it gives stays true.
+// its dummy driver, which plays nothing, is there) the renderer consumes the sound at the pace it
+// would be heard instead, so the clock it gives stays true whatever that driver does.
 class SdlAudioRenderer : public IAudioRenderer {
 public:
     // volume: 0..100, read at every write.

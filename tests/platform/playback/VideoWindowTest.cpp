@@ -90,6 +90,7 @@ public:
     static void CheckPicture(const QImage& shot, QRect pictureRect, qreal ratio)
     {
         ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(shot.size(), QSize(400, 200) * ratio);
         // 320x240 in 400x200: a picture 267 wide in the middle.
         EXPECT_EQ(pictureRect, QRect(66, 0, 267, 200));
         const QImage image = shot.convertToFormat(QImage::Format_RGB32);

@@ -1,0 +1,167 @@
+#include "playback/SdlAudioOutput/SdlAudioRenderer.h"
+
+#include <glog/logging.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Zelmar {
+namespace Player {
+
+namespace {
+
+constexpr int BytesPerFrame = Proc::ViewSamples::CHANNELS * int(sizeof(float));
+
+avTime FramesToTime(avTime frames)
+{
+    return frames * AV_TIME_SECOND / Proc::ViewSamples::SAMPLE_RATE;
+}
+
+} // namespace
+
+SdlAudioRenderer::SdlAudioRenderer(std::shared_ptr<const std::atomic<int>> volume)
+    : m_volume(std::move(volume))
+{
+}
+
+SdlAudioRenderer::~SdlAudioRenderer()
+{
+    if (m_device) {
+        SDL_CloseAudioDevice(m_device);
+    }
+    if (m_sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlAudioRenderer::Open()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_opened) {
+        return true;
+    }
+    m_opened = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LOG(WARNING) << "No sound output (" << SDL_GetError() << "); the preview plays silently";
+        return true;
+    }
+    m_sdlStarted = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && std::strcmp(driver, "dummy") == 0) {
+        LOG(INFO) << "Only SDL's dummy sound driver is there; the preview plays silently";
+        return true;
+    }
+    SDL_AudioSpec wanted {};
+    wanted.freq = Proc::ViewSamples::SAMPLE_RATE;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = Proc::ViewSamples::CHANNELS;
+    wanted.samples = 1024;
+    wanted.callback = nullptr;
+    SDL_AudioSpec obtained {};
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (!m_device) {
+        LOG(WARNING) << "The sound device does not open (" << SDL_GetError() << "); the preview plays silently";
+    }
+    return true;
+}
+
+bool SdlAudioRenderer::IsAudible() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_device != 0;
+}
+
+avTime SdlAudioRenderer::Consumed() const
+{
+    avTime consumed = m_consumed;
+    if (m_runningSince) {
+        consumed += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *m_runningSince).count();
+    }
+    return consumed;
+}
+
+avTime SdlAudioRenderer::Buffered() const
+{
+    if (m_device) {
+        return FramesToTime(SDL_GetQueuedAudioSize(m_device) / BytesPerFrame);
+    }
+    return std::max<avTime>(m_written - Consumed(), 0);
+}
+
+void SdlAudioRenderer::Write(const Proc::ViewSamples& samples)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_opened || samples.GetSampleCount() == 0) {
+        return;
+    }
+    m_writtenEnd = samples.GetTime() + samples.GetDuration();
+    if (!m_device) {
+        // Sound that ran dry is silence heard, not sound to catch up on.
+        const avTime consumed = std::min(Consumed(), m_written);
+        m_consumed = consumed;
+        if (m_runningSince) {
+            m_runningSince = Clock::now();
+        }
+        m_written += samples.GetDuration();
+        return;
+    }
+    const float gain = std::clamp(m_volume ? m_volume->load() : 100, 0, 100) / 100.0f;
+    const std::vector<float>& source = samples.GetSamples();
+    if (gain >= 1.0f) {
+        SDL_QueueAudio(m_device, source.data(), Uint32(source.size() * sizeof(float)));
+        return;
+    }
+    std::vector<float> scaled(source.size());
+    std::transform(source.begin(), source.end(), scaled.begin(), [gain](float sample) { return sample * gain; });
+    SDL_QueueAudio(m_device, scaled.data(), Uint32(scaled.size() * sizeof(float)));
+}
+
+boost::optional<avTime> SdlAudioRenderer::GetPlayingTime() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_writtenEnd) {
+        return boost::none;
+    }
+    return *m_writtenEnd - Buffered();
+}
+
+avTime SdlAudioRenderer::GetBufferedDuration() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Buffered();
+}
+
+void SdlAudioRenderer::SetPaused(bool paused)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (paused == m_paused) {
+        return;
+    }
+    m_paused = paused;
+    if (m_device) {
+        SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
+    } else if (paused) {
+        m_consumed = Consumed();
+        m_runningSince.reset();
+    } else {
+        m_runningSince = Clock::now();
+    }
+}
+
+void SdlAudioRenderer::Flush()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_device) {
+        SDL_ClearQueuedAudio(m_device);
+    }
+    m_writtenEnd.reset();
+    m_written = 0;
+    m_consumed = 0;
+    if (m_runningSince) {
+        m_runningSince = Clock::now();
+    }
+}
+
+} // namespace Player
+} // namespace Zelmar

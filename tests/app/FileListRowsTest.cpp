@@ -2,8 +2,11 @@
 #include "FileList/ConversionStatusInformator.h"
 #include "FileList/DataItemDelegate.h"
 #include "FileList/DataItemWidget.h"
+#include "FileList/FileListRows.h"
 #include "FileList/MediaFileListModel.h"
+#include "FileList/OutputPathEditor.h"
 #include "FileList/StatusWidget.h"
+#include "FileList/StreamsPanel.h"
 #include "Statistics/MainWindowStatistics.h"
 
 #include "FileListTestSupport.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -509,6 +513,67 @@ TEST(FileListRowLifecycleTest, LanguageChangeRetranslatesStreamTexts)
     EXPECT_EQ(list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().last(), QStringLiteral("No Audio"));
     EXPECT_THAT(list.model.data(list.model.index(0), AudioSelectionRole).toList(), ::testing::ElementsAre(QVariant(0u)));
     EXPECT_EQ(list.core.GetItem(uid)->GetStatus(), DataItemStatusReady);
+}
+
+// A file with two audio tracks to a format that takes one: the row's chooser holds the limit
+// from its first fill, and filling it writes nothing back.
+TEST(FileListRowLifecycleTest, RowChooserHoldsTheFormatsLimit)
+{
+    RowsHarness list;
+    list.core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle)), Mp3Preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    auto* chooser = list.Control<ComboBoxForMediaStreams>(0, "audioStreamsWidget");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isEnabled());
+    const QList<QCheckBox*> boxes = chooser->GetPanel()->findChildren<QCheckBox*>(QStringLiteral("audioStreamCheckBox"));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(chooser->GetPanel()->GetCheckedStreamsCount(), 1);
+    QSignalSpy edits(list.Row(0), &DataItemWidget::DataEdited);
+    const int unchecked = boxes.at(0)->isChecked() ? 1 : 0;
+    boxes.at(unchecked)->click();
+    EXPECT_EQ(chooser->GetPanel()->GetCheckedStreamsCount(), 1);
+    EXPECT_TRUE(boxes.at(unchecked)->isChecked());
+    EXPECT_EQ(edits.count(), 0);
+}
+
+// Rename from the row: the pencil opens the output name pop-up for that row's item, and OK gives
+// the row its new output name; a refused name leaves the pop-up open and the name as it was.
+TEST(FileListRowLifecycleTest, RenameFromTheRow)
+{
+    TranscoderModel core;
+    core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
+    QTemporaryDir folder;
+    core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
+    MediaFileListModel model(core, nullptr);
+    QListView view;
+    view.resize(1100, 400);
+    FileListRows rows(&view, &model, &core, nullptr);
+    view.show();
+    core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    ASSERT_TRUE(PumpUntil([&] {
+        auto* row = qobject_cast<DataItemWidget*>(view.indexWidget(model.index(0)));
+        return row && !row->IsLoadingMode();
+    }));
+    auto* row = qobject_cast<DataItemWidget*>(view.indexWidget(model.index(0)));
+    row->findChild<QPushButton*>(QStringLiteral("outputFileNameEditButton"))->click();
+    OutputPathEditor* editor = rows.GetOutputPathEditor();
+    ASSERT_TRUE(editor->isVisible());
+    auto* line = editor->findChild<QLineEdit*>(QStringLiteral("outputFilename"));
+    EXPECT_EQ(line->text(), row->findChild<Gui::ExtendedLabel*>(QStringLiteral("outputFileName"))->GetOriginalText());
+
+    line->setText(QString(300, QLatin1Char('x')) + QStringLiteral(".mp4"));
+    editor->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    EXPECT_TRUE(editor->isVisible());
+
+    line->setText(QStringLiteral("Summer holiday.mp4"));
+    editor->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_TRUE(PumpUntil([&] {
+        return row->findChild<Gui::ExtendedLabel*>(QStringLiteral("outputFileName"))->GetOriginalText()
+            == QStringLiteral("Summer holiday.mp4");
+    }));
+    // The pop-up's closing lets the rename button go.
+    EXPECT_FALSE(row->findChild<QPushButton*>(QStringLiteral("outputFileNameEditButton"))->isDown());
 }
 
 // The row writes back only through the model: the check box, the audio choice; a refresh that

@@ -100,6 +100,25 @@ TEST(FileListStreamsChooserTest, LimitHoldsFromTheFirstFill)
     EXPECT_EQ(chooser.panel->GetCheckedStreamsCount(), 2);
 }
 
+TEST(FileListStreamsChooserTest, LimitSetAfterTheStreamsStillHolds)
+{
+    ComboBoxForMediaStreams button;
+    button.SetHasAudio(true);
+    button.SetStreams({ QStringLiteral("eng"), QStringLiteral("rus"), QStringLiteral("deu") });
+    button.SetFormatName(QStringLiteral("FLV"));
+    button.SetMaxStreamsCount(1);
+    StreamsPanel* panel = button.GetPanel();
+    const QList<QCheckBox*> boxes = panel->findChildren<QCheckBox*>(QStringLiteral("audioStreamCheckBox"));
+    ASSERT_EQ(boxes.size(), 3);
+    boxes.at(0)->click();
+    boxes.at(2)->click();
+    EXPECT_FALSE(boxes.at(0)->isChecked());
+    EXPECT_TRUE(boxes.at(2)->isChecked());
+    EXPECT_EQ(panel->GetCheckedStreamsCount(), 1);
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("descriptionLabel"))->text(),
+        QStringLiteral("Maximum audio track supported by FLV: 1"));
+}
+
 TEST(FileListStreamsChooserTest, SingleTrackFormatIsExclusive)
 {
     StreamsChooser chooser(1, 2);
@@ -488,6 +507,39 @@ INSTANTIATE_TEST_SUITE_P(Levels, FileListQualityLevelTest,
         QualityCase { "Double", 4000000, Ostrel::QualityLevelHigh },
         QualityCase { "Quadruple", 8000000, Ostrel::QualityLevelBest }),
     [](const ::testing::TestParamInfo<QualityCase>& info) { return std::string(info.param.name); });
+
+// A failed item's message that depends on the codec the error names.
+struct CodecErrorCase {
+    const char* name;
+    int code;
+    const char* codec;
+    const char* startsWith;
+};
+
+class FileListCodecErrorTextTest : public ::testing::TestWithParam<CodecErrorCase> { };
+
+TEST_P(FileListCodecErrorTextTest, TheErrorsCodecPicksTheText)
+{
+    TranscoderModel core;
+    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    MarkAnalysed(core, uid);
+    const DataItemPtr item = core.GetItem(uid);
+    item->SetStatus(DataItemStatusFailed);
+    item->SetProcessingError(Proc::ProcessingError(GetParam().code, "encoder failed", GetParam().codec));
+    EXPECT_THAT(GetItemErrorMessage(item).toStdString(), ::testing::StartsWith(GetParam().startsWith));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, FileListCodecErrorTextTest,
+    ::testing::Values(
+        // Code 15 reads the same for every codec; a missing MPEG-2 encoder names the MPEG limit.
+        CodecErrorCase { "AnyResolution", 15, "mpeg2video", "This codec does not support the selected resolution." },
+        CodecErrorCase { "Mpeg2MissingEncoder", 8, "mpeg2video", "MPEG-1 and MPEG-2 codecs do not support resolutions" },
+        CodecErrorCase { "AmrDisabled", 10, "amr_nb", "The selected audio codec is not supported." },
+        CodecErrorCase { "CodecDisabled", 10, "h264", "The selected codec is not supported." },
+        // The input's audio is AAC, not AC3.
+        CodecErrorCase { "Ac3FromOtherAudio", 8, "ac3", "Conversion error: output AC3 audio codec is only supported" },
+        CodecErrorCase { "MissingEncoder", 8, "hevc", "This codec does not support the selected resolution." }),
+    [](const ::testing::TestParamInfo<CodecErrorCase>& info) { return std::string(info.param.name); });
 
 TEST(FileListErrorTextTest, DiskSpaceNamesTheOutputFoldersMountPoint)
 {

@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QListWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -470,6 +472,29 @@ TEST_F(MainFormTest, PauseAndResumeDriveTheRemainingTimeTimer)
     EXPECT_FALSE(form.GetRemainingTimeTimer().isActive());
 }
 
+struct TrayCase {
+    int percent;
+    int barRows; // rows of the bar at the bottom of a 100-pixel icon
+};
+
+class TrayPixmapTest : public ::testing::TestWithParam<TrayCase> { };
+
+TEST_P(TrayPixmapTest, TheBarRisesWithTheProgress)
+{
+    QPixmap icon(100, 100);
+    icon.fill(Qt::black);
+    const QImage image = MainForm::MakeTrayPixmap(icon, GetParam().percent).toImage();
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        // The bar's middle column: painted where the bar is, black elsewhere.
+        rows += image.pixelColor(50, y) != QColor(Qt::black) ? 1 : 0;
+    }
+    EXPECT_EQ(rows, GetParam().barRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, TrayPixmapTest,
+    ::testing::Values(TrayCase { 0, 1 }, TrayCase { 37, 38 }, TrayCase { 99, 100 }, TrayCase { 100, 0 }));
+
 // ---- quitting ----------------------------------------------------------------------------------
 
 struct CloseCase {
@@ -579,6 +604,10 @@ TEST_F(MainWindowConversionTest, AddedFilesAreListedAnalysedAndAFileThatCannotBe
 {
     ASSERT_EQ(ui.files->model(), List());
     ASSERT_NE(conversion->GetCurrentPreset(), nullptr) << "a first start has a preset before the user picks one";
+    // Without a product default that the catalogue knows, the first popular preset.
+    ASSERT_GT(form.GetPresetsPanel()->GetList()->count(), 0);
+    EXPECT_EQ(QString::fromStdString(conversion->GetCurrentPreset()->GetId()),
+        form.GetPresetsPanel()->GetList()->item(0)->data(PresetsWidget::PresetIdRole).toString());
     EXPECT_FALSE(ui.presetNameLabel->text().isEmpty());
     form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
         QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::RandomBytes)) });
@@ -736,6 +765,63 @@ TEST_F(MainWindowConversionTest, AddingToAnEmptyListSelectsTheFirstRowAndOffersJ
     EXPECT_EQ(form.GetCurrentItemUid(), List()->GetUidByRow(0));
     EXPECT_TRUE(PumpUntil([&] { return ui.joinCheckBox->isEnabled(); })) << "two analysed videos can be joined";
 }
+
+TEST_F(MainWindowConversionTest, ChoosingAPresetTileAppliesItToTheListAndTheBottomPanel)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed(); }, 20000));
+    QListWidget* tiles = form.GetPresetsPanel()->GetList();
+    QListWidgetItem* mp3 = nullptr;
+    for (int row = 0; row < tiles->count(); ++row) {
+        if (tiles->item(row)->data(PresetsWidget::PresetIdRole).toString() == QLatin1String("mp3_320")) {
+            mp3 = tiles->item(row);
+        }
+    }
+    ASSERT_NE(mp3, nullptr) << "the popular presets include MP3";
+    tiles->scrollToItem(mp3);
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualItemRect(mp3).center());
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "mp3_320");
+    EXPECT_EQ(ui.presetNameLabel->text(), mp3->data(PresetsWidget::PresetNameRole).toString());
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto item = core.GetItemByIndex(0);
+        return item && item->GetPreset() && item->GetPreset()->GetId() == "mp3_320";
+    })) << "the listed file converts to the chosen preset";
+}
+
+struct SessionEndCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool ends;
+};
+
+class SessionEndTest : public MainWindowConversionTest, public ::testing::WithParamInterface<SessionEndCase> { };
+
+TEST_P(SessionEndTest, AnEndingSessionAsksOnlyWhileABatchConverts)
+{
+    form.show();
+    form.AddFiles({ Long() });
+    StartAndWaitForConverting();
+    form.answer = GetParam().answer;
+    EXPECT_EQ(form.OnSessionEndRequested(), GetParam().ends);
+    EXPECT_EQ(form.questions.size(), 1);
+    EXPECT_EQ(form.closeQuestions, 0) << "the watch-folder question is not asked while the session ends";
+    if (GetParam().ends) {
+        ASSERT_TRUE(PumpUntil([&] { return !(core.GetStatus() & MainForm::StatusConverting); }, 30000));
+        EXPECT_TRUE(Outputs().isEmpty());
+    } else {
+        EXPECT_TRUE(core.GetStatus() & MainForm::StatusConverting);
+        // Declining once does not skip the close question of a later, ordinary close.
+        form.answer = QMessageBox::Yes;
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(form.closeQuestions, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SessionEndTest,
+    ::testing::Values(SessionEndCase { "Yes", QMessageBox::Yes, true }, SessionEndCase { "No", QMessageBox::No, false }),
+    [](const ::testing::TestParamInfo<SessionEndCase>& info) { return std::string(info.param.name); });
 
 struct RemoveAllCase {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include "app/AppUtil/SingleInstance.h"
 
+#include <QFileInfo>
 #include <QLocalSocket>
 
 namespace Zelmar { namespace App {
@@ -22,7 +23,7 @@ bool OtherInstancesHandler::waitForOtherInstance(int timeoutMs)
     return AcquireSingleInstanceLock(m_id, timeoutMs);
 }
 
-void OtherInstancesHandler::processInstances(int flags)
+void OtherInstancesHandler::processInstances(int flags, const QStringList& files)
 {
     if (!(flags & ActivateFlag)) {
         return;
@@ -32,7 +33,19 @@ void OtherInstancesHandler::processInstances(int flags)
     if (!socket.waitForConnected(AnswerTimeoutMs)) {
         return;
     }
-    socket.write("activate\n");
+    if (files.isEmpty()) {
+        socket.write("activate\n");
+    } else {
+        QByteArray request("activate-with-files\n");
+        for (const QString& file : files) {
+            const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
+            if (!path.contains('\n')) {
+                request += "file\t" + path + '\n';
+            }
+        }
+        request += "end\n";
+        socket.write(request);
+    }
     socket.flush();
     if (socket.waitForReadyRead(AnswerTimeoutMs) && socket.readAll().startsWith("ok")) {
         m_terminate = true;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace Zelmar { namespace App {
 
@@ -13,9 +14,9 @@ public:
 
     // Waits up to timeoutMs for the other instance to go; true when this process then holds the lock.
     bool waitForOtherInstance(int timeoutMs);
-    // Asks the running instance to come to the front (flag 1). When it answers, this start has
-    // nothing left to do.
-    void processInstances(int flags);
+    // Asks the running instance to come to the front (flag 1) and to add the files (made
+    // absolute). When it answers, this start has nothing left to do.
+    void processInstances(int flags, const QStringList& files = {});
     bool shouldTerminateApp() const { return m_terminate; }
 
 private:

@@ -9,6 +9,8 @@
 
 #include <glog/logging.h>
 
+#include <memory>
+
 #include <map>
 #include <mutex>
 
@@ -98,6 +100,43 @@ bool HoldsSingleInstanceLock(const QString& id)
     return found != registry.locks.end() && found->second && found->second->isLocked();
 }
 
+SingleInstance::RequestState SingleInstance::ReadActivationRequest(const QByteArray& request, QStringList& files)
+{
+    files.clear();
+    if (request.size() > MaxRequestBytes) {
+        return RequestState::Malformed;
+    }
+    const int firstEnd = request.indexOf('\n');
+    if (firstEnd < 0) {
+        return RequestState::Incomplete;
+    }
+    const QByteArray first = request.left(firstEnd);
+    if (first == "activate") {
+        return RequestState::Complete;
+    }
+    if (first != "activate-with-files") {
+        return RequestState::Malformed;
+    }
+    if (!request.endsWith("\nend\n")) {
+        return RequestState::Incomplete;
+    }
+    const QList<QByteArray> lines = request.mid(firstEnd + 1).split('\n');
+    // The last two elements are "end" and the empty tail after its line break.
+    for (int i = 0; i + 2 < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (!line.startsWith("file\t")) {
+            return RequestState::Malformed;
+        }
+        const QString path = QString::fromUtf8(line.mid(5));
+        // Only absolute local paths name files; anything else is no file of this user's start.
+        if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(0))) {
+            continue;
+        }
+        files.append(QDir::cleanPath(path));
+    }
+    return RequestState::Complete;
+}
+
 SingleInstance::SingleInstance(const QString& id, QObject* parent)
     : QObject(parent)
     , otherInstanceHoldsLock(!AcquireSingleInstanceLock(id, 0))
@@ -145,13 +184,25 @@ void SingleInstance::OnNewConnection()
             socket->abort();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            const QByteArray request = socket->readAll();
-            if (request.startsWith("activate")) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            QStringList files;
+            const RequestState state = ReadActivationRequest(*buffer, files);
+            if (state == RequestState::Incomplete) {
+                return;
+            }
+            if (state == RequestState::Complete) {
                 socket->write("ok\n");
                 socket->flush();
                 emit ActivationRequested();
+                if (!files.isEmpty()) {
+                    emit FilesHandedOver(files);
+                }
+            } else {
+                LOG(WARNING) << "Single instance: refused a malformed request";
             }
+            buffer->clear();
             socket->disconnectFromServer();
         });
     }

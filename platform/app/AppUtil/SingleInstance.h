@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -27,6 +28,16 @@ public:
 signals:
     // Another start of the program asked this instance to show itself.
     void ActivationRequested();
+    // ... and handed over the files named on its command line (absolute paths).
+    void FilesHandedOver(const QStringList& files);
+
+public:
+    enum class RequestState { Incomplete, Complete, Malformed };
+    static constexpr int MaxRequestBytes = 4 * 1024 * 1024;
+    // A request of a later start: "activate\n", or "activate-with-files\n", one
+    // "file\t<absolute UTF-8 path>\n" line per file and "end\n". Lines naming no absolute path
+    // are left out.
+    static RequestState ReadActivationRequest(const QByteArray& request, QStringList& files);
 
 private:
     void StartServer();

@@ -207,7 +207,8 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         App::OtherInstancesHandler otherInstances(singleInstanceId);
         if (!otherInstances.waitForOtherInstance(2000)) {
             application.GetSplash()->Hide();
-            otherInstances.processInstances(1);
+            // The files of this start go to the running instance.
+            otherInstances.processInstances(1, ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey).files);
             if (otherInstances.shouldTerminateApp() || !otherInstances.waitForOtherInstance(100000)) {
                 return 1;
             }
@@ -318,6 +319,9 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                         window->raise();
                         window->activateWindow();
                     });
+                    // A later start's files join the list (after the batch, when one converts).
+                    QObject::connect(&singleInstance, &App::SingleInstance::FilesHandedOver, window,
+                        [window](const QStringList& files) { window->AddFiles(files); });
                 }
                 // The window is up: the splash has done its work.
                 application.GetSplash()->Hide();

@@ -2,6 +2,7 @@
 #include "app/AppUtil/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 
 using namespace Zelmar::App;
 
@@ -116,4 +118,61 @@ TEST(SingleInstance, LockOfACrashedInstanceIsTakenOver)
     handler.processInstances(1);
     EXPECT_FALSE(handler.shouldTerminateApp()) << "nobody answers for a dead instance";
     EXPECT_TRUE(handler.waitForOtherInstance(2000));
+}
+
+struct HandOverCase {
+    const char* name;
+    QByteArray request;
+    SingleInstance::RequestState state;
+    QStringList files;
+};
+
+class SingleInstanceRequestTest : public ::testing::TestWithParam<HandOverCase> { };
+
+TEST_P(SingleInstanceRequestTest, ARequestIsReadWholeAndOnlyAbsolutePathsAreFiles)
+{
+    QStringList files;
+    EXPECT_EQ(SingleInstance::ReadActivationRequest(GetParam().request, files), GetParam().state);
+    EXPECT_EQ(files, GetParam().files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SingleInstanceRequestTest,
+    ::testing::Values(HandOverCase { "Activate", "activate\n", SingleInstance::RequestState::Complete, {} },
+        HandOverCase { "PartOfTheFirstLine", "activate", SingleInstance::RequestState::Incomplete, {} },
+        HandOverCase { "FilesNotEndedYet", "activate-with-files\nfile\t/a.mp4\n",
+            SingleInstance::RequestState::Incomplete, {} },
+        HandOverCase { "Files", "activate-with-files\nfile\t/m/a b.mp4\nfile\t/m/../n/c.mkv\nend\n",
+            SingleInstance::RequestState::Complete, { "/m/a b.mp4", "/n/c.mkv" } },
+        HandOverCase { "RelativeAndEmptyPathsAreLeftOut",
+            "activate-with-files\nfile\trelative.mp4\nfile\t\nfile\t/ok.mp4\nend\n",
+            SingleInstance::RequestState::Complete, { "/ok.mp4" } },
+        HandOverCase { "UnknownLine", "activate-with-files\nrm -rf /\nend\n", SingleInstance::RequestState::Malformed,
+            {} },
+        HandOverCase { "UnknownRequest", "show\n", SingleInstance::RequestState::Malformed, {} },
+        HandOverCase { "TooLong", "activate-with-files\n" + QByteArray(SingleInstance::MaxRequestBytes, 'x'),
+            SingleInstance::RequestState::Malformed, {} }),
+    [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
+
+TEST(SingleInstance, ALaterStartHandsItsFilesOver)
+{
+    const QString id = UniqueId() + QStringLiteral("-files");
+    SingleInstance first(id);
+    ASSERT_FALSE(first.otherInstanceHoldsLock);
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::FilesHandedOver, [&](const QStringList& files) { received = files; });
+    bool answered = false;
+    // The later start waits for the answer, which this thread's event loop gives.
+    std::thread later([&] {
+        OtherInstancesHandler handler(id);
+        handler.processInstances(1, { QStringLiteral("/media/one.mp4"), QStringLiteral("/media/two.mkv") });
+        answered = handler.shouldTerminateApp();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (received.isEmpty() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    later.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(received, (QStringList { QStringLiteral("/media/one.mp4"), QStringLiteral("/media/two.mkv") }));
 }

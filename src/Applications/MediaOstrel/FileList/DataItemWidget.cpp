@@ -600,10 +600,9 @@ void DataItemWidget::UpdatePreview()
         preview->setPixmap(Placeholder(m_previewUnknown, "image-x-generic"));
         break;
     default: {
-        const QVariant picture = Role(PreviewPixmapRole);
-        if (picture.isValid()) {
-            preview->setPixmap(picture.value<QPixmap>().scaled(
-                preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QPixmap picture = Role(PreviewPixmapRole).value<QPixmap>();
+        if (!picture.isNull()) {
+            preview->setPixmap(picture.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             w->starButton->setVisible(edited);
             w->playButton->setVisible(true);
         } else {
@@ -691,10 +690,11 @@ void DataItemWidget::UpdateStreams()
     chooser->SetHasAudio(offer);
     chooser->setEnabled(offer);
     if (offer) {
-        chooser->SetStreams(audioTexts.mid(0, audioTexts.size() - 1));
-        chooser->SetFormatName(format.toString());
+        // The format's limit is set before the streams, so that it holds from the first fill.
         const qlonglong maximum = limit.toLongLong() > 0 ? limit.toLongLong() : std::numeric_limits<int>::max();
+        chooser->SetFormatName(format.toString());
         chooser->SetMaxStreamsCount(int(std::min<qlonglong>(maximum, std::numeric_limits<int>::max())));
+        chooser->SetStreams(audioTexts.mid(0, audioTexts.size() - 1));
         const QVariant chosen = Role(AudioSelectionRole);
         if (chosen.isValid()) {
             chooser->SetCurrentIndexes(chosen.toList());
@@ -927,9 +927,13 @@ void DataItemWidget::OnThemeChanged()
 
 void DataItemWidget::OnBlockInterface(bool block)
 {
-    if (w->loading) {
+    // The window repeats its blocking state on every status change of the core; a row acts on
+    // changes only, since its refreshes keep the enabled states right in between.
+    if (w->loading || (m_blockKnown && m_blocked == block)) {
         return;
     }
+    m_blockKnown = true;
+    m_blocked = block;
     for (QWidget* control :
         std::initializer_list<QWidget*> { w->starButton, w->playButton, w->editItemButton, w->selectItemCheckBox }) {
         control->setEnabled(!block);

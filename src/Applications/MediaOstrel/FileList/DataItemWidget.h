@@ -132,6 +132,8 @@ private:
     // full rows at once.
     bool m_fullLayoutPending = false;
     bool m_buildQueued = false;
+    bool m_blockKnown = false;
+    bool m_blocked = false;
     std::unique_ptr<Widgets> w;
     QString m_outputFormatText;
     QString m_outputCodecText;

@@ -72,11 +72,14 @@ QString ResolutionMessage(const std::string& codecId)
               "format.");
 }
 
-// The codec the failing step was about: the error's description names the encoder, and the
-// preset names the codec of each stream; the first stream whose codec or encoder the description
-// mentions is the one.
+// The codec the failing step was about: the one the error names, when it names one; otherwise
+// the error's description names the encoder, and the preset names the codec of each stream; the
+// first stream whose codec or encoder the description mentions is the one.
 std::string ErrorCodecId(const DataItem& item, const Proc::ProcessingError& error)
 {
+    if (!error.GetCodecID().empty()) {
+        return error.GetCodecID();
+    }
     const Conf::IPresetPtr preset = item.GetPreset();
     if (!preset) {
         return std::string();

@@ -33,13 +33,15 @@ RowThumbnails::RowThumbnails(TranscoderModel* core, QSize size, QObject* parent)
     : QObject(parent)
     , m_core(core)
     , m_size(size)
-    , m_alive(std::make_shared<bool>(true))
+    , m_alive(std::make_shared<std::atomic<bool>>(true))
 {
     qRegisterMetaType<std::uint32_t>("std::uint32_t");
 }
 
 RowThumbnails::~RowThumbnails()
 {
+    // Extractions not yet started return at once (the pool is shared, so they are not taken
+    // out of it); one that runs ends on its own and finds no one to deliver to.
     *m_alive = false;
 }
 
@@ -70,7 +72,7 @@ QPixmap RowThumbnails::Get(std::uint32_t itemUid)
     m_running.insert(itemUid);
     const std::string source = item->GetSourcePath().ToUtf8();
     const QSize size = m_size;
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<std::atomic<bool>> alive = m_alive;
     QPointer<RowThumbnails> self(this);
     Pool().start(QRunnable::create([source, size, alive, self, itemUid]() {
         if (!*alive) {

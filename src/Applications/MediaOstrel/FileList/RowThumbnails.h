@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QSize>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 
@@ -45,7 +47,7 @@ private:
     // Items whose extraction runs, and items that have no picture to show.
     QSet<std::uint32_t> m_running;
     QSet<std::uint32_t> m_without;
-    std::shared_ptr<bool> m_alive;
+    std::shared_ptr<std::atomic<bool>> m_alive;
 };
 
 } // namespace Zelmar

@@ -192,6 +192,10 @@ void StreamsPanel::SetCurrentIndexes(const QVariantList& indexes)
 void StreamsPanel::SetMaxStreamsCount(int maximum)
 {
     m_maximum = maximum;
+    // The limit holds for the streams already there too, not only from the next fill on.
+    if (m_group) {
+        m_group->setExclusive(m_maximum == 1);
+    }
     UpdateLimitWarning();
 }
 

@@ -42,7 +42,9 @@
 #include <QItemSelectionModel>
 #include <QListWidgetItem>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -169,7 +171,8 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     connect(this, &MainForm::ConvertResumeClicked, &m_remainingTimeTimer, qOverload<>(&QTimer::start));
     m_ui->joinCheckBox->setEnabled(false);
 
-    connect(m_ui->minimizeToTray, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(m_ui->minimizeToTray, &QPushButton::clicked, this, &MainForm::OnMinimizeToTray);
+    connect(&m_trayIcon, &QSystemTrayIcon::activated, this, &MainForm::OnTrayiconActivated);
     connect(&m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainForm::TrayMessageClicked);
     connect(m_ui->presetSettingsButton, &QPushButton::clicked, this, &MainForm::ConfigurePresetClicked);
     connect(m_ui->fileLoadingWidget, &Ostrel::FilePreloadingWidget::Canceled, this, &MainForm::FilesLoadingCanceled);
@@ -239,7 +242,10 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     m_ui->presetSettingsButton->setIcon(QIcon::fromTheme(QStringLiteral("configure")));
     m_ui->minimizeToTray->setIcon(QIcon::fromTheme(QStringLiteral("go-down")));
     m_ui->onFinishedConvertationMenu->setIcon(QIcon::fromTheme(QStringLiteral("system-shutdown")));
-    m_trayIcon.setIcon(QIcon::fromTheme(QStringLiteral("video-x-generic")));
+    if (windowIcon().isNull() || windowIcon().availableSizes().isEmpty()) {
+        setWindowIcon(QIcon::fromTheme(QStringLiteral("video-x-generic")));
+    }
+    m_trayIcon.setIcon(windowIcon());
     // Icon-only buttons are found by what they do.
     m_ui->shareButton->setAccessibleName(tr("Share"));
     m_ui->zelmarIdButton->setAccessibleName(tr("Account"));
@@ -258,6 +264,18 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     m_ui->zelmarIdButton->hide();
     m_ui->helpButton->hide();
     m_ui->presetSettingsButtonFrame->hide();
+
+    // The session manager asks before the desktop session ends; a refusal cancels the logout.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!(m_model.GetStatus() & StatusConverting) || !manager.allowsInteraction()) {
+            return;
+        }
+        const bool quit = OnSessionEndRequested();
+        manager.release();
+        if (!quit) {
+            manager.cancel();
+        }
+    });
 
     m_signals = std::make_unique<MainFormSignals>(*this);
     OnTranscoderModelStatusChanged(m_model.GetStatus());
@@ -701,9 +719,10 @@ bool MainForm::OnQuit()
         && Ask(tr("Conversion has not been completed. Are you sure you want to close the program?"),
                QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes) {
+        m_sessionEnding = false;
         return false;
     }
-    if (!m_watchFolderMode) {
+    if (!m_watchFolderMode && !m_sessionEnding) {
         int action = 1;
         if (!AskCloseAction(action)) {
             return false;
@@ -726,6 +745,12 @@ bool MainForm::OnQuit()
         QCoreApplication::quit();
     }
     return true;
+}
+
+bool MainForm::OnSessionEndRequested()
+{
+    m_sessionEnding = true;
+    return OnQuit();
 }
 
 void MainForm::OnJoin(bool join)
@@ -894,8 +919,66 @@ void MainForm::OnChangeTotalProgress(Zelmar::Progress progress)
     m_progressText = tr("%1%").arg(progress.percent, 0, 10, QLatin1Char(' '));
     m_ui->progressBar->setToolTip(m_progressText);
     m_progress = progress;
-    if (m_trayIcon.isVisible()) {
-        m_trayIcon.setToolTip(tr("Total progress: %1%").arg(progress.percent, 0, 10, QLatin1Char(' ')));
+    UpdateTrayIcon(progress.percent);
+}
+
+QPixmap MainForm::MakeTrayPixmap(const QPixmap& icon, int percent)
+{
+    QPixmap pixmap = icon;
+    if (percent >= 100 || pixmap.isNull()) {
+        return pixmap;
+    }
+    const int width = pixmap.width();
+    const int height = pixmap.height();
+    const int fill = int(height * (qMax(0, percent) / 100.0));
+    // fill + 1 rows ending at the last row: at 0 % one row still shows that a batch runs.
+    const QRect bar(int(0.3 * width), height - fill - 1, qMax(1, int(0.4 * width)), fill + 1);
+    QPainter painter(&pixmap);
+    painter.fillRect(bar, QColor(QStringLiteral("#FFFF7F")));
+    painter.setPen(QColor(QStringLiteral("#804000")));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(bar.adjusted(0, 0, -1, -1));
+    return pixmap;
+}
+
+void MainForm::UpdateTrayIcon(int percent)
+{
+    if (!m_trayIcon.isVisible()) {
+        return;
+    }
+    m_trayIcon.setIcon(QIcon(MakeTrayPixmap(windowIcon().pixmap(64, 64), percent)));
+    if (m_watchFolderMode && (percent == 0 || percent == 100)) {
+        m_trayIcon.setToolTip(tr("Watch Folder"));
+    } else {
+        m_trayIcon.setToolTip(tr("Total progress: %1%").arg(percent, 0, 10, QLatin1Char(' ')));
+    }
+}
+
+void MainForm::OnMinimizeToTray()
+{
+    // Without a tray to come back from, the window goes to the task bar instead.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        showMinimized();
+        return;
+    }
+    m_trayIcon.show();
+    UpdateTrayIcon(m_progress.percent);
+    hide();
+}
+
+void MainForm::RestoreFromTray()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    m_trayIcon.hide();
+    emit RestoredFromTray();
+}
+
+void MainForm::OnTrayiconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+        RestoreFromTray();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QModelIndex>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,12 @@ public:
     // Asks before quitting while a batch converts, offers the watch folder; true when the program
     // goes on to quit.
     bool OnQuit();
+    // The tray picture at a total progress: the plain icon at 100, else a bar from the bottom
+    // up, as high as the percentage of the icon.
+    static QPixmap MakeTrayPixmap(const QPixmap& icon, int percent);
+    // The desktop session is ending: a converting batch asks first (without the watch-folder
+    // question); false keeps the session from ending.
+    bool OnSessionEndRequested();
 
 signals:
     void ItemClicked(QModelIndex index);
@@ -200,6 +207,9 @@ private slots:
     void OnJoin(bool join);
     void SetPresetChosen();
     void OnHelpButtonClicked();
+    void OnMinimizeToTray();
+    void RestoreFromTray();
+    void OnTrayiconActivated(QSystemTrayIcon::ActivationReason reason);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -222,6 +232,7 @@ private:
     void ShowOpenFilesDialog(const std::vector<std::string>& groups, const std::string& selectedGroup,
         const std::string& key, const QString& defaultFolder);
     void SetWhenCompleteAction(int mode);
+    void UpdateTrayIcon(int percent);
     std::string StringSetting(const std::string& key, const QString& defaultValue) const;
     void SetStringSetting(const std::string& key, const QString& value);
     bool BoolSetting(const std::string& key, bool defaultValue) const;
@@ -258,6 +269,7 @@ private:
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;
     bool m_quitting = false;
+    bool m_sessionEnding = false;
     QStringList m_queuedFiles;
     QStringList m_filesAfterBatch;
     std::shared_ptr<App::IApplicationRegistryProvider> m_registryProvider;

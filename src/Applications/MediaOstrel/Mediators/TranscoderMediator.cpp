@@ -292,12 +292,8 @@ void TranscoderMediator::LoadPresets()
     }
 }
 
-void TranscoderMediator::FillPresetsPanel()
+QStringList TranscoderMediator::PopularPresetIds()
 {
-    PresetsWidget* panel = m_mainWindow.GetPresetsPanel();
-    if (!panel) {
-        return;
-    }
     // The popular presets, in the catalogue's order for them.
     QStringList ids;
     QFile order(QString::fromStdString(Settings::PresetsOrderFilePath().ToUtf8()));
@@ -306,6 +302,16 @@ void TranscoderMediator::FillPresetsPanel()
             ids.append(value.toString());
         }
     }
+    return ids;
+}
+
+void TranscoderMediator::FillPresetsPanel()
+{
+    PresetsWidget* panel = m_mainWindow.GetPresetsPanel();
+    if (!panel) {
+        return;
+    }
+    const QStringList ids = PopularPresetIds();
     std::vector<PresetsWidget::Entry> entries;
     const auto add = [&](const Conf::IPresetPtr& preset) {
         if (!preset) {
@@ -359,6 +365,13 @@ void TranscoderMediator::SelectInitialPreset()
         const Ostrel::DefaultPresetInitializer initializer(
             installer, fallback, Core::AppLocations::GetLocations().GetApplicationFolder());
         preset = m_presetStorage->GetPreset(initializer.GetDefaultPresetId());
+    }
+    // Then the first popular preset this FFmpeg can write, then any.
+    for (const QString& id : PopularPresetIds()) {
+        if (preset) {
+            break;
+        }
+        preset = m_presetStorage->GetPreset(id.toStdString());
     }
     if (!preset) {
         const std::vector<Conf::IPresetPtr> all = m_presetStorage->GetPresets();

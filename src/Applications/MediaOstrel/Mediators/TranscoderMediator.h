@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QModelIndexList>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 class QSoundEffect;
@@ -122,6 +123,7 @@ protected:
 
 private:
     void LoadPresets();
+    static QStringList PopularPresetIds();
     void FillPresetsPanel();
     void OnPresetChosen(const QString& id);
     void UpdateListHeader();

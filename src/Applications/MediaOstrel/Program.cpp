@@ -16,6 +16,7 @@
 #include "OstrelApplication.h"
 #include "SettingsInitialization.h"
 #include "StartupSequence.h"
+#include "WatchFolder/WatchFolderMode.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "components/Items/AddItemControlProxy.h"
 #include "components/Items/ItemCollectionViewProxy.h"
@@ -229,6 +230,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     bool eventLoopReturned = false;
     std::unique_ptr<MainForm> mainWindow;
     std::unique_ptr<Mediator> mediator;
+    std::unique_ptr<WatchFolderMode> watchFolder;
     {
         Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
         try {
@@ -298,6 +300,11 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                 if (ipcController) {
                     ipcController->StartCommunication();
                 }
+                // The watch-folder mode: started by the key below or later from the window.
+                if (TranscoderMediator* transcoderMediator = mediator->GetTranscoderMediator()) {
+                    watchFolder = std::make_unique<WatchFolderMode>(
+                        *mainWindow, *transcoderMediator, model, application.GetSettingsManager());
+                }
 
                 const LaunchArguments arguments = ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey);
                 if (!arguments.files.isEmpty()) {
@@ -348,6 +355,8 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
             result = eventLoopReturned ? result : -1;
         }
         // The mediator stops a running batch and saves the window's state before the window goes.
+        // The watch folder stops its batch and leaves the model before the mediator goes.
+        watchFolder.reset();
         mediator.reset();
         mainWindow.reset();
         FileStorageHolder::Instance().Reset();

@@ -31,6 +31,7 @@ WatchFolder* g_instance = nullptr;
 constexpr int DefaultCheckIntervalMs = 5000;
 constexpr int MoveRetryMs = 500;
 constexpr int MoveAttempts = 4;
+constexpr qint64 UnclaimedHandOverMs = 10000;
 
 const QSet<QString>& MediaExtensions()
 {
@@ -261,6 +262,7 @@ void WatchFolder::Rescan()
     }
     AddFiles(CollectFiles(m_paths.WatchPath()));
     RecheckFiles();
+    Evaluate();
 }
 
 QStringList WatchFolder::CollectFiles(const QString& folder)
@@ -499,7 +501,10 @@ void WatchFolder::Evaluate()
     bool waiting = false;
     bool ready = false;
     for (WatchFolderFile* file : m_files) {
-        waiting = waiting || file->GetState() == WatchFolderFile::HandedOver;
+        // A file the list has not taken up after a while (refused, or kept back) holds no one up.
+        const bool pending = file->GetState() == WatchFolderFile::HandedOver
+            && (file->HasUid() || file->HandedOverFor() < UnclaimedHandOverMs);
+        waiting = waiting || pending;
         ready = ready || file->GetState() == WatchFolderFile::InList;
     }
     if (waiting || !ready) {

@@ -15,6 +15,14 @@ WatchFolderFile::WatchFolderFile(const QString& path, const QString& canonicalPa
 {
 }
 
+void WatchFolderFile::SetState(State state)
+{
+    if (state == HandedOver && m_state != HandedOver) {
+        m_handedOver.start();
+    }
+    m_state = state;
+}
+
 QString WatchFolderFile::Name() const
 {
     return QFileInfo(m_path).fileName();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -30,7 +31,9 @@ public:
     QString CanonicalPath() const { return m_canonicalPath; }
     QString Name() const;
     State GetState() const { return m_state; }
-    void SetState(State state) { m_state = state; }
+    void SetState(State state);
+    // Milliseconds since the file was handed to the list.
+    qint64 HandedOverFor() const { return m_handedOver.isValid() ? m_handedOver.elapsed() : 0; }
     uint32_t GetUid() const { return m_uid; }
     void SetUid(uint32_t uid) { m_uid = uid; }
     bool HasUid() const { return m_hasUid; }
@@ -61,6 +64,7 @@ private:
     bool m_checked = false;
     qint64 m_lastSize = -1;
     QDateTime m_lastModified;
+    QElapsedTimer m_handedOver;
     bool m_unreadableIsNew = false;
     bool m_unreadableReported = false;
 };

@@ -1,11 +1,16 @@
 // Runs conversions through the transcoder for run-transcode-bench, which times the same work
-// done by other tools. Prints one line per run: "seconds=<wall> peak_kib=<max resident size>".
+// done by other tools. Prints one line per run:
+// "seconds=<wall> peak_kib=<max resident size> converted=<items> skipped=<yes|no>".
 //
 //   transcode_bench source <file> <seconds> <width> <height>   writes an H.264 + AAC test clip
-//   transcode_bench convert <preset id> <output folder> <file>...  converts the files in one batch
+//   transcode_bench convert <preset id> <output folder> <file or DVD folder>...  converts them in one batch
+//
+// Inputs that cannot be analysed are reported on stderr and left out; the exit status is then 1.
 
+#include "base/FilePath/FileHelpers.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
 #include "support/MediaFixture.h"
 
@@ -21,6 +26,7 @@ extern "C" {
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +47,55 @@ int MakeSource(const std::string& path, double seconds, int width, int height)
     return 0;
 }
 
+// The items of one input, as the file list makes them: a file is one item, a folder holding a DVD
+// (VIDEO_TS or the folder above it) one item per title. An input that cannot be analysed is
+// reported and left out; the others are converted all the same.
+std::vector<DataItemPtr> ItemsOf(const std::string& input, const Conf::IPresetPtr& preset, bool* skipped)
+{
+    std::vector<DataItemPtr> items;
+    std::error_code error;
+    if (std::filesystem::is_directory(input, error)) {
+        const ioPath folder = Core::AddDirectorySuffixIfRequired(ioPath(input), "VIDEO_TS");
+        try {
+            const DvdReader disc(folder);
+            for (const DvdReader::Title& title : disc.GetTitles()) {
+                auto item = std::make_shared<DataItem>(folder, preset);
+                item->SetDVDTitle(title.number, disc.GetVolumeName() + " Title " + std::to_string(title.number));
+                items.push_back(item);
+            }
+        } catch (const std::exception& failure) {
+            std::cerr << "skipped " << input << ": not a readable DVD folder (" << failure.what() << ")\n";
+            *skipped = true;
+            return {};
+        }
+    } else {
+        items.push_back(std::make_shared<DataItem>(ioPath(input), preset));
+    }
+    std::vector<DataItemPtr> analysed;
+    for (const DataItemPtr& item : items) {
+        try {
+            item->ExtractStreamsInfo();
+            analysed.push_back(item);
+        } catch (const std::exception& failure) {
+            std::cerr << "skipped " << input << (item->IsDVD() ? " title " + std::to_string(item->GetDVDTitle()) : "")
+                      << ": " << failure.what() << "\n";
+            *skipped = true;
+        }
+    }
+    return analysed;
+}
+
+// "<name>.<ext>", or "<name> (2).<ext>" and so on when an earlier input of the batch has the name.
+ioPath UniqueDestination(const std::string& folder, const std::string& name, const std::string& extension,
+    std::set<std::string>* taken)
+{
+    std::string file = name + "." + extension;
+    for (int number = 2; !taken->insert(file).second; ++number) {
+        file = name + " (" + std::to_string(number) + ")." + extension;
+    }
+    return ioPath(folder) / ioPath(file);
+}
+
 int Convert(const std::string& presetId, const std::string& folder, const std::vector<std::string>& files)
 {
     auto storage = ClientAPI::PresetStorage::Create();
@@ -50,13 +105,20 @@ int Convert(const std::string& presetId, const std::string& folder, const std::v
         std::cerr << "no preset " << presetId << "\n";
         return 2;
     }
+    bool skipped = false;
     std::vector<DataItemPtr> items;
+    std::set<std::string> taken;
     for (const std::string& file : files) {
-        auto item = std::make_shared<DataItem>(ioPath(file), preset);
-        item->ExtractStreamsInfo();
-        const std::string name = std::filesystem::path(file).stem().string() + "." + preset->GetFileExtension();
-        item->SetDestinationPath(ioPath(folder) / ioPath(name));
-        items.push_back(item);
+        for (const DataItemPtr& item : ItemsOf(file, preset, &skipped)) {
+            const std::string name
+                = item->IsDVD() ? item->GetTitle() : std::filesystem::path(file).stem().string();
+            item->SetDestinationPath(UniqueDestination(folder, name, preset->GetFileExtension(), &taken));
+            items.push_back(item);
+        }
+    }
+    if (items.empty()) {
+        std::cerr << "nothing to convert\n";
+        return 1;
     }
 
     std::mutex mutex;
@@ -79,10 +141,18 @@ int Convert(const std::string& presetId, const std::string& folder, const std::v
         done.wait(lock, [&] { return finished; });
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const DataItemPtr& item : items) {
+        if (item->GetStatus() != DataItemStatusConverted) {
+            std::cerr << "failed " << item->GetSourcePath().ToUtf8()
+                      << (item->IsDVD() ? " title " + std::to_string(item->GetDVDTitle()) : "") << ": "
+                      << item->GetProcessingError().GetErrorDescription() << "\n";
+        }
+    }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("seconds=%.3f peak_kib=%ld\n", seconds, usage.ru_maxrss);
-    return success ? 0 : 1;
+    std::printf("seconds=%.3f peak_kib=%ld converted=%zu skipped=%s\n", seconds, usage.ru_maxrss, items.size(),
+        skipped ? "yes" : "no");
+    return success && !skipped ? 0 : 1;
 }
 
 } // namespace
@@ -91,13 +161,18 @@ int main(int argc, char** argv)
 {
     av_log_set_level(AV_LOG_ERROR);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 5 && args[0] == "source") {
-        return MakeSource(args[1], std::stod(args[2]), std::stoi(args[3]), std::stoi(args[4]));
-    }
-    if (args.size() >= 4 && args[0] == "convert") {
-        return Convert(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
+    try {
+        if (args.size() == 5 && args[0] == "source") {
+            return MakeSource(args[1], std::stod(args[2]), std::stoi(args[3]), std::stoi(args[4]));
+        }
+        if (args.size() >= 4 && args[0] == "convert") {
+            return Convert(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << "transcode_bench: " << failure.what() << "\n";
+        return 2;
     }
     std::cerr << "usage: transcode_bench source <file> <seconds> <width> <height>\n"
-                 "       transcode_bench convert <preset id> <output folder> <file>...\n";
+                 "       transcode_bench convert <preset id> <output folder> <file or DVD folder>...\n";
     return 2;
 }

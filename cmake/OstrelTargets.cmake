@@ -36,6 +36,7 @@ function(ostrel_test_suite name)
         set(support ostrel_test_support_own_application)
     endif()
     target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS} ostrel_warnings)
+    ostrel_sanitizer_defaults_for(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

@@ -1,8 +1,8 @@
+#include "FileList/FileListRows.h"
 #include "FileList/ComboBoxForMediaStreams.h"
 #include "FileList/ConversionStatusInformator.h"
 #include "FileList/DataItemDelegate.h"
 #include "FileList/DataItemWidget.h"
-#include "FileList/FileListRows.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/OutputPathEditor.h"
 #include "FileList/StatusWidget.h"
@@ -20,18 +20,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QMessageBox>
-#include <QTimer>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -242,27 +242,25 @@ std::string DvdTitleSource()
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, FileListClipRowTest,
-    ::testing::Values(
-        ClipRowCase { "VideoToVideo", [] { return ClipPath(Zelmar::Test::Clip::Mp4H264Aac); }, Mp4Preset, "", 0, true,
-            "", true, true, true, "320x240", "1280x720", true },
+    ::testing::Values(ClipRowCase { "VideoToVideo", [] { return ClipPath(Zelmar::Test::Clip::Mp4H264Aac); }, Mp4Preset,
+                          "", 0, true, "", true, true, true, "320x240", "1280x720", true },
         ClipRowCase { "AudioToAudio", [] { return ClipPath(Zelmar::Test::Clip::Mp3); }, Mp3Preset, "", 0, true, "",
             true, true, true, "128 Kbps", "192 Kbps", true },
         ClipRowCase { "VideoToAudio", [] { return ClipPath(Zelmar::Test::Clip::Mp4H264Aac); }, Mp3Preset, "", 0, true,
             "", true, true, true, "320x240", "192 Kbps", true },
         ClipRowCase { "ImageToImage", [] { return ClipPath(Zelmar::Test::Clip::Png); }, PngPreset, "", 0, false,
             "No audio", true, true, false, "320x240", "320x240", true },
-        ClipRowCase { "VideoToImage", [] { return ClipPath(Zelmar::Test::Clip::Mp4H264Aac); }, PngPreset, "", 0,
-            false, "No audio", false, true, false, "320x240", "320x240", true },
+        ClipRowCase { "VideoToImage", [] { return ClipPath(Zelmar::Test::Clip::Mp4H264Aac); }, PngPreset, "", 0, false,
+            "No audio", false, true, false, "320x240", "320x240", true },
         ClipRowCase { "AudioToGif", [] { return ClipPath(Zelmar::Test::Clip::Mp3); }, GifPreset, "", 0, false,
             "No audio", false, true, true, "128 Kbps", "no video", true },
-        ClipRowCase { "TwoAudioTracks", [] { return ClipPath(Zelmar::Test::Clip::MkvTwoAudioSubtitle); }, Mp4Preset,
-            "", 0, true, "", true, true, true, "320x240", "1280x720", true },
-        ClipRowCase { "Damaged", [] { return ClipPath(Zelmar::Test::Clip::RandomBytes); }, Mp4Preset, "Cannot Open",
-            4, false, "No audio", false, true, true, "", "1280x720", false },
+        ClipRowCase { "TwoAudioTracks", [] { return ClipPath(Zelmar::Test::Clip::MkvTwoAudioSubtitle); }, Mp4Preset, "",
+            0, true, "", true, true, true, "320x240", "1280x720", true },
+        ClipRowCase { "Damaged", [] { return ClipPath(Zelmar::Test::Clip::RandomBytes); }, Mp4Preset, "Cannot Open", 4,
+            false, "No audio", false, true, true, "", "1280x720", false },
         ClipRowCase { "DvdTitle", DvdTitleSource, Mp4Preset, "", 0, true, "", true, true, true, "352x288", "1280x720",
             true, true }),
     [](const ::testing::TestParamInfo<ClipRowCase>& info) { return std::string(info.param.name); });
-
 
 // The status strip's words and look for every status, and where an error code overrides them.
 struct StatusCase {
@@ -298,11 +296,11 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FileListStatusTextTest,
         StatusCase { 2, 0, "Converting...", 1 }, StatusCase { 3, 0, "Finished", 2 },
         StatusCase { 3, 11, "Cannot Open", 4 }, StatusCase { 3, 22, "Finished", 2 },
         StatusCase { 4, 0, "Transcoding error", 4 }, StatusCase { 4, 11, "Transcoding error", 4 },
-        StatusCase { 5, 0, "Cannot Open", 4 }, StatusCase { 6, 0, "Cannot Open", 4 }, StatusCase { 7, 0, "Protected", 4 },
-        StatusCase { 8, 0, "Exporting...", 1 }, StatusCase { 9, 0, "Failed to export", 4 },
-        StatusCase { 10, 0, "Failed to export", 4 }, StatusCase { 11, 0, "Failed to export", 4 },
-        StatusCase { 12, 0, "Failed to export", 4 }, StatusCase { 13, 0, "before", 1 },
-        StatusCase { 13, 15, "Cannot Open", 4 }),
+        StatusCase { 5, 0, "Cannot Open", 4 }, StatusCase { 6, 0, "Cannot Open", 4 },
+        StatusCase { 7, 0, "Protected", 4 }, StatusCase { 8, 0, "Exporting...", 1 },
+        StatusCase { 9, 0, "Failed to export", 4 }, StatusCase { 10, 0, "Failed to export", 4 },
+        StatusCase { 11, 0, "Failed to export", 4 }, StatusCase { 12, 0, "Failed to export", 4 },
+        StatusCase { 13, 0, "before", 1 }, StatusCase { 13, 15, "Cannot Open", 4 }),
     [](const ::testing::TestParamInfo<StatusCase>& info) {
         return "Status" + std::to_string(info.param.status) + "Code" + std::to_string(info.param.errorCode);
     });
@@ -410,7 +408,8 @@ TEST(FileListRowLifecycleTest, FailedAndQuietItems)
     });
     list.Control<QPushButton>(0, "statusButton")->click();
     EXPECT_EQ(boost.count(), 1);
-    EXPECT_EQ(shownText, QStringLiteral("Looks like this file's audio is too quiet. Would you like to adjust the volume?"));
+    EXPECT_EQ(
+        shownText, QStringLiteral("Looks like this file's audio is too quiet. Would you like to adjust the volume?"));
 
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -510,8 +509,10 @@ TEST(FileListRowLifecycleTest, LanguageChangeRetranslatesStreamTexts)
     const QVector<int> roles = changed.at(0).at(2).value<QVector<int>>();
     EXPECT_TRUE(roles.contains(int(VideoStreamTextsRole)));
     EXPECT_TRUE(roles.contains(int(AudioStreamTextsRole)));
-    EXPECT_EQ(list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().last(), QStringLiteral("No Audio"));
-    EXPECT_THAT(list.model.data(list.model.index(0), AudioSelectionRole).toList(), ::testing::ElementsAre(QVariant(0u)));
+    EXPECT_EQ(
+        list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().last(), QStringLiteral("No Audio"));
+    EXPECT_THAT(
+        list.model.data(list.model.index(0), AudioSelectionRole).toList(), ::testing::ElementsAre(QVariant(0u)));
     EXPECT_EQ(list.core.GetItem(uid)->GetStatus(), DataItemStatusReady);
 }
 
@@ -525,7 +526,8 @@ TEST(FileListRowLifecycleTest, RowChooserHoldsTheFormatsLimit)
     auto* chooser = list.Control<ComboBoxForMediaStreams>(0, "audioStreamsWidget");
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->isEnabled());
-    const QList<QCheckBox*> boxes = chooser->GetPanel()->findChildren<QCheckBox*>(QStringLiteral("audioStreamCheckBox"));
+    const QList<QCheckBox*> boxes
+        = chooser->GetPanel()->findChildren<QCheckBox*>(QStringLiteral("audioStreamCheckBox"));
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(chooser->GetPanel()->GetCheckedStreamsCount(), 1);
     QSignalSpy edits(list.Row(0), &DataItemWidget::DataEdited);
@@ -604,8 +606,8 @@ TEST(FileListRowLifecycleTest, EditsGoThroughTheModel)
     EXPECT_EQ(selection.first, 2u);
     EXPECT_EQ(selection.second, QVector<int> { 1 });
     Pump();
-    EXPECT_THAT(list.model.data(list.model.index(0), AudioSelectionRole).toList(),
-        ::testing::ElementsAre(QVariant(1u)));
+    EXPECT_THAT(
+        list.model.data(list.model.index(0), AudioSelectionRole).toList(), ::testing::ElementsAre(QVariant(1u)));
 
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(row, &change);

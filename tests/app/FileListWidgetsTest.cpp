@@ -211,7 +211,8 @@ TEST(FileListHeaderTest, CountersAndCaptions)
     header.SetTotalFilesCount(10);
     EXPECT_EQ(LabelText(header, "textFileTotalNormalModeLabel"),
         QStringLiteral("<div style=\"\">Selected Files:</div> 3/10"));
-    EXPECT_EQ(LabelText(header, "textFileTotalJoinModeLabel"), QStringLiteral("<div style=\"\">Selected Files:</div> 10"));
+    EXPECT_EQ(
+        LabelText(header, "textFileTotalJoinModeLabel"), QStringLiteral("<div style=\"\">Selected Files:</div> 10"));
     const int width = header.findChild<QLabel*>(QStringLiteral("textFileTotalNormalModeLabel"))->width();
     header.SetSelectedFilesCount(7);
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("textFileTotalNormalModeLabel"))->width(), width);
@@ -286,17 +287,16 @@ TEST(FileListHeaderTest, FollowsTheList)
     ASSERT_TRUE(PumpUntil([&] { return counter().endsWith(QStringLiteral(" 2/2")); }));
 
     model.SetJoinMode(true);
-    ASSERT_TRUE(PumpUntil([&] {
-        return header.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex() == 1;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return header.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex() == 1; }));
     Pump();
-    EXPECT_EQ(LabelText(header, "textFileTotalJoinModeLabel"), QStringLiteral("<div style=\"\">Selected Files:</div> 2"));
+    EXPECT_EQ(
+        LabelText(header, "textFileTotalJoinModeLabel"), QStringLiteral("<div style=\"\">Selected Files:</div> 2"));
     EXPECT_EQ(LabelText(header, "textDurationLabel"), QStringLiteral("<div style=\"\">Duration:</div> 00:00:02"));
     EXPECT_FALSE(header.findChild<QLabel*>(QStringLiteral("joinFileNameLabel"))->text().isEmpty());
     model.SetJoinMode(false);
-    ASSERT_TRUE(PumpUntil([&] {
-        return header.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex() == 0;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return header.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex() == 0; }));
 }
 
 // --- The output name editor -------------------------------------------------------------------
@@ -533,7 +533,8 @@ INSTANTIATE_TEST_SUITE_P(Codecs, FileListCodecErrorTextTest,
     ::testing::Values(
         // Code 15 reads the same for every codec; a missing MPEG-2 encoder names the MPEG limit.
         CodecErrorCase { "AnyResolution", 15, "mpeg2video", "This codec does not support the selected resolution." },
-        CodecErrorCase { "Mpeg2MissingEncoder", 8, "mpeg2video", "MPEG-1 and MPEG-2 codecs do not support resolutions" },
+        CodecErrorCase {
+            "Mpeg2MissingEncoder", 8, "mpeg2video", "MPEG-1 and MPEG-2 codecs do not support resolutions" },
         CodecErrorCase { "AmrDisabled", 10, "amr_nb", "The selected audio codec is not supported." },
         CodecErrorCase { "CodecDisabled", 10, "h264", "The selected codec is not supported." },
         // The input's audio is AAC, not AC3.

@@ -242,5 +242,37 @@ TEST_F(MediaFileListItemTest, SubtitleChoiceNeedsTheRightStreamCountUnlessItIsNo
     EXPECT_EQ(core.GetItem(uid)->GetSubtitlesManager()->GetCurrentIndexChecked(), 0u);
 }
 
+
+struct SourceFormatCase {
+    const char* name;
+    const char* file;
+    const char* demuxer;
+    const char* shown;
+};
+
+class MediaFileListSourceFormatTest : public ::testing::TestWithParam<SourceFormatCase> {};
+
+TEST_P(MediaFileListSourceFormatTest, ShowsTheFormatTheFileIs)
+{
+    const SourceFormatCase& format = GetParam();
+    TranscoderModel core;
+    const std::uint32_t uid = core.AddItem(ioPath(format.file), Mp4Preset());
+    DataItem::AnalysisResult result;
+    result.status = DataItemStatusReady;
+    result.metadata.formatName = format.demuxer;
+    core.GetItem(uid)->SetAnalysisResult(result);
+    MediaFileListItem row(uid, &core, nullptr);
+    EXPECT_EQ(row.Data(SourceFormatRole).toString(), QString::fromUtf8(format.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Demuxers, MediaFileListSourceFormatTest,
+    ::testing::Values(SourceFormatCase { "Mp4", "/media/clip.mp4", "mov,mp4,m4a,3gp,3g2,mj2", "mp4" },
+        SourceFormatCase { "MovInCapitals", "/media/Phone.MOV", "mov,mp4,m4a,3gp,3g2,mj2", "mov" },
+        SourceFormatCase { "WebmInMatroska", "/media/talk.webm", "matroska,webm", "webm" },
+        SourceFormatCase { "ExtensionNotListed", "/media/film.mkv", "matroska,webm", "matroska" },
+        SourceFormatCase { "SingleName", "/media/song.mp3", "mp3", "mp3" },
+        SourceFormatCase { "NoExtension", "/media/recording", "mov,mp4,m4a,3gp,3g2,mj2", "mov" }),
+    [](const ::testing::TestParamInfo<SourceFormatCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace Zelmar

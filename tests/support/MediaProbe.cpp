@@ -13,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -163,6 +164,24 @@ float SampleOf(const AVFrame* frame, int index)
 }
 
 } // namespace
+
+std::optional<ProbedStream> ProbedFile::FirstOf(const std::string& type) const
+{
+    for (const ProbedStream& stream : streams) {
+        if (stream.type == type) {
+            return stream;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<ProbedStream> ProbedFile::AllOf(const std::string& type) const
+{
+    std::vector<ProbedStream> found;
+    std::copy_if(streams.begin(), streams.end(), std::back_inserter(found),
+        [&](const ProbedStream& stream) { return stream.type == type; });
+    return found;
+}
 
 ProbedFile MediaProbe::Probe(const std::string& path)
 {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct ProbedFile {
     std::vector<ProbedStream> streams;
     bool readFailed = false; // reading stopped on an error other than the end of the file
     int corruptPackets = 0;
+
+    // Look-ups hand out copies, never pointers or references into this result: tests often probe
+    // a file in the same expression that looks a stream up, and the result is gone by the next line.
+    // The first stream of a type ("video", "audio", "subtitle"), or none.
+    std::optional<ProbedStream> FirstOf(const std::string& type) const;
+    // Every stream of a type, in file order.
+    std::vector<ProbedStream> AllOf(const std::string& type) const;
 };
 
 struct DecodedVideo {

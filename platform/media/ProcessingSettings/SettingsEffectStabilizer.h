@@ -13,7 +13,8 @@ class SettingsEffectStabilizer : public SettingsBase<SettingsEffectStabilizer> {
 public:
     static const std::string CLASS_ID;
 
-    enum OptimalZooming { Disabled = 0, Static = 1, Adaptive = 2 };
+    // Held as an int, so that a value read from outside can be checked against the range.
+    enum OptimalZooming : int { Disabled = 0, Static = 1, Adaptive = 2 };
 
     SettingsEffectStabilizer() = default;
     SettingsEffectStabilizer(

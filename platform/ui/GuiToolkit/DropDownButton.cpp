@@ -41,8 +41,8 @@ void DropDownButton::ShowDropDown(QWidget* popup, bool alignRight)
     QPoint place(alignRight ? anchor.x() - size.width() - m_offset.width() : anchor.x() + m_offset.width(),
         anchor.y() + m_offset.height());
     // A pop-up that would leave the screen goes above the button or slides back in.
-    const QScreen* screen = window() && window()->windowHandle() ? window()->windowHandle()->screen()
-                                                                 : QGuiApplication::primaryScreen();
+    const QScreen* screen
+        = window() && window()->windowHandle() ? window()->windowHandle()->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
         if (place.y() + size.height() > area.bottom()) {

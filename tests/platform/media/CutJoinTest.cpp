@@ -42,21 +42,11 @@ protected:
         return RunJob(job, folder.filePath("temp").toStdString()).result;
     }
 
-    static const ProbedStream* StreamOf(const ProbedFile& file, const std::string& type)
-    {
-        for (const ProbedStream& stream : file.streams) {
-            if (stream.type == type) {
-                return &stream;
-            }
-        }
-        return nullptr;
-    }
-
     // Sound and picture of the output last as long as each other and start together.
     static void ExpectInSync(const ProbedFile& file, double seconds)
     {
-        const ProbedStream* video = StreamOf(file, "video");
-        const ProbedStream* audio = StreamOf(file, "audio");
+        const std::optional<ProbedStream> video = file.FirstOf("video");
+        const std::optional<ProbedStream> audio = file.FirstOf("audio");
         ASSERT_TRUE(video && audio);
         EXPECT_NEAR(video->seconds, seconds, Frame + 0.001);
         EXPECT_NEAR(audio->seconds, seconds, Frame + 0.001);
@@ -123,7 +113,8 @@ TEST_F(CutJoinTest, FilesOfOtherSizesAreJoinedIntoTheFirstOnesSize)
 
     const ProbedFile output = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
     ExpectInSync(output, 3.0);
-    EXPECT_EQ(StreamOf(output, "video")->width, 320);
+    ASSERT_TRUE(output.FirstOf("video"));
+    EXPECT_EQ(output.FirstOf("video")->width, 320);
     const DecodedVideo video = MediaProbe::DecodeVideo(result.outputs[0].ToUtf8());
     ASSERT_EQ(video.frames.size(), 75u);
     EXPECT_EQ(TestPattern::FrameNumberOf(video.frames[49]), 49);
@@ -174,7 +165,8 @@ TEST_F(CutJoinTest, LosslessCutCopiesFromTheKeyframeBefore)
 
     const ProbedFile output = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
     const ProbedFile input = MediaProbe::Probe(source);
-    EXPECT_EQ(StreamOf(output, "video")->codec, "h264");
+    ASSERT_TRUE(output.FirstOf("video"));
+    EXPECT_EQ(output.FirstOf("video")->codec, "h264");
     const DecodedVideo video = MediaProbe::DecodeVideo(result.outputs[0].ToUtf8());
     ASSERT_FALSE(video.frames.empty());
     // The clip's only keyframe is its first frame, so the copy starts there.
@@ -241,7 +233,7 @@ TEST_F(CutJoinTest, SubtitlesAreBurntIntoThePicture)
     ASSERT_EQ(plainResult.outcome, Proc::JobResult::Outcome::Succeeded);
 
     const ProbedFile output = MediaProbe::Probe(burntResult.outputs.at(0).ToUtf8());
-    EXPECT_EQ(StreamOf(output, "subtitle"), nullptr);
+    EXPECT_FALSE(output.FirstOf("subtitle"));
     const DecodedVideo a = MediaProbe::DecodeVideo(plainResult.outputs[0].ToUtf8());
     const DecodedVideo b = MediaProbe::DecodeVideo(burntResult.outputs[0].ToUtf8());
     ASSERT_EQ(a.frames.size(), b.frames.size());

@@ -77,17 +77,6 @@ protected:
         return !recorder.Results().empty() && recorder.Results().front().success;
     }
 
-    static std::vector<const ProbedStream*> SubtitlesOf(const ProbedFile& file)
-    {
-        std::vector<const ProbedStream*> found;
-        for (const ProbedStream& stream : file.streams) {
-            if (stream.type == "subtitle") {
-                found.push_back(&stream);
-            }
-        }
-        return found;
-    }
-
     static std::unique_ptr<MediaFixture> fixture;
     QTemporaryDir folder;
 };
@@ -124,13 +113,13 @@ TEST_P(SoftSubtitleContainerTest, FileBecomesAStreamInTheContainersCodec)
 
     const ProbedFile probed = MediaProbe::Probe(output);
     ASSERT_EQ(probed.streams.size(), 3u);
-    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(probed);
+    const std::vector<ProbedStream> subtitles = probed.AllOf("subtitle");
     ASSERT_EQ(subtitles.size(), 1u);
-    EXPECT_EQ(subtitles[0]->codec, c.codec);
-    EXPECT_EQ(subtitles[0]->language, "fra");
+    EXPECT_EQ(subtitles[0].codec, c.codec);
+    EXPECT_EQ(subtitles[0].language, "fra");
     // libavformat's MP4 writer keeps no track titles.
     if (std::string(c.extension) != "mp4") {
-        EXPECT_EQ(subtitles[0]->title, "Français");
+        EXPECT_EQ(subtitles[0].title, "Français");
     }
     const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(output);
     ASSERT_GE(cues.size(), 2u);
@@ -172,9 +161,9 @@ TEST_P(SoftSubtitleLanguageTest, TwoLetterCodeIsWrittenInThreeLetters)
     Attach(item, { { WriteFile("cues.srt", SubRipCues), "de", "Deutsch" } });
     ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
 
-    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(MediaProbe::Probe(output));
+    const std::vector<ProbedStream> subtitles = MediaProbe::Probe(output).AllOf("subtitle");
     ASSERT_EQ(subtitles.size(), 1u);
-    EXPECT_EQ(subtitles[0]->language, "ger");
+    EXPECT_EQ(subtitles[0].language, "ger");
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, SoftSubtitleLanguageTest,
@@ -193,15 +182,15 @@ TEST_F(SoftSubtitleTest, EveryFileGetsItsOwnStreamAndTagsAfterTheSourcesOwn)
         { { WriteFile("a.srt", SubRipCues), "deu", "Deutsch" }, { WriteFile("b.ass", AssCues), "jpn", "日本語" } });
     ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
 
-    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(MediaProbe::Probe(output));
+    const std::vector<ProbedStream> subtitles = MediaProbe::Probe(output).AllOf("subtitle");
     ASSERT_EQ(subtitles.size(), 3u);
-    EXPECT_EQ(subtitles[0]->language, TestPattern::SubtitleLanguage());
-    EXPECT_EQ(subtitles[1]->codec, "subrip");
-    EXPECT_EQ(subtitles[1]->language, "deu");
-    EXPECT_EQ(subtitles[1]->title, "Deutsch");
-    EXPECT_EQ(subtitles[2]->codec, "ass");
-    EXPECT_EQ(subtitles[2]->language, "jpn");
-    EXPECT_EQ(subtitles[2]->title, "日本語");
+    EXPECT_EQ(subtitles[0].language, TestPattern::SubtitleLanguage());
+    EXPECT_EQ(subtitles[1].codec, "subrip");
+    EXPECT_EQ(subtitles[1].language, "deu");
+    EXPECT_EQ(subtitles[1].title, "Deutsch");
+    EXPECT_EQ(subtitles[2].codec, "ass");
+    EXPECT_EQ(subtitles[2].language, "jpn");
+    EXPECT_EQ(subtitles[2].title, "日本語");
 }
 
 // The cues move with the kept part: those before it go, one across its start keeps what shows.
@@ -235,10 +224,10 @@ TEST_F(SoftSubtitleTest, AwkwardFileNamesAreReadAsFiles)
         { { WriteFile("it's \"quoted\" субтитры 字幕.srt", SubRipCues), "rus", "Русский" },
             { WriteFile("sub:dir/a|b;c.srt", SubRipCues), "eng", "Pipe" } });
     ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
-    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(MediaProbe::Probe(output));
+    const std::vector<ProbedStream> subtitles = MediaProbe::Probe(output).AllOf("subtitle");
     ASSERT_EQ(subtitles.size(), 2u);
-    EXPECT_EQ(subtitles[0]->packets, 4);
-    EXPECT_EQ(subtitles[1]->packets, 4);
+    EXPECT_EQ(subtitles[0].packets, 4);
+    EXPECT_EQ(subtitles[1].packets, 4);
 }
 
 struct BadFileCase {
@@ -291,7 +280,7 @@ TEST_F(SoftSubtitleTest, ContainerWithoutTextSubtitlesLeavesTheFilesOut)
     const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("ts_h264_720p"), output);
     Attach(item, { { WriteFile("cues.srt", SubRipCues), "eng", "" } });
     ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
-    EXPECT_TRUE(SubtitlesOf(MediaProbe::Probe(output)).empty());
+    EXPECT_TRUE(MediaProbe::Probe(output).AllOf("subtitle").empty());
 }
 
 // In a join each source's file goes into the shared stream, moved by the length of what comes before.
@@ -308,9 +297,9 @@ TEST_F(SoftSubtitleTest, JoinOffsetsTheCuesOfLaterSources)
     job.outputPaths = { Out("joined.mkv") };
     const Proc::JobResult result = RunJob(job, folder.filePath("temp").toStdString()).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
-    const std::vector<const ProbedStream*> subtitles = SubtitlesOf(MediaProbe::Probe(result.outputs.at(0).ToUtf8()));
+    const std::vector<ProbedStream> subtitles = MediaProbe::Probe(result.outputs.at(0).ToUtf8()).AllOf("subtitle");
     ASSERT_EQ(subtitles.size(), 1u);
-    EXPECT_EQ(subtitles[0]->title, "Joined");
+    EXPECT_EQ(subtitles[0].title, "Joined");
     const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(result.outputs[0].ToUtf8());
     ASSERT_EQ(cues.size(), 5u);
     EXPECT_EQ(cues.back().text, "Later");

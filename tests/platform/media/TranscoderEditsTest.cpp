@@ -50,16 +50,6 @@ protected:
             std::make_shared<Proc::SettingsFilterCutController>(start, end, INT64_MIN, false));
     }
 
-    static const ProbedStream* StreamOf(const ProbedFile& file, const std::string& type)
-    {
-        for (const ProbedStream& stream : file.streams) {
-            if (stream.type == type) {
-                return &stream;
-            }
-        }
-        return nullptr;
-    }
-
     static std::unique_ptr<MediaFixture> fixture;
     QTemporaryDir folder;
 };
@@ -74,8 +64,8 @@ TEST_F(TranscoderEditsTest, CutKeepsTheRangeWithSoundAndPictureTogether)
     ASSERT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
 
     const ProbedFile out = MediaProbe::Probe(Out("cut.mkv"));
-    const ProbedStream* video = StreamOf(out, "video");
-    const ProbedStream* audio = StreamOf(out, "audio");
+    const std::optional<ProbedStream> video = out.FirstOf("video");
+    const std::optional<ProbedStream> audio = out.FirstOf("audio");
     ASSERT_TRUE(video && audio);
     EXPECT_NEAR(video->seconds, 0.4, 0.041);
     EXPECT_NEAR(audio->seconds, 0.4, 0.041);
@@ -103,8 +93,11 @@ TEST_F(TranscoderEditsTest, SegmentsAsSeparateFilesGetTheirOwnLengths)
     const Transcoder::TranscondingResult result = Convert(copies);
     ASSERT_TRUE(result.success);
     ASSERT_EQ(result.outputs.size(), 2u);
-    EXPECT_NEAR(StreamOf(MediaProbe::Probe(Out("clip_1.mp4")), "video")->seconds, 0.3, 0.041);
-    EXPECT_NEAR(StreamOf(MediaProbe::Probe(Out("clip_2.mp4")), "video")->seconds, 0.5, 0.041);
+    const std::optional<ProbedStream> first = MediaProbe::Probe(Out("clip_1.mp4")).FirstOf("video");
+    const std::optional<ProbedStream> second = MediaProbe::Probe(Out("clip_2.mp4")).FirstOf("video");
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(first->seconds, 0.3, 0.041);
+    EXPECT_NEAR(second->seconds, 0.5, 0.041);
     EXPECT_FALSE(QFile::exists(folder.filePath("clip.mp4")));
 }
 
@@ -128,7 +121,7 @@ TEST_P(TranscoderPictureEditTest, ShapesThePicture)
         = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
     GetParam().edit(item);
     ASSERT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
-    const ProbedStream* video = StreamOf(MediaProbe::Probe(Out("out.mp4")), "video");
+    const std::optional<ProbedStream> video = MediaProbe::Probe(Out("out.mp4")).FirstOf("video");
     ASSERT_TRUE(video);
     EXPECT_EQ(video->width, GetParam().width);
     EXPECT_EQ(video->height, GetParam().height);
@@ -331,7 +324,9 @@ TEST_F(TranscoderEditsTest, LosslessCopiesThePictureUnchanged)
     same->SetTranscodingFeatures(TranscodingFeaturesHyperpass);
     ASSERT_TRUE(Convert({ item, same }).success);
 
-    EXPECT_EQ(StreamOf(MediaProbe::Probe(Out("copy.mkv")), "video")->width, 1920);
+    const std::optional<ProbedStream> enlarged = MediaProbe::Probe(Out("copy.mkv")).FirstOf("video");
+    ASSERT_TRUE(enlarged);
+    EXPECT_EQ(enlarged->width, 1920);
     const DecodedVideo original = MediaProbe::DecodeVideo(source);
     const DecodedVideo copied = MediaProbe::DecodeVideo(Out("same.mkv"));
     ASSERT_EQ(copied.frames.size(), original.frames.size());

@@ -105,15 +105,16 @@ void DataItemDelegate::AttachTo(QAbstractItemView* view)
         m_pendingRows.emplace_back(model->index(row, 0));
     }
     OpenPendingRows();
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this, model](const QModelIndex& parent, int first, int last) {
-        if (parent.isValid()) {
-            return;
-        }
-        for (int row = first; row <= last; ++row) {
-            m_pendingRows.emplace_back(model->index(row, 0));
-        }
-        OpenPendingRows();
-    });
+    connect(
+        model, &QAbstractItemModel::rowsInserted, this, [this, model](const QModelIndex& parent, int first, int last) {
+            if (parent.isValid()) {
+                return;
+            }
+            for (int row = first; row <= last; ++row) {
+                m_pendingRows.emplace_back(model->index(row, 0));
+            }
+            OpenPendingRows();
+        });
 }
 
 void DataItemDelegate::OpenPendingRows()

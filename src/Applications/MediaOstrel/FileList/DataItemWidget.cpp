@@ -310,9 +310,8 @@ void DataItemWidget::BuildFullLayout()
     inputNameLayout->addWidget(x.inputFileName);
     inputFileNameFrame->setLayout(inputNameLayout);
     QWidget* info = x.beforeConversionInfoFrame;
-    QFrame* inputContainer = labelled(
-        info, "inputFileContainerFrame", "inputFileContainerIcon", "inputFileContainer", x.inputFileContainerIcon,
-        x.inputFileContainer);
+    QFrame* inputContainer = labelled(info, "inputFileContainerFrame", "inputFileContainerIcon", "inputFileContainer",
+        x.inputFileContainerIcon, x.inputFileContainer);
     QFrame* inputSize = labelled(
         info, "inputFileSizeFrame", "inputFileSizeIcon", "inputFileSize", x.inputFileSizeIcon, x.inputFileSize);
     QFrame* inputResolution = labelled(info, "inputFileResolutionFrame", "inputFileResolutionIcon",
@@ -417,8 +416,7 @@ void DataItemWidget::BuildFullLayout()
     QVBoxLayout* rightFirst = Util::NewCompactVBoxLayout();
     rightFirst->addStretch();
     rightFirst->addWidget(GUI::CreateTableCell(x.statusWidget, QStringLiteral("statusWidgetCell"), right));
-    rightFirst->addWidget(
-        GUI::CreateTableCell(x.editItemButton, QStringLiteral("editItemButtonContainerCell"), right));
+    rightFirst->addWidget(GUI::CreateTableCell(x.editItemButton, QStringLiteral("editItemButtonContainerCell"), right));
     QVBoxLayout* rightSecond = Util::NewCompactVBoxLayout();
     rightSecond->addWidget(GUI::CreateTableCell(x.deleteItemButton, QStringLiteral("deleteButtonContainerCell"), right),
         0, Qt::AlignRight | Qt::AlignTop);
@@ -572,7 +570,8 @@ void DataItemWidget::UpdatePreview()
     }
     const QVariant videoEdited = Role(VideoEditedRole);
     const QVariant audioEdited = Role(AudioEditedRole);
-    const bool edited = (videoEdited.isValid() && videoEdited.toBool()) || (audioEdited.isValid() && audioEdited.toBool());
+    const bool edited
+        = (videoEdited.isValid() && videoEdited.toBool()) || (audioEdited.isValid() && audioEdited.toBool());
     if ((kind == MediaFileItemPreviewVideo || kind == MediaFileItemPreviewFrame) && m_thumbnails) {
         const QPixmap extracted = m_thumbnails->Get(Uid());
         if (!extracted.isNull()) {
@@ -684,8 +683,8 @@ void DataItemWidget::UpdateStreams()
     // The format's limit is 0 when it takes any number of tracks; a picture format takes none.
     const QVariant limit = Role(AudioTrackLimitRole);
     const std::string output = format.toString().toLower().toStdString();
-    const bool takesAudio = !OstrelCore::IsImageFormat(output, Conf::IncludeAnimatedImages)
-        && output != Conf::IFormatFile::FORMAT_GIF;
+    const bool takesAudio
+        = !OstrelCore::IsImageFormat(output, Conf::IncludeAnimatedImages) && output != Conf::IFormatFile::FORMAT_GIF;
     const bool offer = hasAudio && limit.isValid() && limit.toLongLong() >= 0 && takesAudio;
     chooser->SetHasAudio(offer);
     chooser->setEnabled(offer);
@@ -719,7 +718,8 @@ void DataItemWidget::UpdateStreams()
     x.inputFileCodec->SetOriginalText(
         inputCodec.isValid() ? inputCodec.toString() : (hasVideo || !hasAudio ? Tr("no video") : Tr("no audio")));
     const QVariant outputCodec = Role(OutputCodecRole);
-    m_outputCodecText = outputCodec.isValid() ? outputCodec.toString() : (audioOutput ? Tr("no audio") : Tr("no video"));
+    m_outputCodecText
+        = outputCodec.isValid() ? outputCodec.toString() : (audioOutput ? Tr("no audio") : Tr("no video"));
     UpdateOutputContainerText();
     m_updating = false;
 
@@ -743,8 +743,8 @@ void DataItemWidget::UpdateOutputSize()
     const QString sizeText = FormatSizePair(size.canConvert<SizePair>() ? size.value<SizePair>() : SizePair());
     x.outputQualityWidget->setEnabled(Role(SizeEditableRole).toBool());
     const QString compress = Tr("Compress file");
-    const bool image
-        = OstrelCore::IsImageFormat(Role(OutputFormatRole).toString().toLower().toStdString(), Conf::ExcludeAnimatedImages);
+    const bool image = OstrelCore::IsImageFormat(
+        Role(OutputFormatRole).toString().toLower().toStdString(), Conf::ExcludeAnimatedImages);
     const QString text = image ? compress : QStringLiteral("%1 (%2)").arg(compress, sizeText);
     x.outputQualityWidget->SetButtonText(text);
     x.outputQualityWidget->setAccessibleName(text);
@@ -764,9 +764,9 @@ void DataItemWidget::DisableForFailedItem()
         return;
     }
     Widgets& x = *w;
-    for (QWidget* control : std::initializer_list<QWidget*> { x.audioStreamsWidget, x.outputQualityWidget,
-             x.editItemButton, x.outputFileName, x.outputFileNameEditButton, x.starButton, x.playButton,
-             x.durationLabel, x.clockLabel }) {
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { x.audioStreamsWidget, x.outputQualityWidget, x.editItemButton,
+            x.outputFileName, x.outputFileNameEditButton, x.starButton, x.playButton, x.durationLabel, x.clockLabel }) {
         control->setEnabled(false);
     }
 }
@@ -796,8 +796,8 @@ void DataItemWidget::UpdateEnabledState()
         || (!hasAudio && Conf::IsAudioContainer(output));
     x.outputQualityWidget->setEnabled(active);
     x.editItemButton->setEnabled(active && !notEditable);
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             x.outputFileName, x.outputFileNameEditButton, x.starButton, x.playButton, x.durationLabel, x.clockLabel }) {
+    for (QWidget* control : std::initializer_list<QWidget*> { x.outputFileName, x.outputFileNameEditButton,
+             x.starButton, x.playButton, x.durationLabel, x.clockLabel }) {
         control->setEnabled(active);
     }
     DisableForFailedItem();

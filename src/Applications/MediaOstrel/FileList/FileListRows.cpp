@@ -29,8 +29,8 @@ void ConnectIfOffered(QObject* sender, const char* signal, QObject* receiver, co
     const int signalIndex = sender->metaObject()->indexOfSignal(signalSignature);
     const int methodIndex = receiver->metaObject()->indexOfMethod(methodSignature);
     if (signalIndex >= 0 && methodIndex >= 0) {
-        QObject::connect(sender, sender->metaObject()->method(signalIndex), receiver,
-            receiver->metaObject()->method(methodIndex));
+        QObject::connect(
+            sender, sender->metaObject()->method(signalIndex), receiver, receiver->metaObject()->method(methodIndex));
     }
 }
 

@@ -98,10 +98,10 @@ void FilePreloadingController::OnStatusChanged(unsigned int flags)
     m_count = 0;
 }
 
-void FilePreloadingController::OnItemChanged(unsigned int /*uid*/) {}
+void FilePreloadingController::OnItemChanged(unsigned int /*uid*/) { }
 
-void FilePreloadingController::OnAllTranscodingCompleted(bool /*success*/, const Zelmar::PathList& /*outputs*/) {}
+void FilePreloadingController::OnAllTranscodingCompleted(bool /*success*/, const Zelmar::PathList& /*outputs*/) { }
 
-void FilePreloadingController::OnAllTranscodingAborted(const Zelmar::PathList& /*outputs*/) {}
+void FilePreloadingController::OnAllTranscodingAborted(const Zelmar::PathList& /*outputs*/) { }
 
 } // namespace Zelmar::Ostrel

@@ -71,8 +71,7 @@ FilePreloadingWidget::FilePreloadingWidget(QWidget* parent)
     auto* cancelButtonLayout = new QHBoxLayout(cancelButtonFrame);
     cancelButtonLayout->setObjectName(QStringLiteral("cancelButtonLayout"));
     form.m_fileLoadingCancelButton = new QPushButton(cancelButtonFrame);
-    form.m_fileLoadingCancelButton->setObjectName(
-        Util::Details::removeClassMemberPrefix("m_fileLoadingCancelButton"));
+    form.m_fileLoadingCancelButton->setObjectName(Util::Details::removeClassMemberPrefix("m_fileLoadingCancelButton"));
     form.m_fileLoadingCancelButton->setIcon(QIcon::fromTheme(QStringLiteral("process-stop")));
     cancelButtonLayout->addWidget(form.m_fileLoadingCancelButton);
 

@@ -121,8 +121,8 @@ QString AccelerationMessage(const DataItem& item, const QString& support, const 
     }
 }
 
-QString ConversionErrorMessage(const DataItem& item, const Proc::ProcessingError& error, const QString& support,
-    const QString& style)
+QString ConversionErrorMessage(
+    const DataItem& item, const Proc::ProcessingError& error, const QString& support, const QString& style)
 {
     switch (error.GetErrorCode()) {
     case 1:

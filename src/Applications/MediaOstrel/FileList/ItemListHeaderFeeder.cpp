@@ -80,16 +80,17 @@ void ItemListHeaderFeeder::Refresh()
     }
     const QVariant size = joined.data(OutputSizeRole);
     m_header->SetJoinedOutputSize(FormatSizePair(size.canConvert<SizePair>() ? size.value<SizePair>() : SizePair()));
-    m_header->SetDuration(
-        Util::DurationInSecondsToString(joined.data(OutputDurationRole).toLongLong() / 1000000, QStringLiteral("HH:mm:ss")));
+    m_header->SetDuration(Util::DurationInSecondsToString(
+        joined.data(OutputDurationRole).toLongLong() / 1000000, QStringLiteral("HH:mm:ss")));
     m_header->SetJoinedFileName(joined.data(OutputFileNameRole).toString());
     const QVariant status = joined.data(StatusRole);
     if (status.isValid()) {
         const QVariant error = joined.data(ProcessingErrorRole);
         m_header->SetJoinedStatus(DataItemStatus(status.toInt()),
             error.userType() == qMetaTypeId<Proc::ProcessingError>() ? error.value<Proc::ProcessingError>()
-                                                                       : Proc::ProcessingError(error.toInt()));
-        m_header->SetJoinedStatusDetails({ joined.data(ErrorMessageRole).toString(), joined.data(LowVolumeRole).toBool() });
+                                                                     : Proc::ProcessingError(error.toInt()));
+        m_header->SetJoinedStatusDetails(
+            { joined.data(ErrorMessageRole).toString(), joined.data(LowVolumeRole).toBool() });
     }
 }
 

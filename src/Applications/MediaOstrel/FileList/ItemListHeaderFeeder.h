@@ -17,7 +17,8 @@ class ItemListHeaderFeeder : public QObject {
     Q_OBJECT
 
 public:
-    ItemListHeaderFeeder(MediaFileListModel* list, TranscoderModel* core, ItemListHeader* header, QObject* parent = nullptr);
+    ItemListHeaderFeeder(
+        MediaFileListModel* list, TranscoderModel* core, ItemListHeader* header, QObject* parent = nullptr);
 
     // Applies every number and text now.
     void Refresh();

@@ -15,6 +15,7 @@
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 
@@ -25,6 +26,18 @@
 namespace Zelmar {
 
 namespace {
+
+// A demuxer serves several formats under one name ("mov,mp4,m4a,3gp,3g2,mj2"); a person reads
+// the one the file is, so the entry that matches its extension, else the first.
+QString ShownFormatName(const std::string& demuxerName, const QString& sourcePath)
+{
+    const QStringList names = QString::fromStdString(demuxerName).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (names.size() <= 1) {
+        return QString::fromStdString(demuxerName);
+    }
+    const QString extension = QFileInfo(sourcePath).suffix().toLower();
+    return names.contains(extension) ? extension : names.front();
+}
 
 void RegisterValueTypes()
 {
@@ -279,7 +292,8 @@ QVariant MediaFileListItem::Data(int role)
     case QualityLevelRole:
         return m_model ? Ostrel::GetItemQualityLevel(*m_model, m_uid) : 0;
     case SourceFormatRole:
-        return FromUtf8(m_item->GetSourceMetadata().formatName);
+        return ShownFormatName(
+            m_item->GetSourceMetadata().formatName, QString::fromStdString(m_item->GetSourcePath().ToUtf8()));
     case OutputFormatRole:
         return preset ? FromUtf8(preset->GetFormatName()) : QVariant();
     case VideoStreamTextsRole:

@@ -16,8 +16,8 @@ namespace Zelmar {
 class ProgressButton : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QColor backgroundColor READ GetBackgroundColor WRITE SetBackgroundColor NOTIFY BackgroundColorChanged)
-    Q_PROPERTY(QColor progressLineColor READ GetProgressLineColor WRITE SetProgressLineColor NOTIFY
-            ProgressLineColorChanged)
+    Q_PROPERTY(
+        QColor progressLineColor READ GetProgressLineColor WRITE SetProgressLineColor NOTIFY ProgressLineColorChanged)
     Q_PROPERTY(QColor textColor READ GetTextColor WRITE SetTextColor NOTIFY TextColorChanged)
     Q_PROPERTY(QString progressFont READ GetProgressFont WRITE SetProgressFont NOTIFY ProgressFontChanged)
     Q_PROPERTY(bool isEnabledSaveIcon READ IsEnabledSaveIcon WRITE SetEnabledSaveIcon NOTIFY EnableSaveIconChanged)

@@ -15,8 +15,8 @@ namespace {
 
 const QString& StyleName(int state)
 {
-    static const QString names[] = { QStringLiteral("default"), QStringLiteral("processing"),
-        QStringLiteral("success"), QStringLiteral("warning"), QStringLiteral("error") };
+    static const QString names[] = { QStringLiteral("default"), QStringLiteral("processing"), QStringLiteral("success"),
+        QStringLiteral("warning"), QStringLiteral("error") };
     return state >= 1 && state <= 4 ? names[state] : names[0];
 }
 
@@ -97,8 +97,8 @@ void StatusWidget::SetTextAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
     m_statusButton->setStyleSheet(alignment & Qt::AlignRight ? QStringLiteral("text-align: right;")
-                                      : alignment & Qt::AlignHCenter ? QStringLiteral("text-align: center;")
-                                                                     : QStringLiteral("text-align: left;"));
+            : alignment & Qt::AlignHCenter                   ? QStringLiteral("text-align: center;")
+                                                             : QStringLiteral("text-align: left;"));
 }
 
 void StatusWidget::ApplyStateStyle(int state)

@@ -171,10 +171,17 @@ void StreamsPanel::SetCurrentIndexes(const QVariantList& indexes)
     for (Entry& entry : m_entries) {
         entry.checkBox->setChecked(false);
     }
+    // The item keeps every track enabled until the user chooses; a format that holds fewer takes
+    // the first ones, and those are what the boxes show.
+    int shown = 0;
     for (const QVariant& index : indexes) {
         const int position = index.toInt();
+        if (m_maximum > 0 && shown >= m_maximum) {
+            break;
+        }
         if (position >= 0 && position < int(m_entries.size())) {
             m_entries[size_t(position)].checkBox->setChecked(true);
+            ++shown;
         }
     }
     if (!indexes.isEmpty()) {
@@ -315,7 +322,8 @@ void StreamsPanel::hideEvent(QHideEvent* event)
         emit currentIndexesChanged(indexes);
         if (indexes.isEmpty() && m_audioPreset) {
             Util::AlertBox::Exec(Util::AlertBox::Error, QString(),
-                QCoreApplication::translate("QObject", "At least one audio stream should be selected for audio preset."),
+                QCoreApplication::translate(
+                    "QObject", "At least one audio stream should be selected for audio preset."),
                 QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         }
         if (m_applyToAll->isChecked()) {

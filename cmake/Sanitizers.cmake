@@ -1,0 +1,36 @@
+# MEDIAOSTREL_SANITIZE=ON instruments every target of this build with AddressSanitizer (leaks
+# included) and UndefinedBehaviorSanitizer. It is meant for a build folder of its own
+# (scripts/test --sanitize uses build-asan) and for the conversion core: FFmpeg, Qt and the other
+# Debian libraries stay uninstrumented, so only our own code is checked.
+option(MEDIAOSTREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(MEDIAOSTREL_SANITIZE)
+    set(ostrel_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer
+        # Any undefined behaviour ends the process, so that a test or a fuzz run fails on it.
+        -fno-sanitize-recover=undefined
+        # GCC's flow analysis sees uninitialised values in instrumented std::variant and
+        # std::optional code that the plain build compiles without a word; the plain build keeps
+        # the warning.
+        -Wno-maybe-uninitialized)
+    add_compile_options(${ostrel_sanitize_flags})
+    add_link_options(-fsanitize=address,undefined)
+
+    # The sanitizers' default options and the leak suppressions are compiled into each program, so
+    # a test binary behaves the same under ctest, at test discovery and when started by hand; the
+    # usual *SAN_OPTIONS variables still override them.
+    set(OSTREL_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${OSTREL_LSAN_SUPPRESSIONS})
+    file(READ ${OSTREL_LSAN_SUPPRESSIONS} OSTREL_LSAN_SUPPRESSIONS_TEXT)
+    # A raw string keeps the file's lines as they are.
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/sanitizers/SanitizerDefaults.cpp.in
+        ${CMAKE_BINARY_DIR}/sanitizers/SanitizerDefaults.cpp @ONLY)
+    add_library(ostrel_sanitizer_defaults OBJECT ${CMAKE_BINARY_DIR}/sanitizers/SanitizerDefaults.cpp)
+endif()
+
+# ostrel_sanitizer_defaults_for(<executable>): links the defaults above into a program of a
+# sanitized build; does nothing otherwise.
+function(ostrel_sanitizer_defaults_for target)
+    if(TARGET ostrel_sanitizer_defaults)
+        target_link_libraries(${target} PRIVATE ostrel_sanitizer_defaults)
+    endif()
+endfunction()

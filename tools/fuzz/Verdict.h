@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Zelmar {
+namespace Fuzz {
+
+// What a file holds that a conversion should keep.
+struct Content {
+    int videoFrames = 0;
+    double audioSeconds = 0.0;
+};
+
+// What a trial process wrote about its run, line by line as it went, so that a trial that died
+// still tells how far it came.
+struct TrialReport {
+    std::string stage; // the last stage begun: "probe", "convert", "measure", "done"
+    std::string probeStatus; // "ready", "cannot open", "damaged" ...
+    bool converted = false; // a conversion was started
+    bool success = false; // the transcoder reported success
+    std::vector<std::string> outputs; // the files it reported
+    Content source; // how much of the source libavcodec can decode
+    Content output; // the same for the first output
+    std::string exception; // an exception that was not meant to leave the product
+
+    std::string Serialise() const;
+    static TrialReport Parse(const std::string& text);
+};
+
+// How the trial process ended.
+struct ProcessEnd {
+    bool timedOut = false; // killed by the harness after the time limit
+    int signal = 0; // the signal that ended it, 0 when it exited
+    int exitCode = 0;
+};
+
+enum class FindingKind { Crash, SanitizerReport, Hang, UnexpectedException, LeftoverFiles, MissingOutput, ShortOutput };
+const char* FindingKindName(FindingKind kind);
+
+struct Finding {
+    FindingKind kind;
+    std::string detail;
+};
+
+// An output that keeps less than this share of the source's video frames or audio counts as a
+// short output; sources with less than the minimum are not judged (a few damaged frames are a
+// large share of them).
+constexpr double kShortOutputShare = 0.5;
+constexpr int kShortOutputMinimumFrames = 8;
+constexpr double kShortOutputMinimumSeconds = 0.3;
+
+// Every fault a trial shows: its end, its log (the sanitizers write there), what it reported and
+// the files left in its output and temporary folders that nobody claimed.
+std::vector<Finding> Judge(
+    const ProcessEnd& end, const std::string& log, const TrialReport& report, const std::vector<std::string>& leftovers);
+
+} // namespace Fuzz
+} // namespace Zelmar

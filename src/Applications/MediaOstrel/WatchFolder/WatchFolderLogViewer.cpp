@@ -3,6 +3,7 @@
 #include "Constants/ProgramConstants.h"
 #include "WatchFolder/WatchFolder.h"
 #include "WatchFolder/WatchFolderLog.h"
+#include "ui_WatchFolderLogViewer.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -80,55 +81,21 @@ QString WatchFolderLogSeparator::Title() const
 WatchFolderLogViewer::WatchFolderLogViewer(WatchFolder::WatchFolder* engine, QWidget* parent)
     : QDialog(parent)
     , m_engine(engine)
+    , m_ui(std::make_unique<Ui::WatchFolderLogViewer>())
 {
-    setObjectName(QStringLiteral("WatchFolderLogViewer"));
+    m_ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(tr("Watch Folder Log"));
-    resize(560, 365);
-    setMinimumWidth(380);
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSpacing(12);
-    layout->setContentsMargins(17, 28, 17, 12);
-    auto* label = new QLabel(tr("View all the events performed in Watch Folder mode"), this);
-    label->setObjectName(QStringLiteral("label"));
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto* group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("groupBox"));
-    auto* groupLayout = new QHBoxLayout(group);
-    groupLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
-    groupLayout->setSpacing(0);
-    groupLayout->setContentsMargins(0, 0, 0, 0);
-    m_logWidget = new QListWidget(group);
-    m_logWidget->setObjectName(QStringLiteral("logWidget"));
-    m_logWidget->setSelectionMode(QAbstractItemView::NoSelection);
-    m_logWidget->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_logWidget->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    groupLayout->addWidget(m_logWidget);
-    layout->addWidget(group, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("horizontalLayout"));
-    m_clear = new QPushButton(tr("Clear Log"), this);
-    m_clear->setObjectName(QStringLiteral("clear"));
-    m_save = new QPushButton(tr("Save Log"), this);
-    m_save->setObjectName(QStringLiteral("save"));
-    m_close = new QPushButton(tr("Close"), this);
-    m_close->setObjectName(QStringLiteral("close"));
-    buttons->addWidget(m_clear);
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_close);
-    for (QPushButton* button : { m_clear, m_save, m_close }) {
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoDefault(false);
-    }
-    layout->addLayout(buttons);
+    m_logWidget = m_ui->logWidget;
+    m_clear = m_ui->clear;
+    m_save = m_ui->save;
+    m_close = m_ui->close;
     connect(m_clear, &QPushButton::clicked, this, &WatchFolderLogViewer::OnClearLog);
     connect(m_save, &QPushButton::clicked, this, &WatchFolderLogViewer::OnSaveLog);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     Fill();
 }
+
+WatchFolderLogViewer::~WatchFolderLogViewer() = default;
 
 int WatchFolderLogViewer::GroupOf(const QDateTime& time, const QDate& today)
 {

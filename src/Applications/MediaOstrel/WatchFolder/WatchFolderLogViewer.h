@@ -5,9 +5,15 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QListWidget;
 class QPushButton;
 class QLabel;
+
+namespace Ui {
+class WatchFolderLogViewer;
+}
 
 namespace Zelmar {
 
@@ -49,6 +55,7 @@ class WatchFolderLogViewer : public QDialog {
     Q_OBJECT
 public:
     WatchFolderLogViewer(WatchFolder::WatchFolder* engine, QWidget* parent = nullptr);
+    ~WatchFolderLogViewer() override;
 
     // 0 Today (also a future or unreadable time), 1 Yesterday, 2 Last 7 days, 3 older.
     static int GroupOf(const QDateTime& time, const QDate& today);
@@ -73,6 +80,7 @@ private:
     void Fill();
 
     WatchFolder::WatchFolder* m_engine;
+    std::unique_ptr<Ui::WatchFolderLogViewer> m_ui;
     QListWidget* m_logWidget = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_save = nullptr;

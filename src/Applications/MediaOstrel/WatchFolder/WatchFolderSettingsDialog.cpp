@@ -6,6 +6,7 @@
 #include "app/SettingsStore/ISettingsManager.h"
 #include "media/OstrelCore/Settings.h"
 #include "ui/QtUtil/AlertBox.h"
+#include "ui_WatchFolderSettingsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,104 +36,27 @@ WatchFolderSettingsDialog::WatchFolderSettingsDialog(
     : QDialog(parent)
     , m_settings(std::move(settings))
     , m_autoStartFolder(autoStartFolder)
+    , m_ui(std::make_unique<Ui::WatchFolderSettingsDialog>())
 {
-    setObjectName(QStringLiteral("WatchFolderSettingsDialog"));
+    m_ui->setupUi(this);
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
-    resize(550, 521);
-    setFixedWidth(550);
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout_3"));
-    layout->setSpacing(16);
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("label"));
-    m_label->setWordWrap(true);
-    layout->addWidget(m_label);
-
-    auto* group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("groupBox"));
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    groupLayout->setSpacing(16);
-    groupLayout->setContentsMargins(16, 16, 16, 16);
-    auto* grid = new QGridLayout;
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setSpacing(8);
-    grid->setColumnStretch(0, 1);
-    m_folderLabel = new QLabel(group);
-    m_folderLabel->setObjectName(QStringLiteral("label_2"));
-    grid->addWidget(m_folderLabel, 0, 0, 1, 2);
-    m_folderBox = new QComboBox(group);
-    m_folderBox->setObjectName(QStringLiteral("selectedFolderBox"));
+    m_label = m_ui->label;
+    m_folderLabel = m_ui->label_2;
+    m_folderBox = m_ui->selectedFolderBox;
+    m_browse = m_ui->browse;
+    m_convertLabel = m_ui->label_3;
+    m_currentPreset = m_ui->currentPresetWidget;
+    m_afterLabel = m_ui->label_4;
+    m_deleteOriginals = m_ui->deleteOriginals;
+    m_moveOriginals = m_ui->moveOriginals;
+    m_autoStart = m_ui->autoStartCheck;
+    m_showNotifications = m_ui->showNotificationsCheck;
+    m_viewLog = m_ui->viewLog;
+    m_buttonBox = m_ui->buttonBox;
     // Editable, so that a folder can also be typed or pasted.
     m_folderBox->setEditable(true);
     m_folderBox->setInsertPolicy(QComboBox::NoInsert);
-    grid->addWidget(m_folderBox, 1, 0);
-    m_browse = new QToolButton(group);
-    m_browse->setObjectName(QStringLiteral("browse"));
-    m_browse->setFocusPolicy(Qt::NoFocus);
-    m_browse->setPopupMode(QToolButton::MenuButtonPopup);
-    m_browse->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_browse->setText(QStringLiteral("…"));
-    grid->addWidget(m_browse, 1, 1);
-    groupLayout->addLayout(grid);
-
-    auto* presetLayout = new QVBoxLayout;
-    presetLayout->setObjectName(QStringLiteral("verticalLayout_5"));
-    presetLayout->setSpacing(8);
-    m_convertLabel = new QLabel(group);
-    m_convertLabel->setObjectName(QStringLiteral("label_3"));
-    presetLayout->addWidget(m_convertLabel);
-    auto* presetBox = new QGroupBox(group);
-    presetBox->setObjectName(QStringLiteral("presetWidgetBox"));
-    auto* presetBoxLayout = new QHBoxLayout(presetBox);
-    presetBoxLayout->setObjectName(QStringLiteral("horizontalLayout_3"));
-    m_currentPreset = new QLabel(presetBox);
-    m_currentPreset->setObjectName(QStringLiteral("currentPresetWidget"));
-    m_currentPreset->setTextFormat(Qt::PlainText);
-    presetBoxLayout->addWidget(m_currentPreset);
-    presetLayout->addWidget(presetBox);
-    groupLayout->addLayout(presetLayout);
-
-    auto* afterLayout = new QVBoxLayout;
-    afterLayout->setObjectName(QStringLiteral("verticalLayout"));
-    afterLayout->setSpacing(16);
-    m_afterLabel = new QLabel(group);
-    m_afterLabel->setObjectName(QStringLiteral("label_4"));
-    m_afterLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    afterLayout->addWidget(m_afterLabel);
-    m_deleteOriginals = new QRadioButton(group);
-    m_deleteOriginals->setObjectName(QStringLiteral("deleteOriginals"));
-    m_moveOriginals = new QRadioButton(group);
-    m_moveOriginals->setObjectName(QStringLiteral("moveOriginals"));
-    m_moveOriginals->setChecked(true);
-    afterLayout->addWidget(m_deleteOriginals);
-    afterLayout->addWidget(m_moveOriginals);
-    groupLayout->addLayout(afterLayout);
-    layout->addWidget(group);
-
-    m_autoStart = new QCheckBox(this);
-    m_autoStart->setObjectName(QStringLiteral("autoStartCheck"));
-    m_showNotifications = new QCheckBox(this);
-    m_showNotifications->setObjectName(QStringLiteral("showNotificationsCheck"));
-    m_showNotifications->setChecked(true);
-    layout->addWidget(m_autoStart);
-    layout->addWidget(m_showNotifications);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->setObjectName(QStringLiteral("horizontalLayout_5"));
-    bottom->setSpacing(8);
-    m_viewLog = new QPushButton(this);
-    m_viewLog->setObjectName(QStringLiteral("viewLog"));
-    m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    bottom->addWidget(m_viewLog);
-    bottom->addStretch(1);
-    bottom->addWidget(m_buttonBox);
-    layout->addLayout(bottom);
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_deleteOriginals, m_moveOriginals, m_autoStart,
-             m_showNotifications, m_viewLog, m_buttonBox }) {
-        widget->setFocusPolicy(Qt::NoFocus);
-    }
 
     m_openFolderAction = new QAction(this);
     auto* menu = new QMenu(m_browse);
@@ -169,15 +93,7 @@ void WatchFolderSettingsDialog::Initialize(WatchFolder::WatchFolder* engine, QOb
 
 void WatchFolderSettingsDialog::Retranslate()
 {
-    setWindowTitle(tr("Watch Folder"));
-    m_label->setText(tr("Monitor selected folder for new media files to convert"));
-    m_folderLabel->setText(tr("Select folder to watch:"));
-    m_convertLabel->setText(tr("Convert to:"));
-    m_afterLabel->setText(tr("After conversion is completed"));
-    m_deleteOriginals->setText(tr("Delete original files"));
-    m_moveOriginals->setText(tr("Move to \"Original files\" subfolder"));
-    m_autoStart->setText(tr("Run automatically when the desktop session starts"));
-    m_showNotifications->setText(tr("Show notifications in tray"));
+    m_ui->retranslateUi(this);
     m_openFolderAction->setText(tr("Open watched folder"));
     m_browse->setAccessibleName(tr("Choose folder"));
     m_buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Start Watching"));

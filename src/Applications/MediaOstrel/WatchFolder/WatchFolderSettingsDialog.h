@@ -18,6 +18,10 @@ class QRadioButton;
 class QToolButton;
 class WatchFolderDirectoryMediator;
 
+namespace Ui {
+class WatchFolderSettingsDialog;
+}
+
 namespace Zelmar {
 
 namespace App {
@@ -76,6 +80,7 @@ private:
 
     std::shared_ptr<App::ISettingsManager> m_settings;
     QString m_autoStartFolder;
+    std::unique_ptr<Ui::WatchFolderSettingsDialog> m_ui;
     WatchFolderDirectoryMediator* m_directoryMediator = nullptr;
     WatchFolder::WatchFolder* m_engine = nullptr;
     QLabel* m_label = nullptr;

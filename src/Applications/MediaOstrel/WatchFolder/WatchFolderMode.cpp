@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <glog/logging.h>
 
@@ -102,7 +103,15 @@ void WatchFolderMode::BuildTrayMenu()
 void WatchFolderMode::OnEnableRequested()
 {
     if (!m_engine->HasWatchFolder()) {
-        ShowSettingsDialog();
+        // Asked for on the next turn of the event loop: a start-up that requests the mode must
+        // reach its loop first, not wait inside a dialog.
+        QTimer::singleShot(0, this, [this] {
+            ShowSettingsDialog();
+            if (!m_engine->IsEnabled() && !m_window.isVisible()) {
+                // Not set up after all: the program must not go on with no window and no tray.
+                m_window.show();
+            }
+        });
         return;
     }
     m_engine->Enable(true);

@@ -26,6 +26,7 @@ WatchFolderMode::WatchFolderMode(MainForm& window, TranscoderMediator& mediator,
     std::shared_ptr<App::ISettingsManager> settings, QObject* parent)
     : QObject(parent)
     , m_window(window)
+    , m_mediator(mediator)
     , m_model(model)
     , m_settings(std::move(settings))
     , m_engine(std::make_unique<WatchFolder::WatchFolder>(
@@ -148,7 +149,11 @@ void WatchFolderMode::ShowSettingsDialog()
         ShowAlreadyRunning();
         return;
     }
-    if (SettingsDialog().exec() != QDialog::Accepted) {
+    WatchFolderSettingsDialog& dialog = SettingsDialog();
+    if (const Conf::IPresetPtr preset = m_mediator.GetCurrentPreset()) {
+        dialog.SetCurrentPresetText(QString::fromStdString(preset->GetName()));
+    }
+    if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     LOG(INFO) << "Update settings and start watch folder";
@@ -160,7 +165,13 @@ void WatchFolderMode::ShowLogDialog()
 {
     QWidget* parent = m_dialog && m_dialog->isVisible() ? static_cast<QWidget*>(m_dialog.data()) : nullptr;
     WatchFolderLogViewer viewer(m_engine.get(), parent);
-    connect(&viewer, &WatchFolderLogViewer::SaveLog, m_engine.get(), &WatchFolder::WatchFolder::OnSaveLog);
+    connect(&viewer, &WatchFolderLogViewer::SaveLog, this, [this, &viewer](const QString& path) {
+        QString error;
+        if (!m_engine->Log().SaveTo(path, &error)) {
+            Util::AlertBox::Exec(1, QString(), tr("The log could not be saved to %1: %2").arg(path, error),
+                QMessageBox::Ok, &viewer, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        }
+    });
     connect(&viewer, &WatchFolderLogViewer::ClearLog, m_engine.get(), &WatchFolder::WatchFolder::OnClearLog);
     viewer.exec();
 }

@@ -51,6 +51,7 @@ private:
     void ShowAlreadyRunning();
 
     MainForm& m_window;
+    TranscoderMediator& m_mediator;
     TranscoderModel& m_model;
     std::shared_ptr<App::ISettingsManager> m_settings;
     std::unique_ptr<WatchFolder::WatchFolder> m_engine;

@@ -249,6 +249,16 @@ void WatchFolderSettingsDialog::OnPresetItemChanged(QListWidgetItem* item)
     m_currentPreset->setText(name.isValid() ? name.toString() : item->text());
 }
 
+void WatchFolderSettingsDialog::SetCurrentPresetText(const QString& text)
+{
+    m_currentPreset->setText(text);
+}
+
+QString WatchFolderSettingsDialog::GetCurrentPresetText() const
+{
+    return m_currentPreset->text();
+}
+
 void WatchFolderSettingsDialog::ShowErrorMessage(const QString&, const QString& text)
 {
     Util::AlertBox::Exec(1, QString(), text, QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

@@ -45,6 +45,9 @@ public:
     // presetSource: an object with the signal CurrentPresetChanged(QListWidgetItem*); may be null.
     void Initialize(WatchFolder::WatchFolder* engine, QObject* presetSource);
     QComboBox* GetFolderBox() const { return m_folderBox; }
+    // The preset files will be converted with, as the dialog shows it.
+    void SetCurrentPresetText(const QString& text);
+    QString GetCurrentPresetText() const;
 
     // IWidgetProvider: this dialog has no folder menu button.
     void ShowErrorMessage(const QString& title, const QString& text) override;

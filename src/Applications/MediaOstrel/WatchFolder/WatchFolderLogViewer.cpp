@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Zelmar {
 
 WatchFolderLogString::WatchFolderLogString(
@@ -36,8 +38,11 @@ WatchFolderLogString::WatchFolderLogString(
         layout->addWidget(label, stretch);
         return label;
     };
-    makeLabel(QStringLiteral("date"), date, 0)->setFixedWidth(80);
-    makeLabel(QStringLiteral("time"), time, 0)->setFixedWidth(80);
+    // 80 pixels unless the font needs more: a date cut short is no date.
+    QLabel* dateLabel = makeLabel(QStringLiteral("date"), date, 0);
+    dateLabel->setFixedWidth(std::max(80, dateLabel->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 8));
+    QLabel* timeLabel = makeLabel(QStringLiteral("time"), time, 0);
+    timeLabel->setFixedWidth(std::max(80, timeLabel->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 8));
     m_details = makeLabel(QStringLiteral("details"), WatchFolderLogViewer::Displayable(details), 1);
     SetLogLevel(level);
 }

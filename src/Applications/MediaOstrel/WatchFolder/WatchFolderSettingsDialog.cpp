@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
+#include <QIcon>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +57,16 @@ WatchFolderSettingsDialog::WatchFolderSettingsDialog(
     // Editable, so that a folder can also be typed or pasted.
     m_folderBox->setEditable(true);
     m_folderBox->setInsertPolicy(QComboBox::NoInsert);
-    m_browse->setText(QStringLiteral("…"));
+    const QIcon folderIcon = QIcon::fromTheme(QStringLiteral("folder-open"));
+    if (folderIcon.isNull()) {
+        m_browse->setText(QString(QChar(0x2026)));
+    } else {
+        m_browse->setIcon(folderIcon);
+        m_browse->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    m_browse->setMinimumWidth(48);
+    // Without a style sheet the form would touch the window's edges.
+    m_ui->verticalLayout_3->setContentsMargins(16, 16, 16, 16);
 
     m_openFolderAction = new QAction(this);
     auto* menu = new QMenu(m_browse);

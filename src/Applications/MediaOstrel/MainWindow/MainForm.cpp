@@ -661,15 +661,7 @@ bool MainForm::AskCloseAction(int& action)
 
 void MainForm::OnConvertStartClicked()
 {
-    m_ui->progressBar->setValue(0);
-    m_ui->remainingTimeLabel->hide();
-    m_ui->remainingTimeTextLabel->hide();
-    m_ui->resume->hide();
-    m_ui->pause->show();
-    for (QWidget* button : std::initializer_list<QWidget*> { m_ui->stop, m_ui->pause, m_ui->resume }) {
-        button->setEnabled(true);
-        button->setCursor(Qt::ArrowCursor);
-    }
+    ResetRunControls();
     emit ConvertStartClicked();
     if (!BoolSetting(Settings::isWasStartedConvert, Settings::isWasStartedConvertDefault)) {
         SetBoolSetting(Settings::isWasStartedConvert, true);
@@ -1027,6 +1019,12 @@ void MainForm::StopRamainingTimer()
 }
 
 void MainForm::OnStartExtractSubtitles()
+{
+    ResetRunControls();
+}
+
+// A run starts from an empty bar, with no remaining time yet and pause offered.
+void MainForm::ResetRunControls()
 {
     m_ui->progressBar->setValue(0);
     m_ui->remainingTimeLabel->hide();

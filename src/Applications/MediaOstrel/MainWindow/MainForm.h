@@ -228,6 +228,7 @@ protected:
     virtual bool AskCloseAction(int& action);
 
 private:
+    void ResetRunControls();
     void InitConnections();
     void InitActions();
     void InitAddDestinationButton();

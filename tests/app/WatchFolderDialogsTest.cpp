@@ -1,4 +1,5 @@
 #include "WatchFolder/WatchFolder.h"
+#include "WatchFolder/WatchFolderAutoStart.h"
 #include "WatchFolder/WatchFolderLog.h"
 #include "WatchFolder/WatchFolderLogViewer.h"
 #include "WatchFolder/WatchFolderSettingsDialog.h"
@@ -314,5 +315,33 @@ TEST_F(WatchFolderSettingsDialogTest, ViewLogCountsNewEntriesUntilTheLogIsOpened
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(viewLog->text(), QStringLiteral("View Log"));
 }
+
+} // namespace
+
+namespace {
+
+struct ExecQuoteCase {
+    const char* argument;
+    const char* quoted; // as written after "Exec=" in the desktop file
+};
+
+class WatchFolderAutoStartQuoteTest : public ::testing::TestWithParam<ExecQuoteCase> {
+};
+
+// The desktop file is read by the session's launcher: a path must stay one argument and never
+// expand a variable, run a command or become a field code.
+TEST_P(WatchFolderAutoStartQuoteTest, AnExecutablePathStaysOneLiteralArgument)
+{
+    EXPECT_EQ(Zelmar::WatchFolder::WatchFolderAutoStart::QuoteExecArgument(QString::fromUtf8(GetParam().argument))
+                  .toStdString(),
+        GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, WatchFolderAutoStartQuoteTest,
+    ::testing::Values(ExecQuoteCase { "/opt/Media Ostrel/bin", "\"/opt/Media Ostrel/bin\"" },
+        ExecQuoteCase { "/x/$HOME/`id`", "\"/x/\\\\$HOME/\\\\`id\\\\`\"" },
+        ExecQuoteCase { "/x/\"q\"", "\"/x/\\\\\"q\\\\\"\"" },
+        ExecQuoteCase { "/x/100%u", "\"/x/100%%u\"" },
+        ExecQuoteCase { "C:\\dir", "\"C:\\\\\\\\dir\"" }));
 
 } // namespace

@@ -359,6 +359,30 @@ TEST_F(WatchFolderEngineTest, EmptiedSubFoldersGoUpToButNotIncludingTheWatchedFo
     engine->Detach();
 }
 
+TEST_F(WatchFolderEngineTest, AFileTheListNeverTakesUpDoesNotHoldTheOthersBack)
+{
+    TranscoderModel core;
+    core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
+    engine->Initialize(nullptr, &core);
+    engine->SetUnclaimedTimeout(1000);
+    // The list refuses one file (as a window does with what it cannot add) and takes the other.
+    QObject::connect(engine.get(), &Engine::ConvertFile, [&](const QString& path) {
+        if (!path.endsWith(QLatin1String("refused.mp4"))) {
+            core.AddItem(ioPath(path.toStdString()), Mp4Preset());
+        }
+    });
+    int starts = 0;
+    QObject::connect(engine.get(), &Engine::StartConvertation, [&] { ++starts; });
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
+        watch + QStringLiteral("/refused.mp4")));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
+        watch + QStringLiteral("/taken.mp4")));
+    engine->Enable(true);
+    EXPECT_TRUE(PumpUntil([&] { return starts > 0; }, 10000));
+    engine->Enable(false);
+    engine->Detach();
+}
+
 // ---- End to end, with the real conversion list and engine -----------------------------------
 
 class StandInWindow : public IMainWindowSignals {

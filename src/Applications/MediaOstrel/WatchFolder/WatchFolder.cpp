@@ -31,7 +31,6 @@ WatchFolder* g_instance = nullptr;
 constexpr int DefaultCheckIntervalMs = 5000;
 constexpr int MoveRetryMs = 500;
 constexpr int MoveAttempts = 4;
-constexpr qint64 UnclaimedHandOverMs = 10000;
 
 const QSet<QString>& MediaExtensions()
 {
@@ -503,7 +502,7 @@ void WatchFolder::Evaluate()
     for (WatchFolderFile* file : m_files) {
         // A file the list has not taken up after a while (refused, or kept back) holds no one up.
         const bool pending = file->GetState() == WatchFolderFile::HandedOver
-            && (file->HasUid() || file->HandedOverFor() < UnclaimedHandOverMs);
+            && (file->HasUid() || file->HandedOverFor() < m_unclaimedTimeoutMs);
         waiting = waiting || pending;
         ready = ready || file->GetState() == WatchFolderFile::InList;
     }

@@ -63,6 +63,8 @@ public:
     bool GetMoveOriginals() const { return m_moveOriginals; }
     // How often settling files are checked and the folder rescanned.
     void SetCheckInterval(int milliseconds);
+    // How long a file handed to the list may stay unclaimed before it stops holding a batch back.
+    void SetUnclaimedTimeout(int milliseconds) { m_unclaimedTimeoutMs = milliseconds; }
     void LoadSettings();
 
     // ITranscoderModelEvent
@@ -133,6 +135,7 @@ private:
     bool m_enabled = false;
     bool m_conversionRequested = false;
     bool m_sawConverting = false;
+    qint64 m_unclaimedTimeoutMs = 10000;
     QTimer m_startWatchdog;
     TranscoderModel* m_model = nullptr;
     QPointer<QObject> m_mainWindow;

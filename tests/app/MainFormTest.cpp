@@ -18,6 +18,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -788,6 +791,107 @@ TEST_F(MainWindowConversionTest, ChoosingAPresetTileAppliesItToTheListAndTheBott
         const auto item = core.GetItemByIndex(0);
         return item && item->GetPreset() && item->GetPreset()->GetId() == "mp3_320";
     })) << "the listed file converts to the chosen preset";
+}
+
+TEST_F(MainWindowConversionTest, APresetChosenFromAGroupPopupConvertsTheListToItAndLeadsThePopularTab)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
+    PresetsWidget* panel = form.GetPresetsPanel();
+    QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("audioTabButton")), Qt::LeftButton);
+    ASSERT_EQ(panel->GetCurrentTab(), PresetsWidget::AudioTab);
+    QListWidget* groups = panel->GetListWidget(PresetsWidget::AudioTab);
+    QListWidgetItem* mp3 = PresetsWidget::FindItem(groups, QStringLiteral("format_mp3"), PresetsWidget::GroupTagRole);
+    ASSERT_NE(mp3, nullptr) << "the Audio tab has an MP3 group";
+    groups->scrollToItem(mp3);
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualItemRect(mp3).center());
+    QListWidget* popup = panel->GetGroupList();
+    ASSERT_TRUE(popup->isVisible());
+    QListWidgetItem* row = PresetsWidget::FindItem(popup, QStringLiteral("mp3_128"), PresetsWidget::PresetIdRole);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualItemRect(row).center());
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "mp3_128");
+    EXPECT_EQ(ui.presetNameLabel->text(), panel->GetCurrentItem()->data(PresetsWidget::PresetNameRole).toString());
+
+    ui.start->click();
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 120000));
+    EXPECT_EQ(completions, std::vector<bool> { true });
+    const QStringList outputs = Outputs();
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QLatin1Char(',')).toStdString();
+    const Zelmar::Test::ProbedFile probed
+        = Zelmar::Test::MediaProbe::Probe(QDir(output.path()).filePath(outputs[0]).toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_EQ(probed.formatName, "mp3");
+    ASSERT_EQ(probed.streams.size(), 1u);
+    EXPECT_EQ(probed.streams[0].type, "audio");
+    EXPECT_EQ(probed.streams[0].codec, "mp3");
+    EXPECT_EQ(panel->GetList()->item(0)->data(PresetsWidget::PresetIdRole).toString(), QStringLiteral("mp3_128"))
+        << "the preset a conversion used leads the Popular tab";
+}
+
+TEST_F(MainWindowConversionTest, APresetMadeInTheCustomPresetDialogConvertsToWhatItSays)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
+    PresetsWidget* panel = form.GetPresetsPanel();
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto choose = [&](const char* combo, const QVariant& data) {
+            auto* box = dialog->findChild<QComboBox*>(QLatin1String(combo));
+            ASSERT_NE(box, nullptr) << combo;
+            const int index = box->findData(data);
+            ASSERT_GE(index, 0) << combo << " offers " << data.toString().toStdString();
+            box->setCurrentIndex(index);
+        };
+        dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(QStringLiteral("Small MKV"));
+        choose("containerCombo", QStringLiteral("mkv"));
+        choose("videoCodecCombo", QStringLiteral("libx264"));
+        choose("frameSizeCombo", QSize(640, 360));
+        // Another codec than the source's: an AAC track could be copied as it is.
+        choose("audioCodecCombo", QStringLiteral("libmp3lame"));
+        choose("sampleRateCombo", 22050);
+        choose("channelsCombo", QStringLiteral("mono"));
+        answered = true;
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    panel->findChild<QPushButton*>(QStringLiteral("newPresetButton"))->click();
+    ASSERT_TRUE(answered);
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    ASSERT_TRUE(conversion->GetCurrentPreset()->IsUserPreset()) << "the saved preset becomes the current one";
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetName(), "Small MKV");
+    EXPECT_NE(PresetsWidget::FindItem(panel->GetListWidget(PresetsWidget::UsersTab),
+                  QString::fromStdString(conversion->GetCurrentPreset()->GetId()), PresetsWidget::PresetIdRole),
+        nullptr)
+        << "the Users tab offers it at once";
+
+    ui.start->click();
+    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 120000));
+    EXPECT_EQ(completions, std::vector<bool> { true });
+    const QStringList outputs = Outputs();
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(outputs[0].endsWith(QLatin1String(".mkv"))) << outputs[0].toStdString();
+    const Zelmar::Test::ProbedFile probed
+        = Zelmar::Test::MediaProbe::Probe(QDir(output.path()).filePath(outputs[0]).toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_EQ(probed.formatName.rfind("matroska", 0), 0u) << probed.formatName;
+    const auto video = probed.FirstOf("video");
+    const auto audio = probed.FirstOf("audio");
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codec, "h264");
+    EXPECT_LE(video->width, 640);
+    EXPECT_LE(video->height, 360);
+    EXPECT_TRUE(video->width == 640 || video->height == 360) << video->width << "x" << video->height;
+    EXPECT_EQ(audio->codec, "mp3");
+    EXPECT_EQ(audio->sampleRate, 22050);
+    EXPECT_EQ(audio->channels, 1);
 }
 
 struct SessionEndCase {

@@ -72,6 +72,9 @@ AVRational SourceFrameRate(const AVStream& stream)
 // Log lines for mended time stamps per part; a badly damaged file has many.
 constexpr int MaxJumpLines = 20;
 
+// Frames the decoder may fail to give one after another before what it still holds is given up.
+constexpr int MaxDecodeErrorsInARow = 64;
+
 // The streams of a source whose time stamps are kept in line while it is read: the picture and
 // the sound that the job uses, and the subtitle streams it reads, whose cues come and go.
 TimestampMender MenderFor(const JobInput& input, const MediaSource& source, const std::vector<int>& subtitles)
@@ -200,7 +203,14 @@ PathList TranscodeSession::Run()
     int64_t doneUs = m_analysisUs;
     for (const Plan& plan : m_plans) {
         const ioPath file = placement.CreateTemporary(plan.finalPath);
-        WriteOutput(plan, file, doneUs);
+        if (!WriteOutput(plan, file, doneUs, CanLeaveOutEmptyStreams())) {
+            // Streams that decoded to nothing are out of the job now; the output is written
+            // again from the start without them.
+            m_sources.front() = OpenSource(m_job.inputs.front());
+            m_sourceRead.front() = false;
+            DecideLayout();
+            WriteOutput(plan, file, doneUs, false);
+        }
         for (const Piece& piece : plan.pieces) {
             doneUs += piece.endUs - piece.startUs;
         }
@@ -214,11 +224,7 @@ PathList TranscodeSession::Run()
 void TranscodeSession::OpenSources()
 {
     for (const JobInput& input : m_job.inputs) {
-        if (input.openBytes) {
-            m_sources.push_back(std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control));
-        } else {
-            m_sources.push_back(std::make_unique<MediaSource>(input.path, m_control));
-        }
+        m_sources.push_back(OpenSource(input));
         m_sourceRead.push_back(false);
         const MediaSource& source = *m_sources.back();
         auto check = [&](int index, AVMediaType type) {
@@ -243,6 +249,61 @@ void TranscodeSession::OpenSources()
             }
         }
     }
+}
+
+std::unique_ptr<MediaSource> TranscodeSession::OpenSource(const JobInput& input)
+{
+    if (input.openBytes) {
+        return std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control);
+    }
+    return std::make_unique<MediaSource>(input.path, m_control);
+}
+
+bool TranscodeSession::CanLeaveOutEmptyStreams() const
+{
+    // As with streams left out before the run: a join shares its tracks between sources, and
+    // outputs cut from one source are written one after the other, so only a single output of a
+    // single source is written again without them.
+    return m_job.inputs.size() == 1 && m_plans.size() == 1 && !m_job.singleFrame;
+}
+
+void TranscodeSession::LeaveOutEmptyStreams(bool video, const std::vector<size_t>& audioTracks)
+{
+    JobInput& input = m_job.inputs.front();
+    const MediaSource& source = *m_sources.front();
+    auto leaveOut = [&](int index) {
+        const std::string codec = avcodec_get_name(source.Stream(index)->codecpar->codec_id);
+        const ProcessingError why(SOURCE_FILE_IO_ERROR,
+            "Stream " + std::to_string(index) + " (" + codec + ") of " + input.path.ToUtf8()
+                + " cannot be decoded: not one of its frames decodes",
+            codec);
+        LOG(WARNING) << "Leaving stream " << index << " of " << input.path.ToUtf8()
+                     << " out of the conversion: " << why.GetErrorDescription();
+        m_warnings.push_back(why);
+    };
+    if (video) {
+        leaveOut(input.videoStream);
+        input.videoStream = -1;
+    }
+    std::vector<int> streams;
+    std::vector<std::string> languages;
+    std::vector<FilterChain> filters;
+    for (size_t a = 0; a < input.audioStreams.size(); ++a) {
+        if (std::find(audioTracks.begin(), audioTracks.end(), a) != audioTracks.end()) {
+            leaveOut(input.audioStreams[a]);
+            continue;
+        }
+        streams.push_back(input.audioStreams[a]);
+        if (a < input.audioLanguages.size()) {
+            languages.push_back(input.audioLanguages[a]);
+        }
+        if (a < m_job.audioFilters.size()) {
+            filters.push_back(m_job.audioFilters[a]);
+        }
+    }
+    input.audioStreams = streams;
+    input.audioLanguages = languages;
+    m_job.audioFilters = filters;
 }
 
 void TranscodeSession::DropUndecodableStreams()
@@ -683,12 +744,21 @@ bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeU
         filter->Pull(take);
     };
     auto decode = [&](AVPacket* packet) {
-        const int sent = avcodec_send_packet(decoder.get(), packet);
-        if (sent < 0 && sent != AVERROR_EOF && sent != AVERROR(EAGAIN)) {
-            return;
-        }
+        // As in the conversion: an error may be an earlier packet's, and the frames held still count.
+        avcodec_send_packet(decoder.get(), packet);
         FramePtr frame = MakeFrame();
-        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
+        for (int errors = 0;;) {
+            const int received = avcodec_receive_frame(decoder.get(), frame.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
+                return;
+            }
+            if (received < 0) {
+                if (++errors > MaxDecodeErrorsInARow) {
+                    return;
+                }
+                continue;
+            }
+            errors = 0;
             if (!done) {
                 filterFrame(frame.get());
             }
@@ -774,7 +844,7 @@ AudioFilterTarget TranscodeSession::FirstAudioTarget(const AVCodecContext& decod
     return target;
 }
 
-void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs)
+bool TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs, bool mayLeaveOut)
 {
     OutputWriter writer(m_job.muxer, file, m_control);
     Layout& layout = *m_layout;
@@ -804,8 +874,21 @@ void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t
     if (!wroteAnything) {
         throw EngineFailure(SOURCE_FILE_IO_ERROR, "Nothing could be decoded from the source");
     }
-    // A track whose every packet the decoder refused is empty in the output; the rest of the
-    // file converted, so the item says so rather than failing.
+    // A stream whose every packet the decoder refused would be an empty track: it is left out,
+    // with a warning, as a stream known to be undecodable before the run is, and the others are
+    // written again without it. Where that cannot be done, the empty track stays and the item
+    // says so rather than failing, since the rest of the file converted.
+    std::vector<size_t> emptyAudio;
+    for (size_t a = 0; a < layout.audioLanes.size(); ++a) {
+        if (!layout.audioCopy && writer.FramesWritten(layout.audioLanes[a]) == 0) {
+            emptyAudio.push_back(a);
+        }
+    }
+    const bool emptyVideo = layout.videoLane >= 0 && !layout.videoCopy && writer.FramesWritten(layout.videoLane) == 0;
+    if (mayLeaveOut && (emptyVideo || !emptyAudio.empty())) {
+        LeaveOutEmptyStreams(emptyVideo, emptyAudio);
+        return false;
+    }
     for (size_t a = 0; a < layout.audioLanes.size(); ++a) {
         if (writer.FramesWritten(layout.audioLanes[a]) == 0) {
             const std::string why = "Audio track " + std::to_string(a + 1) + " of the output of "
@@ -821,6 +904,7 @@ void TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t
         m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
     }
     writer.Finish();
+    return true;
 }
 
 int64_t TranscodeSession::RunPiece(
@@ -1116,10 +1200,15 @@ int64_t TranscodeSession::RunPiece(
         int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         int64_t us;
         if (ts == AV_NOPTS_VALUE) {
-            if (stream.lastUs == AV_NOPTS_VALUE) {
+            if (stream.lastUs != AV_NOPTS_VALUE) {
+                us = stream.lastUs + 1;
+            } else if (piece.startUs == 0) {
+                // The first frame of the source lost its time to damage; it is shown first all the
+                // same. After a seek the first frame may lie before the part, so it is passed over.
+                us = 0;
+            } else {
                 return;
             }
-            us = stream.lastUs + 1;
         } else {
             us = source.ToSourceUs(ts, avStream->time_base);
         }
@@ -1161,17 +1250,23 @@ int64_t TranscodeSession::RunPiece(
     };
 
     auto decode = [&](PieceState::Stream& stream, AVPacket* packet, bool video, size_t audioIndex) {
-        const int sent = avcodec_send_packet(stream.decoder.get(), packet);
-        if (sent < 0 && sent != AVERROR_EOF && sent != AVERROR(EAGAIN)) {
-            // A damaged packet loses its frame, as players do; the rest still converts.
-            return;
-        }
+        // A damaged packet loses its frame, as players do; the rest still converts. The error may
+        // well be an earlier packet's, told by another decoding thread, so the frames the decoder
+        // holds are taken all the same: above all when it is being drained at the end.
+        avcodec_send_packet(stream.decoder.get(), packet);
         FramePtr frame = MakeFrame();
-        for (;;) {
+        for (int errors = 0;;) {
             const int received = avcodec_receive_frame(stream.decoder.get(), frame.get());
-            if (received < 0) {
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
                 return;
             }
+            if (received < 0) {
+                if (++errors > MaxDecodeErrorsInARow) {
+                    return;
+                }
+                continue;
+            }
+            errors = 0;
             if (!stream.done) {
                 filterFrame(stream, frame.get(), video, audioIndex);
             }
@@ -1182,15 +1277,28 @@ int64_t TranscodeSession::RunPiece(
     auto copyPacket = [&](PieceState::Stream& stream, AVPacket* packet) {
         const AVStream* avStream = source.Stream(stream.source);
         const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-        if (ts == AV_NOPTS_VALUE) {
-            return;
+        int64_t us;
+        if (ts != AV_NOPTS_VALUE) {
+            us = source.ToSourceUs(ts, avStream->time_base);
+        } else {
+            // A packet whose time stamps were lost to damage still holds its frame, which may be
+            // the keyframe everything after it needs: it goes where it lies, one packet length
+            // after the one before it.
+            int64_t stepUs
+                = packet->duration > 0 ? av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase) : 0;
+            if (stepUs <= 0 && stream.source == input.videoStream) {
+                stepUs = av_rescale_q(1, av_inv_q(sourceRate), MicrosecondBase);
+            }
+            us = stream.lastUs == AV_NOPTS_VALUE ? piece.startUs : stream.lastUs + std::max<int64_t>(1, stepUs);
         }
-        const int64_t us = source.ToSourceUs(ts, avStream->time_base);
         if (us >= endUs()) {
             stream.done = true;
             return;
         }
-        const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE ? source.ToSourceUs(packet->pts, avStream->time_base) : us;
+        stream.lastUs = us;
+        const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE && ts != AV_NOPTS_VALUE
+            ? source.ToSourceUs(packet->pts, avStream->time_base)
+            : us;
         if (ptsUs < piece.startUs && stream.source != input.videoStream) {
             return;
         }

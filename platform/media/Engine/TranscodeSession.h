@@ -57,6 +57,11 @@ private:
     // Leaves out of a single source's job the streams that cannot be decoded, each with a log
     // line and a warning; throws the first one's failure when nothing the job asks for is left.
     void DropUndecodableStreams();
+    std::unique_ptr<MediaSource> OpenSource(const JobInput& input);
+    bool CanLeaveOutEmptyStreams() const;
+    // Takes the picture and the given sound tracks out of a single source's job, each with a log
+    // line and a warning, as DropUndecodableStreams does.
+    void LeaveOutEmptyStreams(bool video, const std::vector<size_t>& audioTracks);
     void DecideLayout();
     void ChooseVideoEncoder(const AVCodecParameters& source, const AVStream& stream, const AVOutputFormat* format);
     void MakePlans();
@@ -67,7 +72,10 @@ private:
     // out when the part has none.
     FilterChain VideoChainOf(const Piece& piece, bool withAnalysedStep) const;
     const FilterChain& AudioChainOf(size_t track) const;
-    void WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs);
+    // Writes one output. False, with nothing finished, when a decoded stream gave not one frame
+    // and `mayLeaveOut` allows such streams to be taken out of the job (see LeaveOutEmptyStreams):
+    // the output is then to be written again.
+    bool WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs, bool mayLeaveOut);
     int64_t RunPiece(OutputWriter& writer, const Piece& piece, bool first, int64_t offsetUs, int64_t doneBeforeUs);
     VideoFilterTarget FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const;
     AudioFilterTarget FirstAudioTarget(const AVCodecContext& decoder) const;

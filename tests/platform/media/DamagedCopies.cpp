@@ -8,6 +8,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -159,6 +160,49 @@ std::vector<OggPage> OggPages(const Bytes& ogg)
     return pages;
 }
 
+// A PES packet of one stream: where its header starts and where each byte of its data past the
+// header lies in the file.
+struct PesUnit {
+    size_t header = 0;
+    std::vector<size_t> data;
+};
+
+std::vector<PesUnit> PesUnits(const Bytes& ts, int pid)
+{
+    std::vector<PesUnit> units;
+    for (const TsPacket& packet : TsPackets(ts)) {
+        if (packet.pid != pid || packet.payload >= TsPacketSize) {
+            continue;
+        }
+        size_t from = packet.offset + packet.payload;
+        if (PesStreamId(ts, packet) >= 0) {
+            units.emplace_back();
+            units.back().header = from;
+            from += 9 + ts[from + 8];
+        }
+        if (units.empty()) {
+            continue;
+        }
+        for (size_t i = from; i < packet.offset + TsPacketSize; ++i) {
+            units.back().data.push_back(i);
+        }
+    }
+    return units;
+}
+
+// The index in the unit's data of the first H.264 keyframe slice's NAL header (type 5, after a
+// start code); the data's size when it holds none.
+size_t KeyframeSlice(const Bytes& ts, const PesUnit& unit)
+{
+    const std::vector<size_t>& at = unit.data;
+    for (size_t i = 0; i + 3 < at.size(); ++i) {
+        if (ts[at[i]] == 0 && ts[at[i + 1]] == 0 && ts[at[i + 2]] == 1 && (ts[at[i + 3]] & 0x1f) == 5) {
+            return i + 3;
+        }
+    }
+    return at.size();
+}
+
 } // namespace
 
 Bytes Read(const std::string& path)
@@ -233,6 +277,35 @@ void GarbleTsStream(Bytes& ts, int pid)
             ts[at] = noise.Next();
         }
     }
+}
+
+void GarbleTsKeyframes(Bytes& ts, int pid)
+{
+    Noise noise;
+    int garbled = 0;
+    for (const PesUnit& unit : PesUnits(ts, pid)) {
+        const size_t slice = KeyframeSlice(ts, unit);
+        for (size_t j = slice; j < unit.data.size(); ++j) {
+            ts[unit.data[j]] = noise.Next();
+        }
+        garbled += slice < unit.data.size() ? 1 : 0;
+    }
+    if (garbled == 0) {
+        throw std::runtime_error("the stream holds no keyframe slice");
+    }
+}
+
+void ClearTsKeyframeTimestamps(Bytes& ts, int pid, double atFraction)
+{
+    const size_t wanted = AlignedPacket(ts, atFraction) * TsPacketSize;
+    for (const PesUnit& unit : PesUnits(ts, pid)) {
+        if (unit.header >= wanted && KeyframeSlice(ts, unit) < unit.data.size()) {
+            // No time stamps flagged; the header keeps its length, the stamps' bytes are skipped.
+            ts[unit.header + 7] &= 0x3f;
+            return;
+        }
+    }
+    throw std::runtime_error("no keyframe of the stream after the point");
 }
 
 void DuplicateTsChunk(Bytes& ts, double fromFraction, double toFraction)
@@ -364,7 +437,13 @@ void GarbleOggVorbisSetup(Bytes& ogg)
     }
 }
 
-void RemuxWithGarbledAudio(const std::string& source, const std::string& target, const std::string& muxer, int audio)
+namespace {
+
+// The file copied packet by packet into the named muxer; `choose` picks the stream to damage by
+// its index among the streams of its type, -1 for none, and `damage` changes its packets, with
+// their time in seconds.
+void RemuxWithDamage(const std::string& source, const std::string& target, const std::string& muxer, AVMediaType type,
+    int nth, const std::function<void(AVPacket&, double)>& damage)
 {
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, source.c_str(), nullptr, nullptr) < 0) {
@@ -385,8 +464,8 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
         || avformat_alloc_output_context2(&output, nullptr, muxer.c_str(), target.c_str()) < 0) {
         fail("no muxer " + muxer);
     }
-    int garbled = -1;
-    int audioSeen = 0;
+    int damaged = -1;
+    int seen = 0;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         AVStream* stream = avformat_new_stream(output, nullptr);
         if (!stream || avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar) < 0) {
@@ -394,26 +473,24 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
         }
         stream->codecpar->codec_tag = 0;
         stream->time_base = input->streams[i]->time_base;
-        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && audioSeen++ == audio) {
-            garbled = int(i);
+        if (input->streams[i]->codecpar->codec_type == type && seen++ == nth) {
+            damaged = int(i);
         }
     }
-    if (garbled < 0) {
-        fail("no audio stream " + std::to_string(audio));
+    if (damaged < 0) {
+        fail(std::string("no ") + av_get_media_type_string(type) + " stream " + std::to_string(nth));
     }
     if (avio_open(&output->pb, target.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(output, nullptr) < 0) {
         fail("cannot start writing");
     }
-    Noise noise;
     while (av_read_frame(input, packet) >= 0) {
         const int index = packet->stream_index;
-        if (index == garbled) {
+        if (index == damaged) {
             if (av_packet_make_writable(packet) < 0) {
                 fail("cannot change a packet");
             }
-            for (int i = 0; i < packet->size; ++i) {
-                packet->data[i] = noise.Next();
-            }
+            const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            damage(*packet, ts == AV_NOPTS_VALUE ? -1.0 : double(ts) * av_q2d(input->streams[index]->time_base));
         }
         av_packet_rescale_ts(packet, input->streams[index]->time_base, output->streams[index]->time_base);
         if (av_interleaved_write_frame(output, packet) < 0) {
@@ -427,6 +504,36 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
     avio_closep(&output->pb);
     avformat_free_context(output);
     avformat_close_input(&input);
+}
+
+} // namespace
+
+void RemuxWithGarbledAudio(const std::string& source, const std::string& target, const std::string& muxer, int audio)
+{
+    Noise noise;
+    RemuxWithDamage(source, target, muxer, AVMEDIA_TYPE_AUDIO, audio, [&](AVPacket& packet, double) {
+        for (int i = 0; i < packet.size; ++i) {
+            packet.data[i] = noise.Next();
+        }
+    });
+}
+
+void RemuxWithBrokenPicture(
+    const std::string& source, const std::string& target, const std::string& muxer, double atSeconds)
+{
+    bool broken = false;
+    RemuxWithDamage(source, target, muxer, AVMEDIA_TYPE_VIDEO, 0, [&](AVPacket& packet, double seconds) {
+        if (broken || seconds < atSeconds || packet.size < 4) {
+            return;
+        }
+        // The first NAL unit says it runs far past the packet.
+        packet.data[0] = 0x7f;
+        packet.data[1] = packet.data[2] = packet.data[3] = 0xff;
+        broken = true;
+    });
+    if (!broken) {
+        throw std::runtime_error("no picture after the time in " + source);
+    }
 }
 
 } // namespace DamagedCopies

@@ -27,6 +27,13 @@ void ShiftTsTimestamp(Bytes& ts, int pid, double atFraction, double seconds);
 // Overwrites everything but the PES headers of the stream with fixed pseudo-random bytes: the
 // stream keeps its timing but no decoder makes anything of it.
 void GarbleTsStream(Bytes& ts, int pid);
+// H.264 in a transport stream: every keyframe overwritten with fixed pseudo-random bytes from its
+// first slice on, the parameter sets before it kept. The stream opens with its picture size, but
+// with no keyframe to start from nothing in it decodes.
+void GarbleTsKeyframes(Bytes& ts, int pid);
+// H.264 in a transport stream: the first keyframe that starts at or after the fraction of the
+// file loses its time stamps; its data stays as it was.
+void ClearTsKeyframeTimestamps(Bytes& ts, int pid, double atFraction);
 // The transport packets in [fromFraction, toFraction) of the file, repeated right after themselves.
 void DuplicateTsChunk(Bytes& ts, double fromFraction, double toFraction);
 // Any file: the bytes in [fromFraction, toFraction) repeated right after themselves.
@@ -45,6 +52,11 @@ void GarbleOggVorbisSetup(Bytes& ogg);
 // data of every packet of the n-th audio stream overwritten with fixed pseudo-random bytes. The
 // stream keeps its set-up data and timing, so it opens as it did, but nothing in it decodes.
 void RemuxWithGarbledAudio(const std::string& source, const std::string& target, const std::string& muxer, int audio);
+// The same with H.264 in length-prefixed form (MP4, Matroska): the first picture at or after the
+// time has its first NAL unit's length made to run far past the packet, so the decoder refuses
+// that one packet.
+void RemuxWithBrokenPicture(
+    const std::string& source, const std::string& target, const std::string& muxer, double atSeconds);
 
 } // namespace DamagedCopies
 } // namespace Test

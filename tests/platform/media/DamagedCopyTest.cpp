@@ -33,6 +33,7 @@ struct Kept {
     double audioSeconds = 0.0;
     double audioEnd = 0.0;
     int audioStreams = 0;
+    int videoStreams = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const Kept& kept)
@@ -47,6 +48,9 @@ Kept KeptIn(const std::string& path)
     const ProbedFile file = MediaProbe::Probe(path);
     bool video = false;
     for (const ProbedStream& stream : file.streams) {
+        if (stream.type == "video") {
+            ++kept.videoStreams;
+        }
         if (stream.type == "video" && !video) {
             video = true;
             kept.videoSeconds = stream.packets / 25.0;
@@ -246,20 +250,120 @@ TEST_F(DamagedSourceTest, ASourceWithNoDecodableStreamFails)
     EXPECT_TRUE(FilesIn(Out("temp")).empty());
 }
 
-// A damaged picture does not take the sound with it.
-TEST_F(DamagedSourceTest, AnUndecodablePictureLeavesTheSound)
+struct PictureDamage {
+    const char* name;
+    Damage damage;
+};
+
+void PrintTo(const PictureDamage& c, std::ostream* out)
 {
-    const DamagedSource source(fixture, folder, TenSeconds("mpegts", "libx264", "aac", 1),
-        [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsVideoPid(ts)); });
+    *out << c.name;
+}
+
+class UndecodablePictureTest : public DamagedSourceTest, public ::testing::WithParamInterface<PictureDamage> { };
+
+// A damaged picture does not take the sound with it, whether the damage shows when the file is
+// opened or only when not one frame decodes; the output has no picture track at all then, since
+// an empty one would pass for a picture that converted.
+TEST_P(UndecodablePictureTest, LeavesTheSoundAndNoEmptyPicture)
+{
+    const DamagedSource source(fixture, folder, TenSeconds("mpegts", "libx264", "aac", 1), GetParam().damage);
     const std::string target = Out("out.mkv");
+    TestSupport::LogCapture log;
     const Proc::JobResult result = Convert(source.damaged, target);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+    EXPECT_NE(result.warning.GetErrorDescription().find("cannot be decoded"), std::string::npos)
+        << result.warning.GetErrorDescription();
+    EXPECT_EQ(log.Count(google::GLOG_WARNING, "out of the conversion"), 1);
     const Kept kept = KeptIn(target);
-    EXPECT_EQ(kept.videoSeconds, 0.0);
+    EXPECT_EQ(kept.videoStreams, 0) << kept;
     EXPECT_EQ(kept.audioStreams, 1);
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
+    EXPECT_TRUE(FilesIn(Out("temp")).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, UndecodablePictureTest,
+    ::testing::Values(
+        PictureDamage { "EveryPacketGarbled",
+            [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsStream(ts, DamagedCopies::TsVideoPid(ts)); } },
+        PictureDamage { "KeyframesGarbled",
+            [](DamagedCopies::Bytes& ts) { DamagedCopies::GarbleTsKeyframes(ts, DamagedCopies::TsVideoPid(ts)); } }),
+    [](const ::testing::TestParamInfo<PictureDamage>& info) { return std::string(info.param.name); });
+
+class LostKeyframeTimestampsTest : public DamagedSourceTest,
+                                   public ::testing::WithParamInterface<std::tuple<double, bool>> { };
+
+// A keyframe whose time stamps were lost is kept where it lies, converted or copied: without it,
+// every frame up to the next keyframe would be lost with it, and a first frame lost would start
+// the picture late.
+TEST_P(LostKeyframeTimestampsTest, KeepsEveryDecodableFrame)
+{
+    const double at = std::get<0>(GetParam());
+    const bool copy = std::get<1>(GetParam());
+    const DamagedSource source(
+        fixture, folder, TenSeconds("mpegts", "libx264", "aac", 1), [at](DamagedCopies::Bytes& ts) {
+            DamagedCopies::ClearTsKeyframeTimestamps(ts, DamagedCopies::TsVideoPid(ts), at);
+        });
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(source.damaged, target, copy);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    const size_t decodable = MediaProbe::DecodeVideo(source.damaged).frames.size();
+    const DecodedVideo output = MediaProbe::DecodeVideo(target);
+    ASSERT_GT(decodable, 200u);
+    EXPECT_GE(output.frames.size() + 1, decodable);
+    ASSERT_FALSE(output.seconds.empty());
+    EXPECT_NEAR(output.seconds.front(), 0.0, 0.1);
+    // In its place: the picture stays in time with the sound.
+    const Kept kept = KeptIn(target);
+    EXPECT_NEAR(kept.audioEnd, kept.videoEnd, 0.5) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, LostKeyframeTimestampsTest,
+    ::testing::Combine(::testing::Values(0.0, 0.5), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<double, bool>>& info) {
+        return std::string(std::get<0>(info.param) == 0.0 ? "First" : "Middle")
+            + (std::get<1>(info.param) ? "Copied" : "Converted");
+    });
+
+struct BrokenPicture {
+    const char* container;
+    const char* muxer;
+    double atSeconds;
+};
+
+void PrintTo(const BrokenPicture& c, std::ostream* out)
+{
+    *out << c.container << " at " << c.atSeconds << " s";
+}
+
+class BrokenPictureTest : public DamagedSourceTest, public ::testing::WithParamInterface<BrokenPicture> { };
+
+// A picture the decoder refuses costs that picture only, also when the refusal is told while
+// the decoder is drained at the end (with several decoding threads it is told frames later).
+TEST_P(BrokenPictureTest, CostsOnlyItself)
+{
+    const BrokenPicture& c = GetParam();
+    const std::string original = fixture.Make(TenSeconds(c.container, "libx264", "aac", 1));
+    const std::string damaged = Out(std::string("broken.") + c.container);
+    DamagedCopies::RemuxWithBrokenPicture(original, damaged, c.muxer, c.atSeconds);
+    const size_t decodable = MediaProbe::DecodeVideo(damaged).frames.size();
+    ASSERT_GT(decodable, 200u);
+    const std::string target = Out("out.mkv");
+    const Proc::JobResult result = Convert(damaged, target);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    const Kept kept = KeptIn(target);
+    EXPECT_GE(kept.videoSeconds * 25.0 + 1.0, double(decodable)) << kept;
+    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.2) << kept;
+    EXPECT_NEAR(kept.audioSeconds, 10.0, 0.2) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, BrokenPictureTest,
+    ::testing::Values(BrokenPicture { "mp4", "mp4", 9.8 }, BrokenPicture { "mp4", "mp4", 5.0 },
+        BrokenPicture { "matroska", "matroska", 9.8 }),
+    [](const ::testing::TestParamInfo<BrokenPicture>& info) {
+        return std::string(info.param.muxer) + (info.param.atSeconds > 9.0 ? "NearTheEnd" : "Midway");
+    });
 
 // Damaged set-up data keeps the decoder from opening; the picture still converts.
 TEST_F(DamagedSourceTest, ASoundWhoseDecoderDoesNotOpenIsLeftOut)
@@ -291,6 +395,8 @@ TEST_F(DamagedSourceTest, ATrackOfJunkInMatroskaCostsOnlyItself)
     EXPECT_NEAR(kept.videoSeconds, 10.0, 0.5);
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
     EXPECT_NEAR(kept.audioEnd, kept.videoEnd, 1.0);
+    // The junk track is not kept as an empty one.
+    EXPECT_EQ(kept.audioStreams, 1) << kept;
 }
 
 // Subtitle cues stay with the picture they belong to after a stretch that is read twice.

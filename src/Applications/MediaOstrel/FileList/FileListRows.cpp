@@ -6,12 +6,20 @@
 #include "FileList/ItemListHeaderFeeder.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/OutputPathEditor.h"
+#include "FileList/MediaFileListRoles.h"
 #include "FileList/RowThumbnails.h"
+#include "QualityEditor/IQualityController.h"
+#include "QualityEditor/QualityEditorFactory.h"
+#include "media/OstrelCore/TranscoderModel.h"
 #include "ui/GuiToolkit/DropDownButton.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QMetaMethod>
+
+#include <algorithm>
+#include <functional>
 
 namespace Zelmar {
 
@@ -44,6 +52,7 @@ FileListRows::FileListRows(
     , m_delegate(new DataItemDelegate(this))
     , m_outputPathEditor(new OutputPathEditor(core, view ? view->window() : nullptr))
     , m_thumbnails(new RowThumbnails(core, QSize(224, 128), this))
+    , m_core(core)
 {
     m_delegate->SetThumbnails(m_thumbnails);
     // Only the row whose picture arrived is refreshed, not every row asked whether it is meant.
@@ -67,6 +76,13 @@ FileListRows::FileListRows(
         });
     }
     connect(m_delegate, &DataItemDelegate::OutputPathEditorRequested, this, &FileListRows::OpenOutputPathEditor);
+    connect(m_delegate, &DataItemDelegate::ItemQualityEditorRequested, this, &FileListRows::OpenQualityEditor);
+    // The edited item goes away: its editor closes without writing anything.
+    connect(list, &MediaFileListModel::ItemAboutToRemove, this, [this](std::uint32_t itemUid) {
+        if (m_qualityEditor && m_qualityEditor->GetItemUid() == itemUid) {
+            CloseQualityEditor(false);
+        }
+    });
     connect(m_delegate, &DataItemDelegate::ItemSelected, this, &FileListRows::SelectItem);
     if (!view) {
         return;
@@ -84,6 +100,7 @@ FileListRows::FileListRows(
 
 FileListRows::~FileListRows()
 {
+    CloseQualityEditor(false);
     // The pop-up belongs to the window; it must not call back into rows that are gone.
     if (m_outputPathEditor) {
         m_outputPathEditor->disconnect(this);
@@ -110,6 +127,103 @@ void FileListRows::OpenOutputPathEditor(std::uint32_t itemUid, QWidget* anchor)
         }
         m_outputPathEditor->show();
     }
+}
+
+namespace {
+
+// Tells when the pop-up closes, whichever way: Apply, Escape or a click elsewhere.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QObject* parent, std::function<void()> hidden)
+        : QObject(parent)
+        , m_hidden(std::move(hidden))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            // The editor is released after this event is done with it.
+            QMetaObject::invokeMethod(this, m_hidden, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_hidden;
+};
+
+} // namespace
+
+void FileListRows::OpenQualityEditor(std::uint32_t itemUid, QWidget* anchor)
+{
+    CloseQualityEditor(true);
+    if (itemUid == 0 || !m_core) {
+        return;
+    }
+    auto* factory = new Ostrel::QualityEditorFactory(m_core, itemUid, this, this);
+    if (!factory->IsValid()) {
+        delete factory;
+        return;
+    }
+    m_qualityEditor = factory;
+    QWidget* editor = factory->GetEditor();
+    editor->setWindowFlags(Qt::Popup);
+    auto* watcher = new HideWatcher(factory, [this, factory] {
+        if (m_qualityEditor == factory) {
+            CloseQualityEditor(true);
+        }
+    });
+    watcher->setObjectName(QStringLiteral("qualityEditorHideWatcher"));
+    editor->installEventFilter(watcher);
+    editor->adjustSize();
+    if (anchor) {
+        QPoint place = anchor->mapToGlobal(QPoint(0, anchor->height()));
+        if (const QWidget* window = anchor->window()) {
+            // Kept inside the window: the row's button may sit at its right edge.
+            const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+            place.setX(std::max(frame.left(), std::min(place.x(), frame.right() - editor->width())));
+        }
+        editor->move(place);
+    }
+    editor->show();
+}
+
+QWidget* FileListRows::GetQualityEditor() const
+{
+    return m_qualityEditor ? m_qualityEditor->GetEditor() : nullptr;
+}
+
+void FileListRows::CloseQualityEditor(bool apply)
+{
+    Ostrel::QualityEditorFactory* factory = m_qualityEditor;
+    if (!factory) {
+        return;
+    }
+    m_qualityEditor = nullptr;
+    if (apply) {
+        factory->GetController()->Apply();
+    }
+    if (QWidget* editor = factory->GetEditor()) {
+        editor->removeEventFilter(factory->findChild<QObject*>(QStringLiteral("qualityEditorHideWatcher")));
+        editor->hide();
+    }
+    factory->deleteLater();
+    RefreshHeader();
+}
+
+void FileListRows::ApplyBitrateToAll(std::uint32_t itemUid)
+{
+    if (!m_core) {
+        return;
+    }
+    std::vector<std::uint32_t> uids;
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        uids.push_back(m_list->index(row, 0).data(ItemUidRole).toUInt());
+    }
+    Ostrel::ApplyBitrateToItems(*m_core, itemUid, uids);
+    RefreshHeader();
 }
 
 void FileListRows::RefreshHeader()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "Utils/Progress.h"
+
 #include <cstdint>
 
 class QAbstractItemView;
@@ -17,6 +19,9 @@ class MediaFileListModel;
 class OutputPathEditor;
 class RowThumbnails;
 class TranscoderModel;
+namespace Ostrel {
+class QualityEditorFactory;
+}
 
 // Puts the live file rows into a list view: the row delegate with one row widget per model row,
 // the output name pop-up the rows open, selection by a row's click, and the list header kept in
@@ -36,14 +41,29 @@ public:
     // Opens the output name pop-up for the item under the anchor (a row's rename button, or the
     // joined file's name button of the header).
     void OpenOutputPathEditor(std::uint32_t itemUid, QWidget* anchor);
+    // Opens the quality pop-up of the item under the anchor (the row's size button); an unknown item
+    // opens nothing. The edit reaches the item when the pop-up closes.
+    void OpenQualityEditor(std::uint32_t itemUid, QWidget* anchor);
+    // The open quality pop-up, or null.
+    QWidget* GetQualityEditor() const;
     // Applies the list's numbers to the header now.
     void RefreshHeader();
 
+public slots:
+    // Gives every other row the rate settings of the item's main stream.
+    void ApplyBitrateToAll(uint32_t itemUid);
+
 signals:
     void CurrentItemChanged(std::uint32_t itemUid);
+    // A quality editor's requests, passed on to the window.
+    void PreviewClipRequested(uint32_t itemUid, qint64 duration);
+    void PreviewClipAborted();
+    void PreviewClipStatusUpdated(bool inProgress);
+    void PreviewClipProgressUpdated(Zelmar::Progress progress);
 
 private:
     void SelectItem(std::uint32_t itemUid);
+    void CloseQualityEditor(bool apply);
 
     QPointer<QAbstractItemView> m_view;
     MediaFileListModel* m_list;
@@ -51,6 +71,8 @@ private:
     OutputPathEditor* m_outputPathEditor;
     RowThumbnails* m_thumbnails;
     ItemListHeaderFeeder* m_headerFeeder = nullptr;
+    TranscoderModel* m_core;
+    Ostrel::QualityEditorFactory* m_qualityEditor = nullptr;
 };
 
 } // namespace Zelmar

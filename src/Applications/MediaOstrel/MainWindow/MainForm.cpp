@@ -7,6 +7,9 @@
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainFormSignals.h"
+#include "FileList/MediaFileListRoles.h"
+#include "media/OstrelCore/DataItem.h"
+#include "Statistics/MainWindowStatistics.h"
 #include "Presets/PresetsWidget.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "ui_MainForm.h"
@@ -45,11 +48,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
+#include <QStyle>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Zelmar {
@@ -57,6 +63,22 @@ namespace Zelmar {
 namespace {
 const std::string GeometryKey = "appWindowGeometry";
 const std::string StateKey = "appWindowState";
+const std::string GeometryFixXKey = "appWindowGeometryFixX";
+const std::string GeometryFixYKey = "appWindowGeometryFixY";
+const std::string GeometryFixWKey = "appWindowGeometryFixW";
+const std::string GeometryFixHKey = "appWindowGeometryFixH";
+const std::string GeometryFixMaxKey = "appWindowGeometryFixMax";
+void CountRemoval(int files, int way)
+{
+    Ostrel::MainWindowStatistics& statistics = Ostrel::MainWindowStatistics::GetInstance();
+    for (int i = 0; i < files; ++i) {
+        statistics.CountFilesRemoved();
+    }
+    statistics.SetFileRemovalOption(way);
+}
+
+const int DefaultWindowWidth = 1134;
+const int DefaultWindowHeight = 690;
 
 std::shared_ptr<App::ISettingsManager> ApplicationSettings()
 {
@@ -174,6 +196,7 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     connect(m_ui->minimizeToTray, &QPushButton::clicked, this, &MainForm::OnMinimizeToTray);
     connect(&m_trayIcon, &QSystemTrayIcon::activated, this, &MainForm::OnTrayiconActivated);
     connect(&m_trayIcon, &QSystemTrayIcon::messageClicked, this, &MainForm::TrayMessageClicked);
+    connect(m_ui->files, &QWidget::customContextMenuRequested, this, &MainForm::OnShowContextMenu);
     connect(m_ui->presetSettingsButton, &QPushButton::clicked, this, &MainForm::ConfigurePresetClicked);
     connect(m_ui->fileLoadingWidget, &Ostrel::FilePreloadingWidget::Canceled, this, &MainForm::FilesLoadingCanceled);
     connect(m_ui->helpButton, &QToolButton::clicked, this, &MainForm::OnHelpButtonClicked);
@@ -213,6 +236,7 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
 
     InitAddDestinationButton();
     UpdateDragFilesAreaText();
+    InitTrayMenu();
 
     for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->settingsButton, m_ui->addMediaButton,
              m_ui->shareButton, m_ui->helpButton, m_ui->aiFeatureButton, m_ui->zelmarIdButton }) {
@@ -302,7 +326,11 @@ void MainForm::InitConnections()
     connect(m_ui->resume, &QPushButton::clicked, this, &MainForm::OnConvertResumeClicked);
     connect(m_ui->presetsPanel, &PresetsWidget::CurrentPresetChanged, this, &MainForm::OnCurrentPresetChanged);
     connect(m_ui->itemListHeader, &ItemListHeader::SelectAllFiles, this, &MainForm::SelectAllFiles);
-    connect(m_ui->itemListHeader, &ItemListHeader::RemoveSelectedItems, this, &MainForm::RemoveCheckedFilesClicked);
+    connect(m_ui->itemListHeader, &ItemListHeader::RemoveSelectedItems, this, [this] {
+        // Counted before they go.
+        CountRemoval(int(m_model.GetCheckedItemsCount()), Ostrel::MainWindowStatistics::RemoveSelected);
+        emit RemoveCheckedFilesClicked();
+    });
     connect(this, &MainForm::PreviewClipStatusUpdated, m_ui->presetsPanel, &PresetsWidget::SelectCurrentPreset);
     connect(m_ui->dragFilesArea, &Ostrel::Gui::Details::DragAndDropArea::Clicked, this, &MainForm::OnDragAreaClicked);
     connect(m_ui->presetsPanel, &PresetsWidget::CurrentPresetChanged, this, &MainForm::ShowCurrentPreset);
@@ -319,7 +347,10 @@ void MainForm::InitActions()
     connect(m_ui->actionAdd_Image, &QAction::triggered, this, &MainForm::OnAddImageClicked);
     connect(m_ui->actionFile_Information, &QAction::triggered, this, &MainForm::OnFileInfoClickedInMenu);
     connect(m_ui->actionDuplicate, &QAction::triggered, this, &MainForm::DuplicateRowsTriggered);
-    connect(m_ui->actionRemove, &QAction::triggered, this, &MainForm::RemoveSelectedFilesClicked);
+    connect(m_ui->actionRemove, &QAction::triggered, this, [this] {
+        emit RemoveSelectedFilesClicked();
+        CountRemoval(1, Ostrel::MainWindowStatistics::RemoveByHotkey);
+    });
     connect(m_ui->actionRemove_All, &QAction::triggered, this, [this] { emit RemoveAllFilesClicked(true); });
     connect(m_ui->actionConvert, &QAction::triggered, this, &MainForm::OnConvertStartClicked);
     connect(m_ui->actionStop, &QAction::triggered, this, &MainForm::OnConvertStopClicked);
@@ -775,6 +806,114 @@ void MainForm::OnFileInfoClickedInMenu()
     }
 }
 
+void MainForm::SetCurrentItemUid(uint32_t uid)
+{
+    m_currentItemUid = uid;
+    UpdateItemActions();
+}
+
+void MainForm::ClearCurrentItemUid(uint32_t uid)
+{
+    if (m_currentItemUid == uid) {
+        m_currentItemUid = 0xFFFFFFFF;
+    }
+}
+
+void MainForm::UpdateItemActions()
+{
+    const std::size_t count = m_model.GetItemCount();
+    const DataItemPtr item = count > 0 ? m_model.GetItem(m_currentItemUid) : DataItemPtr();
+    const bool valid = item && item->IsValidForTranscoding();
+    m_ui->actionFile_Information->setEnabled(valid);
+    m_ui->actionDuplicate->setEnabled(valid);
+    const bool editable = !m_windowBlocked && !m_interfaceBlocked && !m_outputPathEditorOpen;
+    m_ui->actionRemove->setEnabled(bool(item) && editable);
+    m_ui->actionRemove_All->setEnabled(count > 0 && editable);
+}
+
+uint32_t MainForm::GetSelectedItemUid() const
+{
+    QItemSelectionModel* selection = m_ui->files->selectionModel();
+    if (!selection || !selection->hasSelection()) {
+        return 0;
+    }
+    const QModelIndexList rows = selection->selectedIndexes();
+    if (rows.isEmpty()) {
+        return 0;
+    }
+    // The list model knows which item a row shows, the joined item's header row included.
+    return uint32_t(rows.first().data(ItemUidRole).toInt());
+}
+
+QMenu* MainForm::CreateContextMenu(const QModelIndex& index)
+{
+    m_contextIndex = index;
+    const uint32_t uid = GetSelectedItemUid();
+    const DataItemPtr item = uid != 0 ? m_model.GetItem(uid) : DataItemPtr();
+    if (!item) {
+        return nullptr;
+    }
+    const bool valid = item->IsValidForTranscoding();
+    const bool join = m_model.IsJoinModeEnabled();
+    const int count = int(m_model.GetItemCount());
+    const bool blocked = m_interfaceBlocked;
+    const bool hasSelection = m_ui->files->selectionModel()->hasSelection();
+
+    auto* menu = new QMenu();
+    menu->setObjectName(QStringLiteral("mainFormContextMenu"));
+    const auto add = [menu](const QString& text, const char* name, bool enabled) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(enabled);
+        return action;
+    };
+    connect(add(tr("Duplicate"), "addDuplicateContext", valid && !blocked), &QAction::triggered, this,
+        &MainForm::DuplicateRowsTriggered);
+    connect(add(tr("Remove"), "addRemoveContext", hasSelection && !blocked), &QAction::triggered, this, [this] {
+        emit RemoveSelectedFilesClicked();
+        CountRemoval(1, Ostrel::MainWindowStatistics::RemoveFromContextMenu);
+    });
+    connect(add(tr("Remove All"), "addRemoveAllContext", count > 0 && !blocked), &QAction::triggered, this,
+        [this, count] {
+            emit RemoveAllFilesClicked(true);
+            CountRemoval(count, Ostrel::MainWindowStatistics::RemoveAllFromContextMenu);
+        });
+    menu->addSeparator();
+    // Rename edits the row that was clicked, which need not be the selected one.
+    const QPersistentModelIndex clicked(index);
+    connect(add(tr("Rename"), "addRenameContext", valid && !blocked && !join), &QAction::triggered, this,
+        [this, clicked] {
+            if (!clicked.isValid()) {
+                return;
+            }
+            if (QWidget* row = m_ui->files->indexWidget(m_ui->files->model()->index(clicked.row(), 0))) {
+                QMetaObject::invokeMethod(row, "OnOutputIconClicked");
+            }
+        });
+    menu->addSeparator();
+    connect(add(tr("File Information..."), "addFileInformationContext", valid && !blocked), &QAction::triggered,
+        this, [this] {
+            const uint32_t selected = GetSelectedItemUid();
+            if (selected != 0) {
+                emit FileInfoClickedInMenu(selected);
+            }
+        });
+    GUI::RoundWidgetCorners(menu);
+    return menu;
+}
+
+void MainForm::OnShowContextMenu(QPoint pos)
+{
+    if (sender() != m_ui->files) {
+        return;
+    }
+    const QPoint global = m_ui->files->viewport()->mapToGlobal(pos);
+    std::unique_ptr<QMenu> menu(CreateContextMenu(m_ui->files->indexAt(pos)));
+    if (menu) {
+        menu->exec(global);
+    }
+}
+
 void MainForm::OnItemClicked(QModelIndex index)
 {
     if (!m_interfaceBlocked) {
@@ -784,6 +923,7 @@ void MainForm::OnItemClicked(QModelIndex index)
 
 void MainForm::OnItemAboutToBeRemoved(uint32_t itemUid)
 {
+    ClearCurrentItemUid(itemUid);
     emit WidgetModelItemRemoved(itemUid);
 }
 
@@ -968,6 +1108,22 @@ void MainForm::OnWatchFolderEnabled(bool enabled)
     UpdateTrayIcon(0);
 }
 
+void MainForm::InitTrayMenu()
+{
+    delete m_trayMenu;
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    QAction* show = m_trayMenu->addAction(tr("Show %1").arg(ApplicationTitle()));
+    show->setObjectName(QStringLiteral("showTrayAction"));
+    connect(show, &QAction::triggered, this, &MainForm::RestoreFromTray);
+    QAction* exit = m_trayMenu->addAction(tr("Exit"));
+    exit->setObjectName(QStringLiteral("exitTrayAction"));
+    // Closing goes through the quit question, as the window's close button does.
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    GUI::RoundWidgetCorners(m_trayMenu);
+    m_trayIcon.setContextMenu(m_trayMenu);
+}
+
 void MainForm::OnMinimizeToTray()
 {
     // Without a tray to come back from, the window goes to the task bar instead.
@@ -991,7 +1147,9 @@ void MainForm::RestoreFromTray()
 
 void MainForm::OnTrayiconActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+    // A double click starts with a click, which has already brought the window back; the
+    // context click opens the tray menu.
+    if (reason == QSystemTrayIcon::Trigger) {
         RestoreFromTray();
     }
 }
@@ -1041,6 +1199,9 @@ void MainForm::OnAllTranscodingCompleted(bool success, Zelmar::PathList)
 {
     m_ui->files->clearSelection();
     if (!isVisible() && !m_watchFolderMode) {
+        // The user left the window while it converted: say there that the batch is over.
+        NotifyBatchEnd(ApplicationTitle(),
+            success ? tr("Conversion complete") : tr("Some files could not be converted"));
         if (success) {
             showMinimized();
             emit RestoredFromTray();
@@ -1051,6 +1212,11 @@ void MainForm::OnAllTranscodingCompleted(bool success, Zelmar::PathList)
     if (m_trayIcon.isVisible() && !m_watchFolderMode) {
         m_trayIcon.hide();
     }
+}
+
+void MainForm::NotifyBatchEnd(const QString& title, const QString& text)
+{
+    ShowTrayMessage(title, text);
 }
 
 void MainForm::ShowTrayMessage(QString title, QString text)
@@ -1132,23 +1298,87 @@ void MainForm::SetPaletteLight(const QColor& color)
     QApplication::setPalette(palette);
 }
 
+MainForm::Placement MainForm::ComputePlacement(
+    const StoredPlacement& stored, const QRect& available, int titleHeight, const QList<QRect>& screens)
+{
+    Placement placement;
+    placement.minimum = QSize(DefaultWindowWidth, qMin(int(available.height() * 0.8), DefaultWindowHeight));
+    // The place a first start takes, and where a window whose screen has gone moves to.
+    const auto centred = [&](int width, int height) {
+        const int h = qMin(height, available.height() - titleHeight);
+        const int x = qMax(available.center().x() - width / 2, available.left());
+        const int y = qMax(available.top() + titleHeight, available.center().y() - h / 2);
+        return QRect(x, y, width, h);
+    };
+    QRect rect;
+    if (stored.hasGeometry) {
+        rect = stored.normal;
+        if (rect.height() > available.height() - titleHeight) {
+            rect.setHeight(available.height() - titleHeight);
+        }
+    } else {
+        rect = centred(DefaultWindowWidth, DefaultWindowHeight);
+    }
+    const bool onAScreen
+        = std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) { return screen.contains(rect.topLeft()); });
+    if (rect.width() > 0 && rect.height() > 0 && !onAScreen) {
+        rect = centred(qMin(rect.width(), available.width()), rect.height());
+    }
+    if (stored.hasGeometry && stored.maximized) {
+        placement.kind = Placement::Maximized;
+        placement.rect = rect.width() > 0 && rect.height() > 0 ? rect : QRect();
+        return placement;
+    }
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        return placement;
+    }
+    placement.kind = Placement::Geometry;
+    placement.rect = rect;
+    return placement;
+}
+
+void MainForm::ApplyPlacement(const Placement& placement)
+{
+    setMinimumSize(placement.minimum);
+    switch (placement.kind) {
+    case Placement::Maximized:
+        // Shown maximised by the show that follows; un-maximising comes back to the stored place.
+        if (placement.rect.isValid()) {
+            setGeometry(placement.rect);
+        }
+        setWindowState(windowState() | Qt::WindowMaximized);
+        break;
+    case Placement::Geometry:
+        setGeometry(placement.rect);
+        break;
+    case Placement::AdjustSize:
+        adjustSize();
+        break;
+    }
+}
+
 void MainForm::RestoreWindowState()
 {
     auto settings = ApplicationSettings();
-    const std::vector<unsigned char> geometry = settings ? settings->GetByteArray(GeometryKey, {}) : std::vector<unsigned char>();
-    if (geometry.empty()) {
-        // A first start: room for a few rows of files, within the screen.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect available = screen->availableGeometry();
-            resize(qMin(1100, available.width() * 9 / 10), qMin(720, available.height() * 9 / 10));
-            move(available.center() - rect().center());
-        }
-    }
-    if (!settings) {
+    QScreen* screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
         return;
     }
-    if (!geometry.empty()) {
-        restoreGeometry(QByteArray(reinterpret_cast<const char*>(geometry.data()), int(geometry.size())));
+    StoredPlacement stored;
+    if (settings) {
+        stored.hasGeometry = !settings->GetByteArray(GeometryKey, {}).empty();
+        stored.maximized = settings->GetBool(GeometryFixMaxKey, false);
+        stored.normal = QRect(settings->GetInt(GeometryFixXKey, 0), settings->GetInt(GeometryFixYKey, 0),
+            settings->GetInt(GeometryFixWKey, 0), settings->GetInt(GeometryFixHKey, 0));
+    }
+    QList<QRect> screens;
+    for (QScreen* present : QGuiApplication::screens()) {
+        screens << present->geometry();
+    }
+    const int titleHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    ApplyPlacement(ComputePlacement(stored, screen->availableGeometry(), titleHeight, screens));
+    if (!settings) {
+        return;
     }
     const std::vector<unsigned char> state = settings->GetByteArray(StateKey, {});
     if (!state.empty()) {
@@ -1166,6 +1396,13 @@ void MainForm::SaveWindowState()
     const QByteArray state = saveState();
     settings->SetByteArray(GeometryKey, std::vector<unsigned char>(geometry.begin(), geometry.end()));
     settings->SetByteArray(StateKey, std::vector<unsigned char>(state.begin(), state.end()));
+    // The normal rectangle, so that a maximised window comes back to where it was before.
+    const QRect normal = normalGeometry();
+    settings->SetInt(GeometryFixXKey, normal.x());
+    settings->SetInt(GeometryFixYKey, normal.y());
+    settings->SetInt(GeometryFixWKey, normal.width());
+    settings->SetInt(GeometryFixHKey, normal.height());
+    settings->SetBool(GeometryFixMaxKey, isMaximized());
 }
 
 void MainForm::closeEvent(QCloseEvent* event)
@@ -1196,6 +1433,10 @@ void MainForm::changeEvent(QEvent* event)
         InitAddDestinationButton();
         UpdateDragFilesAreaText();
         m_localesMenu->setTitle(tr("Language"));
+        m_progressText = tr("%1%").arg(m_progress.percent, 0, 10, QLatin1Char(' '));
+        m_ui->progressBar->setToolTip(m_progressText);
+        InitTrayMenu();
+        UpdateTrayIcon(m_progress.percent);
     }
     QMainWindow::changeEvent(event);
 }

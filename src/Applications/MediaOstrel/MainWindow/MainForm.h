@@ -11,6 +11,7 @@
 #include <QModelIndex>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QSystemTrayIcon>
@@ -94,9 +95,38 @@ public:
     QAbstractItemView* GetFileListView() const;
     PresetsWidget* GetPresetsPanel() const;
     void SetShareWidgets(const QList<QWidget*>& widgets);
-    void SetCurrentItemUid(uint32_t uid) { m_currentItemUid = uid; }
+    // The current row's item; the item commands follow it.
+    void SetCurrentItemUid(uint32_t uid);
     uint32_t GetCurrentItemUid() const { return m_currentItemUid; }
-    // Geometry and state stored by the last session ("appWindowGeometry", "appWindowState").
+    // An item is about to go: it stops being the current one.
+    void ClearCurrentItemUid(uint32_t uid);
+    // Enables the item commands (information, duplicate, remove) from the current item.
+    void UpdateItemActions();
+    // The uid of the first selected row of the list, 0 when nothing is selected.
+    uint32_t GetSelectedItemUid() const;
+    // The list's right-click menu for the row at index (invalid when none was hit): null when no
+    // item is selected. The caller owns the menu.
+    QMenu* CreateContextMenu(const QModelIndex& index);
+    QMenu* GetTrayMenu() const { return m_trayMenu; }
+
+    // Where the window opens, from what the last session stored.
+    struct StoredPlacement {
+        bool hasGeometry = false;
+        bool maximized = false;
+        QRect normal;
+    };
+    struct Placement {
+        enum Kind { Maximized, Geometry, AdjustSize };
+        Kind kind = AdjustSize;
+        QRect rect; // the normal geometry; for Maximized the place to come back to, when known
+        QSize minimum;
+    };
+    // available: the available area of the window's screen; screens: the geometries of the
+    // screens present now. A stored place on no present screen moves onto the available area.
+    static Placement ComputePlacement(
+        const StoredPlacement& stored, const QRect& available, int titleHeight, const QList<QRect>& screens);
+    // Geometry and state stored by the last session ("appWindowGeometry", "appWindowState" and the
+    // normal rectangle with the maximised flag).
     void RestoreWindowState();
     void SaveWindowState();
     bool IsInterfaceBlocked() const { return m_interfaceBlocked; }
@@ -215,6 +245,7 @@ private slots:
     void OnMinimizeToTray();
     void RestoreFromTray();
     void OnTrayiconActivated(QSystemTrayIcon::ActivationReason reason);
+    void OnShowContextMenu(QPoint pos);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -226,12 +257,17 @@ protected:
     // The close question with the watch-folder choice: false when the user cancelled; action is
     // 0 for "keep running as a watch folder", 1 for "exit".
     virtual bool AskCloseAction(int& action);
+    // The end of a batch that ran while the window was in the tray, told through the tray (the
+    // desktop's notification service shows it).
+    virtual void NotifyBatchEnd(const QString& title, const QString& text);
 
 private:
     void ResetRunControls();
     void InitConnections();
     void InitActions();
     void InitAddDestinationButton();
+    void InitTrayMenu();
+    void ApplyPlacement(const Placement& placement);
     void UpdateDragFilesAreaText();
     void UpdateConversionWidgets();
     void UpdateConversionActions();
@@ -271,6 +307,7 @@ private:
     QMenu* m_settingsMenu = nullptr;
     QMenu* m_shareMenu = nullptr;
     QMenu* m_afterConversionMenu = nullptr;
+    QMenu* m_trayMenu = nullptr;
     bool m_firstShowPending = true;
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;

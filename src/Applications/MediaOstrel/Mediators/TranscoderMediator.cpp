@@ -6,6 +6,9 @@
 #include "FileList/FileListRows.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Presets/DefaultPresetInitializer.h"
+#include "Presets/AccelerationCapabilitiesHandler.h"
+#include "Presets/PresetsController.h"
+#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "Presets/PresetsWidget.h"
 #include "Constants/ProgramConstants.h"
 #include "app/AppCore/ICustomizationManager.h"
@@ -112,6 +115,13 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     // The live rows, the output name pop-up and the header's counts.
     m_fileListRows = new FileListRows(
         m_mainWindow.GetFileListView(), m_listModel, &m_model, m_mainWindow.GetItemListHeader(), this);
+    // The quality pop-up's preview clip goes through the window's own requests.
+    connect(m_fileListRows, &FileListRows::PreviewClipRequested, &m_mainWindow, &IMainWindowSignals::PreviewClipRequested);
+    connect(m_fileListRows, &FileListRows::PreviewClipAborted, &m_mainWindow, &IMainWindowSignals::PreviewClipAborted);
+    connect(&m_mainWindow, &IMainWindowSignals::PreviewClipStatusUpdated, m_fileListRows,
+        &FileListRows::PreviewClipStatusUpdated);
+    connect(&m_mainWindow, &IMainWindowSignals::PreviewClipProgressUpdated, m_fileListRows,
+        &FileListRows::PreviewClipProgressUpdated);
     // Added files are analysed on the queue's workers; a model that already has a queue keeps it.
     if (!m_model.GetMediaInfoExtractionQueue()) {
         m_mediaInfoQueue = MediaInfoExtractorQueue::Create(m_model);
@@ -244,6 +254,13 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
 TranscoderMediator::~TranscoderMediator()
 {
+    if (m_featuresManager) {
+        if (m_accelerationHandler) {
+            m_featuresManager->RemoveHandler(m_accelerationHandler.data());
+        }
+        m_model.UnregisterEventHandler(m_featuresManager.get());
+        m_featuresManager.reset();
+    }
     if (TranscoderMediatorProxy::GetInstance().GetExtractSubtitles() == this) {
         TranscoderMediatorProxy::GetInstance().SetExtractSubtitles(nullptr);
     }
@@ -308,43 +325,36 @@ QStringList TranscoderMediator::PopularPresetIds()
 void TranscoderMediator::FillPresetsPanel()
 {
     PresetsWidget* panel = m_mainWindow.GetPresetsPanel();
-    if (!panel) {
+    if (!panel || !m_presetStorage) {
         return;
     }
-    const QStringList ids = PopularPresetIds();
-    std::vector<PresetsWidget::Entry> entries;
-    const auto add = [&](const Conf::IPresetPtr& preset) {
-        if (!preset) {
-            return;
-        }
-        const QString id = QString::fromStdString(preset->GetId());
-        for (const auto& entry : entries) {
-            if (entry.id == id) {
-                return;
+    if (!m_presetsController) {
+        m_presetsController = std::make_shared<PresetsController>(panel, m_presetStorage, m_settings);
+        connect(m_presetsController.get(), &PresetsController::CurrentPresetRemoved, this, [this] {
+            // The user deleted the preset the list converts to: the list gets the preset a
+            // start would choose.
+            m_currentPreset = nullptr;
+            SelectInitialPreset();
+            if (m_currentPreset) {
+                m_model.UpdateGeneralPreset(m_currentPreset);
+                emit PresetChanged();
             }
-        }
-        bool video = false;
-        bool audio = false;
-        for (std::size_t i = 0; i < preset->GetStreamCount(); ++i) {
-            video = video || preset->GetStreamKind(i) == Conf::IPreset::StreamKindVideo;
-            audio = audio || preset->GetStreamKind(i) == Conf::IPreset::StreamKindAudio;
-        }
-        const QString container = QString::fromStdString(preset->GetContainer());
-        const bool image = container == QLatin1String("image2") || container == QLatin1String("gif");
-        const QString iconName = image ? QStringLiteral("image-x-generic")
-            : video                    ? QStringLiteral("video-x-generic")
-            : audio                    ? QStringLiteral("audio-x-generic")
-                                       : QStringLiteral("text-x-generic");
-        entries.push_back({ id, QString::fromStdString(m_presetStorage->LocalizedName(preset)),
-            QIcon::fromTheme(iconName) });
-    };
-    for (const QString& id : ids) {
-        add(m_presetStorage->GetPreset(id.toStdString()));
+        });
     }
-    if (m_currentPreset) {
-        add(m_currentPreset);
+    m_presetsController->FillAllPresets();
+    if (!m_featuresManager && m_presetStorage) {
+        // The badges of the preset lists follow what the core finds this machine can accelerate.
+        m_featuresManager = TranscoderFeaturesManager::Create(m_model, m_presetStorage);
+        m_model.RegisterEventHandler(m_featuresManager.get());
+        AccelerationCapabilitiesHandler* handler = panel->GetAccelerationCapabilitiesHandler();
+        m_accelerationHandler = handler;
+        m_featuresManager->AddHandler(handler);
+        // A window that goes first takes its handler along: the core must stop calling it.
+        connect(handler, &QObject::destroyed, this, [manager = m_featuresManager, handler] {
+            manager->RemoveHandler(handler);
+        });
+        m_featuresManager->UpdateCapabilities();
     }
-    panel->SetPresets(entries);
 }
 
 void TranscoderMediator::SelectInitialPreset()
@@ -354,6 +364,8 @@ void TranscoderMediator::SelectInitialPreset()
     if (!last.empty()) {
         preset = m_presetStorage->GetPreset(last);
     }
+    // A preset chosen for the user rather than by them starts the history of the Popular tab.
+    const bool byDefault = !preset;
     if (!preset) {
         std::string fallback;
         if (App::Application* application = App::Application::Instance()) {
@@ -381,6 +393,9 @@ void TranscoderMediator::SelectInitialPreset()
     }
     if (preset) {
         SetCurrentPreset(preset);
+        if (byDefault && m_presetsController) {
+            m_presetsController->AddToHistory(preset);
+        }
     }
 }
 
@@ -391,15 +406,9 @@ void TranscoderMediator::SetCurrentPreset(const Conf::IPresetPtr& preset)
         return;
     }
     if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
-        const QString id = QString::fromStdString(preset->GetId());
-        if (!panel->SetCurrentPresetId(id)) {
-            FillPresetsPanel();
-            panel->SetCurrentPresetId(id);
-        }
-        if (QListWidgetItem* item = panel->GetCurrentItem()) {
-            // The bottom panel shows the preset's name and icon.
-            emit panel->CurrentPresetChanged(item);
-        }
+        // The announcement reaches the bottom panel; this mediator already holds the preset.
+        panel->SetCurrentPreset(preset, panel->GetCurrentTab());
+        panel->SelectCurrentPreset();
     }
 }
 
@@ -649,6 +658,9 @@ void TranscoderMediator::StartConversion(
             emit TranscodingStarting();
             transcoder->Start(items);
             started = true;
+            if (m_presetsController && transcoder == m_batchTranscoder) {
+                m_presetsController->AddToHistory(m_currentPreset);
+            }
             m_converting = true;
         } catch (const std::exception& e) {
             LOG(ERROR) << "Exception has been caught while starting conversion. Details: "

@@ -7,6 +7,10 @@
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
 #include "components/Transcoder/IExtractSubtitles.h"
+#include "Presets/AccelerationCapabilitiesHandler.h"
+
+#include <QPointer>
+
 #include "media/FormatConfig/IPreset.h"
 #include "media/MediaData/avTime.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
@@ -41,6 +45,8 @@ namespace Ostrel {
 class SingleItemJob;
 }
 class FileListRows;
+class PresetsController;
+class TranscoderFeaturesManager;
 class MediaFileListModel;
 class Transcoder;
 class TranscoderModel;
@@ -169,6 +175,10 @@ private:
     QSoundEffect* m_sound = nullptr;
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     Conf::IPresetPtr m_currentPreset;
+    // Declared after the storage it observes, so it goes first.
+    std::shared_ptr<PresetsController> m_presetsController;
+    boost::intrusive_ptr<TranscoderFeaturesManager> m_featuresManager;
+    QPointer<AccelerationCapabilitiesHandler> m_accelerationHandler;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
     QTimer m_joinStateUpdate;
 };

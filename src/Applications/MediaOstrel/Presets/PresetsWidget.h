@@ -1,54 +1,146 @@
 #pragma once
 
+#include "media/FormatConfig/IPreset.h"
+#include "media/MediaClient/PresetStorage.h"
+
 #include <QIcon>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+class QButtonGroup;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
 
 namespace Zelmar {
 
-// The output presets under the file list: one tile per preset, the current one selected. Tiles
-// carry the preset's name (role 259), its icon (role 260) and its identifier (Qt::UserRole).
+class AccelerationCapabilitiesHandler;
+
+// The preset panel under the file list: six tabs (Popular, Devices, Video, Audio, Images, Users)
+// of tiles, a search field with a popup of matching presets, a popup of a group's presets above
+// its tile, and the current preset item that describes the chosen preset to the rest of the
+// program. What the lists hold is the presets controller's business; this widget draws, filters,
+// places the popups and reports clicks.
 class PresetsWidget : public QWidget {
     Q_OBJECT
 public:
+    enum Tab { PopularTab = 0, DevicesTab = 1, VideoTab = 2, AudioTab = 3, ImagesTab = 4, UsersTab = 5, NoTab = 6 };
+
+    static constexpr int PresetIdRole = 257;
+    static constexpr int GroupTagRole = 258;
     static constexpr int PresetNameRole = 259;
     static constexpr int PresetIconRole = 260;
-    static constexpr int PresetIdRole = Qt::UserRole;
-
-    struct Entry {
-        QString id;
-        QString name;
-        QIcon icon;
-    };
+    static constexpr int ListKindRole = 263;
+    static constexpr int FormatNameRole = 264;
+    static constexpr int TagsRole = 265;
+    static constexpr int GroupMarkRole = 274;
 
     explicit PresetsWidget(QWidget* parent = nullptr);
     ~PresetsWidget() override;
 
-    void SetPresets(const std::vector<Entry>& entries);
-    // Selects the tile of that preset without telling anyone; false when there is none.
-    bool SetCurrentPresetId(const QString& id);
+    // Throws std::invalid_argument for a null storage.
+    void Initialize(boost::intrusive_ptr<ClientAPI::PresetStorage> storage);
+
+    // The list of a tab, null for any other number.
+    QListWidget* GetListWidget(int tab) const;
+    // The Popular list.
+    QListWidget* GetList() const { return GetListWidget(PopularTab); }
+    QListWidget* GetSearchList() const { return m_searchList; }
+    QListWidget* GetGroupList() const { return m_groupList; }
+    QLineEdit* GetSearchField() const { return m_search; }
+    int GetCurrentTab() const;
+    void SetCurrentTab(int tab);
+
+    // A new current preset item for the preset, announced through CurrentPresetChanged.
+    void SetCurrentPreset(const Conf::IPresetPtr& preset, int listKind);
+    QListWidgetItem* GetCurrentItem() const { return m_currentItem; }
     QString GetCurrentPresetId() const;
-    QListWidgetItem* GetCurrentItem() const;
-    QListWidget* GetList() const { return m_list; }
+    void SelectPresetItem(const Conf::IPresetPtr& preset);
+    void MarkCurrentGroup(const std::string& tag, int tab);
+    // Opens the popup of a group's presets above the group tile (groupRect in the visible list).
+    void ShowGroupPresets(const std::vector<std::string>& ids, const QRect& groupRect);
+
+    // Marks the acceleration of the presets in every list; the conversion core's reports reach
+    // the lists through this handler.
+    AccelerationCapabilitiesHandler* GetAccelerationCapabilitiesHandler() const { return m_acceleration; }
+    void UpdateAccelerationMarks();
+
+    // Asked before a user preset is deleted; true goes ahead. The default asks with a message box.
+    void SetDeleteConfirmation(std::function<bool(const QString& name)> confirm);
+    // Deletes the selected user preset of the Users tab, after asking.
+    void DeleteSelectedUserPreset();
+
+    // The first item of the list whose data in the role equals value; null when none.
+    static QListWidgetItem* FindItem(QListWidget* list, const QString& value, int role);
+
     QSize sizeHint() const override;
 
 public slots:
+    void UpdateUserPresetsTab();
+    void ClearSelection();
     // Shows the current preset again (after a status change took the selection away).
     void SelectCurrentPreset();
+    void FilterSearchList(const QString& text);
 
 signals:
     void CurrentPresetChanged(QListWidgetItem* item);
+    void TabIndexChanged(int tab);
+    void GroupItemActivated(QListWidgetItem* item);
+    void NeedToRefillPresets();
     // The user picked a preset.
     void PresetIsChosen();
+    void RemoveFromFeaturedClicked(const std::string& presetId);
+    void DevicesTabClicked(int tab);
+    void DeviceDetectButtonClicked(bool showMessageAnyway);
+    // The user asks for a preset of their own.
+    void NewPresetClicked();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void OnPresetItemActivated(QListWidgetItem* item);
+    void OnGroupItemActivated(QListWidgetItem* item);
+    void OnTabGroupClicked(int tab);
+    void OnShowItemContextMenu(const QPoint& pos);
+    void UpdateScrollButtonsEnabled();
 
 private:
-    QListWidget* m_list;
-    QString m_currentId;
+    QListWidget* GetCurrentListWidget() const;
+    void SetGroupMark(const std::string& tag, int tab, bool value);
+    void PlacePopup(QWidget* popup, const QPoint& topLeft, const QPoint& topRight, int height);
+    void Retranslate();
+
+    QList<QListWidget*> m_lists;
+    QList<QToolButton*> m_tabButtons;
+    QListWidget* m_groupList;
+    QListWidget* m_searchList;
+    QListWidgetItem* m_lastGroupItem = nullptr;
+    std::string m_markedTag;
+    int m_markedTab = NoTab;
+    QButtonGroup* m_tabGroup;
+    QLineEdit* m_search;
+    QPushButton* m_clearSearchButton;
+    QPushButton* m_deviceDetectButton;
+    QPushButton* m_newPresetButton;
+    QPushButton* m_scrollLeftButton;
+    QPushButton* m_scrollRightButton;
+    QStackedWidget* m_stack;
+    QTimer* m_searchTimer;
+    boost::intrusive_ptr<ClientAPI::PresetStorage> m_storage;
+    QListWidgetItem* m_currentItem = nullptr;
+    std::function<bool(const QString&)> m_confirmDelete;
+    AccelerationCapabilitiesHandler* m_acceleration;
 };
 
 } // namespace Zelmar

@@ -2,6 +2,7 @@
 
 #include "FileList/PresetCodecSettings.h"
 #include "QualityEditor/QualityLevel.h"
+#include "QualityEditor/Video/VideoQualityController.h"
 #include "media/FormatConfig/FormatFunctions.h"
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/OstrelCore/DataItem.h"
@@ -40,7 +41,15 @@ int GetItemQualityLevel(IDataItemSourceChangeable& source, std::uint32_t itemUid
         }
         const std::string mode = trimmed.HasBitrateMode() ? trimmed.GetBitrateMode() : settings.GetBitrateMode();
         if (mode == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR) {
-            const int quality = trimmed.GetVBRQuality().value_or(settings.GetVBRQuality().value_or(DefaultVBRQuality));
+            // Without a stored quality the editor starts from the codec's own default: the row
+            // must name the level the editor then shows.
+            const Core::Property codec = trimmed.GetMainStreamEncoderSettings();
+            const auto& defaults = DefaultVBRQualityTable();
+            const auto entry = codec.ChildExists(Conf::IFormatCodec::TAG_CODEC_ID)
+                ? defaults.find(codec.Child(Conf::IFormatCodec::TAG_CODEC_ID).GetString())
+                : defaults.end();
+            const int fallback = entry != defaults.end() ? entry->second : DefaultVBRQuality;
+            const int quality = trimmed.GetVBRQuality().value_or(settings.GetVBRQuality().value_or(fallback));
             return GetVBRQualityLevel(quality);
         }
         const std::int64_t bitrate = item->GetOutputBitrate(trimmed, true).upper;

@@ -15,7 +15,7 @@ void MainWindowStatistics::CountFilesRemoved()
 
 void MainWindowStatistics::SetFileRemovalOption(int way)
 {
-    if (m_removalWay == 0) {
+    if (m_removalWay == RemovalWayNone) {
         m_removalWay = way;
     }
 }
@@ -42,8 +42,10 @@ std::map<std::string, std::string> MainWindowStatistics::TakeProperties()
     if (m_filesRemoved > 0) {
         properties["FILES_REMOVED"] = std::to_string(m_filesRemoved);
     }
-    if (m_removalWay == RemoveByCloseButton) {
-        properties["FILE_REMOVAL_OPTION"] = "REMOVE_BY_CLOSE_BUTTON";
+    static const char* const names[] = { "REMOVE_BY_HOTKEY", "REMOVE_BY_CLOSE_BUTTON", "REMOVE_SELECTED",
+        "REMOVE_FROM_CONTEXT_MENU", "REMOVE_ALL_FROM_CONTEXT_MENU" };
+    if (m_removalWay >= 0 && m_removalWay < int(sizeof(names) / sizeof(names[0]))) {
+        properties["FILE_REMOVAL_OPTION"] = names[m_removalWay];
     }
     *this = MainWindowStatistics();
     return properties;

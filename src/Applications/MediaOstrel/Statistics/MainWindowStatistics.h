@@ -10,7 +10,14 @@ namespace Zelmar::Ostrel {
 // made. The statistics sender takes the values with TakeProperties. GUI thread only.
 class MainWindowStatistics {
 public:
-    enum RemovalWay { RemoveByCloseButton = 1 };
+    enum RemovalWay {
+        RemovalWayNone = -1,
+        RemoveByHotkey = 0,
+        RemoveByCloseButton = 1,
+        RemoveSelected = 2,
+        RemoveFromContextMenu = 3,
+        RemoveAllFromContextMenu = 4,
+    };
 
     static MainWindowStatistics& GetInstance();
 
@@ -32,7 +39,8 @@ private:
     int m_selectAllChecked = 0;
     int m_selectAllUnchecked = 0;
     int m_filesRemoved = 0;
-    int m_removalWay = 0;
+    // The hotkey's way is 0, so "nothing recorded yet" needs a value of its own.
+    int m_removalWay = RemovalWayNone;
 };
 
 } // namespace Zelmar::Ostrel

@@ -61,7 +61,7 @@ WatchFolderMode::~WatchFolderMode()
     m_engine->Enable(false);
     m_engine->Detach();
     if (m_window.GetTrayIcon().contextMenu() == m_trayMenu.get()) {
-        m_window.GetTrayIcon().setContextMenu(nullptr);
+        m_window.GetTrayIcon().setContextMenu(m_windowTrayMenu.data());
     }
     delete m_dialog.data();
 }
@@ -98,7 +98,6 @@ void WatchFolderMode::BuildTrayMenu()
     for (QAction* action : { m_logAction, m_settingsAction, m_openAction }) {
         action->setVisible(false);
     }
-    m_window.GetTrayIcon().setContextMenu(m_trayMenu.get());
 }
 
 void WatchFolderMode::OnEnableRequested()
@@ -125,6 +124,14 @@ void WatchFolderMode::OnEnabled(bool enabled)
     }
     for (QAction* action : { m_logAction, m_settingsAction, m_openAction }) {
         action->setVisible(enabled);
+    }
+    // While the mode runs the tray offers its menu; the window's comes back afterwards.
+    QSystemTrayIcon& tray = m_window.GetTrayIcon();
+    if (enabled && tray.contextMenu() != m_trayMenu.get()) {
+        m_windowTrayMenu = tray.contextMenu();
+        tray.setContextMenu(m_trayMenu.get());
+    } else if (!enabled && tray.contextMenu() == m_trayMenu.get()) {
+        tray.setContextMenu(m_windowTrayMenu.data());
     }
     m_window.OnWatchFolderEnabled(enabled);
     if (enabled) {

@@ -57,6 +57,8 @@ private:
     std::unique_ptr<WatchFolder::WatchFolder> m_engine;
     QPointer<WatchFolderSettingsDialog> m_dialog;
     std::unique_ptr<QMenu> m_trayMenu;
+    // The window's own tray menu, given back when the mode ends.
+    QPointer<QMenu> m_windowTrayMenu;
     QAction* m_logAction = nullptr;
     QAction* m_settingsAction = nullptr;
     QAction* m_openAction = nullptr;

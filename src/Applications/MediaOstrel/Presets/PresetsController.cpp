@@ -1,0 +1,184 @@
+#include "Presets/PresetsController.h"
+
+#include "Presets/CustomPresetDialog.h"
+#include "Presets/PresetsWidget.h"
+#include "media/OstrelCore/Settings.h"
+
+#include <QListWidget>
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <glog/logging.h>
+
+namespace Zelmar {
+
+PresetsController::CatalogueFiles PresetsController::DefaultCatalogueFiles()
+{
+    return { Settings::StandardPresetsPath(), Settings::UserPresetsPath() };
+}
+
+PresetsController::PresetsController(PresetsWidget* widget, boost::intrusive_ptr<ClientAPI::PresetStorage> storage,
+    std::shared_ptr<App::ISettingsManager> settings, CatalogueFiles files)
+    : m_widget(widget)
+    , m_storage(storage)
+    , m_files(std::move(files))
+    , m_filler(storage, std::move(settings))
+{
+    m_widget->Initialize(m_storage);
+    m_storage->GetEventPublisher().AddObserver(this);
+    connect(m_widget, &PresetsWidget::GroupItemActivated, this, &PresetsController::OnGroupItemActivated);
+    connect(m_widget, &PresetsWidget::RemoveFromFeaturedClicked, this, &PresetsController::OnRemoveFromFeatured);
+    connect(m_widget, &PresetsWidget::CurrentPresetChanged, this, &PresetsController::OnCurrentPresetChanged);
+    connect(m_widget, &PresetsWidget::NeedToRefillPresets, this, &PresetsController::FillAllPresets);
+    connect(m_widget, &PresetsWidget::NewPresetClicked, this, &PresetsController::OpenCustomPresetDialog);
+}
+
+PresetsController::~PresetsController()
+{
+    m_storage->GetEventPublisher().RemoveObserver(this);
+    const QString current = m_widget ? m_widget->GetCurrentPresetId() : QString();
+    if (!current.isEmpty()) {
+        m_filler.History().SetLastUsedPresetId(current.toStdString());
+    }
+}
+
+const PresetsFiller::GroupMap& PresetsController::GetGroups(int tab) const
+{
+    static const PresetsFiller::GroupMap none;
+    return tab >= 0 && tab < static_cast<int>(m_groups.size()) ? m_groups[tab] : none;
+}
+
+void PresetsController::FillAllPresets()
+{
+    if (m_filling || !m_widget) {
+        return;
+    }
+    m_filling = true;
+    try {
+        m_filler.FillRecentPresets(m_widget->GetListWidget(PresetsWidget::PopularTab), {});
+        const auto all = [](const std::string&) { return true; };
+        m_filler.FillTabList(m_widget->GetListWidget(PresetsWidget::DevicesTab), m_groups[PresetsWidget::DevicesTab],
+            PresetsWidget::DevicesTab, all);
+        m_filler.FillTabList(m_widget->GetListWidget(PresetsWidget::VideoTab), m_groups[PresetsWidget::VideoTab],
+            PresetsWidget::VideoTab, &PresetsFiller::IsVideoGroup);
+        m_filler.FillTabList(m_widget->GetListWidget(PresetsWidget::AudioTab), m_groups[PresetsWidget::AudioTab],
+            PresetsWidget::AudioTab, &PresetsFiller::IsAudioGroup);
+        m_filler.FillTabList(m_widget->GetListWidget(PresetsWidget::ImagesTab), m_groups[PresetsWidget::ImagesTab],
+            PresetsWidget::ImagesTab, all);
+        m_filler.FillTabList(m_widget->GetListWidget(PresetsWidget::UsersTab), m_groups[PresetsWidget::UsersTab],
+            PresetsWidget::UsersTab, all);
+        m_filler.FillGroupList(m_widget->GetSearchList(), m_storage->GetPresets());
+    } catch (const std::exception& e) {
+        // A broken preset ends this fill; what was filled so far stays usable.
+        LOG(ERROR) << "Cannot fill the preset lists: " << boost::diagnostic_information(e);
+    }
+    m_filling = false;
+    m_widget->UpdateUserPresetsTab();
+    m_widget->UpdateAccelerationMarks();
+    m_widget->SelectCurrentPreset();
+}
+
+void PresetsController::AddToHistory(const Conf::IPresetPtr& preset)
+{
+    if (!preset || !m_widget) {
+        return;
+    }
+    m_filler.History().AddPreset(preset->GetId());
+    m_filler.FillRecentPresets(m_widget->GetListWidget(PresetsWidget::PopularTab), {});
+    m_widget->UpdateAccelerationMarks();
+    m_widget->SelectCurrentPreset();
+}
+
+void PresetsController::OpenCustomPresetDialog()
+{
+    if (!m_widget) {
+        return;
+    }
+    CustomPresetDialog dialog(
+        m_storage, m_storage->GetPreset(m_widget->GetCurrentPresetId().toStdString()), m_widget->window());
+    if (dialog.exec() != QDialog::Accepted || !m_widget) {
+        return;
+    }
+    // The storage's notification has filled the Users tab; the new preset becomes the current one.
+    if (const Conf::IPresetPtr created = m_storage->GetPreset(dialog.GetCreatedPreset()->GetId())) {
+        m_widget->SetCurrentPreset(created, PresetsWidget::UsersTab);
+        m_widget->SelectCurrentPreset();
+    }
+}
+
+void PresetsController::OnGroupItemActivated(QListWidgetItem* item)
+{
+    const int tab = m_widget->GetCurrentTab();
+    const auto& groups = GetGroups(tab);
+    const auto found = groups.find(item->data(PresetsWidget::GroupTagRole).toString().toStdString());
+    if (found == groups.end()) {
+        return;
+    }
+    QListWidget* list = m_widget->GetListWidget(tab);
+    m_widget->ShowGroupPresets(found->second, list->visualItemRect(item));
+}
+
+void PresetsController::OnRemoveFromFeatured(const std::string& id)
+{
+    if (!m_widget) {
+        return;
+    }
+    m_filler.History().RemovePreset(id);
+    m_filler.FillRecentPresets(m_widget->GetListWidget(PresetsWidget::PopularTab), {});
+    m_widget->UpdateAccelerationMarks();
+    m_widget->SelectCurrentPreset();
+}
+
+void PresetsController::OnCurrentPresetChanged(QListWidgetItem* item)
+{
+    if (!item) {
+        return;
+    }
+    // The group that holds the current preset stays marked on its tab.
+    const std::string id = item->data(PresetsWidget::PresetIdRole).toString().toStdString();
+    for (int tab = PresetsWidget::DevicesTab; tab <= PresetsWidget::ImagesTab; ++tab) {
+        for (const auto& [tag, ids] : m_groups[tab]) {
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+                m_widget->MarkCurrentGroup(tag, tab);
+                return;
+            }
+        }
+    }
+}
+
+void PresetsController::OnPresetAdded(const Conf::IPresetPtr&)
+{
+    Refill(false);
+}
+
+void PresetsController::OnPresetDeleted(const Conf::IPresetPtr&)
+{
+    Refill(true);
+}
+
+void PresetsController::Refill(bool deleted)
+{
+    if (m_filling) {
+        return;
+    }
+    m_filling = true;
+    try {
+        // The user file is written at once, so a user preset survives a crash; the reload gives
+        // every list the catalogue as it is now stored.
+        m_storage->SavePresets(ioPath(), m_files.user);
+        m_storage->LoadPresets(m_files.standard, m_files.user);
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Cannot store the user presets: " << boost::diagnostic_information(e);
+    }
+    m_filling = false;
+    if (!m_widget) {
+        return;
+    }
+    FillAllPresets();
+    if (deleted && !m_storage->GetPreset(m_widget->GetCurrentPresetId().toStdString())) {
+        emit CurrentPresetRemoved();
+    }
+    emit UserPresetsChanged();
+    m_widget->SetCurrentTab(PresetsWidget::UsersTab);
+}
+
+} // namespace Zelmar

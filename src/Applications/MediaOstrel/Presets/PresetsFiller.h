@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Presets/PresetsHistoryManager.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/MediaClient/PresetStorage.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace Zelmar {
+
+namespace App {
+class ISettingsManager;
+}
+
+// Fills the lists of the preset browser from the catalogue: the Popular tab with the presets the
+// user converted with and then the featured ones, the group tabs with one tile per group (the
+// group map says which presets open under each), the Users tab with the user's own presets and
+// the popup lists with one row per preset. Every fill starts by clearing its list.
+class PresetsFiller {
+public:
+    using GroupMap = std::map<std::string, std::vector<std::string>>;
+
+    PresetsFiller(
+        boost::intrusive_ptr<ClientAPI::PresetStorage> storage, std::shared_ptr<App::ISettingsManager> settings);
+
+    // The item of one preset; listKind is the tab it was chosen from (6 for none).
+    static QListWidgetItem* CreatePresetItem(const Conf::IPresetPtr& preset, const QString& name, int listKind);
+    static QListWidgetItem* CreateGroupItem(const std::string& tag, const QString& name);
+    static QIcon PresetIcon(const Conf::IPresetPtr& preset);
+
+    // The history, most recent first, then the given presets, then featured ones up to the limit.
+    void FillRecentPresets(QListWidget* list, std::vector<Conf::IPresetPtr> presets);
+    void AddFeaturedPresets(std::vector<Conf::IPresetPtr>& presets) const;
+    // Tabs 1 to 4 get group tiles and a fresh group map; tab 5 gets the user presets and leaves
+    // the map alone.
+    void FillTabList(
+        QListWidget* list, GroupMap& groups, int tab, const std::function<bool(const std::string&)>& acceptGroup);
+    void FillGroupList(QListWidget* list, const std::vector<Conf::IPresetPtr>& presets);
+
+    PresetsHistoryManager& History() { return m_history; }
+
+    // Group tags shown on the Video and Audio tabs: those that begin with one of these prefixes.
+    static bool IsVideoGroup(const std::string& tag);
+    static bool IsAudioGroup(const std::string& tag);
+
+private:
+    int FeaturedLength() const;
+
+    boost::intrusive_ptr<ClientAPI::PresetStorage> m_storage;
+    std::shared_ptr<App::ISettingsManager> m_settings;
+    PresetsHistoryManager m_history;
+};
+
+} // namespace Zelmar

@@ -1,0 +1,396 @@
+#include "QualityEditor/Video/VideoQualityController.h"
+
+#include "QualityEditor/QualityLevel.h"
+#include "QualityEditor/Video/VideoQualityEditorWidget.h"
+#include "base/Exception/Exception.h"
+#include "media/FormatHelpers/CreateDataHelper.h"
+#include "media/FormatConfig/FakeConstraintConsumer.h"
+#include "media/FormatConfig/IFormatCodec.h"
+#include "media/FormatConfig/IFormatCodecVideo.h"
+#include "media/FormatConfig/IFormatFile.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/OstrelCoreFormats.h"
+
+#include <glog/logging.h>
+
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+namespace Zelmar {
+namespace Ostrel {
+
+namespace {
+
+constexpr std::uint64_t VideoMinimumBitrate = 100000;
+constexpr std::uint64_t VideoMaximumBitrate = 65000000;
+constexpr std::uint64_t AudioMinimumBitrate = 64000;
+constexpr std::uint64_t AudioMaximumBitrate = 320000;
+
+bool IsVBRPreset(const TrimmedPreset& preset)
+{
+    return preset.GetBitrateMode() == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR;
+}
+
+std::string MainCodecId(const TrimmedPreset& preset)
+{
+    const Core::Property codec = preset.GetMainStreamEncoderSettings();
+    return codec.ChildExists(Conf::IFormatCodec::TAG_CODEC_ID)
+        ? codec.Child(Conf::IFormatCodec::TAG_CODEC_ID).GetString()
+        : std::string();
+}
+
+std::uint64_t Upper(const ClientAPI::BitrateRange& range)
+{
+    return range.upper > 0 ? std::uint64_t(range.upper) : 0u;
+}
+
+} // namespace
+
+const std::map<std::string, int>& DefaultVBRQualityTable()
+{
+    static const std::map<std::string, int> table {
+        { Conf::IFormatCodecVideo::CODEC_ID_H264, ScaleToVBRQuality(18) },
+        { Conf::IFormatCodecVideo::CODEC_ID_VP8, ScaleToVBRQuality(4) },
+        { Conf::IFormatCodecVideo::CODEC_ID_FLV1, ScaleToVBRQuality(8) },
+        { Conf::IFormatCodecVideo::CODEC_ID_MPEG4, ScaleToVBRQuality(12) },
+        { Conf::IFormatCodecVideo::CODEC_ID_MPEG1VIDEO, ScaleToVBRQuality(12) },
+        { Conf::IFormatCodecVideo::CODEC_ID_MPEG2VIDEO, ScaleToVBRQuality(12) },
+    };
+    return table;
+}
+
+VideoQualityController::VideoQualityController(IDataItemSourceChangeable* source, QObject* parent)
+    : QObject(parent)
+    , m_source(source)
+{
+}
+
+VideoQualityController::~VideoQualityController() = default;
+
+void VideoQualityController::SetItem(std::uint32_t itemUid)
+{
+    m_item = m_source ? m_source->GetItem(itemUid) : nullptr;
+    if (!m_item) {
+        LOG(ERROR) << "Data item with uid " << itemUid << " is ivalid";
+        return;
+    }
+    m_vbrQuality = DefaultVBRQuality;
+    m_referenceBitrate = m_outputBitrate = m_minimumBitrate = m_maximumBitrate = 0;
+    m_fileSize = m_minimumSize = m_maximumSize = 0;
+    m_applyToAll = false;
+    m_preset = m_item->GetTrimmedPreset();
+    Load(boost::none);
+}
+
+void VideoQualityController::Load(boost::optional<BitrateType> requested)
+{
+    if (!m_item) {
+        return;
+    }
+    try {
+        const bool hasVideo = !m_item->GetVideoStreamsInfo().empty() && m_preset.videoStreams.Count() > 0;
+        const bool hasAudio = !m_item->GetAudioStreamsInfo().empty() && m_preset.audioStreams.Count() > 0;
+        m_hasStreams = hasVideo || hasAudio;
+        m_duration = m_item->GetDestinationDuration(true);
+        if (m_duration == 0) {
+            return;
+        }
+        const bool presetIsVBR = IsVBRPreset(m_preset);
+        const std::string codec = MainCodecId(m_preset);
+        if (m_hasStreams) {
+            const std::string& format = m_preset.formatId;
+            m_bitrateEditable = format != Conf::IFormatFile::FORMAT_GIF
+                && !OstrelCore::IsImageFormat(format, Conf::ExcludeAnimatedImages) && m_preset.HasBitrateMode();
+        }
+        TrimmedPreset automatic = m_preset;
+        automatic.SetAutoBitrate();
+        m_referenceBitrate = Upper(m_item->GetOutputBitrate(automatic, true));
+        m_outputBitrate = Upper(m_item->GetOutputBitrate(m_item->GetTrimmedPreset(), true));
+        if (m_outputBitrate != 0 && m_hasStreams) {
+            const auto& table = DefaultVBRQualityTable();
+            const auto entry = table.find(codec);
+            m_vbrQuality = m_preset.GetVBRQuality() ? *m_preset.GetVBRQuality()
+                : entry != table.end()              ? entry->second
+                                                    : DefaultVBRQuality;
+            UpdateBitrateLimits();
+            const std::uint64_t total = Upper(m_item->GetOutputBitrate(m_preset, false));
+            const std::uint64_t main = Upper(m_item->GetOutputBitrate(m_preset, true));
+            m_otherStreamsSize = BitrateToSize(total > main ? total - main : 0, m_duration);
+            m_minimumSize = m_otherStreamsSize + BitrateToSize(m_minimumBitrate, m_duration);
+            m_maximumSize = m_otherStreamsSize + BitrateToSize(m_maximumBitrate, m_duration);
+            m_fileSize = BitrateToSize(total, m_duration);
+            m_vbrAvailable = entry != table.end();
+            if (m_vbrAvailable) {
+                m_bitrateType = requested ? *requested : presetIsVBR ? BitrateType::VBR : BitrateType::CBR;
+            } else {
+                m_bitrateType = BitrateType::CBR;
+            }
+        }
+        UpdateEditor();
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "An exception has been caught while loading bitrate information. Output file size slider "
+                      "will be inaccessible. Details: "
+                   << DiagnosticText(e);
+    }
+}
+
+void VideoQualityController::UpdateBitrateLimits()
+{
+    if (!m_item || !m_hasStreams || !m_bitrateEditable) {
+        return;
+    }
+    const bool video = m_preset.videoStreams.Count() > 0;
+    bool found = false;
+    std::uint64_t minimum = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t maximum = 0;
+    try {
+        const auto helper = Conf::CreateDataHelper(
+            video ? Conf::IPreset::KEY_FILTER_VIDEO_CODEC : Conf::IPreset::KEY_FILTER_AUDIO_CODEC,
+            MainCodecId(m_preset));
+        const auto constraints = helper ? helper->GetConstraints() : Conf::IDataHelper::Constraints();
+        const auto constraint = constraints.find(Conf::IFormatCodec::TAG_BITRATE);
+        if (constraint != constraints.end() && constraint->second) {
+            const auto consumer = Conf::FakeConstraintConsumer::Create();
+            constraint->second->Export(*consumer);
+            const Core::Property& values = consumer->GetResult();
+            for (std::size_t i = 0; i < values.Count(); ++i) {
+                const std::uint64_t v = std::uint64_t(values.Child(i).GetInt64());
+                minimum = std::min(minimum, v);
+                maximum = std::max(maximum, v);
+            }
+            found = values.Count() > 0 && maximum > minimum;
+        }
+    } catch (const std::invalid_argument&) {
+        // A codec this build cannot encode has no list; the general range stands.
+    }
+    if (!found) {
+        minimum = video ? VideoMinimumBitrate : AudioMinimumBitrate;
+        maximum = video ? VideoMaximumBitrate : AudioMaximumBitrate;
+    }
+    std::uint64_t cap = VideoMaximumBitrate;
+    if (m_referenceBitrate > VideoMaximumBitrate) {
+        cap = std::uint64_t(double(m_referenceBitrate) * 1.2);
+    }
+    maximum = std::min(maximum, cap);
+    m_minimumBitrate = minimum;
+    m_maximumBitrate = maximum;
+    // The slider's middle is the reference: it must lie inside the range.
+    if (m_referenceBitrate == m_minimumBitrate || m_referenceBitrate == m_maximumBitrate) {
+        m_referenceBitrate = (m_minimumBitrate + m_maximumBitrate) / 2;
+    }
+}
+
+void VideoQualityController::SetBitrate(std::uint64_t bitrate)
+{
+    if (!m_item) {
+        return;
+    }
+    const std::uint64_t v = std::max(m_minimumBitrate, std::min(bitrate, m_maximumBitrate));
+    m_outputBitrate = v;
+    m_fileSize = BitrateToSize(v, m_duration) + m_otherStreamsSize;
+    m_preset.SetCBR(std::int64_t(v));
+    UpdateEditorValues();
+}
+
+void VideoQualityController::SetFileSize(std::uint64_t size)
+{
+    if (!m_item) {
+        return;
+    }
+    const std::uint64_t v = std::max(m_minimumSize, std::min(size, m_maximumSize));
+    m_fileSize = v;
+    // The other streams keep their rate: only what is left is the main stream's.
+    m_outputBitrate = SizeToBitrate(v > m_otherStreamsSize ? v - m_otherStreamsSize : 0, m_duration);
+    m_preset.SetCBR(std::int64_t(m_outputBitrate));
+    UpdateEditorValues();
+}
+
+void VideoQualityController::SetBitrateType(BitrateType type)
+{
+    if (!m_item || type == m_bitrateType || (type == BitrateType::VBR && !m_vbrAvailable)) {
+        return;
+    }
+    m_bitrateType = type;
+    if (type == BitrateType::CBR) {
+        SetBitrate(m_outputBitrate);
+    } else {
+        m_preset.SetVBR(VBRQualityToScale(m_vbrQuality));
+        m_preset.SetVBRQuality(m_vbrQuality);
+        UpdateEditorValues();
+    }
+    if (m_editor) {
+        UpdateEditorValues();
+        m_editor->SetBitrateType(type);
+    }
+    emit BitrateTypeChanged(int(m_bitrateType));
+}
+
+void VideoQualityController::SetVBRQuality(int quality)
+{
+    if (!m_item) {
+        return;
+    }
+    m_vbrQuality = quality;
+    m_preset.SetVBR(VBRQualityToScale(quality));
+    m_preset.SetVBRQuality(quality);
+    UpdateEditorValues();
+}
+
+void VideoQualityController::SetApplyToAll(bool applyToAll)
+{
+    m_applyToAll = applyToAll;
+}
+
+void VideoQualityController::SetPreviewClipDuration(avTime duration)
+{
+    m_previewClipDuration = duration;
+    if (m_editor) {
+        m_editor->SetApplyEnabled(ApplyAndResetEnabled());
+        m_editor->SetResetEnabled(ApplyAndResetEnabled());
+    }
+}
+
+void VideoQualityController::RequestPreviewClip()
+{
+    if (m_item) {
+        emit PreviewClipRequested(m_item->GetUid(), m_previewClipDuration);
+    }
+}
+
+void VideoQualityController::SetPreviewProgress(Progress progress)
+{
+    if (m_editor) {
+        m_editor->SetPreviewProgress(progress);
+    }
+}
+
+void VideoQualityController::SetPreviewInProgress(bool inProgress)
+{
+    if (m_editor) {
+        m_editor->SetPreviewInProgress(inProgress);
+    }
+}
+
+void VideoQualityController::Reset()
+{
+    if (!m_item) {
+        return;
+    }
+    m_preset.ResetBitrateSettings();
+    // An item removed while the editor was open is not written any more.
+    if (m_source && m_source->GetItem(m_item->GetUid()) == m_item) {
+        m_item->SetTrimmedPreset(m_preset);
+        m_source->NotifyItemChanged(m_item->GetUid());
+    }
+    m_previewClipDuration = DefaultPreviewClipDuration;
+    m_applyToAll = false;
+    Load(IsVBRPreset(m_preset) ? BitrateType::VBR : BitrateType::CBR);
+}
+
+void VideoQualityController::Apply()
+{
+    if (!m_item || !m_hasStreams || !m_bitrateEditable || !m_preset.modified) {
+        return;
+    }
+    if (!m_source || m_source->GetItem(m_item->GetUid()) != m_item) {
+        return;
+    }
+    m_item->SetTrimmedPreset(m_preset);
+    m_source->NotifyItemChanged(m_item->GetUid());
+    if (m_applyToAll) {
+        emit ApplyBitrateToAll(m_item->GetUid());
+    }
+}
+
+int VideoQualityController::GetQualityLevel()
+{
+    if (!m_item || m_referenceBitrate == 0) {
+        return QualityLevelUndefined;
+    }
+    if (m_item->GetTranscodingFeatures() == TranscodingFeaturesHyperpass && !m_preset.modified) {
+        return QualityLevelOriginal;
+    }
+    if (m_bitrateType == BitrateType::VBR) {
+        return GetVBRQualityLevel(m_vbrQuality);
+    }
+    return GetCBRQualityLevel(m_outputBitrate, m_referenceBitrate);
+}
+
+void VideoQualityController::SetEditor(QSharedPointer<VideoQualityEditorWidget> editor)
+{
+    if (m_editor) {
+        disconnect(m_editor.data(), nullptr, this, nullptr);
+        disconnect(this, nullptr, m_editor.data(), nullptr);
+    }
+    m_editor = editor;
+    if (!m_editor) {
+        return;
+    }
+    UpdateEditor();
+    VideoQualityEditorWidget* e = m_editor.data();
+    connect(e, &VideoQualityEditorWidget::BitrateTypeChanged, this,
+        [this](int type) { SetBitrateType(BitrateType(type)); });
+    connect(e, &VideoQualityEditorWidget::BitrateEdited, this, &VideoQualityController::SetBitrate);
+    connect(e, &VideoQualityEditorWidget::FileSizeEdited, this, &VideoQualityController::SetFileSize);
+    connect(e, &VideoQualityEditorWidget::VBRQualityEdited, this, &VideoQualityController::SetVBRQuality);
+    connect(e, &VideoQualityEditorWidget::ApplyToAllChanged, this, &VideoQualityController::SetApplyToAll);
+    connect(e, &VideoQualityEditorWidget::Accepted, this, [this] { static_cast<IQualityController*>(this)->Apply(); });
+    connect(e, &VideoQualityEditorWidget::Reset, this, &VideoQualityController::Reset);
+    connect(e, &VideoQualityEditorWidget::PreviewClipDurationChanged, this,
+        &VideoQualityController::SetPreviewClipDuration);
+    connect(e, &VideoQualityEditorWidget::PreviewClipRequested, this, &VideoQualityController::RequestPreviewClip);
+    connect(e, &VideoQualityEditorWidget::PreviewClipAborted, this, &VideoQualityController::PreviewClipAborted);
+}
+
+void VideoQualityController::UpdateEditor()
+{
+    if (!m_item || !m_editor) {
+        return;
+    }
+    const QSignalBlocker blocker(m_editor.data());
+    if (m_hasStreams && m_bitrateEditable) {
+        m_editor->SetEditable(true, false);
+        // A source whose rate lies outside the range (a tiny clip below the lowest rate) would leave
+        // most of the slider mapped beyond the range's end, where every position gives the same
+        // clamped rate: its middle then stands for the middle of the range. The level still
+        // compares with the real reference.
+        const bool inside = m_referenceBitrate > m_minimumBitrate && m_referenceBitrate < m_maximumBitrate;
+        const std::uint64_t sliderReference
+            = inside ? m_referenceBitrate : m_minimumBitrate + (m_maximumBitrate - m_minimumBitrate) / 2;
+        m_editor->SetBitrateRange(m_outputBitrate, m_minimumBitrate, m_maximumBitrate, sliderReference);
+        m_editor->SetFileSizeRange(m_minimumSize, m_maximumSize);
+        m_editor->SetBitrateType(m_bitrateType);
+        m_editor->SetApplyToAll(m_applyToAll);
+        m_editor->SetBitrateTypeEnabled(m_vbrAvailable);
+        m_editor->SetPreviewRange(DefaultPreviewClipDuration, std::max(m_duration, DefaultPreviewClipDuration));
+        m_editor->SetPreviewDuration(m_previewClipDuration);
+        UpdateEditorValues();
+    } else {
+        m_editor->SetEditable(false, m_hasStreams);
+    }
+}
+
+void VideoQualityController::UpdateEditorValues()
+{
+    if (!m_item || !m_editor) {
+        return;
+    }
+    m_editor->SetBitrate(m_outputBitrate);
+    m_editor->SetFileSize(m_fileSize);
+    m_editor->SetVBRQuality(m_vbrQuality);
+    m_editor->SetQualityLevel(GetQualityLevel());
+    m_editor->SetApplyEnabled(ApplyAndResetEnabled());
+    m_editor->SetResetEnabled(ApplyAndResetEnabled());
+}
+
+bool VideoQualityController::ApplyAndResetEnabled() const
+{
+    return m_preset.modified || m_previewClipDuration != DefaultPreviewClipDuration;
+}
+
+} // namespace Ostrel
+} // namespace Zelmar

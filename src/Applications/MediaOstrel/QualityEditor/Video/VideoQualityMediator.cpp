@@ -1,0 +1,51 @@
+#include "QualityEditor/Video/VideoQualityMediator.h"
+
+#include "QualityEditor/Video/VideoQualityController.h"
+#include "QualityEditor/Video/VideoQualityEditorWidget.h"
+
+#include <QMetaMethod>
+
+namespace Zelmar {
+namespace Ostrel {
+
+namespace {
+
+// The receiver (the window, or the list that hosts the editor) need not offer every signal.
+void ConnectIfOffered(QObject* sender, const char* signal, QObject* receiver, const char* method)
+{
+    if (!sender || !receiver) {
+        return;
+    }
+    const int signalIndex = sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal));
+    const int methodIndex = receiver->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(method));
+    if (signalIndex < 0 || methodIndex < 0) {
+        return;
+    }
+    QObject::connect(sender, sender->metaObject()->method(signalIndex), receiver,
+        receiver->metaObject()->method(methodIndex));
+}
+
+} // namespace
+
+VideoQualityMediator::VideoQualityMediator(std::shared_ptr<VideoQualityController> controller,
+    QSharedPointer<VideoQualityEditorWidget> editor, QObject* receiver)
+    : m_controller(std::move(controller))
+    , m_editor(std::move(editor))
+{
+    m_controller->SetEditor(m_editor);
+    VideoQualityController* c = m_controller.get();
+    ConnectIfOffered(receiver, "PreviewClipProgressUpdated(Zelmar::Progress)", c, "SetPreviewProgress(Zelmar::Progress)");
+    ConnectIfOffered(receiver, "PreviewClipStatusUpdated(bool)", c, "SetPreviewInProgress(bool)");
+    ConnectIfOffered(c, "ApplyBitrateToAll(uint32_t)", receiver, "ApplyBitrateToAll(uint32_t)");
+    ConnectIfOffered(c, "PreviewClipAborted()", receiver, "PreviewClipAborted()");
+    ConnectIfOffered(c, "PreviewClipRequested(uint32_t,qint64)", receiver, "PreviewClipRequested(uint32_t,qint64)");
+    ConnectIfOffered(c, "BitrateTypeChanged(int)", receiver, "BitrateTypeChanged(int)");
+}
+
+VideoQualityMediator::~VideoQualityMediator()
+{
+    m_controller->SetEditor({});
+}
+
+} // namespace Ostrel
+} // namespace Zelmar

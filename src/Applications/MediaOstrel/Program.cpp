@@ -20,6 +20,7 @@
 #include "OstrelApplication.h"
 #include "SettingsInitialization.h"
 #include "StartupSequence.h"
+#include "WatchFolder/WatchFolderMode.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "components/Items/AddItemControlProxy.h"
 #include "components/Items/ItemCollectionViewProxy.h"
@@ -236,6 +237,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     std::unique_ptr<Mediator> mediator;
     std::shared_ptr<PresetsTabSwitcher> presetsController;
     std::unique_ptr<ReceivedFilesAdder> receivedFiles;
+    std::unique_ptr<WatchFolderMode> watchFolder;
     {
         Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
         try {
@@ -330,6 +332,11 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                     ipcController->SetPresetsController(presetsController);
                     ipcController->StartCommunication();
                 }
+                // The watch-folder mode: started by the key below or later from the window.
+                if (TranscoderMediator* transcoderMediator = mediator->GetTranscoderMediator()) {
+                    watchFolder = std::make_unique<WatchFolderMode>(
+                        *mainWindow, *transcoderMediator, model, application.GetSettingsManager());
+                }
 
                 const LaunchArguments arguments = ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey);
                 if (!arguments.files.isEmpty()) {
@@ -396,6 +403,8 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
             receivedFiles.reset();
         }
         // The mediator stops a running batch and saves the window's state before the window goes.
+        // The watch folder stops its batch and leaves the model before the mediator goes.
+        watchFolder.reset();
         mediator.reset();
         mainWindow.reset();
         FileStorageHolder::Instance().Reset();

@@ -1097,6 +1097,28 @@ void MainForm::UpdateTrayIcon(int percent)
     }
 }
 
+void MainForm::OnWatchFolderEnabled(bool enabled)
+{
+    m_watchFolderMode = enabled;
+    if (!enabled) {
+        return;
+    }
+    if (m_ui->resume->isVisible()) {
+        // A paused batch would hold the watch folder up for good.
+        m_ui->resume->hide();
+        m_ui->pause->show();
+        emit ConvertResumeClicked();
+    }
+    m_backgroundTooltipTimer.stop();
+    // Without a system tray the window still hides: the mode runs unattended all the same.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_trayIcon.show();
+    }
+    UpdateTrayIcon(m_progress.percent);
+    hide();
+    UpdateTrayIcon(0);
+}
+
 void MainForm::InitTrayMenu()
 {
     delete m_trayMenu;

@@ -131,6 +131,8 @@ public:
     void SaveWindowState();
     bool IsInterfaceBlocked() const { return m_interfaceBlocked; }
     QTimer& GetRemainingTimeTimer() { return m_remainingTimeTimer; }
+    QSystemTrayIcon& GetTrayIcon() { return m_trayIcon; }
+    bool IsWatchFolderMode() const { return m_watchFolderMode; }
 
     // The filter of the open-files dialog for these format groups.
     QString MakeMediaFileFilter(const std::vector<std::string>& groups) const;
@@ -215,6 +217,9 @@ public slots:
     void OnConvertStartClicked();
     void AddFile(QString path);
     void ShowTrayMessage(QString title, QString text);
+    // The program runs as a watch folder (or no longer): the window goes to the tray and stays
+    // there after each batch.
+    void OnWatchFolderEnabled(bool enabled);
     void KickSelectionStatusTimer();
     void OnStartPlayback();
     void OnChangeTotalProgress(Zelmar::Progress progress);

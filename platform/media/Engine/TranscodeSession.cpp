@@ -21,6 +21,7 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -285,12 +286,23 @@ void TranscodeSession::LeaveOutEmptyStreams(bool video, const std::vector<size_t
         leaveOut(input.videoStream);
         input.videoStream = -1;
     }
+    RemoveAudioTracks(input, [&](size_t a) {
+        if (std::find(audioTracks.begin(), audioTracks.end(), a) == audioTracks.end()) {
+            return false;
+        }
+        leaveOut(input.audioStreams[a]);
+        return true;
+    });
+}
+
+void TranscodeSession::RemoveAudioTracks(JobInput& input, const std::function<bool(size_t)>& remove)
+{
+    // The languages and filter chains go by track, so they leave with their stream.
     std::vector<int> streams;
     std::vector<std::string> languages;
     std::vector<FilterChain> filters;
     for (size_t a = 0; a < input.audioStreams.size(); ++a) {
-        if (std::find(audioTracks.begin(), audioTracks.end(), a) != audioTracks.end()) {
-            leaveOut(input.audioStreams[a]);
+        if (remove(a)) {
             continue;
         }
         streams.push_back(input.audioStreams[a]);
@@ -301,9 +313,9 @@ void TranscodeSession::LeaveOutEmptyStreams(bool video, const std::vector<size_t
             filters.push_back(m_job.audioFilters[a]);
         }
     }
-    input.audioStreams = streams;
-    input.audioLanguages = languages;
-    m_job.audioFilters = filters;
+    input.audioStreams = std::move(streams);
+    input.audioLanguages = std::move(languages);
+    m_job.audioFilters = std::move(filters);
 }
 
 void TranscodeSession::DropUndecodableStreams()
@@ -367,26 +379,13 @@ void TranscodeSession::DropUndecodableStreams()
         }
     }
     if (wantsAudio) {
-        // The languages and filter chains go by track, so they leave with their stream.
-        std::vector<int> streams;
-        std::vector<std::string> languages;
-        std::vector<FilterChain> filters;
-        for (size_t a = 0; a < input.audioStreams.size(); ++a) {
-            if (const std::optional<ProcessingError> why = whyNot(input.audioStreams[a])) {
+        RemoveAudioTracks(input, [&](size_t a) {
+            const std::optional<ProcessingError> why = whyNot(input.audioStreams[a]);
+            if (why) {
                 drop(input.audioStreams[a], *why);
-                continue;
             }
-            streams.push_back(input.audioStreams[a]);
-            if (a < input.audioLanguages.size()) {
-                languages.push_back(input.audioLanguages[a]);
-            }
-            if (a < m_job.audioFilters.size()) {
-                filters.push_back(m_job.audioFilters[a]);
-            }
-        }
-        input.audioStreams = streams;
-        input.audioLanguages = languages;
-        m_job.audioFilters = filters;
+            return why.has_value();
+        });
     }
     if (dropped.empty()) {
         return;

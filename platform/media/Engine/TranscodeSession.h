@@ -7,6 +7,7 @@
 #include "media/Engine/TranscodeJob.h"
 #include "media/ProcessingApi/ProcessingError.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,9 @@ private:
     // Takes the picture and the given sound tracks out of a single source's job, each with a log
     // line and a warning, as DropUndecodableStreams does.
     void LeaveOutEmptyStreams(bool video, const std::vector<size_t>& audioTracks);
+    // Takes the audio tracks out of the input for which `remove` (given the track's position) says
+    // so, with their languages and filter chains.
+    void RemoveAudioTracks(JobInput& input, const std::function<bool(size_t)>& remove);
     void DecideLayout();
     void ChooseVideoEncoder(const AVCodecParameters& source, const AVStream& stream, const AVOutputFormat* format);
     void MakePlans();

@@ -629,6 +629,9 @@ void TranscoderMediator::StartConversion(
                 m_forwarder.Forward([this, uid, status, destination] { OnItemFinished(uid, status, destination); });
             });
             transcoder->SetTranscondingResultCallback([this](const Transcoder::TranscondingResult& result) {
+                // Queued before the model's news of the end, which enables Convert again: a click
+                // that follows it at once must find the mediator ready, not be dropped.
+                m_forwarder.Forward([this] { m_converting = false; });
                 if (result.aborted) {
                     m_model.OnAllTranscodingAborted(result.outputs);
                 } else {
@@ -644,10 +647,7 @@ void TranscoderMediator::StartConversion(
                         storage->AddFiles(result.outputs);
                     }
                 }
-                m_forwarder.Forward([this] {
-                    m_converting = false;
-                    ScrollToFailedJoinedItem();
-                });
+                m_forwarder.Forward([this] { ScrollToFailedJoinedItem(); });
             });
             transcoder->SetTotalProgressCallback([this](int percent, int remaining) {
                 emit ChangeTotalProgress(Progress { percent, 0, remaining });

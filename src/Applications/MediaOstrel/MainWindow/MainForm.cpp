@@ -951,6 +951,16 @@ void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
     emit CurrentPresetChanged(item);
 }
 
+void MainForm::OnDevicesChanged()
+{
+    if ((m_model.GetStatus() & StatusConverting) || m_watchFolderMode || windowState() == Qt::WindowMinimized
+        || m_firstShowPending) {
+        return;
+    }
+    LOG(INFO) << "USB device change was received";
+    emit NeedToDetectDevice(false);
+}
+
 void MainForm::OnHelpButtonClicked()
 {
     emit OpenHelpWindow();

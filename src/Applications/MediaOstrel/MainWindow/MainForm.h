@@ -201,6 +201,8 @@ signals:
     void FilesLoadingCanceled();
     void NeedToTrackOpenGLChange(bool software);
     void OpenHelpWindow();
+    // Device detection: true when the user asked for it, false after a change of devices.
+    void NeedToDetectDevice(bool detectAnyway);
 
 public slots:
     void OnFileInfoClickedInMenu();
@@ -229,6 +231,9 @@ public slots:
     void OnAllTranscodingCompleted(bool success, Zelmar::PathList outputs);
     void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible);
     void ShowCurrentPreset(QListWidgetItem* item);
+    // The connected USB devices changed (already debounced): detection runs unless a batch is
+    // converting, the program runs as a watch folder, or the window is minimised or not yet shown.
+    void OnDevicesChanged();
 
 private slots:
     void OnItemClicked(QModelIndex index);

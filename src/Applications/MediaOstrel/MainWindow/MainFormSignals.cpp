@@ -28,6 +28,7 @@ MainFormSignals::MainFormSignals(MainForm& form)
     connect(&form, &MainForm::FilesLoadingCanceled, this, &IMainWindowSignals::FilesLoadingCanceled);
     connect(&form, &MainForm::CurrentPresetChanged, this, &IMainWindowSignals::CurrentPresetChanged);
     connect(&form, &MainForm::ItemClicked, this, &IMainWindowSignals::ItemClicked);
+    connect(&form, &MainForm::NeedToDetectDevice, this, &IMainWindowSignals::NeedToDetectDevice);
     // The window re-emits the mediator's completion signals for its other listeners.
     connect(this, &IMainWindowSignals::AllTranscodingCompleted, &form, &MainForm::AllTranscodingCompleted);
     connect(this, &IMainWindowSignals::AllTranscodingAborted, &form, &MainForm::AllTranscodingAborted);
@@ -45,6 +46,11 @@ void MainFormSignals::ShowErrorMessage(const QString& title, const QString& text
 QAbstractItemView* MainFormSignals::GetFileListView()
 {
     return m_form.GetFileListView();
+}
+
+void MainFormSignals::OnDevicesChanged()
+{
+    m_form.OnDevicesChanged();
 }
 
 PresetsWidget* MainFormSignals::GetPresetsPanel()

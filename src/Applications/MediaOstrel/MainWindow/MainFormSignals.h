@@ -31,6 +31,7 @@ public:
     void OnItemAboutToBeRemoved(uint32_t uid) override;
     void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible) override;
     void SetCurrentItemUid(uint32_t uid) override;
+    void OnDevicesChanged() override;
 
 private:
     MainForm& m_form;

@@ -51,8 +51,12 @@ public slots:
     virtual void OnUpdateJoinState(bool, bool) { }
     // The row the user works on; 0 for none.
     virtual void SetCurrentItemUid(uint32_t) { }
+    // The connected USB devices changed; the window decides whether detection runs now.
+    virtual void OnDevicesChanged() { }
 
 signals:
+    // Device detection: true when the user asked for it, false after a change of devices.
+    void NeedToDetectDevice(bool detectAnyway);
     void ConvertStartClicked();
     void ConvertPauseClicked();
     void ConvertResumeClicked();

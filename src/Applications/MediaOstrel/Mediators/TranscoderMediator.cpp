@@ -8,6 +8,7 @@
 #include "Presets/DefaultPresetInitializer.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
+#include "app/UsbDevices/UsbDeviceWatcher.h"
 #include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "Presets/PresetsWidget.h"
 #include "Constants/ProgramConstants.h"
@@ -330,6 +331,19 @@ void TranscoderMediator::FillPresetsPanel()
     }
     if (!m_presetsController) {
         m_presetsController = std::make_shared<PresetsController>(panel, m_presetStorage, m_settings);
+        PresetsController* controller = m_presetsController.get();
+        connect(&m_mainWindow, &IMainWindowSignals::NeedToDetectDevice, controller,
+            &PresetsController::DetectDevicePreset);
+        if (Usb::UsbDeviceWatcher* watcher = controller->GetDeviceWatcher()) {
+            connect(watcher, &Usb::UsbDeviceWatcher::DevicesChanged, &m_mainWindow,
+                &IMainWindowSignals::OnDevicesChanged);
+        }
+        connect(controller, &PresetsController::OnDevicesTabClicked, this,
+            [this](int tab) { m_statistics->OnPresetsTabClicked(tab); });
+        connect(controller, &PresetsController::NeedToTrackDeviceDetectClicked, this,
+            [this] { m_statistics->OnDeviceDetectClicked(); });
+        connect(controller, &PresetsController::NeedToTrackDeviceDetected, this,
+            [this](bool found) { m_statistics->OnDeviceDetected(found); });
         connect(m_presetsController.get(), &PresetsController::CurrentPresetRemoved, this, [this] {
             // The user deleted the preset the list converts to: the list gets the preset a
             // start would choose.

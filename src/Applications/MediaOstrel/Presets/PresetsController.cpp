@@ -1,7 +1,11 @@
 #include "Presets/PresetsController.h"
 
+#include "DeviceDetector/DeviceDetectionDialog.h"
+#include "DeviceDetector/DeviceDetector.h"
 #include "Presets/CustomPresetDialog.h"
 #include "Presets/PresetsWidget.h"
+#include "app/SettingsStore/ISettingsManager.h"
+#include "app/UsbDevices/UsbDeviceWatcher.h"
 #include "media/OstrelCore/Settings.h"
 
 #include <QListWidget>
@@ -17,11 +21,13 @@ PresetsController::CatalogueFiles PresetsController::DefaultCatalogueFiles()
 }
 
 PresetsController::PresetsController(PresetsWidget* widget, boost::intrusive_ptr<ClientAPI::PresetStorage> storage,
-    std::shared_ptr<App::ISettingsManager> settings, CatalogueFiles files)
+    std::shared_ptr<App::ISettingsManager> settings, CatalogueFiles files, std::unique_ptr<DeviceDetector> detector)
     : m_widget(widget)
     , m_storage(storage)
     , m_files(std::move(files))
-    , m_filler(storage, std::move(settings))
+    , m_filler(storage, settings)
+    , m_settings(settings)
+    , m_detector(detector ? std::move(detector) : std::make_unique<DeviceDetector>(settings))
 {
     m_widget->Initialize(m_storage);
     m_storage->GetEventPublisher().AddObserver(this);
@@ -30,6 +36,19 @@ PresetsController::PresetsController(PresetsWidget* widget, boost::intrusive_ptr
     connect(m_widget, &PresetsWidget::CurrentPresetChanged, this, &PresetsController::OnCurrentPresetChanged);
     connect(m_widget, &PresetsWidget::NeedToRefillPresets, this, &PresetsController::FillAllPresets);
     connect(m_widget, &PresetsWidget::NewPresetClicked, this, &PresetsController::OpenCustomPresetDialog);
+    connect(m_widget, &PresetsWidget::DevicesTabClicked, this, &PresetsController::OnDevicesTabClicked);
+    connect(m_widget, &PresetsWidget::DeviceDetectButtonClicked, this, &PresetsController::DetectDevicePreset);
+
+    // Without the database or USB access automatic detection is off for this run only: the
+    // user's setting stays as it is for a run where both are there.
+    m_autoDetectPossible = m_detector->LoadDeviceDatabase();
+    m_deviceDialog = new DeviceDetectionDialog(m_storage, m_widget);
+    connect(m_deviceDialog, &DeviceDetectionDialog::DontShowDeviceAgain, this,
+        [this](const Device& device) { m_detector->DisableDevice(device); });
+    if (m_autoDetectPossible) {
+        m_deviceWatcher = std::make_unique<Usb::UsbDeviceWatcher>(m_detector->GetBackend());
+        m_deviceWatcher->Start();
+    }
 }
 
 PresetsController::~PresetsController()
@@ -105,6 +124,40 @@ void PresetsController::OpenCustomPresetDialog()
     }
 }
 
+void PresetsController::DetectDevicePreset(bool detectAnyway)
+{
+    if (detectAnyway) {
+        emit NeedToTrackDeviceDetectClicked();
+    }
+    const bool autoDetect = m_autoDetectPossible
+        && (!m_settings || m_settings->GetBool(Settings::deviceAutoDetect, Settings::deviceAutoDetectDefault));
+    // A change of devices while the dialog is open (its own event loop runs) waits for the next.
+    if ((!autoDetect && !detectAnyway) || m_detecting || !m_widget || !m_deviceDialog) {
+        return;
+    }
+    const std::vector<Device> devices = m_detector->DetectDevices(detectAnyway);
+    if (devices.empty()) {
+        LOG(INFO) << "Device detector hasn't found any devices";
+        if (detectAnyway) {
+            emit NeedToTrackDeviceDetected(false);
+        }
+        return;
+    }
+    emit NeedToTrackDeviceDetected(true);
+    m_detecting = true;
+    const int result = m_deviceDialog->ShowDialog(devices, !detectAnyway);
+    m_detecting = false;
+    if (result != QDialog::Accepted || !m_widget) {
+        return;
+    }
+    if (const Conf::IPresetPtr preset = m_storage->GetPreset(m_deviceDialog->GetSelectedDevice().presetId)) {
+        // The device's preset stands outside the tabs; the Devices tab is where the user looks.
+        m_widget->SetCurrentTab(PresetsWidget::DevicesTab);
+        m_widget->SetCurrentPreset(preset, PresetsWidget::NoTab);
+        m_widget->SelectCurrentPreset();
+    }
+}
+
 void PresetsController::OnGroupItemActivated(QListWidgetItem* item)
 {
     const int tab = m_widget->GetCurrentTab();
@@ -131,6 +184,11 @@ void PresetsController::OnRemoveFromFeatured(const std::string& id)
 void PresetsController::OnCurrentPresetChanged(QListWidgetItem* item)
 {
     if (!item) {
+        return;
+    }
+    // A device's preset stands outside the groups: no group is marked for it.
+    if (item->data(PresetsWidget::ListKindRole).toInt() == PresetsWidget::NoTab) {
+        m_widget->MarkCurrentGroup(std::string(), PresetsWidget::NoTab);
         return;
     }
     // The group that holds the current preset stays marked on its tab.

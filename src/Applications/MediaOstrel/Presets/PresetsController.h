@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceDetector/DeviceDetectionDialog.h"
+#include "DeviceDetector/DeviceDetector.h"
 #include "Presets/PresetsFiller.h"
 #include "media/MediaClient/IPresetStorageEvent.h"
 
@@ -13,6 +15,10 @@ class QListWidgetItem;
 
 namespace Zelmar {
 
+namespace Usb {
+class UsbDeviceWatcher;
+}
+
 class PresetsWidget;
 
 namespace App {
@@ -22,7 +28,9 @@ class ISettingsManager;
 // Keeps the preset browser filled from the catalogue and answers its requests: a group tile opens
 // its presets, "Remove" takes a preset out of the history, a change of the user presets rebuilds
 // the lists. Choosing and applying the preset is the conversion mediator's; it tells this
-// controller when a conversion starts, so the preset goes to the front of the Popular tab.
+// controller when a conversion starts, so the preset goes to the front of the Popular tab. It also
+// runs the device detection: when a known phone or player is plugged in (or the user presses the
+// detect button) it offers the preset made for the device.
 class PresetsController : public QObject, public ClientAPI::IPresetStorageEvent {
     Q_OBJECT
 public:
@@ -34,7 +42,8 @@ public:
     static CatalogueFiles DefaultCatalogueFiles();
 
     PresetsController(PresetsWidget* widget, boost::intrusive_ptr<ClientAPI::PresetStorage> storage,
-        std::shared_ptr<App::ISettingsManager> settings, CatalogueFiles files = DefaultCatalogueFiles());
+        std::shared_ptr<App::ISettingsManager> settings, CatalogueFiles files = DefaultCatalogueFiles(),
+        std::unique_ptr<DeviceDetector> detector = nullptr);
     ~PresetsController() override;
 
     // Rebuilds every list of the browser; the current preset stays selected.
@@ -49,7 +58,21 @@ public:
     void OnPresetAdded(const Conf::IPresetPtr& preset) override;
     void OnPresetDeleted(const Conf::IPresetPtr& preset) override;
 
+    // Tells when USB devices came or went (debounced); null without USB access.
+    Usb::UsbDeviceWatcher* GetDeviceWatcher() const { return m_deviceWatcher.get(); }
+    DeviceDetectionDialog* GetDeviceDialog() const { return m_deviceDialog; }
+
+public slots:
+    // Looks for known connected devices and offers the preset of the one found: detectAnyway is
+    // true when the user asked (the detect button), false for a change of the connected devices.
+    void DetectDevicePreset(bool detectAnyway);
+
 signals:
+    // For the usage statistics: a tab button was clicked; the user asked for device detection;
+    // a detection ran and found a known device or not.
+    void OnDevicesTabClicked(int tab);
+    void NeedToTrackDeviceDetectClicked();
+    void NeedToTrackDeviceDetected(bool found);
     // The current preset is gone from the catalogue; the owner chooses another.
     void CurrentPresetRemoved();
     // The user presets changed (a user preset was added or deleted).
@@ -67,6 +90,14 @@ private:
     CatalogueFiles m_files;
     PresetsFiller m_filler;
     std::array<PresetsFiller::GroupMap, 6> m_groups;
+    std::shared_ptr<App::ISettingsManager> m_settings;
+    std::unique_ptr<DeviceDetector> m_detector;
+    // Automatic detection needs the device database and USB access; without them only the
+    // detect button runs (and finds nothing).
+    bool m_autoDetectPossible = false;
+    std::unique_ptr<Usb::UsbDeviceWatcher> m_deviceWatcher;
+    QPointer<DeviceDetectionDialog> m_deviceDialog;
+    bool m_detecting = false;
     // Set while the lists are rebuilt: a storage notification raised by that work must not
     // rebuild them again underneath.
     bool m_filling = false;

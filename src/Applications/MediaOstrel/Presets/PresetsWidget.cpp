@@ -272,9 +272,6 @@ PresetsWidget::PresetsWidget(QWidget* parent)
             list->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &PresetsWidget::UpdateScrollButtonsEnabled);
     }
     m_clearSearchButton->hide();
-    // Nothing answers the detect button yet: a button that does nothing is worse than none. The
-    // tutorials still find it by name.
-    m_deviceDetectButton->hide();
     m_confirmDelete = [this](const QString& name) {
         return QMessageBox::question(this, tr("Delete preset"), tr("Delete the preset \"%1\"?").arg(name),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)

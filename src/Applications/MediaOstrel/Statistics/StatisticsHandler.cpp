@@ -128,6 +128,30 @@ void StatisticsHandler::OnItemConverted(const ConversionStatistics& info)
     m_tracker->TrackEvent(event, properties);
 }
 
+void StatisticsHandler::OnPresetsTabClicked(int tab)
+{
+    if (!m_tracker) {
+        return;
+    }
+    static const char* const names[] = { "POPULAR", "DEVICES", "VIDEO", "AUDIO", "IMAGES", "CUSTOM" };
+    const std::string name = tab >= 0 && tab < 6 ? names[tab] : "";
+    m_tracker->TrackEvent("PRESETS_TAB_CLICKED", { { name, "YES" } });
+}
+
+void StatisticsHandler::OnDeviceDetectClicked()
+{
+    if (m_tracker) {
+        m_tracker->TrackEvent("DEVICE_DETECT_CLICKED", {});
+    }
+}
+
+void StatisticsHandler::OnDeviceDetected(bool detected)
+{
+    if (m_tracker) {
+        m_tracker->TrackEvent(detected ? "DEVICE_DETECTED" : "DEVICE_NOT_DETECTED", {});
+    }
+}
+
 void StatisticsHandler::OnSubtitlesSaved()
 {
     if (!m_tracker) {

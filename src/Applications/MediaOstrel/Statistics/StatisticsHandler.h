@@ -46,6 +46,11 @@ public:
     void OnItemConverted(const ConversionStatistics& info);
     // A subtitle track is being written to a file of its own.
     void OnSubtitlesSaved();
+    // A tab of the preset browser was clicked (0 popular, 1 devices, 2 video, 3 audio, 4 images,
+    // 5 the user's own).
+    void OnPresetsTabClicked(int tab);
+    void OnDeviceDetectClicked();
+    void OnDeviceDetected(bool detected);
     void OnExported(
         const std::string& moduleName, bool success, const std::map<std::string, std::string>& moduleParameters);
 

@@ -10,6 +10,7 @@
 #include "FileList/MediaFileListRoles.h"
 #include "media/OstrelCore/DataItem.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "ui_MainForm.h"
@@ -178,6 +179,10 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     m_ui->dragFilesArea->installEventFilter(&m_dragDropFilter);
     m_ui->files->AddObserver(this);
 
+    // The window opens with the preset panel folded; the first files open it.
+    m_minimizePanelButton = new MinimizePanelButton(m_ui->centralWidget, m_ui->presetsTopLine, m_ui->presetsPanel);
+    m_minimizePanelButton->setObjectName(QStringLiteral("minimizePanelButton"));
+    m_minimizePanelButton->setIsMinimized(true);
     InitConnections();
     InitActions();
 
@@ -963,6 +968,8 @@ void MainForm::OnDevicesChanged()
 
 void MainForm::OnHelpButtonClicked()
 {
+    // The help points at the preset panel too.
+    m_minimizePanelButton->setIsMinimized(false);
     emit OpenHelpWindow();
 }
 
@@ -982,6 +989,14 @@ void MainForm::KickSelectionStatusTimer()
 
 void MainForm::OnTranscoderModelStatusChanged(unsigned int flags)
 {
+    if (!m_minimizePanelButton->IsExpandedOnce()) {
+        if ((flags & StatusHasItems) && m_minimizePanelButton->isMinimized()) {
+            m_minimizePanelButton->setIsMinimized(false);
+            m_minimizePanelButton->SetExpandedOnce();
+        } else if (!m_minimizePanelButton->isMinimized()) {
+            m_minimizePanelButton->SetExpandedOnce();
+        }
+    }
     const bool wasBlocked = m_interfaceBlocked;
     m_interfaceBlocked = flags & StatusConverting;
     UpdateConversionWidgets();
@@ -1458,6 +1473,10 @@ void MainForm::changeEvent(QEvent* event)
         m_ui->progressBar->setToolTip(m_progressText);
         InitTrayMenu();
         UpdateTrayIcon(m_progress.percent);
+    }
+    if (event->type() == QEvent::WindowStateChange && m_ui) {
+        m_ui->presetsPanel->SetWindowState(windowState());
+        m_ui->presetsPanel->UpdateListsLayout();
     }
     QMainWindow::changeEvent(event);
 }

@@ -52,6 +52,8 @@ class AddDestinationButton;
 // panel with the output folder, Convert, and the progress of a running batch. It adds files
 // (dialogs, folders, DVD folders, drops, the command line) and asks; the conversion mediator,
 // which hears its signals, runs the batch.
+class MinimizePanelButton;
+
 class MainForm : public QMainWindow, public virtual Gui::IDragDropEventFilterObserver, public virtual IWidgetProvider {
     Q_OBJECT
     Q_PROPERTY(QString linkStyle READ GetLinkStyle WRITE SetLinkStyle)
@@ -77,6 +79,7 @@ public:
     // What the conversion mediator talks to; lives as long as the window.
     IMainWindowSignals& GetSignals() const { return *m_signals; }
     Ui::MainFormClass& GetUi() const { return *m_ui; }
+    MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
 
     void QueueFilesToAdd(const QStringList& paths);
     const QStringList& GetQueuedFiles() const { return m_queuedFiles; }
@@ -323,6 +326,8 @@ private:
     std::shared_ptr<App::IApplicationRegistryProvider> m_registryProvider;
     std::unique_ptr<Ostrel::FilePreloadingController> m_filePreloadingController;
     std::unique_ptr<IMainWindowSignals> m_signals;
+    // Folds the preset panel; a child of the central widget.
+    MinimizePanelButton* m_minimizePanelButton = nullptr;
 };
 
 } // namespace Zelmar

@@ -35,6 +35,8 @@ constexpr int PopupWidth = 604;
 constexpr int PopupMaxHeight = 402;
 constexpr int PopupRowHeight = 80;
 constexpr int SearchDelayMs = 250;
+constexpr int TileWidth = 128;
+constexpr int TileHeight = 96;
 
 QListWidget* MakeTabList(QWidget* parent, const QString& name)
 {
@@ -51,7 +53,7 @@ QListWidget* MakeTabList(QWidget* parent, const QString& name)
     list->setResizeMode(QListView::Adjust);
     list->setSpacing(0);
     list->setIconSize(QSize(48, 48));
-    list->setGridSize(QSize(128, 96));
+    list->setGridSize(QSize(TileWidth, TileHeight));
     list->setUniformItemSizes(true);
     list->setWordWrap(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -640,6 +642,39 @@ void PresetsWidget::changeEvent(QEvent* event)
 void PresetsWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    UpdateListsLayout();
+}
+
+void PresetsWidget::SetWindowState(Qt::WindowStates state)
+{
+    m_windowState = state;
+}
+
+int PresetsWidget::ExtraTileWidth(int listWidth, Qt::WindowStates state)
+{
+    const int columns = listWidth / TileWidth;
+    if (state != Qt::WindowMaximized || columns < 1) {
+        return 0;
+    }
+    return (listWidth % TileWidth) / columns;
+}
+
+void PresetsWidget::UpdateListsLayout()
+{
+    const QListWidget* visible = GetListWidget(GetCurrentTab());
+    const int extra = visible ? ExtraTileWidth(visible->width(), m_windowState) : 0;
+    if (extra != m_extraWidth) {
+        m_extraWidth = extra;
+        for (QListWidget* list : m_lists) {
+            list->setGridSize(QSize(TileWidth + extra, TileHeight));
+        }
+    }
+    for (QListWidget* list : m_lists) {
+        if (list->count() > 0) {
+            list->scrollToItem(list->item(0), QAbstractItemView::EnsureVisible);
+        }
+        list->doItemsLayout();
+    }
     UpdateScrollButtonsEnabled();
 }
 

@@ -84,6 +84,13 @@ public:
 
     QSize sizeHint() const override;
 
+    // The window's state: on a maximised window the tiles share the spare width of the row.
+    void SetWindowState(Qt::WindowStates state);
+    // The pixels each tile gets beyond its own width.
+    int GetExtraWidth() const { return m_extraWidth; }
+    static int ExtraTileWidth(int listWidth, Qt::WindowStates state);
+    void UpdateListsLayout();
+
 public slots:
     void UpdateUserPresetsTab();
     void ClearSelection();
@@ -141,6 +148,8 @@ private:
     QListWidgetItem* m_currentItem = nullptr;
     std::function<bool(const QString&)> m_confirmDelete;
     AccelerationCapabilitiesHandler* m_acceleration;
+    Qt::WindowStates m_windowState = Qt::WindowNoState;
+    int m_extraWidth = 0;
 };
 
 } // namespace Zelmar

@@ -1,0 +1,49 @@
+#include "Presets/PresetsWidget.h"
+
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+using Zelmar::PresetsWidget;
+
+namespace {
+
+struct SpreadCase {
+    const char* name;
+    int width;
+    Qt::WindowStates state;
+    int extra;
+};
+
+class TileSpreadTest : public testing::TestWithParam<SpreadCase> { };
+
+TEST_P(TileSpreadTest, TilesShareTheSpareWidthOfAMaximisedWindow)
+{
+    EXPECT_EQ(PresetsWidget::ExtraTileWidth(GetParam().width, GetParam().state), GetParam().extra);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TileSpreadTest,
+    testing::Values(SpreadCase { "Maximised", 1000, Qt::WindowMaximized, 14 },
+        SpreadCase { "NotMaximised", 1000, Qt::WindowNoState, 0 },
+        SpreadCase { "FullScreenIsNotMaximised", 1000, Qt::WindowFullScreen, 0 },
+        SpreadCase { "NoWholeTile", 100, Qt::WindowMaximized, 0 },
+        SpreadCase { "NoSpareWidth", 1024, Qt::WindowMaximized, 0 }),
+    [](const testing::TestParamInfo<SpreadCase>& info) { return std::string(info.param.name); });
+
+TEST(TileSpread, AMaximisedPanelWidensItsTilesAndARestoredOneNarrowsThem)
+{
+    PresetsWidget panel;
+    panel.resize(1100, 200);
+    panel.show();
+    panel.SetWindowState(Qt::WindowMaximized);
+    panel.UpdateListsLayout();
+    const int width = panel.GetListWidget(PresetsWidget::PopularTab)->width();
+    EXPECT_EQ(panel.GetExtraWidth(), PresetsWidget::ExtraTileWidth(width, Qt::WindowMaximized));
+    EXPECT_EQ(panel.GetListWidget(PresetsWidget::VideoTab)->gridSize().width(), 128 + panel.GetExtraWidth());
+    panel.SetWindowState(Qt::WindowNoState);
+    panel.UpdateListsLayout();
+    EXPECT_EQ(panel.GetExtraWidth(), 0);
+    EXPECT_EQ(panel.GetListWidget(PresetsWidget::VideoTab)->gridSize().width(), 128);
+}
+
+} // namespace

@@ -45,8 +45,10 @@ TEST_F(MainWindowPanelTest, ThePanelOpensFoldedAndTheFirstFilesOpenItOnce)
 TEST_F(MainWindowPanelTest, ADeviceChangeAsksForDetectionOnlyWhenTheWindowCanOfferIt)
 {
     QSignalSpy detect(&form, &MainForm::NeedToDetectDevice);
+    QSignalSpy changed(&form, &MainForm::DevicesChanged);
     form.OnDevicesChanged();
     EXPECT_EQ(detect.count(), 0) << "not before the window was first shown";
+    EXPECT_EQ(changed.count(), 1) << "the window's own listeners hear of every change";
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.OnDevicesChanged();

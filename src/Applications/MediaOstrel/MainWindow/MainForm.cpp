@@ -958,6 +958,7 @@ void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
 
 void MainForm::OnDevicesChanged()
 {
+    emit DevicesChanged();
     if ((m_model.GetStatus() & StatusConverting) || m_watchFolderMode || windowState() == Qt::WindowMinimized
         || m_firstShowPending) {
         return;

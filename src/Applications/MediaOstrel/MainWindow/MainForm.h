@@ -206,6 +206,8 @@ signals:
     void OpenHelpWindow();
     // Device detection: true when the user asked for it, false after a change of devices.
     void NeedToDetectDevice(bool detectAnyway);
+    // The connected USB devices changed (debounced), whatever the window's state.
+    void DevicesChanged();
 
 public slots:
     void OnFileInfoClickedInMenu();

@@ -13,6 +13,8 @@ MinimizePanelButton::MinimizePanelButton(QWidget* parent, QWidget* watched, QWid
     setFocusPolicy(Qt::NoFocus);
     setAutoRaise(true);
     setIconSize(QSize(12, 12));
+    // It floats outside any layout, so nothing else gives it a size.
+    resize(36, 18);
     if (m_watched) {
         m_watched->installEventFilter(this);
     }

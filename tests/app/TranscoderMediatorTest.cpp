@@ -1,4 +1,6 @@
 #include "Mediators/TranscoderMediator.h"
+#include "Statistics/StatisticsHandler.h"
+#include "media/OstrelCore/Settings.h"
 
 #include "Mediators/DestinationDirectoryMediator.h"
 
@@ -560,6 +562,54 @@ TEST_F(TranscoderMediatorTest, SubtitleTrackIsWrittenNextToTheOutputAndOtherCode
     EXPECT_EQ(Outputs().size(), 1);
     EXPECT_EQ(tracker->Named("MAIN_WINDOW_FILE_SUBTITLES_CHANGE").size(), 1u);
     proxy.SetExtractCompletedHandler(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TranscoderMediatorTest, ADamagedUserPresetFileIsPutAsideAndReportedOnce)
+{
+    const QString user = QString::fromStdString(Settings::UserPresetsPath().ToUtf8());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(user).absolutePath()));
+    {
+        QFile file(user);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{ \"presets\": [ { \"$$ID$$\": ");
+    }
+    {
+        auto mediator = MakeMediator();
+        EXPECT_FALSE(mediator->GetPresetStorage()->GetPresets().empty()) << "the standard presets are offered";
+        ASSERT_TRUE(PumpUntil([&] { return !window.errors.empty(); }, 2000));
+        EXPECT_EQ(window.errors.size(), 1u);
+    }
+    EXPECT_TRUE(QFile::exists(user + QStringLiteral(".corrupt"))) << "the damaged file is kept aside";
+    {
+        auto again = MakeMediator();
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(window.errors.size(), 1u) << "the next start says nothing more";
+    }
+}
+
+TEST(StatisticsOfThePresetBrowser, TabsAndDeviceDetectionsAreTracked)
+{
+    TranscoderModel core;
+    auto tracker = std::make_shared<RecordingTracker>();
+    StatisticsHandler handler(core, ioPath(), nullptr, std::make_shared<Tracking::GeneralZelmarTracker>(tracker));
+    handler.OnPresetsTabClicked(1);
+    handler.OnPresetsTabClicked(5);
+    handler.OnPresetsTabClicked(9);
+    handler.OnDeviceDetectClicked();
+    handler.OnDeviceDetected(true);
+    handler.OnDeviceDetected(false);
+    const auto tabs = tracker->Named("PRESETS_TAB_CLICKED");
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_EQ(tabs[0].properties, (std::map<std::string, std::string> { { "DEVICES", "YES" } }));
+    EXPECT_EQ(tabs[1].properties, (std::map<std::string, std::string> { { "CUSTOM", "YES" } }));
+    EXPECT_EQ(tabs[2].properties, (std::map<std::string, std::string> { { "", "YES" } }));
+    EXPECT_EQ(tracker->Named("DEVICE_DETECT_CLICKED").size(), 1u);
+    EXPECT_EQ(tracker->Named("DEVICE_DETECTED").size(), 1u);
+    EXPECT_EQ(tracker->Named("DEVICE_NOT_DETECTED").size(), 1u);
 }
 
 } // namespace

@@ -295,6 +295,12 @@ void PresetStorage::LoadPresets(const ioPath& standardPresets, const ioPath& use
     m_impl->corruptUserFile = corruptUserFile;
 }
 
+std::string PresetStorage::GetDamagedUserFile() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->corruptUserFile;
+}
+
 void PresetStorage::SavePresets(const ioPath& standardPresets, const ioPath& userPresets)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);

@@ -46,6 +46,8 @@ public:
     // or encoders this FFmpeg lacks are left out and logged; user presets left out that way are
     // kept in the file by the next save.
     void LoadPresets(const ioPath& standardPresets, const ioPath& userPresets);
+    // The user presets file that the last load found unreadable; empty when it was read or absent.
+    std::string GetDamagedUserFile() const;
     // Writes the user presets, and the standard ones when standardPresets is not empty, each file
     // replaced whole or not at all. Throws Core::IOException when a file cannot be written.
     void SavePresets(const ioPath& standardPresets, const ioPath& userPresets);

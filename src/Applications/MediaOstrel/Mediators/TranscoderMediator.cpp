@@ -308,6 +308,23 @@ void TranscoderMediator::LoadPresets()
         // Without a catalogue nothing can be converted; the list still shows what was added.
         LOG(ERROR) << "Cannot load the presets: " << boost::diagnostic_information(e);
     }
+    if (m_presetStorage->GetDamagedUserFile().empty()) {
+        return;
+    }
+    // The damaged file goes aside now (the storage keeps a copy) and a readable empty one takes
+    // its place, so the user hears of it once, not at every start.
+    try {
+        m_presetStorage->SavePresets(ioPath(), Settings::UserPresetsPath());
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "Cannot put the damaged user presets aside: " << boost::diagnostic_information(e);
+        return;
+    }
+    // After the window is up, not in the middle of building it.
+    QTimer::singleShot(0, this, [this] {
+        m_mainWindow.ShowErrorMessage(QString(),
+            tr("Your own presets could not be read, so only the standard presets are offered. A copy of the "
+               "damaged file was kept beside it."));
+    });
 }
 
 QStringList TranscoderMediator::PopularPresetIds()

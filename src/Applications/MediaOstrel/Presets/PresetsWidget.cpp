@@ -2,6 +2,7 @@
 
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetItemDelegate.h"
+#include "Statistics/MainWindowStatistics.h"
 #include "Presets/PresetsFiller.h"
 
 #include <QAction>
@@ -260,6 +261,9 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         m_searchTimer->stop();
         FilterSearchList(m_search->text());
+        if (!m_search->text().isEmpty()) {
+            Ostrel::MainWindowStatistics::GetInstance().SetSearchedPreset(m_search->text().toStdString());
+        }
     });
     connect(m_scrollLeftButton, &QPushButton::clicked, this,
         [this] { GetCurrentListWidget()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); });
@@ -370,6 +374,7 @@ void PresetsWidget::SetCurrentTab(int tab)
 
 void PresetsWidget::OnTabGroupClicked(int tab)
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetPresetTabClicked(static_cast<unsigned>(tab));
     emit DevicesTabClicked(tab);
     SetCurrentTab(tab);
     SelectCurrentPreset();
@@ -478,6 +483,7 @@ void PresetsWidget::OnGroupItemActivated(QListWidgetItem* item)
     if (!item) {
         return;
     }
+    Ostrel::MainWindowStatistics::GetInstance().AddClickedPresetGroup(item->data(GroupTagRole).toString().toStdString());
     if (item == m_lastGroupItem && m_groupList->isVisible()) {
         // A second click on the open group closes its popup.
         m_groupList->hide();
@@ -572,6 +578,7 @@ void PresetsWidget::OnPresetItemActivated(QListWidgetItem* item)
     }
     SetCurrentPreset(preset, GetCurrentTab());
     emit PresetIsChosen();
+    Ostrel::MainWindowStatistics::GetInstance().AddChangedPreset(preset->GetId());
 }
 
 void PresetsWidget::OnShowItemContextMenu(const QPoint& pos)

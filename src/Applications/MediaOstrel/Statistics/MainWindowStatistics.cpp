@@ -30,9 +30,58 @@ void MainWindowStatistics::CountSelectAllUnchecked()
     ++m_selectAllUnchecked;
 }
 
+namespace {
+
+const char* const PresetTabNames[] = { "POPULAR_TAB_CLICKED", "DEVICES_TAB_CLICKED", "VIDEO_TAB_CLICKED",
+    "AUDIO_TAB_CLICKED", "IMAGES_TAB_CLICKED", "CUSTOM_TAB_CLICKED" };
+constexpr std::size_t MaxRecorded = 10;
+
+void Record(std::map<std::string, std::string>& entries, const char* prefix, const std::string& value)
+{
+    if (entries.size() < MaxRecorded) {
+        entries[prefix + std::to_string(entries.size() + 1)] = value;
+    }
+}
+
+} // namespace
+
+void MainWindowStatistics::SetPresetTabClicked(unsigned tab)
+{
+    if (tab < sizeof(PresetTabNames) / sizeof(PresetTabNames[0])) {
+        m_presetTabs |= 1u << tab;
+    }
+}
+
+void MainWindowStatistics::AddChangedPreset(const std::string& presetId)
+{
+    Record(m_changedPresets, "PRESET_CHANGED_", presetId);
+}
+
+void MainWindowStatistics::AddClickedPresetGroup(const std::string& groupId)
+{
+    Record(m_clickedGroups, "PRESET_GROUP_CLICKED_", groupId);
+}
+
+void MainWindowStatistics::SetSearchedPreset(const std::string& text)
+{
+    if (m_searchedPreset.empty()) {
+        m_searchedPreset = text;
+    }
+}
+
 std::map<std::string, std::string> MainWindowStatistics::TakeProperties()
 {
     std::map<std::string, std::string> properties;
+    for (unsigned tab = 0; tab < sizeof(PresetTabNames) / sizeof(PresetTabNames[0]); ++tab) {
+        if (m_presetTabs & (1u << tab)) {
+            properties[PresetTabNames[tab]] = "YES";
+        }
+    }
+    properties.insert(m_changedPresets.begin(), m_changedPresets.end());
+    properties.insert(m_clickedGroups.begin(), m_clickedGroups.end());
+    if (!m_searchedPreset.empty()) {
+        properties["PRESET_SEARCHED"] = m_searchedPreset;
+    }
     if (m_selectAllChecked > 0) {
         properties["SELECT_ALL_FILES_CHECKED"] = std::to_string(m_selectAllChecked);
     }

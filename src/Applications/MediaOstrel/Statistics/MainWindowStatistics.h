@@ -26,6 +26,12 @@ public:
     void SetFileRemovalOption(int way);
     void CountSelectAllChecked();
     void CountSelectAllUnchecked();
+    // The preset browser: a tab clicked (0 popular, 1 devices, 2 video, 3 audio, 4 images,
+    // 5 custom; others ignored); the first ten presets chosen and groups opened; the first search.
+    void SetPresetTabClicked(unsigned tab);
+    void AddChangedPreset(const std::string& presetId);
+    void AddClickedPresetGroup(const std::string& groupId);
+    void SetSearchedPreset(const std::string& text);
 
     // The values to send ("SELECT_ALL_FILES_CHECKED", "SELECT_ALL_FILES_UNCHECKED", "FILES_REMOVED",
     // "FILE_REMOVAL_OPTION"), and a fresh start.
@@ -39,6 +45,10 @@ private:
     int m_selectAllChecked = 0;
     int m_selectAllUnchecked = 0;
     int m_filesRemoved = 0;
+    unsigned m_presetTabs = 0;
+    std::map<std::string, std::string> m_changedPresets;
+    std::map<std::string, std::string> m_clickedGroups;
+    std::string m_searchedPreset;
     // The hotkey's way is 0, so "nothing recorded yet" needs a value of its own.
     int m_removalWay = RemovalWayNone;
 };

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QSignalBlocker>
 
 #include <boost/exception/diagnostic_information.hpp>
@@ -102,6 +103,8 @@ void DeviceDetectionDialog::Retranslate()
     m_ui->retranslateUi(this);
     // The run-time texts come back with the next ShowDialog or choice of device.
     m_ui->iconLabel->clear();
+    // The style sheet may put its own picture here; the theme's phone is the picture otherwise.
+    m_ui->iconLabel->setPixmap(QIcon::fromTheme(QStringLiteral("phone")).pixmap(48, 48));
     m_ui->deviceLabel->clear();
     m_ui->presetNameLabel->clear();
     m_ui->presetParamsLabel->clear();
@@ -220,6 +223,8 @@ int DeviceDetectionDialog::ShowDialog(const std::vector<Device>& devices, bool o
     }
     m_ui->dontShowCheckBox->setVisible(offerDontShow);
     m_ui->dontShowCheckBox->setChecked(false);
+    // At least the form's size, larger where the texts of this font and language need it.
+    resize(minimumSize().expandedTo(sizeHint()));
     return exec();
 }
 

@@ -401,6 +401,40 @@ TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamage
     EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
+TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
+{
+    ProgramRun run;
+    run.Start({ first });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
+    LetTheListAnalyse();
+    // The third tile of the Popular tab, MKV H.264: the tiles start at the panel's left edge and
+    // the panel keeps its height above the bottom panel, so its place follows the window's.
+    const WindowGeometry geometry = GeometryOf(window);
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(geometry.x + 340), QString::number(geometry.y + geometry.height - 193),
+            QStringLiteral("click"), QStringLiteral("1") });
+    QThread::msleep(500);
+    Screenshot(window, QStringLiteral("dark-preset-chosen"));
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0);
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(outputs[0].endsWith(QStringLiteral(".mkv"))) << outputs[0].toStdString();
+    const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs[0]).toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_NE(probed.formatName.find("matroska"), std::string::npos) << probed.formatName;
+    const auto video = probed.FirstOf("video");
+    ASSERT_TRUE(video.has_value());
+    EXPECT_EQ(video->codec, "h264");
+    EXPECT_TRUE(probed.FirstOf("audio").has_value());
+}
+
 TEST_F(ProgramInXServer, LightThemeShowsTheListAndQuitsCleanly)
 {
     ProgramRun dark;

@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DetectorMatchTest,
         MatchCase { "OnTheBusAndInTheSettingsCountsTwice", { { 0xab, 0xc, 0x1 } }, "USB\\VID_00AB&PID_000C&REV_0001",
             { "Player", "Player" } },
         MatchCase { "SettingsPiecesAreTakenAsWritten", {}, "VID_00ab&PID_000c,,VID_00AB&PID_000C&MI_00", {} },
-        MatchCase { "ALeadingSpaceIsAcceptedATrailingOneIsNot", {}, " VID_00AB&PID_000C,VID_1A2B&PID_3C4D ",
-            { "Player" } }),
+        MatchCase {
+            "ALeadingSpaceIsAcceptedATrailingOneIsNot", {}, " VID_00AB&PID_000C,VID_1A2B&PID_3C4D ", { "Player" } }),
     [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DetectorTest, ADisabledDeviceIsLeftOutOfAutomaticDetectionOnly)
@@ -334,10 +334,12 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabaseTest,
         DamagedCase { "NotJson", "{ \"devices\": [ { \"vendorID\": ", false, {} },
         DamagedCase { "ARecordWithoutItsPreset",
             "{\"devices\": [{\"vendorID\": \"1A2B\", \"productID\": \"3C4D\", \"displayName\": \"No preset\"},"
-            " {\"vendorID\": \"00AB\", \"productID\": \"000C\", \"presetID\": \"player\", \"displayName\": \"Player\"}]}",
+            " {\"vendorID\": \"00AB\", \"productID\": \"000C\", \"presetID\": \"player\", \"displayName\": "
+            "\"Player\"}]}",
             true, { "Player" } },
         DamagedCase { "AnIdThatIsNoText",
-            "{\"devices\": [{\"vendorID\": 6699, \"productID\": \"3C4D\", \"presetID\": \"p\", \"displayName\": \"P\"}]}",
+            "{\"devices\": [{\"vendorID\": 6699, \"productID\": \"3C4D\", \"presetID\": \"p\", \"displayName\": "
+            "\"P\"}]}",
             true, {} }),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
@@ -443,7 +445,8 @@ QJsonObject VideoPreset(const char* id, const char* name, const QJsonArray& tags
         { "$$VIDEO_CODEC$$", QJsonObject { { "codecId", "h264" }, { "encoder", "libx264" } } },
         { "$$VIDEO_RESIZE$$",
             QJsonObject { { "$$RESIZE$$",
-                QJsonObject { { "frameSize", "custom" }, { "width", 1280 }, { "height", 720 }, { "mode", "upTo" } } } } } };
+                QJsonObject {
+                    { "frameSize", "custom" }, { "width", 1280 }, { "height", 720 }, { "mode", "upTo" } } } } } };
     return QJsonObject { { "$$ID$$", id }, { "$$NAME$$", name }, { "$$TAGS$$", tags },
         { "$$CONTAINER$$", QJsonObject { { "$$CONTAINER$$", "mp4" }, { "$$STREAMS$$", QJsonArray { stream } } } } };
 }
@@ -488,8 +491,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        const QJsonObject groups { { "devices", QJsonArray { QJsonObject { { "tag", "device_phone" },
-                                                  { "name", "Phones" } } } } };
+        const QJsonObject groups { { "devices",
+            QJsonArray { QJsonObject { { "tag", "device_phone" }, { "name", "Phones" } } } } };
         const QJsonArray presets { VideoPreset("p_one", "Phone One", { "device_phone" }),
             VideoPreset("p_two", "Phone Two", { "device_phone" }), AudioPreset("p_audio", "Phone Audio") };
         QFile file(m_folder.filePath("standard.json"));
@@ -572,8 +575,8 @@ TEST_P(DontShowTest, OnlyAnAcceptedAutomaticOfferWithTheBoxTickedDisablesTheDevi
         QObject::connect(dialog, &QDialog::finished, dialog, [&] { disabledBeforeClose = disabled.count(); });
         Child<QPushButton>(dialog, GetParam().button)->click();
     });
-    EXPECT_EQ(m_dialog.ShowDialog({ { "1A2B", "3C4D", "", "p_one", "My Phone" } }, GetParam().automatic),
-        GetParam().result);
+    EXPECT_EQ(
+        m_dialog.ShowDialog({ { "1A2B", "3C4D", "", "p_one", "My Phone" } }, GetParam().automatic), GetParam().result);
     EXPECT_EQ(boxShown, GetParam().automatic);
     EXPECT_EQ(disabled.count(), GetParam().disabled);
     EXPECT_EQ(disabledBeforeClose, GetParam().disabled) << "told before the dialog closes";
@@ -601,8 +604,8 @@ TEST_F(DeviceDialogTest, DevicesWithoutAPresetAreNotOffered)
         shown = Child<QLabel>(dialog, "deviceLabel")->text().toStdString();
         Child<QPushButton>(dialog, "okButton")->click();
     });
-    EXPECT_EQ(m_dialog.ShowDialog({ { "0001", "0001", "", "gone", "Ghost" }, { "0002", "0002", "", "p_two", "Real" } },
-                  true),
+    EXPECT_EQ(
+        m_dialog.ShowDialog({ { "0001", "0001", "", "gone", "Ghost" }, { "0002", "0002", "", "p_two", "Real" } }, true),
         1);
     EXPECT_EQ(shown, "Device: Real");
     EXPECT_EQ(m_dialog.GetSelectedDevice().presetId, "p_two");

@@ -412,8 +412,8 @@ TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
     // the panel keeps its height above the bottom panel, so its place follows the window's.
     const WindowGeometry geometry = GeometryOf(window);
     RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QString::number(geometry.x + 340), QString::number(geometry.y + geometry.height - 193),
-            QStringLiteral("click"), QStringLiteral("1") });
+        { QStringLiteral("mousemove"), QString::number(geometry.x + 340),
+            QString::number(geometry.y + geometry.height - 193), QStringLiteral("click"), QStringLiteral("1") });
     QThread::msleep(500);
     Screenshot(window, QStringLiteral("dark-preset-chosen"));
     run.Type(window, QStringLiteral("ctrl+F5"));

@@ -64,7 +64,8 @@ std::string ResolutionText(const Core::Property& stream)
     try {
         const std::string width = std::to_string(resize.Child("width").GetInt64());
         const std::string height = std::to_string(resize.Child("height").GetInt64());
-        const std::string fit = resize.ChildExists(KeyResizeMode) ? resize.Child(KeyResizeMode).GetString() : std::string();
+        const std::string fit
+            = resize.ChildExists(KeyResizeMode) ? resize.Child(KeyResizeMode).GetString() : std::string();
         const std::string prefix = fit == ModeSmartFit ? TranslateItemText("fit to")
             : fit == ModeUpTo                          ? TranslateItemText("up to")
                                                        : std::string();
@@ -78,8 +79,7 @@ std::string ResolutionText(const Core::Property& stream)
 
 } // namespace
 
-DeviceDetectionDialog::DeviceDetectionDialog(
-    boost::intrusive_ptr<ClientAPI::PresetStorage> storage, QWidget* parent)
+DeviceDetectionDialog::DeviceDetectionDialog(boost::intrusive_ptr<ClientAPI::PresetStorage> storage, QWidget* parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::DeviceDetectionDialog>())
     , m_storage(std::move(storage))

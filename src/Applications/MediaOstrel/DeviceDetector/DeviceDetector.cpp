@@ -24,8 +24,8 @@ const char* const CurrentDevicesKey = "currentDevices";
 
 } // namespace
 
-DeviceDetector::DeviceDetector(std::shared_ptr<App::ISettingsManager> settings,
-    std::shared_ptr<Usb::IUsbBackend> backend, ioPath databasePath)
+DeviceDetector::DeviceDetector(
+    std::shared_ptr<App::ISettingsManager> settings, std::shared_ptr<Usb::IUsbBackend> backend, ioPath databasePath)
     : m_settings(std::move(settings))
     , m_backend(std::move(backend))
     , m_databasePath(std::move(databasePath))
@@ -258,10 +258,9 @@ std::vector<Device> DeviceDetector::DetectDevices(bool includeDisabled)
         const bool exact = std::any_of(result.begin(), result.end(),
             [&](const Device& record) { return sameIds(record) && record.revisionId == device.revisionId; });
         if (exact) {
-            result.erase(std::remove_if(result.begin(), result.end(),
-                             [&](const Device& record) {
-                                 return sameIds(record) && record.revisionId != device.revisionId;
-                             }),
+            result.erase(
+                std::remove_if(result.begin(), result.end(),
+                    [&](const Device& record) { return sameIds(record) && record.revisionId != device.revisionId; }),
                 result.end());
         }
     }

@@ -349,11 +349,11 @@ void TranscoderMediator::FillPresetsPanel()
     if (!m_presetsController) {
         m_presetsController = std::make_shared<PresetsController>(panel, m_presetStorage, m_settings);
         PresetsController* controller = m_presetsController.get();
-        connect(&m_mainWindow, &IMainWindowSignals::NeedToDetectDevice, controller,
-            &PresetsController::DetectDevicePreset);
+        connect(
+            &m_mainWindow, &IMainWindowSignals::NeedToDetectDevice, controller, &PresetsController::DetectDevicePreset);
         if (Usb::UsbDeviceWatcher* watcher = controller->GetDeviceWatcher()) {
-            connect(watcher, &Usb::UsbDeviceWatcher::DevicesChanged, &m_mainWindow,
-                &IMainWindowSignals::OnDevicesChanged);
+            connect(
+                watcher, &Usb::UsbDeviceWatcher::DevicesChanged, &m_mainWindow, &IMainWindowSignals::OnDevicesChanged);
         }
         connect(controller, &PresetsController::OnDevicesTabClicked, this,
             [this](int tab) { m_statistics->OnPresetsTabClicked(tab); });

@@ -483,7 +483,8 @@ void PresetsWidget::OnGroupItemActivated(QListWidgetItem* item)
     if (!item) {
         return;
     }
-    Ostrel::MainWindowStatistics::GetInstance().AddClickedPresetGroup(item->data(GroupTagRole).toString().toStdString());
+    Ostrel::MainWindowStatistics::GetInstance().AddClickedPresetGroup(
+        item->data(GroupTagRole).toString().toStdString());
     if (item == m_lastGroupItem && m_groupList->isVisible()) {
         // A second click on the open group closes its popup.
         m_groupList->hide();

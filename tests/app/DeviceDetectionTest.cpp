@@ -356,6 +356,11 @@ TEST(DeviceDetectorOnThisMachine, TheRealBusIsListedOrQuietlyAbsent)
     if (bus->Open()) {
         std::vector<UsbDeviceIds> devices;
         EXPECT_NO_THROW(bus->ListDevices(devices));
+        // Hot-plug reports start and stop again without hanging on libusb's event thread.
+        if (bus->SupportsHotplug() && bus->StartHotplug([] { })) {
+            bus->StopHotplug();
+            EXPECT_TRUE(bus->StartHotplug([] { })) << "reports can start again";
+        }
         bus->Close();
     }
 }

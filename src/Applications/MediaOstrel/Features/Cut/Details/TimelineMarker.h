@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QPushButton;
+
 namespace Zelmar::Gui {
 class AdvancedSliderThumb;
 }
@@ -38,7 +40,10 @@ public:
     bool IsDragging() const override;
     void SetTimeFormat(const QString& format) override;
 
-    Gui::AdvancedSliderThumb* GetThumb() const;
+    ::Zelmar::Gui::AdvancedSliderThumb* GetThumb() const;
+    // The floating button of that kind; null once detached.
+    QPushButton* GetButton(MarkerButton button) const;
+    QWidget* GetTimeEdit() const;
     // Takes the thumb off the slider and schedules the buttons and time field for deletion.
     void Detach();
 

@@ -374,7 +374,9 @@ void Timeline::leaveEvent(QEvent* event)
 void Timeline::wheelEvent(QWheelEvent* event)
 {
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
+    // The event's own modifiers: the application's idea of the held keys can lag behind when a
+    // shortcut took the key release.
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
         if (delta > 0) {
             m_zoomWindowObservers.Notify(&Adapters::IZoomWindowControlObserver::OnScrollLeft);
         } else {

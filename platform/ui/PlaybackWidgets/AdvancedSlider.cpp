@@ -97,7 +97,7 @@ int AdvancedSlider::PixelToValue(int x) const
 
 QSize AdvancedSlider::sizeHint() const
 {
-    return QSize(400, 40);
+    return QSize(400, 44);
 }
 
 QSize AdvancedSlider::minimumSizeHint() const

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 
@@ -287,7 +288,11 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
         impl.deleteButton = new QPushButton();
     }
     impl.cutButton->setObjectName(QStringLiteral("markerCutButton"));
+    impl.cutButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
+    impl.deleteButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     impl.deleteButton->setObjectName(QStringLiteral("markerDeleteButton"));
+    impl.cutButton->setFixedSize(24, 20);
+    impl.deleteButton->setFixedSize(24, 20);
     impl.cutButton->hide();
     impl.deleteButton->hide();
     impl.cutButton->setFocusPolicy(Qt::NoFocus);

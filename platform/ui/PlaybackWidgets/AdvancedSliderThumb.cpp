@@ -72,8 +72,7 @@ void AdvancedSliderThumb::paintEvent(QPaintEvent*)
     }
     const QColor line = isEnabled() ? colors.color(QPalette::Text) : colors.color(QPalette::Mid);
     painter.setPen(QPen(line, 2));
-    // The head sits just above the track, leaving the top free for the marker's floating buttons.
-    const int headTop = std::max(0, height() / 2 - 15);
+    const int headTop = 0;
     painter.drawLine(middle, headTop + 4, middle, height() - 1);
     QPainterPath head;
     head.moveTo(middle - 6, headTop);

@@ -291,8 +291,8 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
     impl.cutButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
     impl.deleteButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     impl.deleteButton->setObjectName(QStringLiteral("markerDeleteButton"));
-    impl.cutButton->setFixedSize(24, 20);
-    impl.deleteButton->setFixedSize(24, 20);
+    impl.cutButton->setFixedSize(20, 20);
+    impl.deleteButton->setFixedSize(20, 20);
     impl.cutButton->hide();
     impl.deleteButton->hide();
     impl.cutButton->setFocusPolicy(Qt::NoFocus);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,36 @@ TEST(TimelinePresenterTest, ClearIntervalsRemovesMarkersAndResetsZoom)
     EXPECT_EQ(rig.CutMarkerAt(Seconds(5)), nullptr);
     EXPECT_EQ(rig.timeline->GetWindowStart(), 0);
     EXPECT_EQ(rig.timeline->GetWindowEnd(), Seconds(60));
+}
+
+TEST(TimelinePresenterTest, UnknownDurationTakesNoMarker)
+{
+    TrimRig rig(0);
+    RunOperations(rig, "m0 x0");
+    EXPECT_EQ(rig.CutMarkerAt(0), nullptr);
+    EXPECT_TRUE(rig.recorder.last.empty());
+    EXPECT_FALSE(rig.presenter->IsCutAllowed());
+}
+
+TEST(TimelinePresenterTest, PositionFieldShowsHoursOnlyForLongFiles)
+{
+    const std::pair<std::int64_t, const char*> cases[]
+        = { { 3600000000, "hh:mm:ss.zzz" }, { 3599999999, "mm:ss.zzz" } };
+    for (const auto& [duration, format] : cases) {
+        TrimRig rig(duration);
+        auto* marker = dynamic_cast<Zelmar::Ostrel::Details::TimelineMarker*>(rig.timeline->GetPlaybackMarker());
+        auto* edit = qobject_cast<QTimeEdit*>(marker->GetTimeEdit());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->displayFormat().toStdString(), format) << duration;
+    }
+}
+
+TEST(TimelinePresenterTest, TheTimelineIsFoundThroughQt)
+{
+    TrimRig rig(Seconds(10));
+    QObject* object = rig.timeline.get();
+    EXPECT_EQ(qobject_cast<Zelmar::Ostrel::Adapters::ITimeline*>(object),
+        static_cast<Zelmar::Ostrel::Adapters::ITimeline*>(rig.timeline.get()));
 }
 
 } // namespace

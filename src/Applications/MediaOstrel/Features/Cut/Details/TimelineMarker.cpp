@@ -419,6 +419,10 @@ bool TimelineMarker::IsDragging() const
 void TimelineMarker::SetTimeFormat(const QString& format)
 {
     m_impl->timeFormat = format;
+    // The field shows hours only for files that last an hour or more.
+    if (m_impl->timeEdit && !format.isEmpty()) {
+        m_impl->timeEdit->setDisplayFormat(format);
+    }
     m_impl->UpdateTimeEdit();
 }
 

@@ -225,6 +225,19 @@ TEST_F(TimelineTest, DeleteButtonAnswersCtrlDelete)
     cut->RemoveObserver(&observer);
 }
 
+TEST_F(TimelineTest, FloatingControlsFollowTheTimelineIntoItsWindow)
+{
+    auto* loose = new Details::Timeline();
+    auto* marker = dynamic_cast<Details::TimelineMarker*>(loose->GetPlaybackMarker());
+    ASSERT_EQ(marker->GetTimeEdit()->parentWidget(), loose);
+    layout->addWidget(loose);
+    loose->show();
+    QApplication::processEvents();
+    EXPECT_EQ(marker->GetTimeEdit()->parentWidget(), window.get());
+    EXPECT_EQ(marker->GetButton(ITimelineMarker::MarkerButton::Cut)->parentWidget(), window.get());
+    EXPECT_TRUE(marker->GetTimeEdit()->isVisible());
+}
+
 struct RangeCase {
     const char* name;
     std::int64_t start;

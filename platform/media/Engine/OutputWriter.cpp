@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace Zelmar {
@@ -67,6 +68,9 @@ std::vector<std::pair<std::string, std::string>> ConfigureVideo(
             if (crfEncoder) {
                 options.emplace_back("crf", std::to_string(setting.quality));
                 context->bit_rate = 0;
+            } else if (std::strcmp(encoder->name, "libwebp") == 0) {
+                // WebP reads a percent from the same field, where 100 is the best.
+                context->global_quality = int(FF_QP2LAMBDA * (100.0 - std::min(31, setting.quality) * 100.0 / 31.0));
             } else {
                 context->flags |= AV_CODEC_FLAG_QSCALE;
                 context->global_quality = FF_QP2LAMBDA * setting.quality;
@@ -220,6 +224,17 @@ int OutputWriter::AddAudioEncoder(
     context->time_base = AVRational { 1, context->sample_rate };
     if (setting.bitrate > 0) {
         context->bit_rate = setting.bitrate;
+    } else if (setting.quality >= 0) {
+        // The preset's 0..31 scale on each encoder's own: LAME's V0 (best) to V9, Vorbis's -q 0 to
+        // 10 (its scale arrives the other way round, 31 the best).
+        const double value = std::min(31, setting.quality);
+        if (std::strcmp(encoder->name, "libmp3lame") == 0) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = int(FF_QP2LAMBDA * value * 9.0 / 31.0 + 0.5);
+        } else if (std::strcmp(encoder->name, "libvorbis") == 0) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = int(FF_QP2LAMBDA * value * 10.0 / 31.0 + 0.5);
+        }
     }
     OpenEncoder(lane, encoder, setting.privateOptions);
     const bool variable = (encoder->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || context->frame_size <= 0;

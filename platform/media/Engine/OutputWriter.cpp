@@ -441,7 +441,13 @@ void OutputWriter::Mux(AVPacket* packet)
 
 void OutputWriter::Encode(Lane& lane, AVFrame* frame)
 {
-    int error = avcodec_send_frame(lane.encoder.get(), frame);
+    // A fixed-quality encode reads its quality from each picture, not from the context: without
+    // it every picture is made at the encoder's default whatever quality was asked.
+    AVCodecContext* context = lane.encoder.get();
+    if (frame && context->codec_type == AVMEDIA_TYPE_VIDEO && (context->flags & AV_CODEC_FLAG_QSCALE)) {
+        frame->quality = context->global_quality;
+    }
+    int error = avcodec_send_frame(context, frame);
     if (error < 0 && error != AVERROR_EOF) {
         LibavFailure::Throw(
             LibavStep::Encode, error, std::string("The encoder ") + lane.encoder->codec->name + " failed");

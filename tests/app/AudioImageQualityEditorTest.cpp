@@ -328,6 +328,7 @@ TEST_F(AudioQualityEditorTest, TheSliderMovesThePredictionButOnlyApplyWritesTheI
     Pump();
     EXPECT_EQ(harness.WrittenBitrate(uid), 128000);
     EXPECT_EQ(harness.RowLevel(uid), Ostrel::QualityLevelGood);
+    EXPECT_EQ(harness.list.data(harness.list.GetIndexByUid(uid), OutputBitrateRole).toString(), "128 Kbps");
     EXPECT_TRUE(harness.core.GetItem(uid)->GetOutputSizePredicted());
 }
 

@@ -386,5 +386,25 @@ TEST_F(QualityConversionTest, APicturesQualityGivesTheSizeTheEditorPredicts)
     EXPECT_LT(sizes[0] * 2, sizes[1]) << "quality 10 made " << sizes[0] << " bytes, quality 95 " << sizes[1];
 }
 
+// A slider dragged over many values asks for many predictions: the answer is the newest one's.
+TEST_F(QualityConversionTest, APicturePredictionAnswersTheNewestRequest)
+{
+    const std::uint32_t uid = Add(PictureClip(), PresetFromJson(R"({"$$ID$$": "jpg", "$$NAME$$": "JPG",
+        "$$CONTAINER$$": {"$$CONTAINER$$": "jpg", "$$STREAMS$$": [{"$$TYPE_ID$$": "video",
+        "$$VIDEO_CODEC$$": {"codecId": "mjpeg", "encoder": "mjpeg", "pixelFormat": "yuvj420p"}}]}})"));
+    Ostrel::ImageQualityController controller(&core, core.GetItem(uid));
+    controller.SetPredictor(Ostrel::ItemSizePredictorFactory().CreateImageSizePredictor());
+    for (const int quality : { 95, 60, 30, 10 }) {
+        controller.SetQuality(quality);
+        controller.UpdatePrediction();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !controller.IsPredictionPending(); }, 20000));
+    ASSERT_EQ(controller.GetSizeStatus(), Ostrel::IItemSizePredictor::StatusReady);
+    const std::shared_ptr<DataItem> lowest = core.GetItem(uid)->Clone(true);
+    lowest->SetTrimmedPreset(controller.GetWorkingPreset());
+    Proc::RunControl control;
+    EXPECT_EQ(controller.GetPredictedSize(), Ostrel::ImageSizePredictor::Predict(*lowest, control));
+}
+
 } // namespace
 } // namespace Zelmar

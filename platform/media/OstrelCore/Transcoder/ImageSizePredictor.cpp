@@ -28,6 +28,10 @@ struct ImageSizePredictor::Shared {
     // Raised by every Start and Stop: a run whose number is no longer current is forgotten.
     std::uint64_t generation = 0;
     std::shared_ptr<Proc::RunControl> control;
+    // The newest request not yet taken by the worker, and whether a worker runs.
+    std::shared_ptr<DataItem> pending;
+    bool hasPending = false;
+    bool working = false;
     // Held while observers hear an answer, and by RemoveObserver: an observer that has left is
     // never called after.
     std::recursive_mutex callbackMutex;
@@ -67,6 +71,8 @@ void ImageSizePredictor::Stop()
 {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     ++m_shared->generation;
+    m_shared->pending.reset();
+    m_shared->hasPending = false;
     if (m_shared->control) {
         m_shared->control->RequestEnd(Proc::RunControl::Request::Abort);
         m_shared->control.reset();
@@ -122,46 +128,70 @@ std::uint64_t ImageSizePredictor::Predict(const DataItem& item, Proc::RunControl
 
 void ImageSizePredictor::Start()
 {
-    std::shared_ptr<DataItem> item;
-    std::uint64_t generation = 0;
-    auto control = std::make_shared<Proc::RunControl>();
+    bool spawn = false;
     {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         if (m_shared->control) {
             m_shared->control->RequestEnd(Proc::RunControl::Request::Abort);
         }
-        generation = ++m_shared->generation;
-        m_shared->control = control;
+        ++m_shared->generation;
         m_shared->status = StatusPredicting;
-        item = m_shared->item ? m_shared->item->Clone(true) : nullptr;
+        m_shared->pending = m_shared->item ? m_shared->item->Clone(true) : nullptr;
+        m_shared->hasPending = true;
+        spawn = !m_shared->working;
+        m_shared->working = true;
     }
-    // Detached: the run holds what it needs, and the predictor's end only makes it forget its
-    // answer; a picture takes a moment, never a wait at the window's close.
-    std::thread([shared = m_shared, item, generation, control] {
-        bool success = false;
-        std::uint64_t size = 0;
-        if (item) {
-            try {
-                size = Predict(*item, *control);
-                success = size > 0;
-            } catch (const std::exception&) {
-                success = false;
+    if (!spawn) {
+        // The running worker takes the newest request when its picture is done.
+        return;
+    }
+    // Detached, and one at a time: a slider dragged over many values makes the last of them, not
+    // all. The run holds what it needs, and the predictor's end only makes it forget its answer;
+    // a picture takes a moment, never a wait at the window's close.
+    std::thread([shared = m_shared] {
+        for (;;) {
+            std::shared_ptr<DataItem> item;
+            std::uint64_t generation = 0;
+            auto control = std::make_shared<Proc::RunControl>();
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                if (!shared->hasPending) {
+                    shared->working = false;
+                    return;
+                }
+                item = shared->pending;
+                shared->pending.reset();
+                shared->hasPending = false;
+                generation = shared->generation;
+                shared->control = control;
             }
-        }
-        std::lock_guard<std::recursive_mutex> calling(shared->callbackMutex);
-        std::vector<IItemSizePredictorObserver*> observers;
-        {
-            std::lock_guard<std::mutex> lock(shared->mutex);
-            if (shared->generation != generation) {
-                return;
+            bool success = false;
+            std::uint64_t size = 0;
+            if (item) {
+                try {
+                    size = Predict(*item, *control);
+                    success = size > 0;
+                } catch (const std::exception&) {
+                    success = false;
+                }
             }
-            shared->control.reset();
-            shared->status = success ? StatusReady : StatusIdle;
-            shared->size = success ? size : 0;
-            observers = shared->observers;
-        }
-        for (IItemSizePredictorObserver* observer : observers) {
-            observer->OnPredictionFinished(success, size);
+            std::lock_guard<std::recursive_mutex> calling(shared->callbackMutex);
+            std::vector<IItemSizePredictorObserver*> observers;
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                if (shared->control == control) {
+                    shared->control.reset();
+                }
+                if (shared->generation != generation) {
+                    continue;
+                }
+                shared->status = success ? StatusReady : StatusIdle;
+                shared->size = success ? size : 0;
+                observers = shared->observers;
+            }
+            for (IItemSizePredictorObserver* observer : observers) {
+                observer->OnPredictionFinished(success, size);
+            }
         }
     }).detach();
 }

@@ -209,6 +209,10 @@ TEST_P(AudioLimits, FollowTheEncoder)
     EXPECT_EQ(controller.GetChannelCounts(), c.channels);
     if (!c.bitrateEditable) {
         EXPECT_TRUE(controller.GetBitrates().empty());
+        // Nothing to set, and nothing written by trying.
+        controller.SetBitrate(128000);
+        controller.SetVBRQuality(50);
+        EXPECT_FALSE(controller.IsModified());
         return;
     }
     ASSERT_FALSE(controller.GetBitrates().empty());
@@ -374,6 +378,7 @@ TEST_F(AudioQualityEditorTest, ApplyToAllGivesRateAndFormatToTheOtherSoundOutput
     const std::uint32_t other = harness.Add(Mp3Preset(), 1, 0);
     const std::uint32_t video = harness.Add(Mp4Preset(), 1, 1);
     const std::uint32_t lossless = harness.Add(FlacPreset(), 1, 0);
+    const std::uint32_t aac = harness.Add(AacPreset(), 1, 0);
     harness.Open(uid);
     controller = harness.Factory()->GetAudioController();
     harness.Control<QCheckBox>("applyToAllCheckBox")->setChecked(true);
@@ -389,6 +394,9 @@ TEST_F(AudioQualityEditorTest, ApplyToAllGivesRateAndFormatToTheOtherSoundOutput
     EXPECT_EQ(harness.Written(lossless).GetAudioChannels(), 1);
     EXPECT_EQ(harness.WrittenBitrate(lossless), 0);
     EXPECT_FALSE(harness.Written(video).modified);
+    // Only what was changed travels: the AAC output keeps its own 48 kHz.
+    EXPECT_EQ(harness.Written(aac).GetAudioSampleRate(), 48000);
+    EXPECT_EQ(harness.Written(aac).GetAudioChannels(), 1);
 }
 
 TEST(AudioQualityEditorStates, ALosslessOutputDisablesOnlyTheRate)
@@ -513,6 +521,37 @@ TEST(ImageQualityControllerTest, AQualityThatKeepsTheEncodersValueAsksForNoNewPr
     controller.SetQuality(77);
     EXPECT_TRUE(controller.IsPredictionPending());
 }
+
+// A picture's quality percent, the encoder's value written beside it and the level the row names,
+// at the ends of the range and of each level's band.
+struct ImageQualityCase {
+    int quality;
+    std::int64_t scale;
+    int level;
+};
+
+class ImageQualityMapping : public ::testing::TestWithParam<ImageQualityCase> { };
+
+TEST_P(ImageQualityMapping, WritesTheScaleAndNamesTheLevel)
+{
+    const ImageQualityCase& c = GetParam();
+    Harness harness;
+    const std::uint32_t uid = harness.Add(JpegPreset(), 0, 1);
+    ImageQualityController controller(&harness.core, harness.core.GetItem(uid));
+    controller.SetQuality(c.quality);
+    EXPECT_EQ(controller.GetWorkingPreset().GetVideoEncoderSettings().Child(Conf::IFormatCodec::TAG_QUALITY).GetInt64(),
+        c.scale);
+    EXPECT_EQ(controller.GetWorkingPreset().GetBitrateMode(), Conf::IFormatCodec::TAG_BITRATE_MODE_VBR);
+    EXPECT_EQ(controller.GetQualityLevel(), c.level);
+    controller.Apply();
+    EXPECT_EQ(harness.RowLevel(uid), c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ImageQualityMapping,
+    ::testing::Values(ImageQualityCase { 1, 31, Ostrel::QualityLevelLow }, ImageQualityCase { 25, 23, Ostrel::QualityLevelLow },
+        ImageQualityCase { 26, 23, Ostrel::QualityLevelNormal }, ImageQualityCase { 75, 8, Ostrel::QualityLevelNormal },
+        ImageQualityCase { 76, 8, Ostrel::QualityLevelHigh }, ImageQualityCase { 100, 0, Ostrel::QualityLevelHigh }),
+    [](const auto& info) { return "Quality" + std::to_string(info.param.quality); });
 
 } // namespace
 } // namespace Zelmar

@@ -154,6 +154,7 @@ std::vector<std::uint32_t> ApplyBitrateToItems(
     const std::string fromCodec = codec.ChildExists(Conf::IFormatCodec::TAG_CODEC_ID)
         ? codec.Child(Conf::IFormatCodec::TAG_CODEC_ID).GetString()
         : std::string();
+    const TrimmedPreset original(edited.GetPreset());
     const bool fromImage = Utils::IsModyfiableImagePreset(edited);
     const bool fromAudio = !fromImage && Utils::IsAudioPreset(edited);
     for (std::uint32_t uid : uids) {
@@ -202,9 +203,14 @@ std::vector<std::uint32_t> ApplyBitrateToItems(
                     }
                 }
             }
+            // Only what the user changed travels: another preset's own rate stays its own.
             if (fromAudio && preset.audioStreams.Count() > 0) {
-                preset.SetAudioSampleRate(edited.GetAudioSampleRate());
-                preset.SetAudioChannels(edited.GetAudioChannels());
+                if (edited.GetAudioSampleRate() != original.GetAudioSampleRate()) {
+                    preset.SetAudioSampleRate(edited.GetAudioSampleRate());
+                }
+                if (edited.GetAudioChannels() != original.GetAudioChannels()) {
+                    preset.SetAudioChannels(edited.GetAudioChannels());
+                }
             }
         }
         if (preset == before) {

@@ -280,7 +280,8 @@ void AudioQualityController::UpdateBitrateLimits()
 
 void AudioQualityController::SetBitrate(std::uint64_t bitrate)
 {
-    if (!m_item) {
+    // Without a range (a lossless encoder) there is no rate to set: a zero would be written.
+    if (!m_item || !IsBitrateEditable() || m_maximumBitrate == 0) {
         return;
     }
     const std::uint64_t value = std::max(m_minimumBitrate, std::min(bitrate, m_maximumBitrate));
@@ -296,7 +297,7 @@ void AudioQualityController::SetBitrate(std::uint64_t bitrate)
 
 void AudioQualityController::SetVBRQuality(int quality)
 {
-    if (!m_item) {
+    if (!m_item || !IsBitrateEditable() || !m_vbrAvailable) {
         return;
     }
     const unsigned scale = VBRQualityToScale(quality);

@@ -329,7 +329,8 @@ TEST_F(QualityConversionTest, ALowerVariableAudioQualityMakesASmallerFile)
 }
 
 // Lossless conversion copies a sound track whose codec the output keeps, unless the output asks
-// for another sample rate or channels: a copy would ignore them.
+// for another sample rate or channels, whether its preset fixes them or the editor set them: a
+// copy would keep the source's.
 TEST_F(QualityConversionTest, LosslessConversionStillGivesTheSampleRateAndChannelsAsked)
 {
     if (!Zelmar::Test::MediaFixture::HasEncoder("libmp3lame")) {
@@ -342,19 +343,30 @@ TEST_F(QualityConversionTest, LosslessConversionStillGivesTheSampleRateAndChanne
     spec.sampleRate = 44100;
     spec.seconds = 4.0;
     spec.fileName = "source.mp3";
-    const std::uint32_t uid = Add(Fixture().Make(spec), Mp3Preset());
+    const std::string source = Fixture().Make(spec);
     core.SetLosslessConversionEnabled(true);
-    Ostrel::AudioQualityController controller(&core);
-    controller.SetItem(uid);
-    controller.SetSampleRate(22050);
-    controller.SetChannels(1);
-    controller.Apply();
-    ASSERT_GT(Convert(uid), 0u);
-    const Zelmar::Test::ProbedFile probed = Zelmar::Test::MediaProbe::Probe(core.GetItem(uid)->GetDestinationPath().string());
-    ASSERT_TRUE(probed.opened) << probed.error;
-    ASSERT_TRUE(probed.FirstOf("audio"));
-    EXPECT_EQ(probed.FirstOf("audio")->sampleRate, 22050);
-    EXPECT_EQ(probed.FirstOf("audio")->channels, 1);
+    for (const bool byEditor : { false, true }) {
+        const std::uint32_t uid = Add(source, byEditor ? Mp3Preset() : PresetFromJson(R"({"$$ID$$": "mp3_mono",
+            "$$NAME$$": "MP3 mono", "$$CONTAINER$$": {"$$CONTAINER$$": "mp3", "$$STREAMS$$": [
+            {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "mp3", "encoder": "libmp3lame",
+             "bitrate": 64000, "bitrateMode": "cbr", "sampleRate": 22050, "channelLayout": "mono"}}]}})"));
+        if (byEditor) {
+            Ostrel::AudioQualityController controller(&core);
+            controller.SetItem(uid);
+            controller.SetSampleRate(22050);
+            controller.SetChannels(1);
+            controller.Apply();
+        }
+        ASSERT_GT(Convert(uid), 0u);
+        const Zelmar::Test::ProbedFile probed
+            = Zelmar::Test::MediaProbe::Probe(core.GetItem(uid)->GetDestinationPath().string());
+        ASSERT_TRUE(probed.opened) << probed.error;
+        ASSERT_TRUE(probed.FirstOf("audio"));
+        EXPECT_EQ(probed.FirstOf("audio")->sampleRate, 22050) << (byEditor ? "set by the editor" : "the preset's");
+        EXPECT_EQ(probed.FirstOf("audio")->channels, 1) << (byEditor ? "set by the editor" : "the preset's");
+        core.RemoveItem(uid);
+        Pump();
+    }
 }
 
 // The picture editor's size is that of the picture made: the prediction converts it too.

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,29 @@ TEST_F(AudioQualityEditorTest, TheSliderMovesThePredictionButOnlyApplyWritesTheI
     EXPECT_EQ(harness.RowLevel(uid), Ostrel::QualityLevelGood);
     EXPECT_EQ(harness.list.data(harness.list.GetIndexByUid(uid), OutputBitrateRole).toString(), "128 Kbps");
     EXPECT_TRUE(harness.core.GetItem(uid)->GetOutputSizePredicted());
+}
+
+TEST_F(AudioQualityEditorTest, TheVariablePageSetsTheQualityAndNamesItsLevel)
+{
+    auto* type = harness.Control<QComboBox>("bitrateTypeComboBox");
+    ASSERT_TRUE(type && type->isEnabled());
+    emit type->activated(1);
+    Pump();
+    EXPECT_EQ(harness.Control<QStackedWidget>("qualityStackedWidget")->currentIndex(), 1);
+    EXPECT_FALSE(harness.Control<QComboBox>("currentBitrateComboBox")->isEnabled());
+    auto* quality = harness.Control<QSlider>("sliderVBR");
+    EXPECT_EQ(quality->value(), 80);
+    quality->setValue(50);
+    Pump();
+    EXPECT_EQ(quality->toolTip(), "50% (Normal)");
+    EXPECT_EQ(harness.Control<QLabel>("currentQualityLabel")->text(), "Normal");
+    harness.Control<QPushButton>("applyButton")->click();
+    Pump();
+    const TrimmedPreset written = harness.Written(uid);
+    EXPECT_EQ(written.GetBitrateMode(), Conf::IFormatCodec::TAG_BITRATE_MODE_VBR);
+    EXPECT_EQ(written.GetVBRQuality().value_or(0), 50);
+    EXPECT_EQ(written.GetMainStreamEncoderSettings().Child(Conf::IFormatCodec::TAG_QUALITY).GetInt64(), 16);
+    EXPECT_EQ(harness.RowLevel(uid), Ostrel::QualityLevelNormal);
 }
 
 TEST_F(AudioQualityEditorTest, SampleRateAndChannelsReachThePresetAndResetTakesThemBack)

@@ -152,12 +152,12 @@ TEST_P(EditorKinds, TheRowsButtonOpensTheEditorOfTheOutputsKind)
 INSTANTIATE_TEST_SUITE_P(Outputs, EditorKinds,
     ::testing::Values(KindCase { "Mp4", Mp4Preset, 1, 1, QualityEditorFactory::ItemKind::Video,
                           "Zelmar::Ostrel::VideoQualityEditorWidget" },
-        KindCase { "Mp3", Mp3Preset, 1, 0, QualityEditorFactory::ItemKind::Audio,
-            "Zelmar::Ostrel::AudioQualityEditorWidget" },
+        KindCase {
+            "Mp3", Mp3Preset, 1, 0, QualityEditorFactory::ItemKind::Audio, "Zelmar::Ostrel::AudioQualityEditorWidget" },
         KindCase { "Flac", FlacPreset, 1, 0, QualityEditorFactory::ItemKind::Audio,
             "Zelmar::Ostrel::AudioQualityEditorWidget" },
-        KindCase { "Png", PngPreset, 0, 1, QualityEditorFactory::ItemKind::Image,
-            "Zelmar::Ostrel::ImageQualityEditorWidget" },
+        KindCase {
+            "Png", PngPreset, 0, 1, QualityEditorFactory::ItemKind::Image, "Zelmar::Ostrel::ImageQualityEditorWidget" },
         KindCase { "Jpeg", JpegPreset, 0, 1, QualityEditorFactory::ItemKind::Image,
             "Zelmar::Ostrel::ImageQualityEditorWidget" }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -238,8 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, AudioLimits,
         // AAC's list runs to 512 Kb/s, which is also the cap; the preset fixes 48 kHz.
         AudioLimitsCase { "Aac", AacPreset, true, false, 32000, 512000, 32000, 512000, { 7350, 96000 }, { 0, 1, 2 } },
         // Vorbis takes any sample rate: the usual ones are offered; its top rate is above the cap.
-        AudioLimitsCase {
-            "Vorbis", VorbisPreset, true, true, 64000, 500000, 64000, 500000, { 0, 96000 }, { 0, 1, 2 } },
+        AudioLimitsCase { "Vorbis", VorbisPreset, true, true, 64000, 500000, 64000, 500000, { 0, 96000 }, { 0, 1, 2 } },
         // A lossless output has no rate to choose, but its sample rate and channels can change.
         AudioLimitsCase { "Flac", FlacPreset, false, false, 0, 0, 0, 0, { 0, 96000 }, { 0, 1, 2 } }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -572,9 +571,10 @@ TEST_P(ImageQualityMapping, WritesTheScaleAndNamesTheLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ImageQualityMapping,
-    ::testing::Values(ImageQualityCase { 1, 31, Ostrel::QualityLevelLow }, ImageQualityCase { 25, 23, Ostrel::QualityLevelLow },
-        ImageQualityCase { 26, 23, Ostrel::QualityLevelNormal }, ImageQualityCase { 75, 8, Ostrel::QualityLevelNormal },
-        ImageQualityCase { 76, 8, Ostrel::QualityLevelHigh }, ImageQualityCase { 100, 0, Ostrel::QualityLevelHigh }),
+    ::testing::Values(ImageQualityCase { 1, 31, Ostrel::QualityLevelLow },
+        ImageQualityCase { 25, 23, Ostrel::QualityLevelLow }, ImageQualityCase { 26, 23, Ostrel::QualityLevelNormal },
+        ImageQualityCase { 75, 8, Ostrel::QualityLevelNormal }, ImageQualityCase { 76, 8, Ostrel::QualityLevelHigh },
+        ImageQualityCase { 100, 0, Ostrel::QualityLevelHigh }),
     [](const auto& info) { return "Quality" + std::to_string(info.param.quality); });
 
 } // namespace

@@ -5,12 +5,12 @@
 #include "QualityEditor/Video/VideoQualityController.h"
 
 #include "FileListTestSupport.h"
+#include "media/Engine/RunControl.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
-#include "media/OstrelCore/TranscoderModel.h"
 #include "media/OstrelCore/Transcoder/ImageSizePredictor.h"
 #include "media/OstrelCore/Transcoder/ItemSizePredictorFactory.h"
-#include "media/Engine/RunControl.h"
+#include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
 #include "support/MediaFixture.h"
@@ -131,7 +131,8 @@ protected:
         if (completions != std::vector<bool> { true }) {
             return 0;
         }
-        return std::uint64_t(QFileInfo(QString::fromStdString(core.GetItem(uid)->GetDestinationPath().string())).size());
+        return std::uint64_t(
+            QFileInfo(QString::fromStdString(core.GetItem(uid)->GetDestinationPath().string())).size());
     }
 
     QTemporaryDir output;
@@ -159,7 +160,8 @@ TEST_P(QualityConversionTest, TheOutputHasTheSizeTheEditorPredicts)
 
     const std::uint64_t size = Convert(uid);
     ASSERT_GT(size, 0u);
-    const Zelmar::Test::ProbedFile probed = Zelmar::Test::MediaProbe::Probe(core.GetItem(uid)->GetDestinationPath().string());
+    const Zelmar::Test::ProbedFile probed
+        = Zelmar::Test::MediaProbe::Probe(core.GetItem(uid)->GetDestinationPath().string());
     ASSERT_TRUE(probed.opened) << probed.error;
     EXPECT_NEAR(probed.seconds, 6.0, 0.2);
     if (c.sizeTolerance > 0) {
@@ -213,14 +215,15 @@ TEST_P(VariableQualityConversionTest, ALowerVariableQualityMakesASmallerFile)
 
 INSTANTIATE_TEST_SUITE_P(Encoders, VariableQualityConversionTest,
     ::testing::Values(VariableCase { "H264", "libx264", Mp4Preset },
-        VariableCase { "Mpeg4", "mpeg4", [] {
-                          return PresetFromJson(R"({"$$ID$$": "avi", "$$NAME$$": "AVI", "$$CONTAINER$$": {
+        VariableCase { "Mpeg4", "mpeg4",
+            [] {
+                return PresetFromJson(R"({"$$ID$$": "avi", "$$NAME$$": "AVI", "$$CONTAINER$$": {
                               "$$CONTAINER$$": "avi", "$$STREAMS$$": [
                               {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "mpeg4", "encoder": "mpeg4",
                                "bitrate": 3000000, "bitrateMode": "cbr"}},
                               {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "mp3", "encoder": "libmp3lame",
                                "bitrate": 128000, "bitrateMode": "cbr"}}]}})");
-                      } }),
+            } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Eight seconds of a tone in 44.1 kHz stereo, as a sound-only file.
@@ -289,7 +292,8 @@ TEST_P(AudioQualityConversionTest, TheOutputHasTheRateAndFormatTheEditorSet)
 
     const std::uint64_t size = Convert(uid);
     ASSERT_GT(size, 0u);
-    const Zelmar::Test::ProbedFile probed = Zelmar::Test::MediaProbe::Probe(core.GetItem(uid)->GetDestinationPath().string());
+    const Zelmar::Test::ProbedFile probed
+        = Zelmar::Test::MediaProbe::Probe(core.GetItem(uid)->GetDestinationPath().string());
     ASSERT_TRUE(probed.opened) << probed.error;
     const auto audio = probed.FirstOf("audio");
     ASSERT_TRUE(audio);

@@ -583,7 +583,8 @@ TEST_F(ProgramInXServer, TheRowsQualityEditorSetsTheRateTheOutputGets)
     // window's default size on this screen.
     ASSERT_EQ(frame.width, 1134) << "the window's default size changed: the places below need a new look";
     const QRect button(frame.x + 612, frame.y + 150, 160, 32);
-    const QImage before = Screenshot(window, QStringLiteral("quality-row-before")).copy(button.translated(-frame.x, -frame.y));
+    const QImage before
+        = Screenshot(window, QStringLiteral("quality-row-before")).copy(button.translated(-frame.x, -frame.y));
 
     run.Click(button.center().x(), button.center().y());
     QThread::msleep(1500);
@@ -597,7 +598,8 @@ TEST_F(ProgramInXServer, TheRowsQualityEditorSetsTheRateTheOutputGets)
     QThread::msleep(1500);
     run.MoveMouse(frame.x + 20, frame.y + 400);
     QThread::msleep(500);
-    const QImage after = Screenshot(window, QStringLiteral("quality-row-after")).copy(button.translated(-frame.x, -frame.y));
+    const QImage after
+        = Screenshot(window, QStringLiteral("quality-row-after")).copy(button.translated(-frame.x, -frame.y));
     // The button shows the new, smaller size.
     EXPECT_GT(DifferentPixels(before, after), 20) << "the row did not change after Apply";
     // Its tooltip names the level the editor showed.
@@ -609,7 +611,8 @@ TEST_F(ProgramInXServer, TheRowsQualityEditorSetsTheRateTheOutputGets)
     if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
         run.Type(window, QStringLiteral("ctrl+F5"));
     }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs)) << run.Output().toStdString();
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
     const QStringList outputs = QDir(run.OutputFolder()).entryList({ QStringLiteral("*.mp3") }, QDir::Files);
     ASSERT_EQ(outputs.size(), 1);

@@ -11,8 +11,8 @@ extern "C" {
 #include <libavutil/samplefmt.h>
 }
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace Zelmar {

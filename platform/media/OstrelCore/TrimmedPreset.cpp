@@ -235,7 +235,8 @@ void TrimmedPreset::ResetBitrateSettings()
     if (Core::Property* audio = FirstAudioCodecNode(audioStreams)) {
         const Core::Property* source = FirstAudioCodecNode(original.audioStreams);
         WithoutKeys(*audio, { Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, Conf::IFormatCodecAudio::TAG_LAYOUT });
-        for (const std::string& key : { Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, Conf::IFormatCodecAudio::TAG_LAYOUT }) {
+        for (const std::string& key :
+            { Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, Conf::IFormatCodecAudio::TAG_LAYOUT }) {
             if (source && source->ChildExists(key)) {
                 audio->AddChild(source->Child(key));
             }

@@ -16,8 +16,8 @@ void ConnectIfOffered(QObject* sender, const char* signal, QObject* receiver, co
     if (signalIndex < 0 || methodIndex < 0) {
         return;
     }
-    QObject::connect(sender, sender->metaObject()->method(signalIndex), receiver,
-        receiver->metaObject()->method(methodIndex));
+    QObject::connect(
+        sender, sender->metaObject()->method(signalIndex), receiver, receiver->metaObject()->method(methodIndex));
 }
 
 } // namespace Ostrel

@@ -20,7 +20,8 @@
 namespace Zelmar {
 namespace Ostrel {
 
-QualityEditorFactory::ItemKind QualityEditorFactory::GetItemKind(IDataItemSourceChangeable& source, std::uint32_t itemUid)
+QualityEditorFactory::ItemKind QualityEditorFactory::GetItemKind(
+    IDataItemSourceChangeable& source, std::uint32_t itemUid)
 {
     const std::shared_ptr<DataItem> item = source.GetItem(itemUid);
     if (!item) {
@@ -176,7 +177,8 @@ std::vector<std::uint32_t> ApplyBitrateToItems(
                 continue;
             }
             const std::string& format = preset.formatId;
-            if (format == Conf::IFormatFile::FORMAT_GIF || OstrelCore::IsImageFormat(format, Conf::ExcludeAnimatedImages)) {
+            if (format == Conf::IFormatFile::FORMAT_GIF
+                || OstrelCore::IsImageFormat(format, Conf::ExcludeAnimatedImages)) {
                 continue;
             }
             // A video rate means nothing to an audio-only output, and the other way round.
@@ -192,8 +194,8 @@ std::vector<std::uint32_t> ApplyBitrateToItems(
                 if (!vbr) {
                     preset.SetCBR(value);
                 } else if (fromAudio ? AudioQualityController::IsVBRCodec(codecId)
-                               && (codecId == Conf::IFormatCodecAudio::CODEC_ID_VORBIS)
-                                   == (fromCodec == Conf::IFormatCodecAudio::CODEC_ID_VORBIS)
+                            && (codecId == Conf::IFormatCodecAudio::CODEC_ID_VORBIS)
+                                == (fromCodec == Conf::IFormatCodecAudio::CODEC_ID_VORBIS)
                                      : DefaultVBRQualityTable().count(codecId) > 0) {
                     // Vorbis's scale runs the other way: only an output of the same direction
                     // takes the number as it is.

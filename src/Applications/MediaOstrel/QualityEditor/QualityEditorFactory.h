@@ -37,8 +37,8 @@ public:
         IDataItemSourceChangeable& source, std::uint32_t itemUid);
 
     // receiver: the object whose signals and slots of the same names the editor's requests reach.
-    QualityEditorFactory(IDataItemSourceChangeable* source, std::uint32_t itemUid, QObject* receiver,
-        QObject* parent = nullptr);
+    QualityEditorFactory(
+        IDataItemSourceChangeable* source, std::uint32_t itemUid, QObject* receiver, QObject* parent = nullptr);
     ~QualityEditorFactory() override;
 
     bool IsValid() const;

@@ -238,11 +238,11 @@ void AudioQualityController::UpdateBitrateLimits()
         const ModelStreamInfo* source
             = std::size_t(selected) < streams.size() ? &streams[std::size_t(selected)] : nullptr;
         const int sampleRate = m_preset.GetAudioSampleRate() > 0 ? m_preset.GetAudioSampleRate()
-            : source                                              ? source->sampleRate
-                                                                  : 0;
+            : source                                             ? source->sampleRate
+                                                                 : 0;
         const int channels = m_preset.GetAudioChannels() > 0 ? m_preset.GetAudioChannels()
-            : source                                          ? source->channels
-                                                              : 2;
+            : source                                         ? source->channels
+                                                             : 2;
         Core::Property parameters("");
         parameters.SetArrayType(true);
         if (source && !source->sampleFormat.empty()) {
@@ -306,7 +306,8 @@ void AudioQualityController::SetVBRQuality(int quality)
     }
     m_vbrQuality = quality;
     m_preset.SetVBR(m_vorbis ? 31 - std::int64_t(scale) : std::int64_t(scale));
-    m_outputSize = BitrateToSize(std::uint64_t(std::max<std::int64_t>(0, m_item->GetOutputBitrate().lower)), m_duration);
+    m_outputSize
+        = BitrateToSize(std::uint64_t(std::max<std::int64_t>(0, m_item->GetOutputBitrate().lower)), m_duration);
     m_preset.SetVBRQuality(quality);
     UpdateEditorValues();
     UpdatePrediction();

@@ -5,9 +5,9 @@
 #include "Utils/Progress.h"
 #include "media/MediaData/avTime.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
-#include "media/OstrelCore/TrimmedPreset.h"
 #include "media/OstrelCore/Transcoder/IItemSizePredictor.h"
 #include "media/OstrelCore/Transcoder/IItemSizePredictorObserver.h"
+#include "media/OstrelCore/TrimmedPreset.h"
 
 #include <QObject>
 #include <QSharedPointer>

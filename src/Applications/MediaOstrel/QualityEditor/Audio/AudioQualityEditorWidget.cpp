@@ -471,8 +471,8 @@ void AudioQualityEditorWidget::SetBitrateEditable(bool editable)
 {
     m_bitrateEditable = editable;
     Ui& w = *m_ui;
-    for (QWidget* widget : std::initializer_list<QWidget*> { w.qualitySlider, w.sliderVBR, w.currentBitrateComboBox,
-             w.bitrateSuffix, w.bitrateTypeStackedWidget }) {
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             w.qualitySlider, w.sliderVBR, w.currentBitrateComboBox, w.bitrateSuffix, w.bitrateTypeStackedWidget }) {
         widget->setEnabled(editable);
     }
     w.qualitySlider->setToolTip(editable ? QString() : Tr("This format has no bitrate to choose"));

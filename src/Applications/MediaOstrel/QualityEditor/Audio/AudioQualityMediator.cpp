@@ -15,8 +15,8 @@ AudioQualityMediator::AudioQualityMediator(std::shared_ptr<AudioQualityControlle
 {
     m_controller->SetEditor(m_editor);
     AudioQualityController* c = m_controller.get();
-    ConnectIfOffered(receiver, "PreviewClipProgressUpdated(Zelmar::Progress)", c,
-        "SetPreviewClipProgress(Zelmar::Progress)");
+    ConnectIfOffered(
+        receiver, "PreviewClipProgressUpdated(Zelmar::Progress)", c, "SetPreviewClipProgress(Zelmar::Progress)");
     ConnectIfOffered(receiver, "PreviewClipStatusUpdated(bool)", c, "SetPreviewClipInProgress(bool)");
     ConnectIfOffered(c, "ApplyBitrateToAll(uint32_t)", receiver, "ApplyBitrateToAll(uint32_t)");
     ConnectIfOffered(c, "PreviewClipAborted()", receiver, "PreviewClipAborted()");

@@ -99,7 +99,8 @@ void ImageQualityController::OnPredictionFinished(bool success, std::uint64_t)
     }
     // A queued call to an object that is gone is dropped; the predictor waits for this call
     // before it lets this observer go.
-    QMetaObject::invokeMethod(this, [this, success] { OnPredictionArrived(success); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, success] { OnPredictionArrived(success); }, Qt::QueuedConnection);
 }
 
 void ImageQualityController::OnPredictionArrived(bool success)

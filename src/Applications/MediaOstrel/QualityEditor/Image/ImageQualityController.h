@@ -2,9 +2,9 @@
 
 #include "QualityEditor/IQualityController.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
-#include "media/OstrelCore/TrimmedPreset.h"
 #include "media/OstrelCore/Transcoder/IItemSizePredictor.h"
 #include "media/OstrelCore/Transcoder/IItemSizePredictorObserver.h"
+#include "media/OstrelCore/TrimmedPreset.h"
 
 #include <QObject>
 
@@ -24,7 +24,8 @@ class ImageQualityController : public QObject, public IQualityController, public
     Q_OBJECT
 
 public:
-    ImageQualityController(IDataItemSourceChangeable* source, std::shared_ptr<DataItem> item, QObject* parent = nullptr);
+    ImageQualityController(
+        IDataItemSourceChangeable* source, std::shared_ptr<DataItem> item, QObject* parent = nullptr);
     ~ImageQualityController() override;
 
     int GetQualityLevel() override;

@@ -577,5 +577,35 @@ INSTANTIATE_TEST_SUITE_P(Ends, ImageQualityMapping,
         ImageQualityCase { 100, 0, Ostrel::QualityLevelHigh }),
     [](const auto& info) { return "Quality" + std::to_string(info.param.quality); });
 
+// The size display while a prediction runs, for both editors that predict: a quick answer never
+// shows the indicator, a slow one shows it after half a second, and the answer takes it away.
+template <typename Editor> void CheckLoadingIndicator()
+{
+    Editor editor;
+    editor.show();
+    auto* indicator = editor.template findChild<QLabel*>("loadingIndicator");
+    auto* size = editor.template findChild<QLabel*>("currentSizeLabel");
+    ASSERT_TRUE(indicator && size);
+    editor.SetSizeState(1);
+    PumpUntil([] { return false; }, 100);
+    editor.SetSizeState(2);
+    PumpUntil([] { return false; }, 600);
+    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_TRUE(size->isVisible());
+
+    editor.SetSizeState(1);
+    EXPECT_TRUE(PumpUntil([&] { return indicator->isVisible(); }, 2000));
+    EXPECT_FALSE(size->isVisible());
+    editor.SetSizeState(2);
+    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_TRUE(size->isVisible());
+}
+
+TEST(QualityEditorSizeDisplay, ShowsTheIndicatorOnlyForASlowPrediction)
+{
+    CheckLoadingIndicator<Ostrel::AudioQualityEditorWidget>();
+    CheckLoadingIndicator<Ostrel::ImageQualityEditorWidget>();
+}
+
 } // namespace
 } // namespace Zelmar

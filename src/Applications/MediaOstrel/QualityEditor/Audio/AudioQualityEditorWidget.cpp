@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -179,7 +180,9 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     w.loadingIndicator->hide();
     w.loadingAnimation = new QMovie(this);
     w.loadingAnimation->setObjectName("loadingAnimation");
-    w.loadingIndicator->setMovie(w.loadingAnimation);
+    // Until a style names an animation, a still "working" icon stands for it.
+    w.loadingIndicator->setPixmap(QIcon::fromTheme("view-refresh").pixmap(16, 16));
+    w.loadingIndicator->setAccessibleName(Tr("Predicting the size"));
     w.applyToAllLabel = new Gui::ExtendedLabel;
     w.applyToAllLabel->setObjectName("applyToAllLabel");
     w.applyToAllLabel->setWordWrap(true);
@@ -664,6 +667,9 @@ QString AudioQualityEditorWidget::GetLoadingAnimation() const
 void AudioQualityEditorWidget::SetLoadingAnimation(const QString& fileName)
 {
     m_ui->loadingAnimation->setFileName(fileName);
+    if (!fileName.isEmpty()) {
+        m_ui->loadingIndicator->setMovie(m_ui->loadingAnimation);
+    }
 }
 
 void AudioQualityEditorWidget::showEvent(QShowEvent* event)

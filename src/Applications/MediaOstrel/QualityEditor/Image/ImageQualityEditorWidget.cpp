@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -96,7 +97,9 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
     w.loadingIndicator->hide();
     w.loadingAnimation = new QMovie(this);
     w.loadingAnimation->setObjectName("loadingAnimation");
-    w.loadingIndicator->setMovie(w.loadingAnimation);
+    // Until a style names an animation, a still "working" icon stands for it.
+    w.loadingIndicator->setPixmap(QIcon::fromTheme("view-refresh").pixmap(16, 16));
+    w.loadingIndicator->setAccessibleName(Tr("Predicting the size"));
     w.applyToAllCheckBox = new QCheckBox;
     w.applyToAllCheckBox->setObjectName("applyToAllCheckBox");
     w.applyToAllLabel = new Gui::ExtendedLabel;
@@ -275,6 +278,9 @@ QString ImageQualityEditorWidget::GetLoadingAnimation() const
 void ImageQualityEditorWidget::SetLoadingAnimation(const QString& fileName)
 {
     m_ui->loadingAnimation->setFileName(fileName);
+    if (!fileName.isEmpty()) {
+        m_ui->loadingIndicator->setMovie(m_ui->loadingAnimation);
+    }
 }
 
 void ImageQualityEditorWidget::showEvent(QShowEvent* event)

@@ -333,6 +333,10 @@ TEST_F(AudioQualityEditorTest, TheSliderMovesThePredictionButOnlyApplyWritesTheI
     EXPECT_EQ(harness.WrittenBitrate(uid), 128000);
     EXPECT_EQ(harness.RowLevel(uid), Ostrel::QualityLevelGood);
     EXPECT_EQ(harness.list.data(harness.list.GetIndexByUid(uid), OutputBitrateRole).toString(), "128 Kbps");
+    // The row's quality button names the level too.
+    QWidget* button = harness.view.findChild<QWidget*>("outputQualityWidget");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return button->toolTip() == "Quality: Good"; })) << button->toolTip().toStdString();
     EXPECT_TRUE(harness.core.GetItem(uid)->GetOutputSizePredicted());
 }
 

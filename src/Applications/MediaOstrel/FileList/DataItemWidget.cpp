@@ -750,7 +750,8 @@ void DataItemWidget::UpdateOutputSize()
     x.outputQualityWidget->SetButtonText(text);
     x.outputQualityWidget->setAccessibleName(text);
     // The level the quality editor names, so that the row tells it without opening the editor.
-    const QString level = Ostrel::GetQualityLevelName(Role(QualityLevelRole).toInt());
+    const int levelValue = Role(QualityLevelRole).toInt();
+    const QString level = levelValue > Ostrel::QualityLevelUndefined ? Ostrel::GetQualityLevelName(levelValue) : QString();
     const QString quality = level.isEmpty() ? QString() : Tr("Quality: %1").arg(level);
     x.outputQualityWidget->setToolTip(quality);
     x.outputQualityWidget->setAccessibleDescription(quality);

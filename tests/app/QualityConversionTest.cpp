@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, QualityConversionTest,
 
 // A variable rate names no size; what must hold is that the quality setting reaches the encoder:
 // a lower quality makes a clearly smaller file of the same clip, for an encoder of constant rate
-// factor (H.264) and for one of fixed quantiser (MPEG-4 part 2).
+// factor (H.264) and for one of fixed quantiser (MPEG-4 Visual).
 struct VariableCase {
     const char* name;
     const char* encoder;

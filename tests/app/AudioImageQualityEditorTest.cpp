@@ -54,6 +54,11 @@ Conf::IPresetPtr VorbisPreset()
     return AudioPreset("ogg", "vorbis", "libvorbis", R"(, "bitrate": 192000, "bitrateMode": "cbr")");
 }
 
+Conf::IPresetPtr WmaPreset()
+{
+    return AudioPreset("wma", "wmav2", "wmav2", R"(, "bitrate": 128000, "bitrateMode": "cbr")");
+}
+
 Conf::IPresetPtr FlacPreset()
 {
     return AudioPreset("flac", "flac", "flac", "");
@@ -239,6 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Codecs, AudioLimits,
         AudioLimitsCase { "Aac", AacPreset, true, false, 32000, 512000, 32000, 512000, { 7350, 96000 }, { 0, 1, 2 } },
         // Vorbis takes any sample rate: the usual ones are offered; its top rate is above the cap.
         AudioLimitsCase { "Vorbis", VorbisPreset, true, true, 64000, 500000, 64000, 500000, { 0, 96000 }, { 0, 1, 2 } },
+        // WMA's encoder here has no variable rate, so none is offered.
+        AudioLimitsCase { "Wma", WmaPreset, true, false, 32000, 192000, 32000, 192000, { 0, 48000 }, { 0, 1, 2 } },
         // A lossless output has no rate to choose, but its sample rate and channels can change.
         AudioLimitsCase { "Flac", FlacPreset, false, false, 0, 0, 0, 0, { 0, 96000 }, { 0, 1, 2 } }),
     [](const auto& info) { return std::string(info.param.name); });

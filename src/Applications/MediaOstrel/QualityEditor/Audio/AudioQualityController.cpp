@@ -91,8 +91,9 @@ bool AudioQualityController::IsLosslessCodec(const std::string& codecId)
 
 bool AudioQualityController::IsVBRCodec(const std::string& codecId)
 {
-    return codecId == IFormatCodecAudio::CODEC_ID_MP3 || codecId == IFormatCodecAudio::CODEC_ID_WMAV2
-        || codecId == IFormatCodecAudio::CODEC_ID_VORBIS;
+    // WMA is left out: libavcodec's WMA encoder has no variable rate, so its quality slider would
+    // change nothing in the file.
+    return codecId == IFormatCodecAudio::CODEC_ID_MP3 || codecId == IFormatCodecAudio::CODEC_ID_VORBIS;
 }
 
 void AudioQualityController::SetItem(std::uint32_t itemUid)
@@ -206,7 +207,16 @@ void AudioQualityController::UpdateFormatLists()
         m_sampleRates.push_back(0);
     }
     if (rates.empty()) {
-        m_sampleRates.insert(m_sampleRates.end(), CommonSampleRates().begin(), CommonSampleRates().end());
+        // Encoders that publish no list but refuse high rates (WMA stops at 48 kHz).
+        const std::string codec = GetAudioCodecId();
+        const int highest = codec == IFormatCodecAudio::CODEC_ID_WMAV1 || codec == IFormatCodecAudio::CODEC_ID_WMAV2
+            ? 48000
+            : 0;
+        for (const int rate : CommonSampleRates()) {
+            if (highest == 0 || rate <= highest) {
+                m_sampleRates.push_back(rate);
+            }
+        }
     } else {
         std::set<int> sorted(rates.begin(), rates.end());
         m_sampleRates.insert(m_sampleRates.end(), sorted.begin(), sorted.end());

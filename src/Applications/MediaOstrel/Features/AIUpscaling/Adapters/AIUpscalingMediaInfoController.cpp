@@ -8,6 +8,7 @@
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
+#include "media/FormatConfig/ImplNames.h"
 #include "media/FormatHelpers/CreateDataHelper.h"
 #include "media/MediaClient/MediaSourceInfo.h"
 #include "media/OstrelCore/DataItem.h"
@@ -20,6 +21,8 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/filesystem.hpp>
 #include <glog/logging.h>
+
+#include <algorithm>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -51,6 +54,31 @@ bool IsConvertible(const std::string& codecId)
     };
     return anyEnabled(factory->GetEncoderImplementations(codecId), encoderPolicy.get())
         && anyEnabled(factory->GetDecoderImplementations(codecId), decoderPolicy.get());
+}
+
+// The encoder that writes the codec again: the software one when there is one, since a hardware
+// encoder is known to work only once it opens.
+std::string EncoderFor(const std::string& codecId)
+{
+    Core::CoreManager& core = Core::CoreManager::Instance();
+    const auto factory = core.GetCodecFactory();
+    const auto policy = core.GetEncoderPolicy();
+    if (!factory) {
+        return {};
+    }
+    std::vector<std::string> implementations = factory->GetEncoderImplementations(codecId);
+    std::stable_partition(implementations.begin(), implementations.end(),
+        [](const std::string& name) { return name == Proc::ImplNames::FFMPEG; });
+    for (const std::string& implementation : implementations) {
+        if (policy && policy->IsImplementationDisabled(codecId, implementation)) {
+            continue;
+        }
+        const std::vector<std::string> names = factory->GetEncoderNames(codecId, implementation);
+        if (!names.empty()) {
+            return names.front();
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -130,6 +158,13 @@ public:
             }
         }
         codecNode.AddChild(Conf::IFormatCodec::TAG_CODEC_ID, codecId);
+        // The conversion core writes a named codec only with an encoder named beside it.
+        if (codecId != Conf::IFormatCodec::CODEC_ID_AUTO) {
+            const std::string encoder = EncoderFor(codecId);
+            if (!encoder.empty()) {
+                codecNode.AddChild(Conf::IFormatCodec::TAG_ENCODER, encoder);
+            }
+        }
         if (parameters.ChildExists(Conf::IFormatCodec::TAG_CODEC_OPTIONS_ENCODE)) {
             Core::Property options = parameters.Child(Conf::IFormatCodec::TAG_CODEC_OPTIONS_ENCODE);
             codecNode.AddChild(options);

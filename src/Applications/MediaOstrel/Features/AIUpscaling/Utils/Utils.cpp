@@ -32,11 +32,30 @@ QString Masks(const std::string& group, const ExtensionListFunctor& extensions)
     return masks;
 }
 
+const QString ResourceModelFolder = QStringLiteral(":/AI/Upscaling");
+
+QString& ModelFolder()
+{
+    static QString folder = ResourceModelFolder;
+    return folder;
+}
+
+FolderExplorer& Explorer()
+{
+    static FolderExplorer explorer;
+    return explorer;
+}
+
 } // namespace
 
 QString ModelResourcePath(Entity::ScaleFactor factor)
 {
-    return QStringLiteral(":/AI/Upscaling/ecbsr_x%1.onnx").arg(Entity::ScaleFactorToInt(factor), 0, 10);
+    return ModelFolder() + QStringLiteral("/ecbsr_x%1.onnx").arg(Entity::ScaleFactorToInt(factor), 0, 10);
+}
+
+void SetModelFolder(const QString& folder)
+{
+    ModelFolder() = folder.isEmpty() ? ResourceModelFolder : folder;
 }
 
 std::vector<std::uint8_t> LoadModelData(Entity::ScaleFactor factor)
@@ -77,8 +96,17 @@ void CreatePath(const ioPath& folder)
 void ExploreFiles(const std::vector<ioPath>& files)
 {
     for (const auto& entry : Core::MakeDirectoryToFileListMap(files)) {
-        Util::ExploreFile(entry.first, entry.second);
+        if (Explorer()) {
+            Explorer()(entry.first, entry.second);
+        } else {
+            Util::ExploreFile(entry.first, entry.second);
+        }
     }
+}
+
+void SetFolderExplorer(FolderExplorer explorer)
+{
+    Explorer() = std::move(explorer);
 }
 
 QString BuildOpenFileFilter(const std::vector<std::string>& groups, const ExtensionListFunctor& extensions,

@@ -21,8 +21,11 @@ using TranslateFunctor = std::function<std::string(const std::string&)>;
 using ExtensionListFunctor = std::function<std::vector<std::string>(const std::string&)>;
 using ExtensionTipFunctor = std::function<std::string(const std::string&)>;
 
-// The resource path of the neural model of a factor.
+// The path of the neural model of a factor: "ecbsr_x<multiplier>.onnx" in the model folder.
 QString ModelResourcePath(Entity::ScaleFactor factor);
+// The folder the models are read from, ":/AI/Upscaling" (the resources) unless set otherwise; an
+// empty folder restores the resources.
+void SetModelFolder(const QString& folder);
 // The ONNX model of the factor from the resources; empty when it cannot be read.
 std::vector<std::uint8_t> LoadModelData(Entity::ScaleFactor factor);
 AppBitness GetAppBitness();
@@ -30,6 +33,10 @@ AppBitness GetAppBitness();
 void CreatePath(const ioPath& folder);
 // Opens each folder of the files in the file manager with its files selected.
 void ExploreFiles(const std::vector<ioPath>& files);
+// What ExploreFiles calls for each folder; the system file manager unless set otherwise (tests
+// record the calls instead). An empty function restores the file manager.
+using FolderExplorer = std::function<void(const ioPath& folder, const std::vector<ioPath>& files)>;
+void SetFolderExplorer(FolderExplorer explorer);
 // The modal open-file dialog; empty when cancelled.
 QString ShowOpenFileDialog(const std::vector<std::string>& groups, const QString& startFolder,
     const ExtensionListFunctor& extensions, const ExtensionTipFunctor& tip, const TranslateFunctor& translate);

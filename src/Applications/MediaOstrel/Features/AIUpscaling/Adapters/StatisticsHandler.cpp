@@ -66,6 +66,9 @@ public:
     void SendWithSize(const std::string& event, const std::pair<unsigned, unsigned>& size, bool withScale)
     {
         auto filler = std::make_shared<StatisticsFiller>();
+        // The filler of the previous run of this event would otherwise still answer first, and
+        // its values win over the new ones.
+        tracker->ClearEvent(event);
         tracker->RegisterFiller(event, filler, Tracking::FillerKeyExact);
         if (withScale) {
             filler->properties[Multi] = ScaleText(scaleChoice);

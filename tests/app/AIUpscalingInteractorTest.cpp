@@ -9,6 +9,8 @@
 #include "Features/AIUpscaling/UseCases/IAIUpscalingWindowPresenter.h"
 #include "Features/AIUpscaling/Utils/Utils.h"
 #include "IPC/IFileStorage.h"
+#include "app/AppFramework/ApplicationContext.h"
+#include "app/AppFramework/ILifetimeManager.h"
 #include "base/Core/EventHandlerList.h"
 #include "media/FormatConfig/ImplNames.h"
 #include "media/OstrelCore/FrameViewer/FrameExtractorSettingsAI.h"
@@ -281,14 +283,32 @@ private:
     QTemporaryDir m_dir;
 };
 
+class CountingLifetime : public App::ILifetimeManager {
+public:
+    void start() override {}
+    bool isStarted() const override { return true; }
+    bool tryToRestart(App::WorkingMode, const std::string&, std::string) override { return false; }
+    bool tryToQuit() override
+    {
+        ++quits;
+        return true;
+    }
+    bool isQuitting() const override { return quits > 0; }
+    void addOnStartCallback(const std::function<void()>&) override {}
+    void RegisterEventHandler(App::ILifetimeObserver*) override {}
+    void UnregisterEventHandler(App::ILifetimeObserver*) override {}
+    int quits = 0;
+};
+
 class Tool {
 public:
     explicit Tool(const std::vector<int>& models = { 2, 4 }, bool standalone = false)
         : models(models)
     {
+        context.SetLifetimeManager(lifetime);
         AIUpscaling::Utils::SetFolderExplorer(
             [this](const ioPath& folder, const std::vector<ioPath>& files) { explored.push_back({ folder, files }); });
-        interactor = std::make_unique<AIUpscalingInteractor>(nullptr, frames, media, controller, window, nullptr,
+        interactor = std::make_unique<AIUpscalingInteractor>(&context, frames, media, controller, window, nullptr,
             messages, settings, storage, standalone);
         interactor->Reset();
         interactor->ShowWindow();
@@ -313,6 +333,8 @@ public:
     std::string Implementation(const std::shared_ptr<Entity::FrameExtractorSettings>& s) const { return s ? s->implName : ""; }
 
     ModelFolder models;
+    App::IApplicationContext context;
+    std::shared_ptr<CountingLifetime> lifetime = std::make_shared<CountingLifetime>();
     std::shared_ptr<FakeFrameViewer> frames = std::make_shared<FakeFrameViewer>();
     std::shared_ptr<FakeMediaInfo> media = std::make_shared<FakeMediaInfo>();
     std::shared_ptr<FakeController> controller = std::make_shared<FakeController>();
@@ -576,6 +598,21 @@ TEST(AIUpscalingInteractor, ClosingWhileAPreviewIsMadeDoesNotWaitForTheDroppedFr
     // The frame request was dropped with the viewer's Deinit and will never be reported.
     EXPECT_EQ(tool.window->closes, 1);
     EXPECT_FALSE(tool.messages->waiting);
+}
+
+TEST(AIUpscalingInteractor, ClosingTheToolEndsTheProgramOnlyWhenItRunsAlone)
+{
+    for (bool standalone : { false, true }) {
+        Tool tool({ 2, 4 }, standalone);
+        tool.OpenAndPreview();
+        tool.window->User(&O::OnUpscaleClicked);
+        EXPECT_FALSE(tool.window->Close());
+        EXPECT_EQ(tool.lifetime->quits, 0);
+        tool.controller->End(&C::OnUpscalingStopped);
+        EXPECT_EQ(tool.window->closes, 1);
+        EXPECT_EQ(tool.lifetime->quits, standalone ? 1 : 0);
+        EXPECT_FALSE(tool.controller->item) << "the file is let go with the window";
+    }
 }
 
 TEST(AIUpscalingInteractor, AddedFileFolderIsRemembered)

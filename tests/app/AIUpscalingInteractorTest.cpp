@@ -1,5 +1,5 @@
-#include "Features/AIUpscaling/Entities/IItem.h"
 #include "Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
+#include "Features/AIUpscaling/Entities/IItem.h"
 #include "Features/AIUpscaling/UseCases/AIUpscalingWindowState.h"
 #include "Features/AIUpscaling/UseCases/IAIUpscalingButtonPresenter.h"
 #include "Features/AIUpscaling/UseCases/IAIUpscalingController.h"
@@ -58,11 +58,11 @@ public:
     std::int64_t GetDestinationDuration(bool) override { return 4000000; }
     std::string GetPresetExtension() override { return extension; }
     FrameSize GetFrameSize() override { return {}; }
-    void SetDestinationFileName(const std::string&) override {}
+    void SetDestinationFileName(const std::string&) override { }
     void SetDestinationPath(const ioPath& path) override { destination = path; }
-    void SetCutIntervals(const std::vector<Entities::CutInterval>&) override {}
-    void SetMode(int) override {}
-    void ResetCutIntervals() override {}
+    void SetCutIntervals(const std::vector<Entities::CutInterval>&) override { }
+    void SetMode(int) override { }
+    void ResetCutIntervals() override { }
     std::vector<Entities::CutInterval> GetCutIntervals() override { return {}; }
     bool IsImageOrAudio() override { return imageOrAudio; }
 };
@@ -78,8 +78,14 @@ public:
     int outstanding = 0;
     bool initialised = false;
 
-    void RegisterEventHandler(Ostrel::UseCases::IFrameViewerControllerObserver* o) override { observers.RegisterEventHandler(o); }
-    void UnregisterEventHandler(Ostrel::UseCases::IFrameViewerControllerObserver* o) override { observers.UnregisterEventHandler(o); }
+    void RegisterEventHandler(Ostrel::UseCases::IFrameViewerControllerObserver* o) override
+    {
+        observers.RegisterEventHandler(o);
+    }
+    void UnregisterEventHandler(Ostrel::UseCases::IFrameViewerControllerObserver* o) override
+    {
+        observers.UnregisterEventHandler(o);
+    }
     void Init(const std::shared_ptr<Entities::IItem>&) override { initialised = true; }
     void Deinit() override
     {
@@ -92,7 +98,7 @@ public:
         ++outstanding;
     }
     void SetFrameExtractorSettings(const std::shared_ptr<Entity::FrameExtractorSettings>& s) override { settings = s; }
-    void SetFrameDonePolicy(int) override {}
+    void SetFrameDonePolicy(int) override { }
     Size GetOriginalSize() const override { return initialised ? source : Size(); }
     Size GetIncreasedSize() const override
     {
@@ -104,7 +110,8 @@ public:
     void Deliver(FrameType type)
     {
         --outstanding;
-        observers.Notify(&Ostrel::UseCases::IFrameViewerControllerObserver::OnFrameCreated, QImage(8, 8, QImage::Format_RGB32), type);
+        observers.Notify(&Ostrel::UseCases::IFrameViewerControllerObserver::OnFrameCreated,
+            QImage(8, 8, QImage::Format_RGB32), type);
     }
 };
 
@@ -134,8 +141,8 @@ public:
     }
     void Stop() override { ++stops; }
     bool IsRunning() override { return running; }
-    void AddResizer() override {}
-    void RemoveResizer() override {}
+    void AddResizer() override { }
+    void RemoveResizer() override { }
     bool HasResizer() override { return true; }
     void SetFrameExtractorSettings(const std::shared_ptr<Entity::FrameExtractorSettings>& s) override { settings = s; }
 
@@ -154,26 +161,40 @@ public:
     bool fail = false;
     int created = 0;
 
-    void RegisterEventHandler(IAIUpscalingMediaInfoControllerObserver* o) override { observers.RegisterEventHandler(o); }
-    void UnregisterEventHandler(IAIUpscalingMediaInfoControllerObserver* o) override { observers.UnregisterEventHandler(o); }
+    void RegisterEventHandler(IAIUpscalingMediaInfoControllerObserver* o) override
+    {
+        observers.RegisterEventHandler(o);
+    }
+    void UnregisterEventHandler(IAIUpscalingMediaInfoControllerObserver* o) override
+    {
+        observers.UnregisterEventHandler(o);
+    }
     void SetSourcePath(const ioPath& p) override { path = p; }
     void CreateItem() override
     {
         if (fail) {
-            observers.Notify(&IAIUpscalingMediaInfoControllerObserver::OnError, IAIUpscalingMediaInfoControllerObserver::FormatInfoFailed);
+            observers.Notify(&IAIUpscalingMediaInfoControllerObserver::OnError,
+                IAIUpscalingMediaInfoControllerObserver::FormatInfoFailed);
             return;
         }
         ++created;
         next->source = path;
-        observers.Notify(&IAIUpscalingMediaInfoControllerObserver::OnItemCreated, std::shared_ptr<Entities::IItem>(next));
+        observers.Notify(
+            &IAIUpscalingMediaInfoControllerObserver::OnItemCreated, std::shared_ptr<Entities::IItem>(next));
     }
     std::vector<std::string> GetFileGroups() override { return { "video" }; }
-    std::function<std::string(const std::string&)> GetTranslateFunctor() override { return [](const std::string& s) { return s; }; }
+    std::function<std::string(const std::string&)> GetTranslateFunctor() override
+    {
+        return [](const std::string& s) { return s; };
+    }
     std::function<std::vector<std::string>(const std::string&)> GetFormatExtensionListFunctor() override
     {
         return [](const std::string&) { return std::vector<std::string> { "mp4" }; };
     }
-    std::function<std::string(const std::string&)> GetFormatExtensionTipFunctor() override { return [](const std::string&) { return ""; }; }
+    std::function<std::string(const std::string&)> GetFormatExtensionTipFunctor() override
+    {
+        return [](const std::string&) { return ""; };
+    }
 };
 
 class FakeWindow : public IAIUpscalingWindowPresenter {
@@ -192,26 +213,29 @@ public:
     Size outputResolution;
 
     void RegisterEventHandler(IAIUpscalingWindowPresenterObserver* o) override { observers.RegisterEventHandler(o); }
-    void UnregisterEventHandler(IAIUpscalingWindowPresenterObserver* o) override { observers.UnregisterEventHandler(o); }
+    void UnregisterEventHandler(IAIUpscalingWindowPresenterObserver* o) override
+    {
+        observers.UnregisterEventHandler(o);
+    }
     void SetState(int state) override { states.push_back(state); }
-    void SetTimeRange(std::int64_t, std::int64_t) override {}
-    void SetPosition(std::int64_t) override {}
+    void SetTimeRange(std::int64_t, std::int64_t) override { }
+    void SetPosition(std::int64_t) override { }
     void SetScaleFactor(Entity::ScaleFactor s) override { scale = s; }
     void SetResolutionWarningVisible(bool visible) override { warning = visible; }
     void SetAddFileFolder(const ioPath& folder) override { addFileFolder = folder; }
     void SetInputFrame(const QImage&) override { inputFrame = true; }
     void SetOutputFrame(const QImage&) override { outputFrame = true; }
     void ClearOutputFrame() override { outputFrame = false; }
-    void SetInputResolution(Size) override {}
+    void SetInputResolution(Size) override { }
     void SetOutputResolution(Size size) override { outputResolution = size; }
-    void StartFrameProgress() override {}
-    void StopFrameProgress() override {}
+    void StartFrameProgress() override { }
+    void StopFrameProgress() override { }
     ioPath GetDestinationPath() override { return destination; }
-    void SetProgress(const UpscalingProgress&) override {}
-    void SetFileGroups(const std::vector<std::string>&) override {}
-    void SetTranslateFunctor(std::function<std::string(const std::string&)>) override {}
-    void SetFormatExtensionListFunctor(std::function<std::vector<std::string>(const std::string&)>) override {}
-    void SetFormatExtensionTipFunctor(std::function<std::string(const std::string&)>) override {}
+    void SetProgress(const UpscalingProgress&) override { }
+    void SetFileGroups(const std::vector<std::string>&) override { }
+    void SetTranslateFunctor(std::function<std::string(const std::string&)>) override { }
+    void SetFormatExtensionListFunctor(std::function<std::vector<std::string>(const std::string&)>) override { }
+    void SetFormatExtensionTipFunctor(std::function<std::string(const std::string&)>) override { }
     void Show() override { shown = true; }
     // Like the real window: busy refuses and reports, otherwise it closes.
     bool Close() override
@@ -258,10 +282,10 @@ public:
 class FakeStorage : public IFileStorage {
 public:
     std::vector<ioPath> added;
-    void RegisterEventHandler(IFileStorageObserver*) override {}
-    void UnregisterEventHandler(IFileStorageObserver*) override {}
+    void RegisterEventHandler(IFileStorageObserver*) override { }
+    void UnregisterEventHandler(IFileStorageObserver*) override { }
     void AddFiles(const std::vector<ioPath>& paths) override { added.insert(added.end(), paths.begin(), paths.end()); }
-    void RequestImport() override {}
+    void RequestImport() override { }
     bool HasFiles() const override { return !added.empty(); }
 };
 
@@ -285,7 +309,7 @@ private:
 
 class CountingLifetime : public App::ILifetimeManager {
 public:
-    void start() override {}
+    void start() override { }
     bool isStarted() const override { return true; }
     bool tryToRestart(App::WorkingMode, const std::string&, std::string) override { return false; }
     bool tryToQuit() override
@@ -294,9 +318,9 @@ public:
         return true;
     }
     bool isQuitting() const override { return quits > 0; }
-    void addOnStartCallback(const std::function<void()>&) override {}
-    void RegisterEventHandler(App::ILifetimeObserver*) override {}
-    void UnregisterEventHandler(App::ILifetimeObserver*) override {}
+    void addOnStartCallback(const std::function<void()>&) override { }
+    void RegisterEventHandler(App::ILifetimeObserver*) override { }
+    void UnregisterEventHandler(App::ILifetimeObserver*) override { }
     int quits = 0;
 };
 
@@ -306,10 +330,11 @@ public:
         : models(models)
     {
         context.SetLifetimeManager(lifetime);
-        AIUpscaling::Utils::SetFolderExplorer(
-            [this](const ioPath& folder, const std::vector<ioPath>& files) { explored.push_back({ folder, files }); });
-        interactor = std::make_unique<AIUpscalingInteractor>(&context, frames, media, controller, window, nullptr,
-            messages, settings, storage, standalone);
+        AIUpscaling::Utils::SetFolderExplorer([this](const ioPath& folder, const std::vector<ioPath>& files) {
+            explored.push_back({ folder, files });
+        });
+        interactor = std::make_unique<AIUpscalingInteractor>(
+            &context, frames, media, controller, window, nullptr, messages, settings, storage, standalone);
         interactor->Reset();
         interactor->ShowWindow();
     }
@@ -319,7 +344,10 @@ public:
         AIUpscaling::Utils::SetFolderExplorer({});
     }
 
-    void Open(const std::string& path = "/videos/clip.mp4") { window->User(&IAIUpscalingWindowPresenterObserver::OnFileChosen, ioPath(path)); }
+    void Open(const std::string& path = "/videos/clip.mp4")
+    {
+        window->User(&IAIUpscalingWindowPresenterObserver::OnFileChosen, ioPath(path));
+    }
     void Preview()
     {
         frames->Deliver(FrameType::SourceFrame);
@@ -330,7 +358,10 @@ public:
         Open();
         Preview();
     }
-    std::string Implementation(const std::shared_ptr<Entity::FrameExtractorSettings>& s) const { return s ? s->implName : ""; }
+    std::string Implementation(const std::shared_ptr<Entity::FrameExtractorSettings>& s) const
+    {
+        return s ? s->implName : "";
+    }
 
     ModelFolder models;
     App::IApplicationContext context;
@@ -372,9 +403,19 @@ using C = IAIUpscalingControllerObserver;
 INSTANTIATE_TEST_SUITE_P(Table, UpscalingStates,
     ::testing::Values(StateCase { "shown", [](Tool&) {}, Empty, false, false },
         StateCase { "fileOpened", [](Tool& t) { t.Open(); }, PreviewLoading, true, false },
-        StateCase { "sourceFrameOnly", [](Tool& t) { t.Open(); t.frames->Deliver(FrameType::SourceFrame); }, PreviewLoading, true, false },
+        StateCase { "sourceFrameOnly",
+            [](Tool& t) {
+                t.Open();
+                t.frames->Deliver(FrameType::SourceFrame);
+            },
+            PreviewLoading, true, false },
         StateCase { "previewShown", [](Tool& t) { t.OpenAndPreview(); }, Ready, false, false },
-        StateCase { "upscaling", [](Tool& t) { t.OpenAndPreview(); t.window->User(&O::OnUpscaleClicked); }, Upscaling, true, false },
+        StateCase { "upscaling",
+            [](Tool& t) {
+                t.OpenAndPreview();
+                t.window->User(&O::OnUpscaleClicked);
+            },
+            Upscaling, true, false },
         StateCase { "stopped",
             [](Tool& t) {
                 t.OpenAndPreview();
@@ -404,7 +445,12 @@ INSTANTIATE_TEST_SUITE_P(Table, UpscalingStates,
                 t.controller->End(&C::OnUpscalingSucceeded);
             },
             Empty, false, false },
-        StateCase { "fileDeleted", [](Tool& t) { t.OpenAndPreview(); t.window->User(&O::OnDeleteFileClicked); }, Empty, false, false },
+        StateCase { "fileDeleted",
+            [](Tool& t) {
+                t.OpenAndPreview();
+                t.window->User(&O::OnDeleteFileClicked);
+            },
+            Empty, false, false },
         StateCase { "eightTimesTooBig",
             [](Tool& t) {
                 t.frames->source = { 1280, 720 };
@@ -468,7 +514,8 @@ TEST(AIUpscalingInteractor, OutputSizeLimitsAreInclusive)
         bool tooBig;
     };
     // At 2x: 4096x2560 gives exactly 8192x5120.
-    for (const Case& c : { Case { { 4096, 2560 }, false }, Case { { 4097, 100 }, true }, Case { { 100, 2561 }, true } }) {
+    for (const Case& c :
+        { Case { { 4096, 2560 }, false }, Case { { 4097, 100 }, true }, Case { { 100, 2561 }, true } }) {
         Tool tool;
         tool.frames->source = c.source;
         tool.Open();
@@ -486,8 +533,8 @@ TEST(AIUpscalingInteractor, ResolutionWarningFollowsTheRecommendedSize)
         Size source;
         bool warning;
     };
-    for (const Case& c : { Case { { 1920, 1080 }, true }, Case { { 1920, 1079 }, false }, Case { { 1080, 1920 }, false },
-             Case { { 1921, 200 }, true } }) {
+    for (const Case& c : { Case { { 1920, 1080 }, true }, Case { { 1920, 1079 }, false },
+             Case { { 1080, 1920 }, false }, Case { { 1921, 200 }, true } }) {
         Tool tool;
         tool.frames->source = c.source;
         tool.Open();
@@ -542,8 +589,9 @@ TEST(AIUpscalingInteractor, OutputIsNamedAfterTheSourceAndNeverOverAnExistingFil
         std::string folder; // "" next to the source
         std::string expectedFolder;
     };
-    for (const Case& c : { Case { "", source.path().toStdString() }, Case { target.path().toStdString(), target.path().toStdString() },
-             Case { target.path().toStdString() + "/new/sub", target.path().toStdString() + "/new/sub" } }) {
+    for (const Case& c :
+        { Case { "", source.path().toStdString() }, Case { target.path().toStdString(), target.path().toStdString() },
+            Case { target.path().toStdString() + "/new/sub", target.path().toStdString() + "/new/sub" } }) {
         Tool tool;
         tool.window->User(&O::OnDestinationDirectoryChanged, ioPath(c.folder));
         tool.Open(clip);

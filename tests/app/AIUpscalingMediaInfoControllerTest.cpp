@@ -1,8 +1,8 @@
 #include "Features/AIUpscaling/Adapters/AIUpscalingMediaInfoController.h"
 #include "Features/AIUpscaling/Entities/IItem.h"
 #include "media/FormatConfig/IFormatFile.h"
-#include "media/OstrelCore/DataItem.h"
 #include "media/FormatConfig/IPreset.h"
+#include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingCore/CoreManager.h"
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "support/MediaFixture.h"
@@ -163,8 +163,9 @@ TEST_F(MediaInfo, FileGroupsAndFunctorsOutliveTheController)
         groups = local.GetFileGroups();
         extensions = local.GetFormatExtensionListFunctor();
     }
-    EXPECT_EQ(groups, (std::vector<std::string> { Conf::IFormatFile::GROUP_ALL_VIDEO, Conf::IFormatFile::GROUP_ALL_AUDIO,
-                          Conf::IFormatFile::GROUP_ALL_IMAGES }));
+    EXPECT_EQ(groups,
+        (std::vector<std::string> { Conf::IFormatFile::GROUP_ALL_VIDEO, Conf::IFormatFile::GROUP_ALL_AUDIO,
+            Conf::IFormatFile::GROUP_ALL_IMAGES }));
     const std::vector<std::string> video = extensions(Conf::IFormatFile::GROUP_ALL_VIDEO);
     EXPECT_NE(std::find(video.begin(), video.end(), "mp4"), video.end());
 }

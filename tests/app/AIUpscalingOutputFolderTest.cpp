@@ -30,7 +30,8 @@ TEST(AIUpscalingSettingsManager, StoresOnlyFoldersThatExist)
         std::string set;
         std::string stored; // after the set, starting from "/earlier"
     };
-    for (const Case& c : { Case { existing, existing }, Case { "", "/earlier" }, Case { existing + "/missing", "/earlier" } }) {
+    for (const Case& c :
+        { Case { existing, existing }, Case { "", "/earlier" }, Case { existing + "/missing", "/earlier" } }) {
         auto settings = std::make_shared<InMemorySettingsManager>();
         settings->SetString(AddFileKey, "/earlier");
         Adapters::AIUpscalingSettingsManager manager(settings);
@@ -70,7 +71,9 @@ public:
         : AIUpscalingDirectoryMediator(nullptr, &provider, std::move(settings))
     {
         connect(this, &AIUpscalingDirectoryMediator::DestinationDirectoryChanged, this,
-            [this](const QString& folder, bool same) { reports.push_back({ folder, same }); });
+            [this](const QString& folder, bool same) {
+                reports.push_back({ folder, same });
+            });
     }
     QString answer;
     std::vector<std::pair<QString, bool>> reports;

@@ -16,18 +16,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QTimer>
-#include <QUrl>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTimer>
+#include <QUrl>
 
 #include <cmath>
 #include <functional>
@@ -61,7 +61,8 @@ class Tool {
 public:
     explicit Tool(const std::string& file)
     {
-        AIUpscaling::Utils::SetFolderExplorer([this](const ioPath&, const std::vector<ioPath>& files) { shown = files; });
+        AIUpscaling::Utils::SetFolderExplorer(
+            [this](const ioPath&, const std::vector<ioPath>& files) { shown = files; });
         interactor = BuildAIUpscalingFeature(nullptr, nullptr, nullptr, true, ioPath());
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* candidate = qobject_cast<AIUpscaling::Details::AIUpscalingWindow*>(widget)) {

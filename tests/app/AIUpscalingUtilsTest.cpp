@@ -1,7 +1,7 @@
 #include "Features/AIUpscaling/Details/AIUpscalingButtonAdapter.h"
 #include "Features/AIUpscaling/Details/AIUpscalingMessageManager.h"
-#include "Features/AIUpscaling/Utils/Utils.h"
 #include "Features/AIUpscaling/UseCases/IAIUpscalingButtonPresenterObserver.h"
+#include "Features/AIUpscaling/Utils/Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,10 @@ TEST(AIUpscalingUtils, OpenFileFilterListsEveryGroupAndEndsWithAllFiles)
     const auto extensions = [](const std::string& group) {
         return group == "video" ? std::vector<std::string> { "mp4", "mkv" } : std::vector<std::string> { "png" };
     };
-    const auto tip = [](const std::string& group) { return group == "video" ? std::string("MP4, MKV") : std::string(); };
-    const auto translate = [](const std::string& group) { return group == "video" ? std::string("Vidéo") : std::string("Images"); };
+    const auto tip
+        = [](const std::string& group) { return group == "video" ? std::string("MP4, MKV") : std::string(); };
+    const auto translate
+        = [](const std::string& group) { return group == "video" ? std::string("Vidéo") : std::string("Images"); };
     const QString filter = Utils::BuildOpenFileFilter({ "video", "images" }, extensions, tip, translate);
     EXPECT_EQ(filter.toStdString(),
         "All Media Files (*.mp4;*.avi;*.mp3;...) (*.mp4 *.mkv *.png );;"

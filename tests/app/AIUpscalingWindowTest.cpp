@@ -1,3 +1,4 @@
+#include "Features/AIUpscaling/Details/AIUpscalingWindow.h"
 #include "Features/AIUpscaling/Adapters/AIUpscalingDragAndDropPresenter.h"
 #include "Features/AIUpscaling/Adapters/AIUpscalingTimeScalePresenter.h"
 #include "Features/AIUpscaling/Adapters/AIUpscalingWindowPresenter.h"
@@ -7,7 +8,6 @@
 #include "Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
 #include "Features/AIUpscaling/Details/AIUpscalingTimeline.h"
 #include "Features/AIUpscaling/Details/AIUpscalingTimelineMarker.h"
-#include "Features/AIUpscaling/Details/AIUpscalingWindow.h"
 #include "Features/AIUpscaling/Details/DeleteButton.h"
 #include "Features/AIUpscaling/Details/UpscaleButton.h"
 #include "Features/AIUpscaling/UseCases/AIUpscalingWindowState.h"
@@ -48,8 +48,9 @@ public:
     {
         drop = std::make_shared<Adapters::AIUpscalingDragAndDropPresenter>(window->GetDragAndDropArea());
         presenter = std::make_shared<Adapters::AIUpscalingWindowPresenter>(window, window->GetTimelinePresenter(),
-            window->GetFrameViewerPresenter(), std::make_shared<Adapters::AIUpscalingTimeScalePresenter>(window->GetTimeScale()),
-            drop, window->GetEffectSettingsWindowPresenter(), window->GetEffectButtonsPresenter(),
+            window->GetFrameViewerPresenter(),
+            std::make_shared<Adapters::AIUpscalingTimeScalePresenter>(window->GetTimeScale()), drop,
+            window->GetEffectSettingsWindowPresenter(), window->GetEffectButtonsPresenter(),
             window->GetEffectPanelPresenter(), window->GetProgressPresenter());
     }
     Details::AIUpscalingEffectSettingsWindow& Settings() const { return *window->GetSettingsWidget(); }
@@ -87,7 +88,8 @@ TEST_P(WindowStates, StateSetsPagesAndControls)
     }
     EXPECT_EQ(w.window->GetActionsPanelWidget()->GetDeleteButton()->isEnabled(), row.del);
     // Only the drop page hides the warning.
-    EXPECT_EQ(w.Settings().GetControl(Adapters::ResolutionWarning)->isVisibleTo(&w.Settings()), row.state != UseCases::Empty);
+    EXPECT_EQ(
+        w.Settings().GetControl(Adapters::ResolutionWarning)->isVisibleTo(&w.Settings()), row.state != UseCases::Empty);
     // The Stop button is never disabled.
     EXPECT_TRUE(w.Settings().GetStopButton()->isEnabled());
 }
@@ -163,8 +165,9 @@ TEST(AIUpscalingWindow, TimelineFractionsBecomeTimesInTheRange)
         double fraction;
         std::int64_t time;
     };
-    for (const Case& c : { Case { 0, 10000000, 0.5, 5000000 }, Case { 0, 10000000, -0.2, 0 }, Case { 0, 10000000, 1.5, 10000000 },
-             Case { 10000000, 0, 2.0, 0 }, Case { 10000000, 0, -1.0, 10000000 } }) {
+    for (const Case& c :
+        { Case { 0, 10000000, 0.5, 5000000 }, Case { 0, 10000000, -0.2, 0 }, Case { 0, 10000000, 1.5, 10000000 },
+            Case { 10000000, 0, 2.0, 0 }, Case { 10000000, 0, -1.0, 10000000 } }) {
         Window w;
         Heard heard;
         w.presenter->RegisterEventHandler(&heard);
@@ -210,8 +213,8 @@ TEST(AIUpscalingWindow, TimeLabelsFitTheRange)
         std::int64_t start, end;
         const char* format;
     };
-    for (const Case& c : { Case { 0, 60000000, "mm:ss.zzz" }, Case { 0, 60000001, "mm:ss" }, Case { 0, 3599999999, "mm:ss" },
-             Case { 0, 3600000000, "hh:mm:ss" }, Case { 10, 0, "mm:ss.zzz" } }) {
+    for (const Case& c : { Case { 0, 60000000, "mm:ss.zzz" }, Case { 0, 60000001, "mm:ss" },
+             Case { 0, 3599999999, "mm:ss" }, Case { 0, 3600000000, "hh:mm:ss" }, Case { 10, 0, "mm:ss.zzz" } }) {
         auto scale = std::make_shared<Ostrel::Gui::Details::TimeScale>();
         Adapters::AIUpscalingTimeScalePresenter presenter(scale);
         presenter.SetTimeRange(c.start, c.end);
@@ -227,8 +230,8 @@ TEST(AIUpscalingWindow, ProgressShowsTheRemainingTime)
         const char* text;
     };
     Details::AIUpscalingProgressWindow progress;
-    for (const Case& c : { Case { 42, 3725, "01:02:05" }, Case { 10, 0, "calculating..." }, Case { 5, -3, "calculating..." },
-             Case { 100, 0, "calculating..." } }) {
+    for (const Case& c : { Case { 42, 3725, "01:02:05" }, Case { 10, 0, "calculating..." },
+             Case { 5, -3, "calculating..." }, Case { 100, 0, "calculating..." } }) {
         progress.SetProgress({ c.percent, c.seconds });
         EXPECT_EQ(progress.GetRemainingTimeLabel()->text().toStdString(), c.text);
         EXPECT_EQ(progress.GetProgressBar()->value(), c.percent);
@@ -244,11 +247,12 @@ TEST(AIUpscalingWindow, AClickOnTheDropAreaOpensTheDialogOnlyWhenItHasItsData)
     QString startFolder;
     int dialogs = 0;
     QString answer;
-    w.drop->SetFileDialog([&](const std::vector<std::string>&, const QString& start, const auto&, const auto&, const auto&) {
-        ++dialogs;
-        startFolder = start;
-        return answer;
-    });
+    w.drop->SetFileDialog(
+        [&](const std::vector<std::string>&, const QString& start, const auto&, const auto&, const auto&) {
+            ++dialogs;
+            startFolder = start;
+            return answer;
+        });
     w.drop->OnAreaClicked();
     EXPECT_EQ(dialogs, 0);
     w.presenter->SetFileGroups({ "video" });
@@ -282,13 +286,13 @@ public:
 
 class FixedSizes : public Ostrel::UseCases::IFrameViewerController {
 public:
-    void RegisterEventHandler(Ostrel::UseCases::IFrameViewerControllerObserver*) override {}
-    void UnregisterEventHandler(Ostrel::UseCases::IFrameViewerControllerObserver*) override {}
-    void Init(const std::shared_ptr<Entities::IItem>&) override {}
-    void Deinit() override {}
-    void CreateFrame(std::int64_t, FrameType) override {}
-    void SetFrameExtractorSettings(const std::shared_ptr<Entity::FrameExtractorSettings>&) override {}
-    void SetFrameDonePolicy(int) override {}
+    void RegisterEventHandler(Ostrel::UseCases::IFrameViewerControllerObserver*) override { }
+    void UnregisterEventHandler(Ostrel::UseCases::IFrameViewerControllerObserver*) override { }
+    void Init(const std::shared_ptr<Entities::IItem>&) override { }
+    void Deinit() override { }
+    void CreateFrame(std::int64_t, FrameType) override { }
+    void SetFrameExtractorSettings(const std::shared_ptr<Entity::FrameExtractorSettings>&) override { }
+    void SetFrameDonePolicy(int) override { }
     std::pair<unsigned, unsigned> GetOriginalSize() const override { return { 1920, 1080 }; }
     std::pair<unsigned, unsigned> GetIncreasedSize() const override { return { 3840, 2160 }; }
     bool IsProcessing() const override { return false; }
@@ -297,17 +301,23 @@ public:
 class QuietController : public UseCases::IAIUpscalingController {
 public:
     Core::EventHandlerList<UseCases::IAIUpscalingControllerObserver> observers;
-    void RegisterEventHandler(UseCases::IAIUpscalingControllerObserver* o) override { observers.RegisterEventHandler(o); }
-    void UnregisterEventHandler(UseCases::IAIUpscalingControllerObserver* o) override { observers.UnregisterEventHandler(o); }
-    void SetItem(const std::shared_ptr<Entities::IItem>&) override {}
-    void Reset() override {}
-    void Start() override {}
-    void Stop() override {}
+    void RegisterEventHandler(UseCases::IAIUpscalingControllerObserver* o) override
+    {
+        observers.RegisterEventHandler(o);
+    }
+    void UnregisterEventHandler(UseCases::IAIUpscalingControllerObserver* o) override
+    {
+        observers.UnregisterEventHandler(o);
+    }
+    void SetItem(const std::shared_ptr<Entities::IItem>&) override { }
+    void Reset() override { }
+    void Start() override { }
+    void Stop() override { }
     bool IsRunning() override { return false; }
-    void AddResizer() override {}
-    void RemoveResizer() override {}
+    void AddResizer() override { }
+    void RemoveResizer() override { }
     bool HasResizer() override { return false; }
-    void SetFrameExtractorSettings(const std::shared_ptr<Entity::FrameExtractorSettings>&) override {}
+    void SetFrameExtractorSettings(const std::shared_ptr<Entity::FrameExtractorSettings>&) override { }
 };
 
 TEST(AIUpscalingStatistics, EventsCarryTheFactorAndTheSizes)
@@ -340,8 +350,9 @@ TEST(AIUpscalingStatistics, EventsCarryTheFactorAndTheSizes)
     for (const auto& event : recorded->events) {
         names.push_back(event.first);
     }
-    EXPECT_EQ(names, (std::vector<std::string> { "UPSCALING_START", "UPSCALING_START", "UPSCALING_SUCCESS", "UPSCALING_START",
-                         "UPSCALING_STOPPED", "UPSCALING_WINDOW_OPEN", "UPSCALING_WINDOW_OPEN" }));
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "UPSCALING_START", "UPSCALING_START", "UPSCALING_SUCCESS", "UPSCALING_START",
+            "UPSCALING_STOPPED", "UPSCALING_WINDOW_OPEN", "UPSCALING_WINDOW_OPEN" }));
     ASSERT_GE(recorded->events.size(), 4u);
     EXPECT_EQ(recorded->events[0].second.at("MULTI"), "x2");
     EXPECT_EQ(recorded->events[1].second.at("MULTI"), "x8");

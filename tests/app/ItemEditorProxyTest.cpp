@@ -1,5 +1,5 @@
-#include "Features/AIUpscaling/Entities/IItemEditorPublisher.h"
 #include "Features/AIUpscaling/Entities/ItemEditorProxy.h"
+#include "Features/AIUpscaling/Entities/IItemEditorPublisher.h"
 #include "Features/AIUpscaling/Entities/ObjectProxy.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +75,10 @@ TEST(ItemEditorProxy, ControlsRequestGoesOutBeforeTheEditorChanges)
     Editor editor;
     ItemEditorProxy proxy(&editor);
     std::vector<std::pair<bool, bool>> seen; // requested, editor enabled at that moment
-    const auto connection = QObject::connect(ObjectProxy::Instance(), &ObjectProxy::ControlsEnableRequsted,
-        [&](bool enabled) { seen.push_back({ enabled, editor.isEnabled() }); });
+    const auto connection
+        = QObject::connect(ObjectProxy::Instance(), &ObjectProxy::ControlsEnableRequsted, [&](bool enabled) {
+              seen.push_back({ enabled, editor.isEnabled() });
+          });
     proxy.SetControlsEnabled(false);
     EXPECT_FALSE(editor.isEnabled());
     proxy.SetControlsEnabled(true);

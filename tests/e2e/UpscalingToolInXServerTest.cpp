@@ -180,13 +180,15 @@ protected:
             [&] {
                 const QStringList windows = RunTool(QStringLiteral("xdotool"),
                     { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(process.processId()), QStringLiteral("--name"), QStringLiteral("^AI Upscaling$") })
+                        QString::number(process.processId()), QStringLiteral("--name"),
+                        QStringLiteral("^AI Upscaling$") })
                                                 .split('\n', Qt::SkipEmptyParts);
                 // The splash carries a title too while it is still up.
                 for (const QString& candidate : windows) {
                     const QString type = RunTool(QStringLiteral("xprop"),
                         { QStringLiteral("-id"), candidate, QStringLiteral("_NET_WM_WINDOW_TYPE") });
-                    if (!type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH")) && GeometryOf(candidate).width() >= 800) {
+                    if (!type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH"))
+                        && GeometryOf(candidate).width() >= 800) {
                         found = candidate;
                         return true;
                     }
@@ -234,7 +236,8 @@ TEST_F(UpscalingToolInXServer, TheLaunchOptionShowsTheToolThatUpscalesTheClip)
     QString described;
     for (const QString& other : others) {
         const QRect g = GeometryOf(other);
-        described += other + QLatin1Char(' ') + RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), other })
+        described += other + QLatin1Char(' ')
+            + RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), other })
             + QStringLiteral(" %1x%2+%3+%4; ").arg(g.width()).arg(g.height()).arg(g.x()).arg(g.y());
     }
     EXPECT_TRUE(alone) << "other windows: " << described.toStdString() << " tool " << window.toStdString();

@@ -36,10 +36,10 @@ std::shared_ptr<AIUpscaling::UseCases::AIUpscalingInteractor> BuildAIUpscalingFe
     auto messages = std::make_shared<UpscalingDetails::AIUpscalingMessageManager>(application, window.get());
     auto drop = std::make_shared<UpscalingAdapters::AIUpscalingDragAndDropPresenter>(window->GetDragAndDropArea());
     auto timeScale = std::make_shared<UpscalingAdapters::AIUpscalingTimeScalePresenter>(window->GetTimeScale());
-    auto windowPresenter = std::make_shared<UpscalingAdapters::AIUpscalingWindowPresenter>(window,
-        window->GetTimelinePresenter(), window->GetFrameViewerPresenter(), timeScale, drop,
-        window->GetEffectSettingsWindowPresenter(), window->GetEffectButtonsPresenter(),
-        window->GetEffectPanelPresenter(), window->GetProgressPresenter());
+    auto windowPresenter
+        = std::make_shared<UpscalingAdapters::AIUpscalingWindowPresenter>(window, window->GetTimelinePresenter(),
+            window->GetFrameViewerPresenter(), timeScale, drop, window->GetEffectSettingsWindowPresenter(),
+            window->GetEffectButtonsPresenter(), window->GetEffectPanelPresenter(), window->GetProgressPresenter());
     auto mediaInfo = std::make_shared<UpscalingAdapters::AIUpscalingMediaInfoController>();
     auto controller = std::make_shared<UpscalingAdapters::AIUpscalingController>();
     auto frameExtractorFactory = std::make_shared<Ostrel::Adapters::FrameExtractorFactory>();

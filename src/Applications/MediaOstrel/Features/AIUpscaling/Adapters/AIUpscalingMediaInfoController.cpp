@@ -125,7 +125,8 @@ public:
             return true;
         } catch (const Zelmar::Exception& error) {
             ClearFormatInfo();
-            LOG(ERROR) << "Exception in InitFormatInfo" << " : " << boost::diagnostic_information(error);
+            LOG(ERROR) << "Exception in InitFormatInfo"
+                       << " : " << boost::diagnostic_information(error);
         } catch (...) {
             ClearFormatInfo();
             LOG(ERROR) << "Exception in InitFormatInfo";
@@ -190,13 +191,13 @@ public:
             Core::Property streams(Conf::IPreset::KEY_STREAMS);
             streams.SetArrayType(true);
             for (const CodecPtr& codec : audioCodecs) {
-                streams.AddChild(
-                    CreateStreamProperty(*codec, Conf::IPreset::STREAM_TYPE_AUDIO, Conf::IPreset::KEY_FILTER_AUDIO_CODEC));
+                streams.AddChild(CreateStreamProperty(
+                    *codec, Conf::IPreset::STREAM_TYPE_AUDIO, Conf::IPreset::KEY_FILTER_AUDIO_CODEC));
             }
             bool globalHeader = false;
             for (const CodecPtr& codec : videoCodecs) {
-                Core::Property entry
-                    = CreateStreamProperty(*codec, Conf::IPreset::STREAM_TYPE_VIDEO, Conf::IPreset::KEY_FILTER_VIDEO_CODEC);
+                Core::Property entry = CreateStreamProperty(
+                    *codec, Conf::IPreset::STREAM_TYPE_VIDEO, Conf::IPreset::KEY_FILTER_VIDEO_CODEC);
                 if (entry.Count() == 0) {
                     preset.reset();
                     return false;
@@ -225,7 +226,8 @@ public:
             return true;
         } catch (const Zelmar::Exception& error) {
             preset.reset();
-            LOG(ERROR) << "Exception in CreatePreset" << " : " << boost::diagnostic_information(error);
+            LOG(ERROR) << "Exception in CreatePreset"
+                       << " : " << boost::diagnostic_information(error);
         } catch (...) {
             preset.reset();
             LOG(ERROR) << "Exception in CreatePreset";
@@ -241,7 +243,8 @@ public:
             return true;
         } catch (const Zelmar::Exception& error) {
             item.reset();
-            LOG(ERROR) << "Exception in CreateAndInitItem" << " : " << boost::diagnostic_information(error);
+            LOG(ERROR) << "Exception in CreateAndInitItem"
+                       << " : " << boost::diagnostic_information(error);
         } catch (...) {
             item.reset();
             LOG(ERROR) << "Exception in CreateAndInitItem";
@@ -306,7 +309,8 @@ void AIUpscalingMediaInfoController::CreateItem()
 
 std::vector<std::string> AIUpscalingMediaInfoController::GetFileGroups()
 {
-    return { Conf::IFormatFile::GROUP_ALL_VIDEO, Conf::IFormatFile::GROUP_ALL_AUDIO, Conf::IFormatFile::GROUP_ALL_IMAGES };
+    return { Conf::IFormatFile::GROUP_ALL_VIDEO, Conf::IFormatFile::GROUP_ALL_AUDIO,
+        Conf::IFormatFile::GROUP_ALL_IMAGES };
 }
 
 std::function<std::string(const std::string&)> AIUpscalingMediaInfoController::GetTranslateFunctor()
@@ -317,7 +321,8 @@ std::function<std::string(const std::string&)> AIUpscalingMediaInfoController::G
     };
 }
 
-std::function<std::vector<std::string>(const std::string&)> AIUpscalingMediaInfoController::GetFormatExtensionListFunctor()
+std::function<std::vector<std::string>(const std::string&)>
+AIUpscalingMediaInfoController::GetFormatExtensionListFunctor()
 {
     return [](const std::string& group) { return Conf::GetSupportedFormatExtensions(group); };
 }

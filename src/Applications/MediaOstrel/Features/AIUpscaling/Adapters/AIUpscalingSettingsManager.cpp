@@ -29,7 +29,8 @@ AIUpscalingSettingsManager::~AIUpscalingSettingsManager() = default;
 
 ioPath AIUpscalingSettingsManager::GetAddFileFolder()
 {
-    const std::string stored = m_settings ? m_settings->GetString(SettingsKeys::AddFileToAIUpscalingPath, std::string()) : std::string();
+    const std::string stored
+        = m_settings ? m_settings->GetString(SettingsKeys::AddFileToAIUpscalingPath, std::string()) : std::string();
     if (stored.empty()) {
         return {};
     }

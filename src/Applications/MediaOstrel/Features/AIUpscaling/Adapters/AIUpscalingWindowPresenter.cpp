@@ -21,11 +21,13 @@ namespace Adapters {
 using Observer = UseCases::IAIUpscalingWindowPresenterObserver;
 
 AIUpscalingWindowPresenter::AIUpscalingWindowPresenter(std::shared_ptr<IAIUpscalingWindow> window,
-    std::shared_ptr<IAIUpscalingTimelinePresenter> timeline, std::shared_ptr<IAIUpscalingFrameViewerPresenter> frameViewer,
+    std::shared_ptr<IAIUpscalingTimelinePresenter> timeline,
+    std::shared_ptr<IAIUpscalingFrameViewerPresenter> frameViewer,
     std::shared_ptr<IAIUpscalingTimeScalePresenter> timeScale, std::shared_ptr<IAIUpscalingDragAndDropPresenter> drop,
     std::shared_ptr<IAIUpscalingEffectSettingsWindowPresenter> scaleSettings,
     std::shared_ptr<IAIUpscalingEffectButtonsPresenter> actionButtons,
-    std::shared_ptr<IAIUpscalingEffectPanelPresenter> actionsPanel, std::shared_ptr<IAIUpscalingProgressPresenter> progress)
+    std::shared_ptr<IAIUpscalingEffectPanelPresenter> actionsPanel,
+    std::shared_ptr<IAIUpscalingProgressPresenter> progress)
     : m_window(std::move(window))
     , m_timeline(std::move(timeline))
     , m_frameViewer(std::move(frameViewer))

@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace Zelmar {
 namespace Ostrel {
 namespace AIUpscaling {

@@ -79,17 +79,17 @@ public:
     }
 
     // Window presenter
-    void OnPositionChanged(std::int64_t) override {}
+    void OnPositionChanged(std::int64_t) override { }
     void OnFileChosen(const ioPath&) override { Send(StatisticsNames::UPSCALING_ADD_FILE); }
     void On2xUpscaleClicked() override { scaleChoice = 1; }
     void On4xUpscaleClicked() override { scaleChoice = 2; }
     void On8xUpscaleClicked() override { scaleChoice = 3; }
-    void OnUpscaleClicked() override {}
+    void OnUpscaleClicked() override { }
     void OnStopClicked() override { Send(StatisticsNames::UPSCALING_STOPPED); }
-    void OnDestinationDirectoryChanged(const ioPath&) override {}
+    void OnDestinationDirectoryChanged(const ioPath&) override { }
     void OnDeleteFileClicked() override { scaleChoice = NoChoice; }
     void OnWindowShown() override { Send(StatisticsNames::UPSCALING_WINDOW_OPEN); }
-    void OnCloseRequestedWhileBusy() override {}
+    void OnCloseRequestedWhileBusy() override { }
     void OnWindowClosed() override
     {
         Send(StatisticsNames::UPSCALING_WINDOW_CLOSED);
@@ -100,19 +100,21 @@ public:
     void OnUpscalingStarted() override
     {
         if (tracker) {
-            SendWithSize(StatisticsNames::UPSCALING_START, frameViewer ? frameViewer->GetOriginalSize() : std::pair<unsigned, unsigned>(), true);
+            SendWithSize(StatisticsNames::UPSCALING_START,
+                frameViewer ? frameViewer->GetOriginalSize() : std::pair<unsigned, unsigned>(), true);
         }
     }
     void OnUpscalingSucceeded() override
     {
         if (tracker) {
-            SendWithSize(StatisticsNames::UPSCALING_SUCCESS, frameViewer ? frameViewer->GetIncreasedSize() : std::pair<unsigned, unsigned>(), false);
+            SendWithSize(StatisticsNames::UPSCALING_SUCCESS,
+                frameViewer ? frameViewer->GetIncreasedSize() : std::pair<unsigned, unsigned>(), false);
             scaleChoice = NoChoice;
         }
     }
-    void OnUpscalingStopped() override {}
-    void OnUpscalingFailed() override {}
-    void OnUpscalingProgress(const Zelmar::Progress&) override {}
+    void OnUpscalingStopped() override { }
+    void OnUpscalingFailed() override { }
+    void OnUpscalingProgress(const Zelmar::Progress&) override { }
 };
 
 StatisticsHandler& StatisticsHandler::Instance()

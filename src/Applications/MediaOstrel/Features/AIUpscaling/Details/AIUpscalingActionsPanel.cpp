@@ -38,7 +38,8 @@ AIUpscalingActionsPanel::AIUpscalingActionsPanel(QWidget* parent)
     m_ui->m_mainLayout->addWidget(m_ui->m_deleteButton, 0);
     m_ui->m_deleteButton->SetText(DeleteText());
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    connect(m_ui->m_deleteButton, &QAbstractButton::clicked, m_ui->m_deleteButton,
+    connect(
+        m_ui->m_deleteButton, &QAbstractButton::clicked, m_ui->m_deleteButton,
         [this] { m_observers.Notify(&Adapters::IAIUpscalingEffectPanelPresenterObserver::OnDeleteFileClicked); },
         Qt::DirectConnection);
     m_ui->m_deleteButton->setFocusPolicy(Qt::NoFocus);

@@ -14,7 +14,8 @@ AIUpscalingButtonAdapter::AIUpscalingButtonAdapter(QObject* button)
     : m_button(qobject_cast<QAbstractButton*>(button))
 {
     if (m_button) {
-        QObject::connect(m_button.data(), &QAbstractButton::clicked, m_button.data(),
+        QObject::connect(
+            m_button.data(), &QAbstractButton::clicked, m_button.data(),
             [this] { m_observers.Notify(&UseCases::IAIUpscalingButtonPresenterObserver::OnButtonClicked); },
             Qt::DirectConnection);
     }

@@ -60,7 +60,8 @@ AIUpscalingDragAndDropArea::AIUpscalingDragAndDropArea(QWidget* parent)
     m_ui->eventFilter->InstallDragDropObserver(m_ui.get());
     m_ui->m_dragAndDropArea->installEventFilter(m_ui->eventFilter);
     installEventFilter(m_ui->eventFilter);
-    connect(m_ui->m_dragAndDropArea, &Gui::Details::DragAndDropArea::Clicked, m_ui->m_dragAndDropArea,
+    connect(
+        m_ui->m_dragAndDropArea, &Gui::Details::DragAndDropArea::Clicked, m_ui->m_dragAndDropArea,
         [this] { m_observers.Notify(&Observer::OnAreaClicked); }, Qt::DirectConnection);
 }
 
@@ -108,12 +109,13 @@ Gui::Details::DragAndDropArea* AIUpscalingDragAndDropArea::GetDropField() const
 
 void AIUpscalingDragAndDropArea::UpdateText()
 {
-    const QString text = QStringLiteral("%1<br><br><span style=\"color:%3; font-size:%4;\">%2</span>")
-                             .arg(QCoreApplication::translate(
-                                 "AIUpscalingDragAndDrop", "Increase the resolution without loss of quality, due to AI"))
-                             .arg(QCoreApplication::translate("AIUpscalingDragAndDrop", "Drag one video/photo file her"))
-                             .arg(m_ui->descriptionColor)
-                             .arg(m_ui->descriptionFontSize);
+    const QString text
+        = QStringLiteral("%1<br><br><span style=\"color:%3; font-size:%4;\">%2</span>")
+              .arg(QCoreApplication::translate(
+                  "AIUpscalingDragAndDrop", "Increase the resolution without loss of quality, due to AI"))
+              .arg(QCoreApplication::translate("AIUpscalingDragAndDrop", "Drag one video/photo file her"))
+              .arg(m_ui->descriptionColor)
+              .arg(m_ui->descriptionFontSize);
     m_ui->m_dragAndDropArea->SetText(text);
 }
 

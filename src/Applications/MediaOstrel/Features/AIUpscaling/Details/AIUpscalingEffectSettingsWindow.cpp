@@ -69,7 +69,7 @@ public:
 
     GUI::ButtonWithMenu* GetDirectoryButton() override { return m_destinationButton; }
     // The panel shows no folder errors.
-    void ShowErrorMessage(const QString&, const QString&) override {}
+    void ShowErrorMessage(const QString&, const QString&) override { }
 
     ZFrame* MessageFrame(const QString& name, QLabel* label)
     {
@@ -187,7 +187,8 @@ AIUpscalingEffectSettingsWindow::AIUpscalingEffectSettingsWindow(
     ui.chooser = new Utils::AIUpscalingDirectoryMediator(this, &ui, settings ? settings : ApplicationSettings(), this);
     connect(ui.m_destinationButton, &GUI::AddDestinationButton::AddDirectoryRequested, ui.chooser,
         &Utils::AIUpscalingDirectoryMediator::OnDestinationBrowseClicked);
-    connect(ui.chooser, &Utils::AIUpscalingDirectoryMediator::DestinationDirectoryChanged, this,
+    connect(
+        ui.chooser, &Utils::AIUpscalingDirectoryMediator::DestinationDirectoryChanged, this,
         [this](const QString& folder, bool) {
             ioPath path = ioPath::FromUtf8(folder.toUtf8().toStdString());
             path.make_preferred();

@@ -65,7 +65,8 @@ private:
 
     Core::EventHandlerList<Adapters::IAIUpscalingEffectSettingsWindowPresenterObserver, Core::SyncExecutePolicy>
         m_scaleObservers;
-    Core::EventHandlerList<Adapters::IAIUpscalingEffectButtonsPresenterObserver, Core::SyncExecutePolicy> m_buttonObservers;
+    Core::EventHandlerList<Adapters::IAIUpscalingEffectButtonsPresenterObserver, Core::SyncExecutePolicy>
+        m_buttonObservers;
     class Ui;
     std::unique_ptr<Ui> m_ui;
 };

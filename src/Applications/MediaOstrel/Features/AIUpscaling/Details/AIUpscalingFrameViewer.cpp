@@ -62,7 +62,8 @@ AIUpscalingFrameViewer::AIUpscalingFrameViewer(QWidget* parent)
     auto* infoLayout = new QHBoxLayout;
     ZFrame* infoFrame = NewFrame(this, QStringLiteral("frameInfoFrame"), infoLayout, QStringLiteral("frameInfoLayout"));
     auto* inputLayout = new QHBoxLayout;
-    ZFrame* inputFrame = NewFrame(infoFrame, QStringLiteral("inputInfoFrame"), inputLayout, QStringLiteral("inputInfoLayout"));
+    ZFrame* inputFrame
+        = NewFrame(infoFrame, QStringLiteral("inputInfoFrame"), inputLayout, QStringLiteral("inputInfoLayout"));
     auto* outputLayout = new QHBoxLayout;
     ZFrame* outputFrame
         = NewFrame(infoFrame, QStringLiteral("outputInfoFrame"), outputLayout, QStringLiteral("outputInfoLayout"));
@@ -91,7 +92,8 @@ AIUpscalingFrameViewer::AIUpscalingFrameViewer(QWidget* parent)
     auto* areaLayout = new QHBoxLayout;
     areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->setSpacing(0);
-    m_ui->m_frameAreaFrame = NewFrame(this, removeClassMemberPrefix("m_frameAreaFrame"), areaLayout, QStringLiteral("frameAreaLayout"));
+    m_ui->m_frameAreaFrame
+        = NewFrame(this, removeClassMemberPrefix("m_frameAreaFrame"), areaLayout, QStringLiteral("frameAreaLayout"));
     m_ui->m_inputFrameLabel = new AIUpscalingScaledPixmap(m_ui->m_frameAreaFrame);
     m_ui->m_inputFrameLabel->setObjectName(removeClassMemberPrefix("m_inputFrameLabel"));
     m_ui->m_outputFrameLabel = new AIUpscalingScaledPixmap(m_ui->m_frameAreaFrame);
@@ -105,8 +107,8 @@ AIUpscalingFrameViewer::AIUpscalingFrameViewer(QWidget* parent)
     areaLayout->addWidget(separator, 0);
     areaLayout->addWidget(m_ui->m_outputFrameLabel, 1);
     areaLayout->addStretch();
-    for (QWidget* widget : { static_cast<QWidget*>(m_ui->m_inputFrameLabel), static_cast<QWidget*>(m_ui->m_outputFrameLabel),
-             static_cast<QWidget*>(m_ui->m_frameAreaFrame) }) {
+    for (QWidget* widget : { static_cast<QWidget*>(m_ui->m_inputFrameLabel),
+             static_cast<QWidget*>(m_ui->m_outputFrameLabel), static_cast<QWidget*>(m_ui->m_frameAreaFrame) }) {
         widget->setSizePolicy(QSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding));
     }
     m_ui->m_inputFrameLabel->SetAlignment(AIUpscalingScaledPixmap::AlignRightEdge);

@@ -67,7 +67,8 @@ void AIUpscalingScaledPixmap::paintEvent(QPaintEvent* event)
         }
         m_scaled = m_source.scaled(
             target, m_keepAspectRatio ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        m_offset = QPoint(m_alignment == AlignRightEdge ? width() - m_scaled.width() : 0, (height() - m_scaled.height()) / 2);
+        m_offset = QPoint(
+            m_alignment == AlignRightEdge ? width() - m_scaled.width() : 0, (height() - m_scaled.height()) / 2);
         m_dirty = false;
     }
     painter.drawPixmap(m_offset, m_scaled);

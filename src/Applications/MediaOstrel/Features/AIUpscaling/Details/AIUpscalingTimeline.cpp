@@ -39,15 +39,16 @@ public:
         owner->m_observers.Notify(&Adapters::IAIUpscalingTimelinePresenterObserver::OnTimelinePositionChanged,
             owner->ValueToFraction(owner->value()));
     }
-    void OnDragStarted() override {}
-    void OnDragFinished() override {}
+    void OnDragStarted() override { }
+    void OnDragFinished() override { }
     void OnTimeEntered(std::int64_t timeUs) override
     {
         owner->SetPlaybackPosition(timeUs);
         // The typed time is the user's choice as much as a thumb move: the preview follows it.
         const double range = static_cast<double>(owner->m_end - owner->m_start);
         const double fraction = range > 0 ? (static_cast<double>(UsToMs(timeUs) - owner->m_start)) / range : 0.0;
-        owner->m_observers.Notify(&Adapters::IAIUpscalingTimelinePresenterObserver::OnTimelinePositionChanged, fraction);
+        owner->m_observers.Notify(
+            &Adapters::IAIUpscalingTimelinePresenterObserver::OnTimelinePositionChanged, fraction);
     }
 
     bool inPositionChange = false;
@@ -107,8 +108,8 @@ std::int64_t AIUpscalingTimeline::ValueToMs(int value) const
 int AIUpscalingTimeline::MsToValue(std::int64_t ms) const
 {
     const Impl& scale = *m_impl;
-    const double value
-        = std::round((ms - scale.startMs) * (scale.maximum - scale.minimum) / (scale.endMs - scale.startMs) + scale.minimum);
+    const double value = std::round(
+        (ms - scale.startMs) * (scale.maximum - scale.minimum) / (scale.endMs - scale.startMs) + scale.minimum);
     if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())) {
         return std::numeric_limits<int>::min();
     }

@@ -161,7 +161,8 @@ void AIUpscalingTimelineMarker::PlaceTimeEdit()
     option.maximum = m_timeline->maximum();
     option.sliderPosition = m_timeline->value();
     option.sliderValue = m_timeline->value();
-    const QRect handle = m_timeline->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_timeline);
+    const QRect handle
+        = m_timeline->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_timeline);
     m_timeEdit->adjustSize();
     const QPoint below = m_timeline->mapTo(window, QPoint(handle.center().x(), m_timeline->height()));
     int x = below.x() - m_timeEdit->width() / 2;

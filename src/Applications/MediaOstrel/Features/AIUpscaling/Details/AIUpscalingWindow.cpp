@@ -199,7 +199,8 @@ std::shared_ptr<Adapters::IAIUpscalingFrameViewerPresenter> AIUpscalingWindow::G
     return m_impl->frameViewer;
 }
 
-std::shared_ptr<Adapters::IAIUpscalingEffectSettingsWindowPresenter> AIUpscalingWindow::GetEffectSettingsWindowPresenter()
+std::shared_ptr<Adapters::IAIUpscalingEffectSettingsWindowPresenter>
+AIUpscalingWindow::GetEffectSettingsWindowPresenter()
 {
     return m_impl->settingsPanel;
 }

@@ -107,7 +107,8 @@ public:
 
     void InitFrameExtractorSettings()
     {
-        defaultSettings = std::make_shared<Entity::FrameExtractorSettings>(Proc::ImplNames::FFMPEG, Entity::ScaleFactor2x);
+        defaultSettings
+            = std::make_shared<Entity::FrameExtractorSettings>(Proc::ImplNames::FFMPEG, Entity::ScaleFactor2x);
         // A 32-bit process has not the memory for the models: every factor uses the plain resize.
         if (Utils::GetAppBitness() == Utils::Bits32) {
             return;
@@ -341,7 +342,7 @@ public:
         window->SetState(Empty);
     }
 
-    void OnWindowShown() override {}
+    void OnWindowShown() override { }
 
     void OnCloseRequestedWhileBusy() override
     {

@@ -4,6 +4,7 @@
 #include "Features/AIUpscaling/Adapters/AIUpscalingWindowPresenter.h"
 #include "Features/AIUpscaling/Adapters/StatisticsHandler.h"
 #include "Features/AIUpscaling/Details/AIUpscalingActionsPanel.h"
+#include "Features/AIUpscaling/Details/AIUpscalingDragAndDropArea.h"
 #include "Features/AIUpscaling/Details/AIUpscalingEffectSettingsWindow.h"
 #include "Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
 #include "Features/AIUpscaling/Details/AIUpscalingTimeline.h"
@@ -19,12 +20,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTimeEdit>
+#include <QUrl>
 
 #include <memory>
 #include <string>
@@ -267,6 +273,23 @@ TEST(AIUpscalingWindow, AClickOnTheDropAreaOpensTheDialogOnlyWhenItHasItsData)
     answer = QStringLiteral("/videos/été.mp4");
     w.drop->OnAreaClicked();
     EXPECT_EQ(heard.files, std::vector<ioPath> { ioPath("/videos/été.mp4") });
+    w.presenter->UnregisterEventHandler(&heard);
+}
+
+TEST(AIUpscalingWindow, EveryDroppedFileIsPassedOnUnjudged)
+{
+    Window w;
+    Heard heard;
+    w.presenter->RegisterEventHandler(&heard);
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QStringLiteral("/a/one.mp4")), QUrl::fromLocalFile(QStringLiteral("/a/two.txt")),
+        QUrl::fromLocalFile(QStringLiteral("/a/folder")) });
+    QWidget* area = w.window->GetDropAreaWidget();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_EQ(heard.files, (std::vector<ioPath> { ioPath("/a/one.mp4"), ioPath("/a/two.txt"), ioPath("/a/folder") }));
     w.presenter->UnregisterEventHandler(&heard);
 }
 

@@ -116,7 +116,7 @@ TEST_P(MediaInfoClips, ChecksTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, MediaInfoClips,
-    ::testing::Values(ClipCase { "mp4", Clip::Mp4H264Aac, std::nullopt, "mov,mp4,m4a,3gp,3g2,mj2" },
+    ::testing::Values(ClipCase { "mp4", Clip::Mp4H264Aac, std::nullopt, "mp4" },
         ClipCase { "mkv", Clip::MkvTwoAudioSubtitle, std::nullopt, "matroska,webm" },
         ClipCase { "png", Clip::Png, std::nullopt, "avi" },
         ClipCase { "mp3", Clip::Mp3, Observer::NoUsableVideoStream, "" },

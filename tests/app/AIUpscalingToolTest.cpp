@@ -162,7 +162,7 @@ TEST_P(UpscalingToolFactors, AWholeClipIsUpscaledThroughTheWindow)
     tool.Upscale()->click();
     ASSERT_TRUE(WaitUntil([&] { return !tool.shown.empty(); }, 180000)) << "the run did not end well";
     const std::string output = QDir(QString::fromStdString(fixture.Dir()))
-                                   .filePath(QStringLiteral("Upscale_clip %1.mov").arg(GetParam().name))
+                                   .filePath(QStringLiteral("Upscale_clip %1.mp4").arg(GetParam().name))
                                    .toStdString();
     ASSERT_EQ(tool.shown, std::vector<ioPath> { ioPath(output) });
     // The tool is ready for the next file.

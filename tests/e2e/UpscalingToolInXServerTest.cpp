@@ -271,7 +271,7 @@ TEST_F(UpscalingToolInXServer, TheLaunchOptionShowsTheToolThatUpscalesTheClip)
             QStringLiteral("click"), QStringLiteral("1") });
 
     // The output goes to the tool's default folder; the tool is back on its drop page after it.
-    const QString output = home + QStringLiteral("/Videos/MediaOstrel/Upscale_holiday clip.mov");
+    const QString output = home + QStringLiteral("/Videos/MediaOstrel/Upscale_holiday clip.mp4");
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(output); }, 120000)) << process.readAll().toStdString();
     const auto probed = Zelmar::Test::MediaProbe::Probe(output.toStdString());
     ASSERT_TRUE(probed.opened) << probed.error;

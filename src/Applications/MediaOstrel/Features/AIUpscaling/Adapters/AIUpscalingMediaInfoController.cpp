@@ -23,6 +23,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -210,6 +211,19 @@ public:
                 return false;
             }
             std::string container = format ? format->GetFormatName() : std::string();
+            // A demuxer answers with all the formats it reads ("mov,mp4,m4a,..."): the one the
+            // source's own extension names keeps the output in the source's format and extension.
+            std::string extension = source.extension().ToUtf8();
+            if (!extension.empty()) {
+                extension.erase(0, 1);
+                std::transform(extension.begin(), extension.end(), extension.begin(),
+                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                const std::string names = "," + container + ",";
+                if (container.find(',') != std::string::npos
+                    && names.find("," + extension + ",") != std::string::npos) {
+                    container = extension;
+                }
+            }
             // Pictures and sound files have no container that takes an upscaled video: AVI does.
             if (OstrelCore::IsImageFormat(container) || Conf::IsAudioContainer(container)) {
                 container = Conf::IFormatFile::FORMAT_AVI;

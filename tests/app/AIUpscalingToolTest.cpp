@@ -21,6 +21,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -180,6 +181,32 @@ TEST_P(UpscalingToolFactors, AWholeClipIsUpscaledThroughTheWindow)
 INSTANTIATE_TEST_SUITE_P(Factors, UpscalingToolFactors,
     ::testing::Values(FactorCase { "x2", 0, 2 }, FactorCase { "x4", 1, 4 }, FactorCase { "x8", 2, 8 }),
     [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UpscalingTool, StopEndsTheRunLeavingNoOutputAndTheFileOpen)
+{
+    VideoSpec spec;
+    spec.width = 320;
+    spec.height = 180;
+    spec.seconds = 20.0;
+    spec.fileName = "long clip.mp4";
+    const std::string clip = fixture.Make(spec);
+    Tool tool(clip);
+    ASSERT_TRUE(tool.window);
+    Drop(tool, clip);
+    ASSERT_TRUE(WaitUntil([&] { return tool.PreviewReady(); }));
+    tool.window->GetSettingsWidget()->GetScaleButton(2)->click();
+    ASSERT_TRUE(WaitUntil([&] { return tool.PreviewReady(); }));
+    tool.Upscale()->click();
+    ASSERT_TRUE(WaitUntil([&] { return tool.window->GetInnerStack()->currentIndex() == 1; })) << "no progress shown";
+    tool.window->GetSettingsWidget()->GetStopButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return tool.window->GetInnerStack()->currentIndex() == 0; }, 60000))
+        << "the run did not stop";
+    EXPECT_TRUE(tool.shown.empty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(QString::fromStdString(fixture.Dir())).filePath("Upscale_long clip.mp4")));
+    // The file stays open and can be upscaled again.
+    EXPECT_EQ(tool.window->GetMainStack()->currentIndex(), 1);
+    EXPECT_TRUE(tool.Upscale()->isEnabled());
+}
 
 TEST_F(UpscalingTool, AnAudioFileGivesTheMessageAndTheDropPageStays)
 {

@@ -13,7 +13,7 @@
 #include "Features/AIUpscaling/Details/UpscaleButton.h"
 #include "Features/AIUpscaling/UseCases/AIUpscalingWindowState.h"
 #include "Features/AIUpscaling/UseCases/IAIUpscalingController.h"
-#include "components/Gui/TimeScale.h"
+#include "ui/XkGui/TimeScale.h"
 #include "media/OstrelCore/FrameViewer/IFrameViewerController.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "ui/GuiToolkit/AddDestinationButton.h"
@@ -224,8 +224,8 @@ TEST(AIUpscalingWindow, TimeLabelsFitTheRange)
         auto scale = std::make_shared<Ostrel::Gui::Details::TimeScale>();
         Adapters::AIUpscalingTimeScalePresenter presenter(scale);
         presenter.SetTimeRange(c.start, c.end);
-        EXPECT_EQ(scale->BoundsTimeFormat().toStdString(), c.format) << c.end;
-        EXPECT_EQ(scale->TicksTimeFormat().toStdString(), c.format) << c.end;
+        EXPECT_EQ(scale->GetBoundsTimeFormat().toStdString(), c.format) << c.end;
+        EXPECT_EQ(scale->GetTicksTimeFormat().toStdString(), c.format) << c.end;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "Features/AIUpscaling/Adapters/AIUpscalingTimeScalePresenter.h"
 
-#include "components/Gui/ITimeScale.h"
+#include "ui/XkGui/ITimeScale.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "Features/AIUpscaling/Details/AIUpscalingFrameViewer.h"
 #include "Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
 #include "Features/AIUpscaling/Details/AIUpscalingTimeline.h"
-#include "components/Gui/TimeScale.h"
+#include "ui/XkGui/TimeScale.h"
 #include "ui/WidgetKit/WrapWithZFrame.h"
 
 #include <QCloseEvent>

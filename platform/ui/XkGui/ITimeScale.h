@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include <QString>
 
-class QString;
+#include <cstdint>
 
 namespace Zelmar::Ostrel::Gui::Adapters {
 
-// A row of time labels over a timeline: the bounds at both ends and ticks between them, in
-// microseconds; the formats are Qt time formats (hh, mm, ss, zzz).
+// The ruler beside a zoomable timeline: ticks and time labels for the visible window.
+// Times are microseconds; formats are QTime format texts ("mm:ss.zzz").
 class ITimeScale {
 public:
     virtual void SetTimeBounds(std::int64_t start, std::int64_t end) = 0;

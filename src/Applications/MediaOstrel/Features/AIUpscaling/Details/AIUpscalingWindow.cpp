@@ -6,9 +6,10 @@
 #include "Features/AIUpscaling/Details/AIUpscalingFrameViewer.h"
 #include "Features/AIUpscaling/Details/AIUpscalingProgressWindow.h"
 #include "Features/AIUpscaling/Details/AIUpscalingTimeline.h"
-#include "ui/XkGui/TimeScale.h"
 #include "ui/WidgetKit/WrapWithZFrame.h"
+#include "ui/XkGui/TimeScale.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -169,6 +170,23 @@ bool AIUpscalingWindow::IsBusy()
 
 void AIUpscalingWindow::Show()
 {
+    // Opened from the main window, the tool comes up over it rather than wherever the desktop puts
+    // a new window.
+    if (!isVisible()) {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || active == this) {
+            active = nullptr;
+            for (QWidget* candidate : QApplication::topLevelWidgets()) {
+                if (candidate != this && candidate->isVisible() && candidate->windowType() == Qt::Window
+                    && (!active || candidate->width() > active->width())) {
+                    active = candidate;
+                }
+            }
+        }
+        if (active) {
+            move(active->frameGeometry().center() - rect().center());
+        }
+    }
     show();
     raise();
     activateWindow();

@@ -113,7 +113,7 @@ void AIUpscalingDragAndDropArea::UpdateText()
         = QStringLiteral("%1<br><br><span style=\"color:%3; font-size:%4;\">%2</span>")
               .arg(QCoreApplication::translate(
                   "AIUpscalingDragAndDrop", "Increase the resolution without loss of quality, due to AI"))
-              .arg(QCoreApplication::translate("AIUpscalingDragAndDrop", "Drag one video/photo file her"))
+              .arg(QCoreApplication::translate("AIUpscalingDragAndDrop", "Drag one video/photo file here"))
               .arg(m_ui->descriptionColor)
               .arg(m_ui->descriptionFontSize);
     m_ui->m_dragAndDropArea->SetText(text);

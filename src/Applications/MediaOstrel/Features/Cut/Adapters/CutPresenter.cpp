@@ -46,7 +46,8 @@ public:
     void NotifyList()
     {
         ++notifications;
-        observers->Notify(&ICutPresenterEventObserver::OnIntervalsChanged, Plain());
+        lastNotified = Plain();
+        observers->Notify(&ICutPresenterEventObserver::OnIntervalsChanged, lastNotified);
     }
 
     static SegmentState StateOf(const Entities::CutInterval& interval)
@@ -202,6 +203,8 @@ public:
     // Counts the list notifications, so SetIntervals can tell whether the timeline already
     // reported the new list through it.
     std::uint64_t notifications = 0;
+    // What the observers last heard: a Clear is not reported, so they may still hold this list.
+    std::vector<Entities::CutInterval> lastNotified;
 };
 
 CutPresenter::CutPresenter(
@@ -272,17 +275,16 @@ void CutPresenter::SetSaveMode(int mode)
 }
 
 // A list put in from outside (an undo, a redo, the item's stored segments) is reported when it
-// differs from the one held: otherwise the history and the item would keep the list from before
-// whenever the timeline does not echo it back.
+// differs from what the observers last heard: otherwise the history and the item would keep the
+// list from before whenever the timeline does not echo it back.
 void CutPresenter::SetIntervals(const std::vector<Entities::CutInterval>& intervals)
 {
-    const std::vector<Entities::CutInterval> previous = m_impl->Plain();
     const std::uint64_t notificationsBefore = m_impl->notifications;
     m_impl->intervals.assign(intervals.begin(), intervals.end());
     m_impl->timelinePresenter->SetIntervals(m_impl->intervals);
     m_impl->RebuildRows();
     m_impl->UpdateDeleteButtons(m_impl->intervals);
-    if (m_impl->notifications == notificationsBefore && m_impl->Plain() != previous) {
+    if (m_impl->notifications == notificationsBefore && m_impl->Plain() != m_impl->lastNotified) {
         m_impl->NotifyList();
     }
 }

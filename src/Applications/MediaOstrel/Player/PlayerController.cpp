@@ -565,7 +565,11 @@ void PlayerController::PausePlayback()
     }
     m_engine->Pause();
     emit PausePlbck();
-    SetState(Paused);
+    // A failed item stays failed until it opens again: it must not be played in between.
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    if (m_state != Failed) {
+        m_state = Paused;
+    }
 }
 
 void PlayerController::StopPlayback()

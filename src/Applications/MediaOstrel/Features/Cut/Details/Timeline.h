@@ -11,7 +11,7 @@ namespace Zelmar::Ostrel::Details {
 
 // The track of the trim window: the visible window of the file as a slider whose thumbs are
 // the markers and whose ranges are the segments. Keeps milliseconds inside.
-class Timeline : public Gui::AdvancedSlider, public Adapters::ITimeline {
+class Timeline : public ::Zelmar::Gui::AdvancedSlider, public Adapters::ITimeline {
     Q_OBJECT
     Q_INTERFACES(Zelmar::Ostrel::Adapters::ITimeline)
     Q_PROPERTY(QString styleTag READ GetStyleTag WRITE SetStyleTag)

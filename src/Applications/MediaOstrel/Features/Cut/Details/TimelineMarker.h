@@ -38,7 +38,7 @@ public:
     bool IsDragging() const override;
     void SetTimeFormat(const QString& format) override;
 
-    Gui::AdvancedSliderThumb* GetThumb() const;
+    ::Zelmar::Gui::AdvancedSliderThumb* GetThumb() const;
     // Takes the thumb off the slider and schedules the buttons and time field for deletion.
     void Detach();
 

@@ -8,7 +8,8 @@
 #include "Player/ControlPanelLogic.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerPositionSlider.h"
+#include "Features/Cut/Adapters/ITimeline.h"
+#include "Player/IPlaybackTimeline.h"
 
 #include "media/OstrelCore/Settings.h"
 #include "support/InMemorySettingsManager.h"
@@ -138,10 +139,9 @@ TEST_F(PlayerControllerTest, ASeekWhilePausedRefreshesThePicture)
     const std::uint32_t uid = items.Add(clip);
     Open(uid, PlayerViewModeInput);
     // The timeline tells the logic, which tells the controller.
-    auto timeline = std::dynamic_pointer_cast<PlayerPositionSlider>(panel.GetPlaybackTimeline());
+    auto* timeline = qobject_cast<Ostrel::Adapters::ITimeline*>(panel.GetPlaybackTimeline()->GetSignalSource());
     ASSERT_TRUE(timeline);
-    timeline->SetPosition(1000000);
-    emit timeline->PlaybackTimeChanged();
+    timeline->SetPlaybackPosition(1000000);
     ASSERT_TRUE(WaitForFrame(25)) << "shown: " << Shown();
     EXPECT_EQ(controller->GetLastPosition(), 1000000);
     EXPECT_NE(controller->GetPlaybackState(), Playing);

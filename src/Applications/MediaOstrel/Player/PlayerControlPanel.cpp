@@ -1,11 +1,19 @@
 #include "Player/PlayerControlPanel.h"
 
-#include "Player/PlayerBasicToolbar.h"
-#include "Player/PlayerPositionSlider.h"
+#include "Features/Cut/Adapters/ITimeline.h"
+#include "Features/Cut/Adapters/TimelinePresenter.h"
+#include "Features/Cut/Adapters/ZoomPresenter.h"
+#include "Features/Cut/Details/PlayerControlPanel.h"
+#include "Features/Cut/Details/PlayerCutControls.h"
+#include "Player/IPlaybackTimeline.h"
 #include "Player/PlayerViewModeWidget.h"
+#include "ui/WidgetKit/ZSliderButton.h"
 
+#include <QAbstractButton>
 #include <QCursor>
-#include <QSlider>
+#include <QIcon>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -14,24 +22,61 @@ namespace Zelmar {
 using Ostrel::Adapters::PlaybackControl;
 using Ostrel::Adapters::PlayerToolbarControl;
 
+namespace {
+
+// The trim timeline as the transport logic sees it. The player moves the position through the
+// timeline presenter, which also moves the zoom window and the playhead marker; that move is
+// not a user's seek, so the timeline's own report of it is held back.
+class TimelineAdapter : public IPlaybackTimeline {
+public:
+    TimelineAdapter(std::shared_ptr<Ostrel::Adapters::ITimeline> timeline,
+        std::shared_ptr<Ostrel::Adapters::ITimelinePresenter> presenter)
+        : m_timeline(std::move(timeline))
+        , m_presenter(std::move(presenter))
+        , m_widget(dynamic_cast<QObject*>(m_timeline.get()))
+    {
+    }
+
+    QObject* GetSignalSource() override { return m_widget; }
+    avTime GetPosition() const override { return m_timeline->GetPlaybackPosition(); }
+    void SetPosition(avTime position) override
+    {
+        const QSignalBlocker blocker(m_widget);
+        m_presenter->SetPlaybackTime(position);
+    }
+    avTime GetMinimum() const override { return m_timeline->GetTimeBoundsStart(); }
+    avTime GetMaximum() const override { return m_timeline->GetTimeBoundsEnd(); }
+    void SetRange(avTime start, avTime end) override { m_presenter->SetTimeBounds(start, end); }
+
+private:
+    std::shared_ptr<Ostrel::Adapters::ITimeline> m_timeline;
+    std::shared_ptr<Ostrel::Adapters::ITimelinePresenter> m_presenter;
+    QPointer<QObject> m_widget;
+};
+
+} // namespace
+
 class PlayerControlPanel::Impl : public Ostrel::Adapters::IGUIControlsObserver<PlaybackControl>,
                                  public Ostrel::Adapters::IGUIControlsObserver<PlayerToolbarControl> {
 public:
     explicit Impl(PlayerControlPanel& owner)
         : panel(owner)
-        , toolbar(std::make_shared<PlayerBasicToolbar>(&owner))
-        , timeline(std::make_shared<PlayerPositionSlider>(&owner))
+        , details(std::make_unique<Ostrel::Details::PlayerControlPanel>(&owner))
+        , toolbar(details->GetPlayerToolbar())
     {
         playbackControls = toolbar->GetControlAs<Ostrel::Adapters::IPlaybackControls>(
             PlayerToolbarControl::PlaybackControls);
-        auto* layout = new QVBoxLayout(&owner);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto* timelineRow = new QHBoxLayout();
-        timelineRow->setContentsMargins(10, 2, 10, 2);
-        timelineRow->addWidget(timeline.get());
-        layout->addLayout(timelineRow);
-        layout->addWidget(toolbar.get());
+        const std::shared_ptr<Ostrel::Details::PlayerCutControls> cutControls
+            = toolbar->GetControlAs<Ostrel::Details::PlayerCutControls>(PlayerToolbarControl::CutControls);
+        const std::shared_ptr<Ostrel::Adapters::ITimeline> timeline = details->GetTimeline();
+        auto zoomPresenter = std::make_shared<Ostrel::Adapters::ZoomPresenter>(timeline, cutControls,
+            details->GetZoomLevelControl(), details->GetZoomScrollbar(), details->GetTimeScale(),
+            details->GetZoomWindowControl());
+        timelinePresenter
+            = std::make_shared<Ostrel::Adapters::TimelinePresenter>(zoomPresenter, timeline, cutControls);
+        timelinePresenter->SetMode(0);
+        playbackTimeline = std::make_shared<TimelineAdapter>(timeline, timelinePresenter);
+        timelineWidget = dynamic_cast<QWidget*>(timeline.get());
         toolbar->RegisterEventHandler(this);
         playbackControls->RegisterEventHandler(this);
     }
@@ -58,9 +103,13 @@ public:
     }
 
     PlayerControlPanel& panel;
-    std::shared_ptr<PlayerBasicToolbar> toolbar;
-    std::shared_ptr<PlayerPositionSlider> timeline;
+    std::unique_ptr<Ostrel::Details::PlayerControlPanel> details;
+    std::shared_ptr<Ostrel::Adapters::IPlayerToolbar> toolbar;
     std::shared_ptr<Ostrel::Adapters::IPlaybackControls> playbackControls;
+    std::shared_ptr<Ostrel::Adapters::ITimelinePresenter> timelinePresenter;
+    std::shared_ptr<IPlaybackTimeline> playbackTimeline;
+    QPointer<QWidget> timelineWidget;
+    bool firstRange = true;
 };
 
 PlayerControlPanel::PlayerControlPanel(QWidget* parent)
@@ -72,9 +121,15 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
         connect(viewMode.get(), &Ostrel::PlayerViewModeWidget::ViewModeChanged, this,
             &PlayerControlPanel::PlayerViewModeChanged);
     }
-    if (auto volume = m_impl->toolbar->GetControlAs<QSlider>(PlayerToolbarControl::Volume)) {
-        connect(volume.get(), &QSlider::valueChanged, this, &PlayerControlPanel::OnVolumeChanged);
+    if (auto volume = m_impl->toolbar->GetControlAs<ZSliderButton>(PlayerToolbarControl::Volume)) {
+        connect(volume.get(), &ZSliderButton::valueChanged, this, &PlayerControlPanel::OnVolumeChanged);
     }
+    SetToolbarMode(1);
+    // Room under the timeline for the playhead's time box.
+    if (layout()) {
+        layout()->setContentsMargins(0, 0, 0, 26);
+    }
+    ApplyIcons();
 }
 
 PlayerControlPanel::~PlayerControlPanel() = default;
@@ -86,12 +141,17 @@ std::shared_ptr<Ostrel::Adapters::IPlayerToolbar> PlayerControlPanel::GetPlayerT
 
 std::shared_ptr<IPlaybackTimeline> PlayerControlPanel::GetPlaybackTimeline() const
 {
-    return m_impl->timeline;
+    return m_impl->playbackTimeline;
+}
+
+std::shared_ptr<Ostrel::Adapters::ITimelinePresenter> PlayerControlPanel::GetTimelinePresenter() const
+{
+    return m_impl->timelinePresenter;
 }
 
 void PlayerControlPanel::SetTimelineEnabled(bool enabled)
 {
-    m_impl->timeline->setEnabled(enabled);
+    m_impl->details->SetEnabled(Ostrel::Details::PlayerControl::Timeline, enabled);
 }
 
 void PlayerControlPanel::SetTimeRange(avTime start, avTime end)
@@ -99,17 +159,44 @@ void PlayerControlPanel::SetTimeRange(avTime start, avTime end)
     if (start == end) {
         return;
     }
-    m_impl->timeline->SetRange(start, end);
+    m_impl->timelinePresenter->SetTimeBounds(start, end);
+    m_impl->timelinePresenter->SetMode(m_cutMode ? 1 : 0);
+    if (m_impl->firstRange) {
+        m_impl->firstRange = false;
+        m_impl->timelinePresenter->SetPlaybackTime(0);
+    }
 }
 
 void PlayerControlPanel::SetPlaying(bool playing)
 {
     m_playing = playing;
+    ApplyIcons();
+}
+
+void PlayerControlPanel::ApplyIcons()
+{
+    // Buttons the theme's style sheet gives no picture get the icon theme's.
+    const auto set = [](const std::shared_ptr<QWidget>& widget, const char* icon) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget.get())) {
+            button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+        }
+    };
+    const std::shared_ptr<Ostrel::Adapters::IPlayerToolbar>& toolbar = m_impl->toolbar;
+    set(toolbar->GetControl(PlayerToolbarControl::Fullscreen), "view-fullscreen");
+    set(toolbar->GetControl(PlayerToolbarControl::Snapshot), "camera-photo");
+    set(toolbar->GetControl(PlayerToolbarControl::Volume), "audio-volume-high");
+    set(toolbar->GetControl(PlayerToolbarControl::OpenEditor), "document-edit");
+    const std::shared_ptr<Ostrel::Adapters::IPlaybackControls>& playback = m_impl->playbackControls;
+    set(playback->GetControl(PlaybackControl::PlayPause), m_playing ? "media-playback-pause" : "media-playback-start");
+    set(playback->GetControl(PlaybackControl::PrevFrame), "media-seek-backward");
+    set(playback->GetControl(PlaybackControl::NextFrame), "media-seek-forward");
+    set(playback->GetControl(PlaybackControl::GotoStart), "media-skip-backward");
+    set(playback->GetControl(PlaybackControl::GotoEnd), "media-skip-forward");
 }
 
 avTime PlayerControlPanel::GetCurrentPosition()
 {
-    m_currentPosition = m_impl->timeline->GetPosition();
+    m_currentPosition = m_impl->playbackTimeline->GetPosition();
     return m_currentPosition;
 }
 
@@ -128,6 +215,7 @@ void PlayerControlPanel::TogglePlayback()
 void PlayerControlPanel::ShowCutMarkers()
 {
     m_cutMode = true;
+    m_impl->timelinePresenter->SetMode(1);
     SetToolbarMode(0);
     emit CutModeChanged(true);
 }
@@ -136,6 +224,7 @@ void PlayerControlPanel::HideCutMarkers()
 {
     const bool was = m_cutMode;
     m_cutMode = false;
+    m_impl->timelinePresenter->SetMode(0);
     SetToolbarMode(1);
     if (was) {
         emit CutModeChanged(false);
@@ -146,6 +235,7 @@ void PlayerControlPanel::ResetCutMode()
 {
     const bool was = m_cutMode;
     m_cutMode = false;
+    m_impl->timelinePresenter->SetMode(0);
     if (was) {
         emit CutModeChanged(false);
     }

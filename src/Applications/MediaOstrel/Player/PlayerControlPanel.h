@@ -9,7 +9,9 @@
 
 namespace Zelmar {
 
-class PlayerPositionSlider;
+namespace Ostrel::Adapters {
+class ITimelinePresenter;
+}
 
 // The control strip under the picture of the player window: the player toolbar and the
 // timeline. It passes the playing state and the time range on to them, relays the view switch,
@@ -28,6 +30,8 @@ public:
     void SetPlaying(bool playing) override;
 
     avTime GetCurrentPosition();
+    // The presenter of the timeline's markers and bounds, for the trim tool.
+    std::shared_ptr<Ostrel::Adapters::ITimelinePresenter> GetTimelinePresenter() const;
     bool IsPlaying() const { return m_playing; }
     void PauseIfPlaying();
     void TogglePlayback();
@@ -51,6 +55,7 @@ signals:
 
 private:
     void OnVolumeChanged(int value);
+    void ApplyIcons();
 
     class Impl;
     std::unique_ptr<Impl> m_impl;

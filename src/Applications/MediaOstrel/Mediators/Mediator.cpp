@@ -3,6 +3,8 @@
 #include "ExternalStimulus/ExternalStimulusController.h"
 #include "MainWindow/MainForm.h"
 #include "Mediators/PlayerMediator.h"
+#include "Mediators/DestinationDirectoryMediator.h"
+#include "Player/TrimTool.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "Player/PlayerWidget.h"
 #include "Mediators/TranscoderMediator.h"
@@ -72,6 +74,7 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
         this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
     connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
     m_playerMediator = new PlayerMediator(m_mainForm, model);
+    m_playerMediator->GetTrimTool()->SetDirectoryMediator(m_transcoderMediator->GetDestinationDirectoryMediator());
     connect(m_transcoderMediator, &TranscoderMediator::TranscodingStarting, m_playerMediator,
         &PlayerMediator::OnTranscodingStarting, Qt::DirectConnection);
 

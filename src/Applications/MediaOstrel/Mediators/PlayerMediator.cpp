@@ -1,5 +1,7 @@
 #include "Mediators/PlayerMediator.h"
 
+#include "Player/TrimTool.h"
+
 #include "Constants/EffectKeys.h"
 #include "Constants/ToolViewModes.h"
 #include "MainWindow/MainForm.h"
@@ -90,6 +92,29 @@ PlayerMediator::PlayerMediator(
     connect(m_window, &PlayerWidget::PlayerChangeViewModeRequest, this, &PlayerMediator::OnViewModeRequested);
     connect(m_window, &PlayerWidget::PlayerCloseRequest, m_playerController.get(), &PlayerController::PausePlayback);
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &PlayerMediator::OnPlayerCloseRequest);
+
+    // The trim tool follows the strip's trim mode: it takes the current item when the mode is
+    // entered and leaves its segments on the item when the mode is left.
+    m_trimTool = new TrimTool(m_window, m_playerController.get(), m_source, this);
+    connect(panel, &PlayerControlPanel::CutModeChanged, this, [this](bool active) {
+        if (active) {
+            m_trimTool->Open(m_currentItemUid);
+        } else {
+            m_trimTool->Close();
+        }
+    });
+    // Split into separate files, the item is gone from the list: nothing is left to edit.
+    connect(m_trimTool, &TrimTool::ItemSplit, this, [this](std::uint32_t) {
+        if (m_window) {
+            m_window->close();
+        }
+    });
+    if (m_form) {
+        connect(m_form, &MainForm::ShowEditor, this, [this] {
+            OnItemClicked(m_form->GetCurrentItemUid());
+            OnShowEditor();
+        });
+    }
 
     emit m_window->PlayerViewModeChecked(PlayerViewModeOutput);
 }

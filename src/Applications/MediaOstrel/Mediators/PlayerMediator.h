@@ -20,6 +20,7 @@ class IDataItemSourceChangeable;
 class MainForm;
 class PlayerController;
 class PlayerWidget;
+class TrimTool;
 namespace App {
 class HotkeyListener;
 class HotkeyManager;
@@ -40,6 +41,7 @@ public:
     ~PlayerMediator() override;
 
     PlayerWidget* GetPlayerWidget() const { return m_window; }
+    TrimTool* GetTrimTool() const { return m_trimTool; }
     PlayerController* GetPlayerController() const { return m_playerController.get(); }
     std::uint32_t GetCurrentItemUid() const { return m_currentItemUid; }
     bool IsOutputViewAvailable() const { return m_outputViewAvailable; }
@@ -105,6 +107,7 @@ private:
     std::shared_ptr<App::ISettingsManager> m_settings;
     std::uint32_t m_currentItemUid = 0;
     QPointer<PlayerWidget> m_window;
+    TrimTool* m_trimTool = nullptr;
     std::shared_ptr<PlayerController> m_playerController;
     QString m_windowTitle;
     bool m_fullScreen = false;

@@ -29,7 +29,11 @@ TrimToolPanel::TrimToolPanel(QWidget* parent)
     buttons->addWidget(m_apply);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
+    // The segment list takes the column's height; the page's own spacer gives way to it.
     layout->addWidget(m_page, 1);
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(m_page->layout())) {
+        pageLayout->setStretch(0, 1);
+    }
     layout->addLayout(buttons);
 
     connect(this, &AbstractItemEditor::ChangeApplyState, m_apply, &QPushButton::setEnabled);

@@ -55,7 +55,8 @@ public:
         layout->setSpacing(0);
         layout->setSizeConstraint(QLayout::SetMinimumSize);
         layout->addWidget(headerLabel);
-        layout->addWidget(stack);
+        // The list of segments, not the space under it, takes the height the panel is given.
+        layout->addWidget(stack, 1);
         layout->addWidget(saveLabel);
         layout->addWidget(singleButton);
         layout->addWidget(separateButton);

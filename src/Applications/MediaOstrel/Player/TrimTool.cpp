@@ -1,0 +1,257 @@
+#include "Player/TrimTool.h"
+
+#include "Effect/SettingsWidgets/TrimSettingsWidget.h"
+#include "Features/AIUpscaling/Entities/DataItemProxy.h"
+#include "Features/Cut/Adapters/CutController.h"
+#include "Features/Cut/Adapters/CutItemPanelPresenter.h"
+#include "Features/Cut/Adapters/CutPresenter.h"
+#include "Features/Cut/Adapters/UndoRedoPresenter.h"
+#include "Features/Cut/Details/PlayerCutControls.h"
+#include "Features/Cut/Effect/Adapters/TranscoderController.h"
+#include "Features/Cut/Entities/ItemEditorProxy.h"
+#include "Features/Cut/Entities/PlayerProxy.h"
+#include "Features/Cut/UseCases/CutAction.h"
+#include "Features/Cut/UseCases/CutControllerFactory.h"
+#include "Features/Cut/UseCases/CutInteractor.h"
+#include "Features/Cut/UseCases/CutItemSplitter.h"
+#include "Features/Cut/UseCases/UndoRedoInteractor.h"
+#include "IPC/FileStorageHolder.h"
+#include "IPC/IFileStorage.h"
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerController.h"
+#include "Player/PlayerWidget.h"
+#include "Player/TrimToolPanel.h"
+#include "Statistics/EditorCommonStatisticsHandler.h"
+#include "components/Items/AddItemControlProxy.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/IDataItemSourceChangeable.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Zelmar {
+
+using namespace Ostrel;
+
+namespace {
+
+// The playing state of the control strip as the cut model's player port needs it.
+class PlaybackPanel : public Entities::IPlaybackPanel {
+public:
+    explicit PlaybackPanel(PlayerControlPanel* panel)
+        : m_panel(panel)
+    {
+    }
+    bool IsPlaying() const override { return m_panel && m_panel->IsPlaying(); }
+    void PauseIfPlaying() override
+    {
+        if (m_panel) {
+            m_panel->PauseIfPlaying();
+        }
+    }
+
+private:
+    QPointer<PlayerControlPanel> m_panel;
+};
+
+} // namespace
+
+class TrimTool::Impl : public UseCases::CutPresenterEventObserverBase {
+public:
+    // Apply is offered while the list differs from what the list item holds.
+    void OnIntervalsChanged(const std::vector<Entities::CutInterval>& list) override
+    {
+        const std::shared_ptr<DataItem> listItem = items.GetItem(uid);
+        emit panel->ChangeApplyState(listItem && list != listItem->GetCutIntervals());
+    }
+
+    explicit Impl(IDataItemSourceChangeable& items)
+        : items(items)
+    {
+    }
+
+    IDataItemSourceChangeable& items;
+    QPointer<PlayerWidget> window;
+    QPointer<TrimToolPanel> panel;
+    std::unique_ptr<PlaybackPanel> playbackPanel;
+    std::shared_ptr<Entities::DataItemProxy> item = std::make_shared<Entities::DataItemProxy>();
+    std::shared_ptr<Entities::ItemEditorProxy> itemEditor;
+    std::shared_ptr<Entities::PlayerProxy> player;
+    std::shared_ptr<Adapters::CutItemPanelPresenter> itemPanelPresenter;
+    std::shared_ptr<Adapters::CutPresenter> cutPresenter;
+    std::shared_ptr<UseCases::UndoRedoInteractor> undoRedo;
+    std::shared_ptr<Adapters::CutController> cutController;
+    std::shared_ptr<Adapters::TranscoderController> transcoderController;
+    std::shared_ptr<UseCases::CutInteractor> interactor;
+    std::shared_ptr<DataItem> workingCopy;
+    std::uint32_t uid = 0;
+    bool open = false;
+};
+
+TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDataItemSourceChangeable& items, QObject* parent)
+    : QObject(parent)
+    , m_impl(std::make_unique<Impl>(items))
+{
+    Impl& d = *m_impl;
+    d.window = window;
+    QWidget* column = window->GetEffectsEditPanel();
+    auto* columnLayout = qobject_cast<QVBoxLayout*>(column->layout());
+    if (!columnLayout) {
+        delete column->layout();
+        columnLayout = new QVBoxLayout(column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+    }
+    d.panel = new TrimToolPanel(column);
+    columnLayout->addWidget(d.panel);
+    d.panel->SetItemSource(this);
+
+    PlayerControlPanel* controlPanel = window->GetPlaybackControlPanel();
+    d.playbackPanel = std::make_unique<PlaybackPanel>(controlPanel);
+    d.player = std::make_shared<Entities::PlayerProxy>(d.playbackPanel.get());
+    d.itemEditor = std::make_shared<Entities::ItemEditorProxy>(d.panel);
+
+    const auto cutControls = controlPanel->GetPlayerToolbar()->GetControlAs<Details::PlayerCutControls>(
+        Adapters::PlayerToolbarControl::CutControls);
+    d.itemPanelPresenter = std::make_shared<Adapters::CutItemPanelPresenter>(TrimSettingsWidget::GetCutItemCollectionPanel());
+    d.cutPresenter = std::make_shared<Adapters::CutPresenter>(controlPanel->GetTimelinePresenter(), d.itemPanelPresenter);
+    d.itemPanelPresenter->SetSaveMode(UseCases::ICutPresenter::SingleFile);
+    // The history registers with the presenter before the use case, so it hears every list first.
+    d.undoRedo = std::make_shared<UseCases::UndoRedoInteractor>(d.cutPresenter,
+        std::make_shared<Adapters::UndoRedoPresenter>(cutControls), std::make_shared<UseCases::CutActionFactory>());
+    d.cutController = std::make_shared<Adapters::CutController>(d.item);
+    d.transcoderController = std::make_shared<Adapters::TranscoderController>();
+    const std::shared_ptr<IFileStorage> storage = Ostrel::FileStorageHolder::Instance().GetStorage();
+    d.interactor = std::make_shared<UseCases::CutInteractor>(d.item, d.itemEditor, d.player, d.cutPresenter,
+        d.cutController, d.transcoderController, d.undoRedo, storage.get(), &EditorCommonStatisticsHandler::GetInstance());
+    d.cutPresenter->RegisterEventHandler(&d);
+
+    connect(d.panel, &TrimToolPanel::ApplyClicked, this, &TrimTool::OnApplyClicked);
+    connect(d.panel, &TrimToolPanel::ResetClicked, this, &TrimTool::OnResetClicked);
+    connect(d.panel, &TrimToolPanel::RequestApply, this, &TrimTool::OnRequestApply);
+    connect(playerController, &PlayerController::PlayPlbck, this,
+        [this] { m_impl->player->NotifyStateChanged(Entities::IPlayer::State::Playing); });
+    const auto paused = [this] { m_impl->player->NotifyStateChanged(Entities::IPlayer::State::Paused); };
+    connect(playerController, &PlayerController::PausePlbck, this, paused);
+    connect(playerController, &PlayerController::StopPlbck, this, paused);
+}
+
+TrimTool::~TrimTool()
+{
+    m_impl->cutPresenter->UnregisterEventHandler(m_impl.get());
+}
+
+void TrimTool::SetDirectoryMediator(const std::shared_ptr<DirectoryMediator>& mediator)
+{
+    m_impl->transcoderController->SetDirectoryMediator(mediator);
+}
+
+std::shared_ptr<DataItem> TrimTool::GetItem(std::uint32_t uid) const
+{
+    return uid == m_impl->uid ? m_impl->workingCopy : nullptr;
+}
+
+TrimToolPanel* TrimTool::GetPanel() const
+{
+    return m_impl->panel;
+}
+
+std::shared_ptr<UseCases::ICutPresenter> TrimTool::GetCutPresenter() const
+{
+    return m_impl->cutPresenter;
+}
+
+bool TrimTool::IsOpen() const
+{
+    return m_impl->open;
+}
+
+void TrimTool::Open(std::uint32_t itemUid)
+{
+    Impl& d = *m_impl;
+    const std::shared_ptr<DataItem> listItem = d.items.GetItem(itemUid);
+    if (!listItem) {
+        return;
+    }
+    if (d.open) {
+        Close();
+    }
+    if (d.uid != itemUid) {
+        d.interactor->ChangeItem(itemUid);
+    }
+    d.uid = itemUid;
+    d.workingCopy = listItem->Clone(false);
+    d.item->SetItem(d.workingCopy);
+    d.panel->SetCurrentItem(itemUid);
+    d.panel->SetEditorActive();
+    d.open = true;
+    d.interactor->LoadItem();
+    d.interactor->Activate();
+    emit d.panel->ChangeApplyState(false);
+}
+
+void TrimTool::Close()
+{
+    Impl& d = *m_impl;
+    if (!d.open) {
+        return;
+    }
+    d.itemEditor->NotifyEditorClosed();
+    // Leaving the tool settles it: the list item keeps the segments as they are now.
+    d.interactor->Apply();
+    d.open = false;
+    d.panel->ReleaseItem();
+}
+
+void TrimTool::OnApplyClicked()
+{
+    Impl& d = *m_impl;
+    if (!d.open) {
+        return;
+    }
+    d.interactor->Apply();
+    emit d.panel->ChangeApplyState(false);
+    if (d.cutPresenter->GetSaveMode() != UseCases::ICutPresenter::SeparateFiles) {
+        return;
+    }
+    const std::shared_ptr<DataItem> listItem = d.items.GetItem(d.uid);
+    auto source = std::make_shared<Entities::DataItemProxy>();
+    source->SetItem(listItem);
+    const std::size_t kept = std::count_if(d.workingCopy->GetCutIntervals().begin(),
+        d.workingCopy->GetCutIntervals().end(), [](const Entities::CutInterval& interval) { return !interval.deleted; });
+    UseCases::CutItemSplitter splitter(source, d.cutPresenter, std::make_shared<UseCases::CutControllerFactory>(),
+        &Items::Details::AddItemControlProxy::GetInstance());
+    splitter.SetKeepSourceItem(false);
+    if (kept > 0 && d.workingCopy->GetCutIntervals().size() >= 2) {
+        const std::uint32_t uid = d.uid;
+        d.open = false;
+        d.panel->ReleaseItem();
+        splitter.Split();
+        emit ItemSplit(uid);
+    }
+}
+
+void TrimTool::OnResetClicked()
+{
+    Impl& d = *m_impl;
+    if (!d.open) {
+        return;
+    }
+    d.itemEditor->NotifyReset();
+    d.interactor->Reset();
+    d.panel->ResetEffect(std::string());
+    emit d.panel->ChangeApplyState(false);
+}
+
+void TrimTool::OnRequestApply()
+{
+    Impl& d = *m_impl;
+    const std::shared_ptr<DataItem> listItem = d.items.GetItem(d.uid);
+    if (!listItem || !d.workingCopy) {
+        return;
+    }
+    listItem->ApplySettingsFromItem(*d.workingCopy);
+    d.items.NotifyItemChanged(d.uid);
+}
+
+} // namespace Zelmar

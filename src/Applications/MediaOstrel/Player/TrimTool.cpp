@@ -2,7 +2,13 @@
 
 #include "Effect/SettingsWidgets/TrimSettingsWidget.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
+#include "Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "Features/Cut/Adapters/CutController.h"
+#include "Features/Cut/Adapters/FrameViewerPresenter.h"
+#include "Features/Cut/Details/FrameViewer.h"
+#include "Features/Cut/Details/Timeline.h"
+#include "Features/Cut/UseCases/FrameViewerInteractor.h"
+#include "media/OstrelCore/FrameViewer/FrameExtractorFactory.h"
 #include "Features/Cut/Adapters/CutItemPanelPresenter.h"
 #include "Features/Cut/Adapters/CutPresenter.h"
 #include "Features/Cut/Adapters/UndoRedoPresenter.h"
@@ -84,6 +90,11 @@ public:
     std::shared_ptr<Adapters::CutController> cutController;
     std::shared_ptr<Adapters::TranscoderController> transcoderController;
     std::shared_ptr<UseCases::CutInteractor> interactor;
+    // The frame under the cursor over the timeline, of the working copy's source.
+    std::shared_ptr<Details::FrameViewer> frameViewer;
+    std::shared_ptr<Adapters::FrameViewerPresenter> frameViewerPresenter;
+    std::shared_ptr<Adapters::FrameViewerController> frameViewerController;
+    std::shared_ptr<UseCases::FrameViewerInteractor> frameViewerInteractor;
     std::shared_ptr<DataItem> workingCopy;
     std::uint32_t uid = 0;
     bool open = false;
@@ -126,6 +137,19 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
         d.cutController, d.transcoderController, d.undoRedo, storage.get(), &EditorCommonStatisticsHandler::GetInstance());
     d.cutPresenter->RegisterEventHandler(&d);
 
+    if (auto* timeline = controlPanel->findChild<Details::Timeline*>("timeline")) {
+        // The strip's holder shares its widgets; this pointer only borrows the timeline.
+        const std::shared_ptr<Adapters::ITimeline> borrowed(std::shared_ptr<void>(), timeline);
+        d.frameViewer = std::make_shared<Details::FrameViewer>(timeline);
+        d.frameViewerPresenter = std::make_shared<Adapters::FrameViewerPresenter>(borrowed, d.frameViewer);
+        d.frameViewerController
+            = std::make_shared<Adapters::FrameViewerController>(std::make_shared<Adapters::FrameExtractorFactory>());
+        // The cursor moves faster than frames are made: only the newest request is worth making.
+        d.frameViewerController->SetFrameDonePolicy(UseCases::IFrameViewerController::LatestFrame);
+        d.frameViewerInteractor = std::make_shared<UseCases::FrameViewerInteractor>(
+            d.item, d.frameViewerPresenter, d.frameViewerController);
+    }
+
     connect(d.panel, &TrimToolPanel::ApplyClicked, this, &TrimTool::OnApplyClicked);
     connect(d.panel, &TrimToolPanel::ResetClicked, this, &TrimTool::OnResetClicked);
     connect(d.panel, &TrimToolPanel::RequestApply, this, &TrimTool::OnRequestApply);
@@ -139,6 +163,11 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
 TrimTool::~TrimTool()
 {
     m_impl->cutPresenter->UnregisterEventHandler(m_impl.get());
+    // The hover picture's objects go before the timeline they observe.
+    m_impl->frameViewerInteractor.reset();
+    m_impl->frameViewerController.reset();
+    m_impl->frameViewerPresenter.reset();
+    m_impl->frameViewer.reset();
 }
 
 void TrimTool::SetDirectoryMediator(const std::shared_ptr<DirectoryMediator>& mediator)
@@ -185,6 +214,9 @@ void TrimTool::Open(std::uint32_t itemUid)
     d.panel->SetCurrentItem(itemUid);
     d.panel->SetEditorActive();
     d.open = true;
+    if (d.frameViewerInteractor) {
+        d.frameViewerInteractor->ResetItem();
+    }
     d.interactor->LoadItem();
     d.interactor->Activate();
     emit d.panel->ChangeApplyState(false);
@@ -201,6 +233,9 @@ void TrimTool::Close()
     d.interactor->Apply();
     d.open = false;
     d.panel->ReleaseItem();
+    if (d.frameViewer) {
+        d.frameViewer->Hide();
+    }
 }
 
 void TrimTool::OnApplyClicked()

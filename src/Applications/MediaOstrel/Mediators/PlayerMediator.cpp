@@ -134,12 +134,13 @@ void PlayerMediator::ComputeOutputViewAvailability()
     }
     const Conf::IPresetPtr preset = item->GetPreset();
     const std::string container = item->GetSourceMetadata().formatName;
-    const std::string format = preset->GetFormatName();
+    // The output's container names its format ("image2", "mp3", "gif" ...).
+    const std::string format = preset->GetContainer();
     const bool hasVideo = !item->GetVideoStreamsInfo().empty();
     const bool audioOnly = !hasVideo;
     const bool containerIsImage = OstrelCore::IsImageFormat(container);
     const bool formatIsImage = OstrelCore::IsImageFormat(format);
-    const bool formatIsAudio = Conf::IsAudioContainer(preset->GetContainer());
+    const bool formatIsAudio = Conf::IsAudioContainer(format);
     m_outputViewAvailable = !((hasVideo && !containerIsImage && formatIsImage) || (audioOnly && formatIsImage)
         || (containerIsImage && formatIsAudio) || (audioOnly && format == Conf::IFormatFile::FORMAT_GIF)
         || (item->GetAudioStreamsInfo().empty() && formatIsAudio));

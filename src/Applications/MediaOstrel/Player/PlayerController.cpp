@@ -420,7 +420,7 @@ void PlayerController::UpdateDuration()
     if (IsVideoShown()) {
         const bool sourceIsPicture = OstrelCore::IsImageFormat(item->GetSourceMetadata().formatName);
         const Conf::IPresetPtr preset = item->GetPreset();
-        const bool outputIsPicture = preset && OstrelCore::IsImageFormat(preset->GetFormatName());
+        const bool outputIsPicture = preset && OstrelCore::IsImageFormat(preset->GetContainer());
         if (!((sourceIsPicture && m_viewMode == PlayerViewModeInput)
                 || (outputIsPicture && m_viewMode == PlayerViewModeOutput))) {
             video = GetItemDuration(*item);

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,21 @@ TEST_F(PlayerMediatorTest, AVanishedSnapshotFolderGivesWayToTheMediaFolder)
     const QString library = Util::GetZelmarLibraryPath(QString::fromStdString(Settings::zelmarLibraryDefault));
     EXPECT_EQ(QFileInfo(mediator->proposed).absolutePath(), QDir(library).absolutePath());
     EXPECT_TRUE(QDir(library).exists());
+}
+
+TEST_F(PlayerMediatorTest, ThePictureAreasShapeIsKeptButNotInFullScreen)
+{
+    ShowPlayer(clip);
+    Window().resize(1300, 800);
+    QCoreApplication::processEvents();
+    const QSize area = Window().GetPlayerStackedWidget()->size();
+    ASSERT_GT(area.height(), 0);
+    EXPECT_DOUBLE_EQ(settings->GetDouble(Settings::playerSizeRatio, 0), double(area.width()) / area.height());
+    mediator->OnGoFullscreen();
+    settings->Remove(Settings::playerSizeRatio);
+    Window().resize(1400, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(settings->Contains(Settings::playerSizeRatio));
 }
 
 TEST(PlayerMediatorViews, AToolOpensOnItsDefaultUnlessItsEffectIsApplied)

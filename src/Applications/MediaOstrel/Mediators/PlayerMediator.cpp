@@ -90,6 +90,9 @@ PlayerMediator::PlayerMediator(
     connect(m_window, &PlayerWidget::PlayerChangeViewModeRequest, this, &PlayerMediator::OnViewModeRequested);
     connect(m_window, &PlayerWidget::PlayerCloseRequest, m_playerController.get(), &PlayerController::PausePlayback);
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &PlayerMediator::OnPlayerCloseRequest);
+    connect(m_window, &PlayerWidget::PlayerAreaResized, m_playerController.get(),
+        &PlayerController::OnPlayerWidgetResized);
+    connect(m_window, &PlayerWidget::PlayerAreaResized, this, &PlayerMediator::OnPlayerAreaResized);
 
     emit m_window->PlayerViewModeChecked(PlayerViewModeOutput);
 }
@@ -295,6 +298,16 @@ void PlayerMediator::OnPlayerCloseRequest()
         m_playerController->SetFullScreen(false);
         m_fullScreen = false;
     }
+}
+
+void PlayerMediator::OnPlayerAreaResized(QSize, QSize newSize)
+{
+    if (!m_settings || !m_window || m_window->IsFullScreen() || m_fullScreen || newSize.height() <= 0) {
+        return;
+    }
+    const double ratio = double(newSize.width()) / double(newSize.height());
+    m_settings->SetDouble(
+        m_window->isMaximized() ? Settings::playerMaximizedSizeRatio : Settings::playerSizeRatio, ratio);
 }
 
 void PlayerMediator::OnToggleFullScreenMode(bool state)

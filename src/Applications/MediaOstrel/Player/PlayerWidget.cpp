@@ -7,6 +7,7 @@
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -43,7 +44,17 @@ PlayerWidget::PlayerWidget(QWidget* parent)
             &Ostrel::PlayerViewModeWidget::SetViewModeEnabled);
         connect(this, &PlayerWidget::PlayerViewModeVisible, viewMode.get(), &QWidget::setVisible);
     }
+    m_ui->playerStackedWidget->installEventFilter(this);
     GUI::RoundWidgetCorners(this);
+}
+
+bool PlayerWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->playerStackedWidget && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        emit PlayerAreaResized(resize->oldSize(), resize->size());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 PlayerWidget::~PlayerWidget()

@@ -2,6 +2,7 @@
 
 #include "Constants/EffectKeys.h"
 #include "Constants/ToolViewModes.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "MainWindow/MainForm.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -94,11 +95,21 @@ PlayerMediator::PlayerMediator(
         &PlayerController::OnPlayerWidgetResized);
     connect(m_window, &PlayerWidget::PlayerAreaResized, this, &PlayerMediator::OnPlayerAreaResized);
 
+    // The crop tool switches the view after an apply: only the output stays the output.
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().SetSwitchPlayerModeCallback(
+        [this](Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode requested) {
+            const PlayerViewMode mode = requested == Ostrel::UseCases::IPlayerWindowPresenter::Output
+                ? PlayerViewModeOutput
+                : PlayerViewModeInput;
+            emit m_window->PlayerViewModeChecked(mode);
+            ApplyViewMode(mode);
+        });
     emit m_window->PlayerViewModeChecked(PlayerViewModeOutput);
 }
 
 PlayerMediator::~PlayerMediator()
 {
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().SetSwitchPlayerModeCallback(nullptr);
     if (m_window) {
         m_window->GetPlaybackControlPanel()->GetPlayerToolbar()->UnregisterEventHandler(this);
         m_window->removeEventFilter(m_hotkeyManager.get());

@@ -1,6 +1,7 @@
 #include "Player/PlayerController.h"
 
 #include "Constants/EffectKeys.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/ControlPanelLogic.h"
 #include "Player/IControlPanel.h"
 #include "Player/PlayerControlPanel.h"
@@ -105,6 +106,7 @@ PlayerController::~PlayerController()
     }
     if (m_videoWindowObject) {
         m_videoWindowObject->removeEventFilter(this);
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(nullptr, nullptr, nullptr);
     }
     if (m_audioPage) {
         m_audioPage->removeEventFilter(this);
@@ -154,6 +156,10 @@ void PlayerController::Initialize()
         m_rendererProxy = new RefCountImpl<VideoRendererProxyLockable>(Player::IVideoRendererPtr(m_videoWindow->GetRenderer()));
         m_engine->SetVideoRenderer(m_rendererProxy);
         m_parentFrame->setVisible(false);
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(m_videoContainer, window, nullptr);
+        if (window->metaObject()->indexOfSignal("imageSizeChange(QRect)") >= 0) {
+            connect(window, SIGNAL(imageSizeChange(QRect)), this, SLOT(OnImageSizeChange(QRect)));
+        }
     }
 
     const int volume = Volume();
@@ -184,6 +190,16 @@ void PlayerController::SetViewMode(PlayerViewMode mode)
     }
     m_viewMode = mode;
     m_pauseAtRangeEnd = mode == PlayerViewModeOutput;
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(
+        mode == PlayerViewModeOutput ? Ostrel::UseCases::IPlayerWindowPresenter::Output
+                                     : Ostrel::UseCases::IPlayerWindowPresenter::Input,
+        m_activeEffectId == Ostrel::EffectKeys::GUI_EFFECT_CROP);
+}
+
+void PlayerController::OnImageSizeChange(QRect rect)
+{
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdateImageRect(
+        QRectF(rect), m_activeEffectId == Ostrel::EffectKeys::GUI_EFFECT_CROP);
 }
 
 PlaybackState PlayerController::GetPlaybackState() const

@@ -8,6 +8,7 @@
 #include "Player/PlayerController.h"
 #include "Player/PlayerWidget.h"
 #include "Player/Snapshot.h"
+#include "Statistics/PlayerStatistics.h"
 #include "Utils/HotkeyManagerInstance.h"
 
 #include "app/AppFramework/Application.h"
@@ -477,6 +478,7 @@ void PlayerMediator::OnSaveSnapshot()
     if (!item) {
         return;
     }
+    Ostrel::PlayerStatistics::GetInstance().SetScreenshotClicked();
     const QString source = QString::fromStdString(item->GetSourcePath().ToUtf8());
     const QString baseName = QFileInfo(source).baseName();
     const avTime position = m_window->GetPlaybackControlPanel()->GetCurrentPosition();

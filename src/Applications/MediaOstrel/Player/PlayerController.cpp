@@ -5,6 +5,7 @@
 #include "Player/ControlPanelLogic.h"
 #include "Player/IControlPanel.h"
 #include "Player/PlayerControlPanel.h"
+#include "Statistics/PlayerStatistics.h"
 
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
@@ -572,6 +573,7 @@ void PlayerController::StartPlayback()
     m_engine->Play();
     emit PlayPlbck();
     SetState(Playing);
+    Ostrel::PlayerStatistics::GetInstance().CountPlayClicked();
 }
 
 void PlayerController::PausePlayback()
@@ -628,6 +630,7 @@ void PlayerController::HandleNextFrameClicked()
 {
     if (FramesMayStep()) {
         m_engine->StepForward();
+        Ostrel::PlayerStatistics::GetInstance().CountNextFrameClicked();
     }
 }
 
@@ -635,6 +638,7 @@ void PlayerController::HandlePrevFrameClicked()
 {
     if (FramesMayStep()) {
         m_engine->StepBackward();
+        Ostrel::PlayerStatistics::GetInstance().CountPrevFrameClicked();
     }
 }
 
@@ -642,6 +646,7 @@ void PlayerController::HandleFirstFrameClicked()
 {
     if (FramesMayStep()) {
         m_engine->GoToStart();
+        Ostrel::PlayerStatistics::GetInstance().CountFileStartClicked();
     }
 }
 
@@ -649,6 +654,7 @@ void PlayerController::HandleLastFrameClicked()
 {
     if (FramesMayStep()) {
         m_engine->GoToEnd();
+        Ostrel::PlayerStatistics::GetInstance().CountFileEndClicked();
     }
 }
 
@@ -699,6 +705,7 @@ void PlayerController::OnCheckBoxToggled(int code, bool state)
     LOG(INFO) << "Checkbox " << code << " is now " << (state ? "ON." : "OFF.");
     if (code == PlayerButtonCode::FullScreen) {
         emit FullscreenStateChanged(state);
+        Ostrel::PlayerStatistics::GetInstance().SetFullScreen(state);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerViewModeWidget.h"
+#include "Statistics/PlayerStatistics.h"
 #include "ui_PlayerWidget.h"
 
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
@@ -119,6 +120,9 @@ void PlayerWidget::closeEvent(QCloseEvent* event)
 {
     m_ui->playerPlaybackControlPanel->setEnabled(false);
     emit PlayerCloseRequest();
+    if (m_state == PlayerStatePlayer) {
+        Ostrel::PlayerStatistics::GetInstance().OnPlayerWindowClosed();
+    }
     event->accept();
 }
 
@@ -142,6 +146,7 @@ void PlayerWidget::ShowPlayerWindow(PlayerState state)
         showNormal();
     }
     AfterShow();
+    Ostrel::PlayerStatistics::GetInstance().OnPlayerWindowShown(state != PlayerStatePlayer ? 1 : 0);
 }
 
 void PlayerWidget::SetFullScreen(bool on)

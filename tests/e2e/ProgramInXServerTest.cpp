@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -255,6 +256,7 @@ public:
     }
 
     QString Output() { return QString::fromUtf8(m_process.readAll()); }
+    qint64 Pid() const { return m_process.processId(); }
 
 private:
     QTemporaryDir m_homeDir;
@@ -516,4 +518,76 @@ TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
         }
         EXPECT_GT(colours.size(), 8) << theme.toStdString();
     }
+}
+
+namespace {
+
+// The visible window of the process with exactly this title, or empty.
+QString WaitForWindowTitled(qint64 pid, const QString& title, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QStringList windows = RunTool(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+                QStringLiteral("--name"), QRegularExpression::escape(title) })
+                                        .split('\n', Qt::SkipEmptyParts);
+        for (const QString& window : windows) {
+            const QString name = RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), window });
+            if (name == title && GeometryOf(window).width >= 800) {
+                return window;
+            }
+        }
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+// How far the colours of the picture spread: a black or single-coloured area gives about 0.
+double Colourfulness(const QImage& image)
+{
+    const QImage small = image.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0.0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            sum += QColor(small.pixel(x, y)).hsvSaturation();
+        }
+    }
+    return sum / (small.width() * small.height());
+}
+
+} // namespace
+
+TEST_F(ProgramInXServer, ThePlayButtonOfARowOpensThePreviewWithThePictureAndItsControls)
+{
+    ProgramRun run;
+    run.Start({ first });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    // The play button lies on the first row's thumbnail, at the same place for every list.
+    const WindowGeometry main = GeometryOf(window);
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(main.x + 33), QString::number(main.y + 155),
+            QStringLiteral("click"), QStringLiteral("1") });
+    const QString title = QFileInfo(first).fileName();
+    const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << "no preview window titled " << title.toStdString() << "\n"
+                                   << run.Output().toStdString();
+    // Let it play a moment, then pause with the keyboard, as a user does.
+    QThread::msleep(500);
+    run.Type(player, QStringLiteral("space"));
+    QThread::msleep(700);
+    const QImage shot = Screenshot(player, QStringLiteral("preview-player"));
+    ASSERT_FALSE(shot.isNull());
+    // The picture fills the upper part with the clip's colours; the strip below holds the
+    // controls, lighter than the black bars.
+    const QImage picture = shot.copy(0, 0, shot.width(), shot.height() * 2 / 3);
+    EXPECT_GT(Colourfulness(picture), 40.0) << "the picture area looks empty";
+    const QImage strip = shot.copy(0, shot.height() * 3 / 4, shot.width(), shot.height() / 4);
+    EXPECT_GT(MeanLightness(strip), 20.0) << "the control strip looks empty";
+
+    run.Type(player, QStringLiteral("Escape"));
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
 }

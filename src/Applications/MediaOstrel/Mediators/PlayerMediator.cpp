@@ -4,11 +4,13 @@
 
 #include "Constants/EffectKeys.h"
 #include "Constants/ToolViewModes.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "MainWindow/MainForm.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerWidget.h"
 #include "Player/Snapshot.h"
+#include "Statistics/PlayerStatistics.h"
 #include "Utils/HotkeyManagerInstance.h"
 
 #include "app/AppFramework/Application.h"
@@ -92,6 +94,9 @@ PlayerMediator::PlayerMediator(
     connect(m_window, &PlayerWidget::PlayerChangeViewModeRequest, this, &PlayerMediator::OnViewModeRequested);
     connect(m_window, &PlayerWidget::PlayerCloseRequest, m_playerController.get(), &PlayerController::PausePlayback);
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &PlayerMediator::OnPlayerCloseRequest);
+    connect(m_window, &PlayerWidget::PlayerAreaResized, m_playerController.get(),
+        &PlayerController::OnPlayerWidgetResized);
+    connect(m_window, &PlayerWidget::PlayerAreaResized, this, &PlayerMediator::OnPlayerAreaResized);
 
     // The trim tool follows the strip's trim mode: it takes the current item when the mode is
     // entered and leaves its segments on the item when the mode is left.
@@ -116,11 +121,21 @@ PlayerMediator::PlayerMediator(
         });
     }
 
+    // The crop tool switches the view after an apply: only the output stays the output.
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().SetSwitchPlayerModeCallback(
+        [this](Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode requested) {
+            const PlayerViewMode mode = requested == Ostrel::UseCases::IPlayerWindowPresenter::Output
+                ? PlayerViewModeOutput
+                : PlayerViewModeInput;
+            emit m_window->PlayerViewModeChecked(mode);
+            ApplyViewMode(mode);
+        });
     emit m_window->PlayerViewModeChecked(PlayerViewModeOutput);
 }
 
 PlayerMediator::~PlayerMediator()
 {
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().SetSwitchPlayerModeCallback(nullptr);
     if (m_window) {
         m_window->GetPlaybackControlPanel()->GetPlayerToolbar()->UnregisterEventHandler(this);
         m_window->removeEventFilter(m_hotkeyManager.get());
@@ -159,12 +174,13 @@ void PlayerMediator::ComputeOutputViewAvailability()
     }
     const Conf::IPresetPtr preset = item->GetPreset();
     const std::string container = item->GetSourceMetadata().formatName;
-    const std::string format = preset->GetFormatName();
+    // The output's container names its format ("image2", "mp3", "gif" ...).
+    const std::string format = preset->GetContainer();
     const bool hasVideo = !item->GetVideoStreamsInfo().empty();
     const bool audioOnly = !hasVideo;
     const bool containerIsImage = OstrelCore::IsImageFormat(container);
     const bool formatIsImage = OstrelCore::IsImageFormat(format);
-    const bool formatIsAudio = Conf::IsAudioContainer(preset->GetContainer());
+    const bool formatIsAudio = Conf::IsAudioContainer(format);
     m_outputViewAvailable = !((hasVideo && !containerIsImage && formatIsImage) || (audioOnly && formatIsImage)
         || (containerIsImage && formatIsAudio) || (audioOnly && format == Conf::IFormatFile::FORMAT_GIF)
         || (item->GetAudioStreamsInfo().empty() && formatIsAudio));
@@ -319,6 +335,16 @@ void PlayerMediator::OnPlayerCloseRequest()
         m_playerController->SetFullScreen(false);
         m_fullScreen = false;
     }
+}
+
+void PlayerMediator::OnPlayerAreaResized(QSize, QSize newSize)
+{
+    if (!m_settings || !m_window || m_window->IsFullScreen() || m_fullScreen || newSize.height() <= 0) {
+        return;
+    }
+    const double ratio = double(newSize.width()) / double(newSize.height());
+    m_settings->SetDouble(
+        m_window->isMaximized() ? Settings::playerMaximizedSizeRatio : Settings::playerSizeRatio, ratio);
 }
 
 void PlayerMediator::OnToggleFullScreenMode(bool state)
@@ -477,6 +503,7 @@ void PlayerMediator::OnSaveSnapshot()
     if (!item) {
         return;
     }
+    Ostrel::PlayerStatistics::GetInstance().SetScreenshotClicked();
     const QString source = QString::fromStdString(item->GetSourcePath().ToUtf8());
     const QString baseName = QFileInfo(source).baseName();
     const avTime position = m_window->GetPlaybackControlPanel()->GetCurrentPosition();

@@ -87,6 +87,9 @@ public slots:
     void OnViewModeRequested(Zelmar::PlayerViewMode mode);
     void OnToolActivated(const std::string& toolId);
     void OnPlayerCloseRequest();
+    // Keeps the shape of the picture area for the next opening; full screen is no shape a user
+    // chose.
+    void OnPlayerAreaResized(QSize oldSize, QSize newSize);
 
 protected:
     // What the user is asked and told; tests answer without a person.

@@ -1,9 +1,11 @@
 #include "Player/PlayerController.h"
 
 #include "Constants/EffectKeys.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/ControlPanelLogic.h"
 #include "Player/IControlPanel.h"
 #include "Player/PlayerControlPanel.h"
+#include "Statistics/PlayerStatistics.h"
 
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
@@ -105,6 +107,7 @@ PlayerController::~PlayerController()
     }
     if (m_videoWindowObject) {
         m_videoWindowObject->removeEventFilter(this);
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(nullptr, nullptr, nullptr);
     }
     if (m_audioPage) {
         m_audioPage->removeEventFilter(this);
@@ -154,6 +157,10 @@ void PlayerController::Initialize()
         m_rendererProxy = new RefCountImpl<VideoRendererProxyLockable>(Player::IVideoRendererPtr(m_videoWindow->GetRenderer()));
         m_engine->SetVideoRenderer(m_rendererProxy);
         m_parentFrame->setVisible(false);
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(m_videoContainer, window, nullptr);
+        if (window->metaObject()->indexOfSignal("imageSizeChange(QRect)") >= 0) {
+            connect(window, SIGNAL(imageSizeChange(QRect)), this, SLOT(OnImageSizeChange(QRect)));
+        }
     }
 
     const int volume = Volume();
@@ -184,6 +191,16 @@ void PlayerController::SetViewMode(PlayerViewMode mode)
     }
     m_viewMode = mode;
     m_pauseAtRangeEnd = mode == PlayerViewModeOutput;
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(
+        mode == PlayerViewModeOutput ? Ostrel::UseCases::IPlayerWindowPresenter::Output
+                                     : Ostrel::UseCases::IPlayerWindowPresenter::Input,
+        m_activeEffectId == Ostrel::EffectKeys::GUI_EFFECT_CROP);
+}
+
+void PlayerController::OnImageSizeChange(QRect rect)
+{
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdateImageRect(
+        QRectF(rect), m_activeEffectId == Ostrel::EffectKeys::GUI_EFFECT_CROP);
 }
 
 PlaybackState PlayerController::GetPlaybackState() const
@@ -420,7 +437,7 @@ void PlayerController::UpdateDuration()
     if (IsVideoShown()) {
         const bool sourceIsPicture = OstrelCore::IsImageFormat(item->GetSourceMetadata().formatName);
         const Conf::IPresetPtr preset = item->GetPreset();
-        const bool outputIsPicture = preset && OstrelCore::IsImageFormat(preset->GetFormatName());
+        const bool outputIsPicture = preset && OstrelCore::IsImageFormat(preset->GetContainer());
         if (!((sourceIsPicture && m_viewMode == PlayerViewModeInput)
                 || (outputIsPicture && m_viewMode == PlayerViewModeOutput))) {
             video = GetItemDuration(*item);
@@ -556,6 +573,7 @@ void PlayerController::StartPlayback()
     m_engine->Play();
     emit PlayPlbck();
     SetState(Playing);
+    Ostrel::PlayerStatistics::GetInstance().CountPlayClicked();
 }
 
 void PlayerController::PausePlayback()
@@ -612,6 +630,7 @@ void PlayerController::HandleNextFrameClicked()
 {
     if (FramesMayStep()) {
         m_engine->StepForward();
+        Ostrel::PlayerStatistics::GetInstance().CountNextFrameClicked();
     }
 }
 
@@ -619,6 +638,7 @@ void PlayerController::HandlePrevFrameClicked()
 {
     if (FramesMayStep()) {
         m_engine->StepBackward();
+        Ostrel::PlayerStatistics::GetInstance().CountPrevFrameClicked();
     }
 }
 
@@ -626,6 +646,7 @@ void PlayerController::HandleFirstFrameClicked()
 {
     if (FramesMayStep()) {
         m_engine->GoToStart();
+        Ostrel::PlayerStatistics::GetInstance().CountFileStartClicked();
     }
 }
 
@@ -633,6 +654,7 @@ void PlayerController::HandleLastFrameClicked()
 {
     if (FramesMayStep()) {
         m_engine->GoToEnd();
+        Ostrel::PlayerStatistics::GetInstance().CountFileEndClicked();
     }
 }
 
@@ -683,6 +705,7 @@ void PlayerController::OnCheckBoxToggled(int code, bool state)
     LOG(INFO) << "Checkbox " << code << " is now " << (state ? "ON." : "OFF.");
     if (code == PlayerButtonCode::FullScreen) {
         emit FullscreenStateChanged(state);
+        Ostrel::PlayerStatistics::GetInstance().SetFullScreen(state);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 
@@ -134,6 +135,7 @@ private slots:
     // The end of the stream, on the GUI thread: back to the start, or the source is gone.
     void OnEndOfStream();
     void OnRangeEndReached();
+    void OnImageSizeChange(QRect rect);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -2,11 +2,13 @@
 
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerViewModeWidget.h"
+#include "Statistics/PlayerStatistics.h"
 #include "ui_PlayerWidget.h"
 
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -43,7 +45,17 @@ PlayerWidget::PlayerWidget(QWidget* parent)
             &Ostrel::PlayerViewModeWidget::SetViewModeEnabled);
         connect(this, &PlayerWidget::PlayerViewModeVisible, viewMode.get(), &QWidget::setVisible);
     }
+    m_ui->playerStackedWidget->installEventFilter(this);
     GUI::RoundWidgetCorners(this);
+}
+
+bool PlayerWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->playerStackedWidget && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        emit PlayerAreaResized(resize->oldSize(), resize->size());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 PlayerWidget::~PlayerWidget()
@@ -108,6 +120,9 @@ void PlayerWidget::closeEvent(QCloseEvent* event)
 {
     m_ui->playerPlaybackControlPanel->setEnabled(false);
     emit PlayerCloseRequest();
+    if (m_state == PlayerStatePlayer) {
+        Ostrel::PlayerStatistics::GetInstance().OnPlayerWindowClosed();
+    }
     event->accept();
 }
 
@@ -131,6 +146,7 @@ void PlayerWidget::ShowPlayerWindow(PlayerState state)
         showNormal();
     }
     AfterShow();
+    Ostrel::PlayerStatistics::GetInstance().OnPlayerWindowShown(state != PlayerStatePlayer ? 1 : 0);
 }
 
 void PlayerWidget::SetFullScreen(bool on)

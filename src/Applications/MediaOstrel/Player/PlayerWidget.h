@@ -45,6 +45,8 @@ signals:
     void PlayerViewModeEnabled(
         Zelmar::PlayerViewMode playerViewMode, bool enabled, Zelmar::PlayerViewModeDisabledReason reason);
     void PlayerViewModeVisible(bool visible);
+    // The picture area changed its size.
+    void PlayerAreaResized(QSize oldSize, QSize newSize);
 
 public slots:
     void ShowPlayerWindow(Zelmar::PlayerState state);
@@ -55,6 +57,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AfterShow();

@@ -5,6 +5,9 @@
 #include "Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "Features/Cut/Adapters/CutController.h"
 #include "Features/Cut/Adapters/FrameViewerPresenter.h"
+#include "Features/Cut/Adapters/StatisticsHandler.h"
+#include "Features/Cut/Details/ZoomSlider.h"
+#include "Statistics/PlayerStatistics.h"
 #include "Features/Cut/Details/FrameViewer.h"
 #include "Features/Cut/Details/Timeline.h"
 #include "Features/Cut/UseCases/FrameViewerInteractor.h"
@@ -95,6 +98,7 @@ public:
     std::shared_ptr<Adapters::FrameViewerPresenter> frameViewerPresenter;
     std::shared_ptr<Adapters::FrameViewerController> frameViewerController;
     std::shared_ptr<UseCases::FrameViewerInteractor> frameViewerInteractor;
+    std::unique_ptr<Adapters::StatisticsHandler> statistics;
     std::shared_ptr<DataItem> workingCopy;
     std::uint32_t uid = 0;
     bool open = false;
@@ -138,8 +142,16 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
     d.cutPresenter->RegisterEventHandler(&d);
 
     if (auto* timeline = controlPanel->findChild<Details::Timeline*>("timeline")) {
-        // The strip's holder shares its widgets; this pointer only borrows the timeline.
+        // The strip's presenters share its widgets and outlive what is made here; these pointers
+        // only borrow them.
         const std::shared_ptr<Adapters::ITimeline> borrowed(std::shared_ptr<void>(), timeline);
+        std::shared_ptr<Adapters::IZoomLevelControl> zoom;
+        if (auto* slider = controlPanel->findChild<Details::ZoomSlider*>("zoomSlider")) {
+            zoom = std::shared_ptr<Adapters::IZoomLevelControl>(std::shared_ptr<void>(), slider);
+        }
+        d.statistics = std::make_unique<Adapters::StatisticsHandler>(d.itemPanelPresenter,
+            controlPanel->GetTimelinePresenter(), borrowed, cutControls, d.cutController, d.cutPresenter, d.item,
+            d.itemEditor, zoom, &PlayerStatistics::GetInstance(), &EditorCommonStatisticsHandler::GetInstance());
         d.frameViewer = std::make_shared<Details::FrameViewer>(timeline);
         d.frameViewerPresenter = std::make_shared<Adapters::FrameViewerPresenter>(borrowed, d.frameViewer);
         d.frameViewerController
@@ -163,7 +175,8 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
 TrimTool::~TrimTool()
 {
     m_impl->cutPresenter->UnregisterEventHandler(m_impl.get());
-    // The hover picture's objects go before the timeline they observe.
+    // The statistics and the hover picture go before the widgets they observe.
+    m_impl->statistics.reset();
     m_impl->frameViewerInteractor.reset();
     m_impl->frameViewerController.reset();
     m_impl->frameViewerPresenter.reset();
@@ -219,6 +232,9 @@ void TrimTool::Open(std::uint32_t itemUid)
     }
     d.interactor->LoadItem();
     d.interactor->Activate();
+    if (d.statistics) {
+        d.statistics->OnTrimWindowOpened();
+    }
     emit d.panel->ChangeApplyState(false);
 }
 
@@ -233,6 +249,9 @@ void TrimTool::Close()
     d.interactor->Apply();
     d.open = false;
     d.panel->ReleaseItem();
+    if (d.statistics) {
+        d.statistics->OnTrimWindowClosed();
+    }
     if (d.frameViewer) {
         d.frameViewer->Hide();
     }

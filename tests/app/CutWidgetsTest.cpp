@@ -62,6 +62,19 @@ TEST(CutItemCollectionPanel, TipsUntilSegmentsThenTheSavingChoice)
     panel.EnsureItemVisible(nullptr);
 }
 
+// The editor's right column is 305 pixels wide: neither the tips nor a row may ask for more, or
+// the rows' save and delete buttons end up outside the window.
+TEST(CutItemCollectionPanel, FitsTheEditorsColumnInBothModes)
+{
+    Details::CutItemCollectionPanel panel;
+    panel.show();
+    EXPECT_LE(panel.minimumSizeHint().width(), 289);
+    panel.SetPanelMode(1);
+    panel.AddItem(1, 0, 3600 * CutTest::Second);
+    panel.AddItem(2, 3600 * CutTest::Second, 7200 * CutTest::Second);
+    EXPECT_LE(panel.minimumSizeHint().width(), 289);
+}
+
 class Upper : public QTranslator {
 public:
     bool isEmpty() const override { return false; }

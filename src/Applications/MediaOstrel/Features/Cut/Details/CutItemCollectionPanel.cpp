@@ -34,6 +34,11 @@ public:
         tutorial->setObjectName("cutTutorialPanel");
         stack->setObjectName("panelsSwitchStackedWidget");
 
+        // The panel sits in the editor's narrow column: long tips wrap rather than widen it past
+        // the column, which would push the rows' buttons out of sight.
+        for (QLabel* tip : tutorial->findChildren<QLabel*>()) {
+            tip->setWordWrap(true);
+        }
         auto* tutorialFrame = new ZFrame();
         tutorialFrame->setObjectName("cutTutorialFrame");
         auto* tutorialLayout = new QVBoxLayout(tutorialFrame);
@@ -41,6 +46,7 @@ public:
         tutorialLayout->setSpacing(0);
         tutorialLayout->addWidget(tutorial);
         tutorialLayout->addStretch();
+        tutorialFrame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
         stack->insertWidget(0, tutorialFrame);
         stack->insertWidget(1, collection);

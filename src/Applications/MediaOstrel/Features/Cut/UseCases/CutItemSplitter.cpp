@@ -98,9 +98,11 @@ void CutItemSplitter::Split()
     if (!m_impl->addItemControl) {
         return;
     }
-    // In reverse, each right after the source, so the pieces end up in segment order.
-    for (auto clone = clones.rbegin(); clone != clones.rend(); ++clone) {
-        m_impl->addItemControl->AddItem((*clone)->GetDataItem(), source);
+    // Each after the one before it, so the list holds and shows the pieces in segment order.
+    std::shared_ptr<DataItem> reference = source;
+    for (const std::shared_ptr<Entities::IItem>& clone : clones) {
+        m_impl->addItemControl->AddItem(clone->GetDataItem(), reference);
+        reference = clone->GetDataItem();
     }
     if (!clones.empty() && !m_impl->keepSourceItem) {
         m_impl->addItemControl->RemoveItem(source);

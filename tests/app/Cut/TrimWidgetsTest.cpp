@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -223,6 +224,19 @@ TEST_F(TimelineTest, DeleteButtonAnswersCtrlDelete)
     EXPECT_CALL(observer, OnDeleteClicked(cut->GetId()));
     QTest::keyClick(window.get(), Qt::Key_Delete, Qt::ControlModifier);
     cut->RemoveObserver(&observer);
+}
+
+TEST_F(TimelineTest, FloatingControlsFollowTheTimelineIntoItsWindow)
+{
+    auto* loose = new Details::Timeline();
+    auto* marker = dynamic_cast<Details::TimelineMarker*>(loose->GetPlaybackMarker());
+    ASSERT_EQ(marker->GetTimeEdit()->parentWidget(), loose);
+    layout->addWidget(loose);
+    loose->show();
+    QApplication::processEvents();
+    EXPECT_EQ(marker->GetTimeEdit()->parentWidget(), window.get());
+    EXPECT_EQ(marker->GetButton(ITimelineMarker::MarkerButton::Cut)->parentWidget(), window.get());
+    EXPECT_TRUE(marker->GetTimeEdit()->isVisible());
 }
 
 struct RangeCase {
@@ -769,6 +783,64 @@ TEST(CutTutorialPanelTest, TipsKeepTheirOrder)
         EXPECT_EQ(text->objectName().toStdString(), expected[index]);
         EXPECT_FALSE(text->text().isEmpty());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every text of the two trim contexts comes back marked, so a widget that sets its texts again on
+// a language change shows it.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        const QLatin1String name(context);
+        if (name == QLatin1String("TrimWindow") || name == QLatin1String("PlayerControlPanel")) {
+            return QStringLiteral("~") + QString::fromUtf8(sourceText);
+        }
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(TrimLanguageTest, TextsAreSetAgainOnALanguageChange)
+{
+    auto hotkeys = GetHotkeyManager();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* toolbar = new Details::PlayerToolbar();
+    std::unique_ptr<Details::PlayerToolbar> toolbarOwner(toolbar);
+    auto* zoom = new Details::ZoomSlider(&window);
+    auto* tips = new Details::CutTutorialPanel(&window);
+    auto* list = new Details::CutItemCollection(&window);
+    auto* timeline = new Details::Timeline(&window);
+    layout->addWidget(toolbar);
+    layout->addWidget(zoom);
+    layout->addWidget(tips);
+    layout->addWidget(list);
+    layout->addWidget(timeline);
+    auto* row = dynamic_cast<QWidget*>(list->AddItem(2, 0, 1000000));
+    auto* marker = dynamic_cast<Details::TimelineMarker*>(timeline->GetPlaybackMarker());
+
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    const auto marked = [](const QString& text) { return text.startsWith(QLatin1Char('~')); };
+    EXPECT_TRUE(marked(toolbar->findChild<QPushButton*>("cutWidgetCutButton")->toolTip()));
+    EXPECT_TRUE(marked(toolbar->findChild<QPushButton*>("playPause")->toolTip()));
+    EXPECT_TRUE(marked(toolbar->findChild<QPushButton*>("snapshotButton")->toolTip()));
+    EXPECT_TRUE(marked(zoom->findChild<QLabel*>("zoomLabel")->text()));
+    EXPECT_TRUE(marked(zoom->findChild<QPushButton*>("zoomIn")->toolTip()));
+    EXPECT_TRUE(marked(tips->findChild<QLabel*>("zoomDescriptionLabel")->text()));
+    EXPECT_TRUE(marked(row->findChild<QLabel*>("activeIntervalLabel")->text()));
+    // The key hints stay after the translated tooltip.
+    EXPECT_TRUE(row->findChild<QPushButton*>("saveIntervalButton")->toolTip().endsWith(QStringLiteral("(Ctrl+S)")));
+    EXPECT_TRUE(marked(row->findChild<QPushButton*>("saveIntervalButton")->toolTip()));
+    EXPECT_TRUE(marked(marker->GetButton(ITimelineMarker::MarkerButton::Cut)->toolTip()));
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_FALSE(marked(zoom->findChild<QLabel*>("zoomLabel")->text()));
 }
 
 } // namespace

@@ -17,6 +17,8 @@ QLabel* NewLabel(const char* name)
 {
     auto* label = new QLabel();
     label->setObjectName(QString::fromLatin1(name));
+    // The side panel is narrow; a tip wraps rather than being cut off.
+    label->setWordWrap(true);
     return label;
 }
 

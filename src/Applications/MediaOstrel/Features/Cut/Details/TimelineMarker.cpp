@@ -114,8 +114,38 @@ public:
         PlaceTimeEdit();
     }
 
+    // The buttons and the time field float in the timeline's window. A timeline made before it
+    // was put into its final window (panels are often built first and placed later) takes them
+    // along the first time they are placed there.
+    void FollowWindow()
+    {
+        if (!timeline) {
+            return;
+        }
+        QWidget* current = timeline->window();
+        if (current == window) {
+            return;
+        }
+        if (window && window != timeline) {
+            window->removeEventFilter(owner);
+        }
+        window = current;
+        if (window != timeline) {
+            window->installEventFilter(owner);
+        }
+        for (QWidget* floating : { static_cast<QWidget*>(timeEdit.data()), static_cast<QWidget*>(cutButton.data()),
+                 static_cast<QWidget*>(deleteButton.data()) }) {
+            if (floating && floating->parentWidget() != window) {
+                const bool shown = !floating->isHidden();
+                floating->setParent(window);
+                floating->setVisible(shown);
+            }
+        }
+    }
+
     void PlaceTimeEdit()
     {
+        FollowWindow();
         if (type != Type::Playback || !timeline || !thumb || !timeEdit) {
             return;
         }
@@ -136,6 +166,7 @@ public:
 
     void PlaceButtons()
     {
+        FollowWindow();
         if (!timeline || !thumb) {
             return;
         }
@@ -218,6 +249,7 @@ public:
     int buttonOffsetY;
     int leftShift = 36;
     std::uint16_t id;
+    QPointer<QWidget> window;
 };
 
 TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
@@ -309,6 +341,7 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
     }
     if (timeline) {
         timeline->installEventFilter(this);
+        impl.window = window;
         if (window && window != timeline) {
             window->installEventFilter(this);
         }
@@ -449,8 +482,8 @@ void TimelineMarker::Detach()
         impl.thumb->removeEventFilter(this);
     }
     if (impl.timeline) {
-        if (QWidget* window = impl.Window()) {
-            window->removeEventFilter(this);
+        if (impl.window) {
+            impl.window->removeEventFilter(this);
         }
         impl.timeline->removeEventFilter(this);
         if (impl.thumb) {
@@ -491,8 +524,8 @@ bool TimelineMarker::eventFilter(QObject* watched, QEvent* event)
             impl.PlaceTimeEdit();
             impl.PlaceButtons();
         }
-    } else if (impl.timeline && (watched == impl.timeline || watched == impl.Window())) {
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) {
+    } else if (impl.timeline && (watched == impl.timeline || watched == impl.window)) {
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::ParentChange) {
             impl.PlaceTimeEdit();
             impl.PlaceButtons();
         } else if (type == QEvent::LanguageChange) {

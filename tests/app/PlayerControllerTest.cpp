@@ -13,6 +13,8 @@
 
 #include "media/OstrelCore/Settings.h"
 #include "support/InMemorySettingsManager.h"
+#include "support/LogCapture.h"
+#include "base/RefCount/RefCountImpl.h"
 #include "support/MediaFixture.h"
 
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <QStackedWidget>
 #include <QStyleHints>
 #include <QWindow>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +309,36 @@ TEST_F(PlayerControllerTest, DestroyingThePlayerWhilePlayingStopsTheEngineFirst)
     // Queued reports of the engine find no controller and are dropped.
     QCoreApplication::processEvents();
     SUCCEED();
+}
+
+// A renderer that takes its time over every picture, as a stuck display would.
+class StuckRenderer : public Player::IVideoRenderer {
+public:
+    void RenderFrame(const Proc::ViewFramePtr& frame) override
+    {
+        if (frame) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        }
+    }
+    void RenderLayer(const Proc::ViewFramePtr&, unsigned) override { }
+    void SetFrameFormat(int, int, double) override { }
+};
+
+TEST_F(PlayerControllerTest, ABusyEngineHoldsTheWindowOnlyForABoundedTime)
+{
+    const std::uint32_t uid = items.Add(clip);
+    Open(uid, PlayerViewModeInput);
+    controller->SetStreamsWaitLimit(std::chrono::milliseconds(200));
+    controller->GetEngine().SetVideoRenderer(new RefCountImpl<StuckRenderer>());
+    controller->SetPosition(500000);
+    TestSupport::LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    controller->SetViewMode(PlayerViewModeOutput);
+    controller->OnNeedRebuildNet();
+    EXPECT_LT(timer.elapsed(), 2500) << "the GUI thread waited for the engine";
+    EXPECT_GE(log.Count(google::GLOG_ERROR, "did not confirm its new sources"), 1);
+    ASSERT_TRUE(controller->GetEngine().WaitForIdle(std::chrono::seconds(20)));
 }
 
 TEST(PlayerVisibleEffects, OnlyTheToolsSeenInTheViewAreVisible)

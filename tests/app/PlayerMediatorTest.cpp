@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,30 @@ TEST_F(PlayerMediatorTest, ThePictureAreasShapeIsKeptButNotInFullScreen)
     Window().resize(1400, 700);
     QCoreApplication::processEvents();
     EXPECT_FALSE(settings->Contains(Settings::playerSizeRatio));
+}
+
+TEST_F(PlayerMediatorTest, ThePlayersKeysWorkThroughTheSharedHotkeyManager)
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 6.0;
+    spec.fileName = "long enough.mp4";
+    ShowPlayer(media->Make(spec));
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() == Playing; }));
+    QTest::keyClick(&Window(), Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() == Paused; }, 3000))
+        << "Space did not pause: " << Controller().GetPlaybackState();
+    // A step is taken once the engine has come to rest.
+    ASSERT_TRUE(Controller().GetEngine().WaitForIdle(std::chrono::seconds(5)));
+    WaitFor([] { return false; }, 100);
+    const avTime before = Controller().GetLastPosition();
+    QTest::keyClick(&Window(), Qt::Key_Right);
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetLastPosition() > before; }, 3000));
+    mediator->OnGoFullscreen();
+    ASSERT_TRUE(mediator->IsFullScreen());
+    QTest::keyClick(&Window(), Qt::Key_Escape);
+    EXPECT_FALSE(mediator->IsFullScreen());
 }
 
 TEST(PlayerMediatorViews, AToolOpensOnItsDefaultUnlessItsEffectIsApplied)

@@ -384,9 +384,9 @@ void PlayerController::InitializePlaybackNet()
 bool PlayerController::WaitForStreams(std::unique_lock<std::mutex>& lock)
 {
     const bool set = m_streamsChanged.wait_for(
-        lock, StreamsWaitLimit, [this] { return m_audioStreamSet && m_videoStreamSet; });
+        lock, m_streamsWaitLimit, [this] { return m_audioStreamSet && m_videoStreamSet; });
     if (!set) {
-        LOG(ERROR) << "The playback engine did not confirm its new sources within " << StreamsWaitLimit.count()
+        LOG(ERROR) << "The playback engine did not confirm its new sources within " << m_streamsWaitLimit.count()
                    << " ms; going on without waiting";
     }
     return set;

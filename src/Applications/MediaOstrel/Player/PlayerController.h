@@ -86,6 +86,7 @@ public:
     // How long the GUI thread waits at most for the engine to take new sources. The engine
     // answers at once in practice; the bound keeps a stuck engine from freezing the window.
     static constexpr std::chrono::milliseconds StreamsWaitLimit { 5000 };
+    void SetStreamsWaitLimit(std::chrono::milliseconds limit) { m_streamsWaitLimit = limit; }
 
     // IControlPanelEventObserver
     void SetPosition(avTime position) override;
@@ -190,6 +191,7 @@ private:
     std::mutex m_streamsMutex;
     std::condition_variable m_streamsChanged;
     std::mutex m_netMutex;
+    std::chrono::milliseconds m_streamsWaitLimit = StreamsWaitLimit;
     QTimer m_clickTimer;
 };
 

@@ -6,7 +6,11 @@
 #include "Features/Cut/Adapters/CutPresenter.h"
 #include "Features/Cut/Adapters/IPlayerCutControls.h"
 #include "Features/Cut/Adapters/IZoomLevelControl.h"
+#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "Features/Cut/Adapters/StatisticsHandler.h"
+#include "Features/Cut/UseCases/ITranscoderController.h"
+#include "Statistics/StatisticsHandler.h"
+#include "media/OstrelCore/IDataItemSource.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "Statistics/PlayerStatistics.h"
 #include "media/OstrelCore/DataItem.h"
@@ -150,6 +154,65 @@ TEST_F(TrimStatisticsTest, DeletedPiecesAreListedUpToFifty)
     EXPECT_EQ(sent.count("DELETED_FRAGMENT_START_51"), 0u);
     EXPECT_EQ(sent.at("RESET_CLICKED"), "2");
     EXPECT_EQ(sent.at("MARKER_FROM_PANEL_ADDED"), "1");
+}
+
+class ReportingController : public UseCases::ITranscoderController {
+public:
+    void RegisterEventHandler(UseCases::ITranscoderControllerObserver* o) override { observers.RegisterEventHandler(o); }
+    void UnregisterEventHandler(UseCases::ITranscoderControllerObserver* o) override
+    {
+        observers.UnregisterEventHandler(o);
+    }
+    void SetIntervals(const std::vector<Entities::CutInterval>&) override { }
+    void SetItem(const std::shared_ptr<Entities::IItem>&) override { }
+    void Start() override
+    {
+        observers.Notify(&UseCases::ITranscoderControllerObserver::OnTranscodingStarted);
+        observers.Notify(&UseCases::ITranscoderControllerObserver::OnTranscodingFinished, false,
+            std::map<ioPath, std::vector<ioPath>>());
+    }
+    void Stop() override { }
+    bool IsRunning() const override { return false; }
+    void SetDirectoryMediator(const std::shared_ptr<DirectoryMediator>&) override { }
+    Core::EventHandlerList<UseCases::ITranscoderControllerObserver> observers;
+};
+
+class OneItem : public IDataItemSource {
+public:
+    std::shared_ptr<DataItem> GetItem(std::uint32_t uid) const override
+    {
+        return item && item->GetUid() == uid ? item : nullptr;
+    }
+    std::shared_ptr<DataItem> item;
+};
+
+// A segment save is a conversion from the trim window: its start and its end for the item.
+TEST(SaveIntervalStatistics, ASaveIsReportedAsAConversionFromTheTrimWindow)
+{
+    auto recorder = std::make_shared<EventRecorder>();
+    OneItem items;
+    items.item = std::make_shared<DataItem>(ioPath("/videos/clip.mp4"), nullptr);
+    auto proxy = std::make_shared<Entities::DataItemProxy>();
+    proxy->SetItem(items.item);
+    auto controller = std::make_shared<ReportingController>();
+    auto application = std::make_shared<Zelmar::StatisticsHandler>(
+        items, ioPath(), nullptr, std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
+    {
+        Adapters::SaveIntervalStatisticsHandler handler(controller, proxy);
+        Adapters::SaveIntervalStatisticsHandler::SetStatisticsHandler(application);
+        controller->Start();
+    }
+    ASSERT_EQ(recorder->events.size(), 2u);
+    EXPECT_EQ(recorder->events[0].first, "CONVERT_STARTED");
+    EXPECT_EQ(recorder->events[0].second.at("CONVERT_FROM_TRIM"), "YES");
+    EXPECT_EQ(recorder->events[0].second.count("ITEM_COUNT"), 0u);
+    EXPECT_EQ(recorder->events[1].first, "CONVERTING_FAILED");
+    EXPECT_EQ(recorder->events[1].second.at("CONVERT_FROM_TRIM"), "YES");
+
+    // The handler's end took the application's handler with it: nothing more is reported.
+    Adapters::SaveIntervalStatisticsHandler later(controller, proxy);
+    controller->Start();
+    EXPECT_EQ(recorder->events.size(), 2u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "Features/Cut/Adapters/CutController.h"
 #include "Features/Cut/Adapters/FrameViewerPresenter.h"
+#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "Features/Cut/Adapters/StatisticsHandler.h"
 #include "Features/Cut/Details/ZoomSlider.h"
 #include "Statistics/PlayerStatistics.h"
@@ -99,6 +100,7 @@ public:
     std::shared_ptr<Adapters::FrameViewerController> frameViewerController;
     std::shared_ptr<UseCases::FrameViewerInteractor> frameViewerInteractor;
     std::unique_ptr<Adapters::StatisticsHandler> statistics;
+    std::unique_ptr<Adapters::SaveIntervalStatisticsHandler> saveStatistics;
     std::shared_ptr<DataItem> workingCopy;
     std::uint32_t uid = 0;
     bool open = false;
@@ -140,6 +142,7 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
     d.interactor = std::make_shared<UseCases::CutInteractor>(d.item, d.itemEditor, d.player, d.cutPresenter,
         d.cutController, d.transcoderController, d.undoRedo, storage.get(), &EditorCommonStatisticsHandler::GetInstance());
     d.cutPresenter->RegisterEventHandler(&d);
+    d.saveStatistics = std::make_unique<Adapters::SaveIntervalStatisticsHandler>(d.transcoderController, d.item);
 
     if (auto* timeline = controlPanel->findChild<Details::Timeline*>("timeline")) {
         // The strip's presenters share its widgets and outlive what is made here; these pointers
@@ -177,6 +180,7 @@ TrimTool::~TrimTool()
     m_impl->cutPresenter->UnregisterEventHandler(m_impl.get());
     // The statistics and the hover picture go before the widgets they observe.
     m_impl->statistics.reset();
+    m_impl->saveStatistics.reset();
     m_impl->frameViewerInteractor.reset();
     m_impl->frameViewerController.reset();
     m_impl->frameViewerPresenter.reset();

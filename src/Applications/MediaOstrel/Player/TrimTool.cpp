@@ -173,6 +173,9 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
     const auto paused = [this] { m_impl->player->NotifyStateChanged(Entities::IPlayer::State::Paused); };
     connect(playerController, &PlayerController::PausePlbck, this, paused);
     connect(playerController, &PlayerController::StopPlbck, this, paused);
+    // Full screen during a trim session is part of what the session reports.
+    connect(playerController, &PlayerController::FullscreenStateChanged, this,
+        [](bool fullScreen) { Adapters::StatisticsHandler::OnFullScreenChanged(fullScreen); });
 }
 
 TrimTool::~TrimTool()

@@ -15,6 +15,9 @@ namespace {
 
 const QString DefaultThumbName = QStringLiteral("default");
 constexpr int TrackHeight = 10;
+constexpr int BottomMargin = 6;
+// Room above the track for a thumb's head.
+constexpr int HeadRoom = 14;
 
 } // namespace
 
@@ -84,6 +87,16 @@ int AdvancedSlider::ValueToPixel(int value) const
     return m_sideInset + static_cast<int>(std::lround((clamped - minimum()) / range * span));
 }
 
+int AdvancedSlider::TrackTop() const
+{
+    return std::max(0, height() - TrackHeight - BottomMargin);
+}
+
+int AdvancedSlider::ThumbTop() const
+{
+    return std::max(0, TrackTop() - HeadRoom);
+}
+
 int AdvancedSlider::PixelToValue(int x) const
 {
     const double span = width() - 2 * m_sideInset;
@@ -97,19 +110,20 @@ int AdvancedSlider::PixelToValue(int x) const
 
 QSize AdvancedSlider::sizeHint() const
 {
-    return QSize(400, 40);
+    return QSize(400, 56);
 }
 
 QSize AdvancedSlider::minimumSizeHint() const
 {
-    return QSize(2 * m_sideInset + 20, 30);
+    return QSize(2 * m_sideInset + 20, TrackHeight + BottomMargin + HeadRoom);
 }
 
 void AdvancedSlider::PlaceThumb(AdvancedSliderThumb* thumb)
 {
     const QSize size = thumb->sizeHint();
     const int x = ValueToPixel(thumb->value());
-    thumb->setGeometry(x - size.width() / 2, 0, size.width(), height());
+    const int top = ThumbTop();
+    thumb->setGeometry(x - size.width() / 2, top, size.width(), height() - top);
 }
 
 void AdvancedSlider::OnOwnValueChanged(int value)
@@ -164,7 +178,7 @@ void AdvancedSlider::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPalette& colors = palette();
-    const int top = (height() - TrackHeight) / 2;
+    const int top = TrackTop();
     const QRect track(m_sideInset, top, std::max(0, width() - 2 * m_sideInset), TrackHeight);
     painter.fillRect(track, isEnabled() ? colors.color(QPalette::Mid) : colors.color(QPalette::Midlight));
     const QColor kept = colors.color(QPalette::Highlight);

@@ -38,6 +38,10 @@ public:
     // Pixel of a value on the track and back; the track runs from the inset to width − inset.
     int ValueToPixel(int value) const;
     int PixelToValue(int x) const;
+    // The track lies near the bottom; above it the thumbs' heads, and above those free room
+    // (for a time scale laid over the slider, say).
+    int TrackTop() const;
+    int ThumbTop() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

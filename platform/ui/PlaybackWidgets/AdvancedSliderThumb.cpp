@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Zelmar::Gui {
@@ -71,13 +72,14 @@ void AdvancedSliderThumb::paintEvent(QPaintEvent*)
     }
     const QColor line = isEnabled() ? colors.color(QPalette::Text) : colors.color(QPalette::Mid);
     painter.setPen(QPen(line, 2));
-    painter.drawLine(middle, 4, middle, height() - 1);
+    const int headTop = 0;
+    painter.drawLine(middle, headTop + 4, middle, height() - 1);
     QPainterPath head;
-    head.moveTo(middle - 6, 0);
-    head.lineTo(middle + 6, 0);
-    head.lineTo(middle + 6, 5);
-    head.lineTo(middle, 10);
-    head.lineTo(middle - 6, 5);
+    head.moveTo(middle - 6, headTop);
+    head.lineTo(middle + 6, headTop);
+    head.lineTo(middle + 6, headTop + 5);
+    head.lineTo(middle, headTop + 10);
+    head.lineTo(middle - 6, headTop + 5);
     head.closeSubpath();
     painter.fillPath(head, underMouse() || m_dragging ? colors.color(QPalette::Highlight) : line);
 }

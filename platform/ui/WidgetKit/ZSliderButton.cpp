@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -68,6 +69,11 @@ void ZSliderButton::UpdateLevel()
     }
     if (!m_button->property("volumeLevel").isValid() || m_button->property("volumeLevel").toInt() != level) {
         m_button->setProperty("volumeLevel", level);
+        static const char* const icons[]
+            = { "audio-volume-muted", "audio-volume-low", "audio-volume-medium", "audio-volume-high" };
+        const int last = static_cast<int>(sizeof(icons) / sizeof(icons[0])) - 1;
+        const int icon = m_levels > 1 ? std::min(last, level * last / (m_levels - 1)) : last;
+        m_button->setIcon(QIcon::fromTheme(QString::fromLatin1(icons[icon])));
         m_button->style()->unpolish(m_button);
         m_button->style()->polish(m_button);
     }

@@ -1,5 +1,7 @@
 #include "ui/XkGui/TimeScale.h"
 
+#include "ui/PlaybackWidgets/AdvancedSlider.h"
+
 #include <QPainter>
 #include <QTime>
 
@@ -87,7 +89,12 @@ void TimeScale::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
-    const int trackWidth = width() - 2 * m_sideInset;
+    // Laid over a slider, the scale follows that slider's track.
+    int inset = m_sideInset;
+    if (auto* slider = qobject_cast<const ::Zelmar::Gui::AdvancedSlider*>(parentWidget())) {
+        inset = slider->SideInset() - x();
+    }
+    const int trackWidth = width() - 2 * inset;
     if (trackWidth <= 0) {
         return;
     }
@@ -97,27 +104,29 @@ void TimeScale::paintEvent(QPaintEvent*)
     const std::int64_t length = m_windowEnd - m_windowStart;
     const std::int64_t step = TickStep(length, trackWidth, labelWidth);
     const auto toX = [&](std::int64_t time) {
-        return m_sideInset + static_cast<int>(static_cast<double>(time - m_windowStart) / length * trackWidth);
+        return inset + static_cast<int>(static_cast<double>(time - m_windowStart) / length * trackWidth);
     };
     std::int64_t tick = (m_windowStart / step) * step;
     if (tick < m_windowStart) {
         tick += step;
     }
-    const int baseline = height() - 2;
+    // Labels along the top, ticks under them.
+    const int labelBaseline = metrics.ascent() + 1;
+    const int tickTop = metrics.height() + 1;
     for (; tick <= m_windowEnd; tick += step) {
         const int x = toX(tick);
-        painter.drawLine(x, baseline - 4, x, baseline);
+        painter.drawLine(x, tickTop, x, tickTop + 4);
         const QString text = FormatTime(tick, m_ticksFormat);
         const int textWidth = metrics.horizontalAdvance(text);
         const int left = std::clamp(x - textWidth / 2, 0, std::max(0, width() - textWidth));
-        painter.drawText(left, baseline - 6, text);
+        painter.drawText(left, labelBaseline, text);
     }
     // Minor ticks halve the step when there is room.
     painter.setPen(palette().color(QPalette::Mid));
     for (std::int64_t minor = (m_windowStart / step) * step + step / 2; minor <= m_windowEnd; minor += step) {
         if (minor >= m_windowStart) {
             const int x = toX(minor);
-            painter.drawLine(x, baseline - 2, x, baseline);
+            painter.drawLine(x, tickTop, x, tickTop + 2);
         }
     }
 }

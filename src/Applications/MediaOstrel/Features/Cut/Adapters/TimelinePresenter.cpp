@@ -133,6 +133,10 @@ public:
             }
         }
         if (fresh == intervals) {
+            // Equal lists may still be numbered apart (a collapse leaves gaps in the numbers).
+            for (std::size_t index = 0; index < fresh.size(); ++index) {
+                intervals[index].interval.number = fresh[index].interval.number;
+            }
             return false;
         }
         intervals = std::move(fresh);
@@ -752,6 +756,9 @@ void TimelinePresenter::SetPlaybackTime(std::int64_t time)
     Impl& impl = *m_impl;
     if (impl.playbackMarker) {
         impl.playbackMarker->SetTime(time);
+        // Playing, the marker may have skipped a deleted segment meanwhile; the slider goes where
+        // the marker went, not back to where it was asked to start.
+        time = impl.playbackMarker->GetTime();
     }
     if (impl.timeline) {
         impl.timeline->SetPlaybackPosition(time);

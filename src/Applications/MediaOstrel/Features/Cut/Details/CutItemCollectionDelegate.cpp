@@ -5,12 +5,15 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTime>
+
+#include <algorithm>
 
 namespace Zelmar::Ostrel::Details {
 
@@ -134,8 +137,17 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(
     activeLayout->addWidget(Frame("intervalsAndBordersFrame", activeTexts));
     activeLayout->addWidget(Frame("markCompletedFrame", completed));
     activeLayout->addWidget(Frame("saveAndCutButtonsFrame", saveAndCut));
+    // The texts take the free width, so the buttons keep to the right end of the row.
+    activeLayout->setStretch(0, 1);
     impl.pages->insertWidget(0, Frame("activeStateFrame", activeLayout));
     impl.completedMark->hide();
+    impl.completedMark->setPixmap(
+        QIcon::fromTheme(QStringLiteral("emblem-ok-symbolic"), QIcon::fromTheme(QStringLiteral("dialog-ok")))
+            .pixmap(16, 16));
+    impl.saveButton->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    impl.cutButton->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
+    impl.restoreButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
+    impl.cancelButton->setIcon(QIcon::fromTheme(QStringLiteral("process-stop")));
     ApplyStyleHint(impl.saveButton, QStringLiteral("enable_normal"));
     ApplyStyleHint(impl.cutButton, QStringLiteral("enable_normal"));
 
@@ -164,7 +176,7 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(
     QHBoxLayout* cancel = Util::NewCompactHBoxLayout();
     cancel->addWidget(impl.cancelButton);
     QHBoxLayout* savingLayout = Util::NewCompactHBoxLayout();
-    savingLayout->addWidget(Frame("labelsAndProgressBarFrame", labelsAndProgress));
+    savingLayout->addWidget(Frame("labelsAndProgressBarFrame", labelsAndProgress), 1);
     savingLayout->addWidget(Frame("cancelButtonFrame", cancel));
     savingLayout->addStretch();
     impl.pages->insertWidget(2, Frame("intervalConversionStateFrame", savingLayout));
@@ -174,6 +186,12 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(
     QHBoxLayout* buttonLayout = Util::NewCompactHBoxLayout();
     buttonLayout->addWidget(impl.pages);
     impl.mainButton->setLayout(buttonLayout);
+    // A push button sizes itself by its text, not by a layout inside it.
+    for (QPushButton* button : { impl.saveButton, impl.cutButton, impl.restoreButton, impl.cancelButton }) {
+        button->setFixedSize(26, 22);
+    }
+    impl.mainButton->setMinimumHeight(std::max(44, impl.pages->minimumSizeHint().height() + 6));
+    buttonLayout->setContentsMargins(6, 2, 6, 2);
     QHBoxLayout* rowLayout = Util::NewCompactHBoxLayout();
     rowLayout->addWidget(impl.mainButton);
     setLayout(rowLayout);

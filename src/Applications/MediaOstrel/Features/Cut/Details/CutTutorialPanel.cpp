@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,6 +17,8 @@ QLabel* NewLabel(const char* name)
 {
     auto* label = new QLabel();
     label->setObjectName(QString::fromLatin1(name));
+    // The side panel is narrow; a tip wraps rather than being cut off.
+    label->setWordWrap(true);
     return label;
 }
 
@@ -57,6 +60,12 @@ CutTutorialPanel::CutTutorialPanel(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    const std::pair<QLabel*, const char*> pictures[] = { { markerIcon, "go-down" }, { zoomIcon, "zoom-in" },
+        { scissorsIcon, "edit-cut" }, { trashIcon, "user-trash" } };
+    for (const auto& [label, name] : pictures) {
+        label->setPixmap(QIcon::fromTheme(QString::fromLatin1(name)).pixmap(16, 16));
+        label->setContentsMargins(0, 0, 6, 0);
+    }
     for (const auto& [icon, text] : tips) {
         auto* row = new ZFrame();
         row->setObjectName(QStringLiteral("frame"));

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QStyle>
 #include <QVariant>
@@ -58,6 +59,15 @@ public:
         }
     }
 
+    void SetIcons()
+    {
+        m_playPause->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
+        m_prevFrame->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
+        m_nextFrame->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
+        m_gotoStart->setIcon(QIcon::fromTheme(QStringLiteral("media-skip-backward")));
+        m_gotoEnd->setIcon(QIcon::fromTheme(QStringLiteral("media-skip-forward")));
+    }
+
     void Retranslate()
     {
         const std::pair<QPushButton*, const char*> tips[] = {
@@ -95,6 +105,7 @@ PlaybackControls::PlaybackControls(QWidget* parent)
         layout->addWidget(button);
     }
     m_impl->SetShortcuts();
+    m_impl->SetIcons();
     m_impl->Retranslate();
     SetControls({ { PlaybackControl::PlayPause, m_impl->m_playPause },
         { PlaybackControl::PrevFrame, m_impl->m_prevFrame }, { PlaybackControl::NextFrame, m_impl->m_nextFrame },
@@ -110,6 +121,8 @@ void PlaybackControls::SetPlaying(bool playing)
 {
     QPushButton* button = m_impl->m_playPause.get();
     button->setProperty("isPlay", !playing);
+    button->setIcon(
+        QIcon::fromTheme(playing ? QStringLiteral("media-playback-pause") : QStringLiteral("media-playback-start")));
     // Style sheets read dynamic properties only when the widget is polished again.
     button->style()->unpolish(button);
     button->style()->polish(button);

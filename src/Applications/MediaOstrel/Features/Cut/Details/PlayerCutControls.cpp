@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 
 #include <map>
@@ -57,6 +58,11 @@ public:
             button->setObjectName(QString::fromLatin1(name));
             button->setFocusPolicy(Qt::NoFocus);
             buttons[id] = button;
+        }
+        const std::pair<int, const char*> icons[] = { { SetMarkerButton, "edit-cut" }, { CutButton, "user-trash" },
+            { UndoButton, "edit-undo" }, { RedoButton, "edit-redo" } };
+        for (const auto& [id, icon] : icons) {
+            buttons[id]->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
         }
     }
 

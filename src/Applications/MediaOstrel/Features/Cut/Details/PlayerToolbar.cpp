@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QSlider>
 
@@ -73,6 +74,10 @@ public:
         m_rightFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_playbackControls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_volumeControl->setVolumeLevelsNumber(4);
+        m_fullscreenButton->setIcon(QIcon::fromTheme(QStringLiteral("view-fullscreen")));
+        m_snapshotButton->setIcon(QIcon::fromTheme(QStringLiteral("camera-photo")));
+        m_openEditorButton->setIcon(QIcon::fromTheme(QStringLiteral("document-edit")));
+        m_openEditorButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
 
     void SetShortcuts()

@@ -76,7 +76,7 @@ public:
 };
 
 Timeline::Timeline(QWidget* parent)
-    : Gui::AdvancedSlider(parent)
+    : ::Zelmar::Gui::AdvancedSlider(parent)
     , m_impl(std::make_unique<Impl>(this))
 {
     connect(this, &QAbstractSlider::valueChanged, this, &Timeline::OnValueChanged);
@@ -153,7 +153,7 @@ void Timeline::SetWindow(std::int64_t start, std::int64_t end)
     m_impl->RebuildMapping();
     for (ITimelineMarker* marker : m_markers) {
         auto* concrete = dynamic_cast<TimelineMarker*>(marker);
-        Gui::AdvancedSliderThumb* thumb = concrete ? concrete->GetThumb() : nullptr;
+        ::Zelmar::Gui::AdvancedSliderThumb* thumb = concrete ? concrete->GetThumb() : nullptr;
         if (thumb && !thumb->isHidden()) {
             Util::SignalBlockGuard guard(thumb);
             thumb->setValue(TimeToValue(ToMilliseconds(marker->GetTime())));
@@ -349,7 +349,7 @@ void Timeline::ReportPointer(int x)
 
 void Timeline::mouseMoveEvent(QMouseEvent* event)
 {
-    Gui::AdvancedSlider::mouseMoveEvent(event);
+    ::Zelmar::Gui::AdvancedSlider::mouseMoveEvent(event);
     if (!isVisible()) {
         return;
     }
@@ -374,7 +374,9 @@ void Timeline::leaveEvent(QEvent* event)
 void Timeline::wheelEvent(QWheelEvent* event)
 {
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
+    // The event's own modifiers: the application's idea of the held keys can lag behind when a
+    // shortcut took the key release.
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
         if (delta > 0) {
             m_zoomWindowObservers.Notify(&Adapters::IZoomWindowControlObserver::OnScrollLeft);
         } else {
@@ -397,7 +399,7 @@ void Timeline::keyPressEvent(QKeyEvent* event)
             m_zoomWindowObservers.Notify(&Adapters::IZoomWindowControlObserver::OnScrollRight);
         }
     }
-    Gui::AdvancedSlider::keyPressEvent(event);
+    ::Zelmar::Gui::AdvancedSlider::keyPressEvent(event);
 }
 
 } // namespace Zelmar::Ostrel::Details

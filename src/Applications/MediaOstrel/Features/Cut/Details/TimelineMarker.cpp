@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 
@@ -113,8 +114,38 @@ public:
         PlaceTimeEdit();
     }
 
+    // The buttons and the time field float in the timeline's window. A timeline made before it
+    // was put into its final window (panels are often built first and placed later) takes them
+    // along the first time they are placed there.
+    void FollowWindow()
+    {
+        if (!timeline) {
+            return;
+        }
+        QWidget* current = timeline->window();
+        if (current == window) {
+            return;
+        }
+        if (window && window != timeline) {
+            window->removeEventFilter(owner);
+        }
+        window = current;
+        if (window != timeline) {
+            window->installEventFilter(owner);
+        }
+        for (QWidget* floating : { static_cast<QWidget*>(timeEdit.data()), static_cast<QWidget*>(cutButton.data()),
+                 static_cast<QWidget*>(deleteButton.data()) }) {
+            if (floating && floating->parentWidget() != window) {
+                const bool shown = !floating->isHidden();
+                floating->setParent(window);
+                floating->setVisible(shown);
+            }
+        }
+    }
+
     void PlaceTimeEdit()
     {
+        FollowWindow();
         if (type != Type::Playback || !timeline || !thumb || !timeEdit) {
             return;
         }
@@ -135,6 +166,7 @@ public:
 
     void PlaceButtons()
     {
+        FollowWindow();
         if (!timeline || !thumb) {
             return;
         }
@@ -207,7 +239,7 @@ public:
     bool dragging = false;
     QString timeFormat = QStringLiteral("hh:mm:ss");
     QPointer<Timeline> timeline;
-    Gui::AdvancedSliderThumb* thumb = nullptr;
+    ::Zelmar::Gui::AdvancedSliderThumb* thumb = nullptr;
     QPointer<GUI::CustomStepTimeEdit> timeEdit;
     QPointer<QPushButton> cutButton;
     QPointer<QPushButton> deleteButton;
@@ -217,6 +249,7 @@ public:
     int buttonOffsetY;
     int leftShift = 36;
     std::uint16_t id;
+    QPointer<QWidget> window;
 };
 
 TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
@@ -232,15 +265,15 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
         impl.thumb->setObjectName(
             QStringLiteral("thumb_%1")
                 .arg(type == Type::Playback ? QStringLiteral("playback") : QString::number(impl.id)));
-        Gui::AdvancedSliderThumb* thumb = impl.thumb;
-        connect(thumb, &Gui::AdvancedSliderThumb::stepped, this, [this] {
+        ::Zelmar::Gui::AdvancedSliderThumb* thumb = impl.thumb;
+        connect(thumb, &::Zelmar::Gui::AdvancedSliderThumb::stepped, this, [this] {
             m_impl->UpdateTimeEdit();
             m_impl->PlaceButtons();
         });
-        connect(thumb, &Gui::AdvancedSliderThumb::valueChanged, this,
+        connect(thumb, &::Zelmar::Gui::AdvancedSliderThumb::valueChanged, this,
             [this](int value) { m_impl->OnThumbValueChanged(value); });
         if (type == Type::Cut) {
-            connect(thumb, &Gui::AdvancedSliderThumb::clicked, this, [this] {
+            connect(thumb, &::Zelmar::Gui::AdvancedSliderThumb::clicked, this, [this] {
                 const std::int64_t now = m_impl->time * 1000;
                 const std::uint16_t markerId = m_impl->id;
                 m_impl->Notify([=](ITimelineMarkerEventObserver* observer) {
@@ -248,7 +281,7 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
                 });
             });
         }
-        connect(thumb, &Gui::AdvancedSliderThumb::dragStarted, this, [this] {
+        connect(thumb, &::Zelmar::Gui::AdvancedSliderThumb::dragStarted, this, [this] {
             m_impl->dragging = true;
             m_impl->PlaceButtons();
             const Type markerType = m_impl->type;
@@ -256,7 +289,7 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
             m_impl->Notify(
                 [=](ITimelineMarkerEventObserver* observer) { observer->OnDragStarted(markerType, markerId); });
         });
-        connect(thumb, &Gui::AdvancedSliderThumb::dragFinished, this, [this] {
+        connect(thumb, &::Zelmar::Gui::AdvancedSliderThumb::dragFinished, this, [this] {
             if (m_impl->dragging) {
                 m_impl->dragging = false;
                 const Type markerType = m_impl->type;
@@ -287,7 +320,11 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
         impl.deleteButton = new QPushButton();
     }
     impl.cutButton->setObjectName(QStringLiteral("markerCutButton"));
+    impl.cutButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
+    impl.deleteButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
     impl.deleteButton->setObjectName(QStringLiteral("markerDeleteButton"));
+    impl.cutButton->setFixedSize(20, 20);
+    impl.deleteButton->setFixedSize(20, 20);
     impl.cutButton->hide();
     impl.deleteButton->hide();
     impl.cutButton->setFocusPolicy(Qt::NoFocus);
@@ -304,6 +341,7 @@ TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
     }
     if (timeline) {
         timeline->installEventFilter(this);
+        impl.window = window;
         if (window && window != timeline) {
             window->installEventFilter(this);
         }
@@ -414,12 +452,27 @@ bool TimelineMarker::IsDragging() const
 void TimelineMarker::SetTimeFormat(const QString& format)
 {
     m_impl->timeFormat = format;
+    // The field shows hours only for files that last an hour or more.
+    if (m_impl->timeEdit && !format.isEmpty()) {
+        m_impl->timeEdit->setDisplayFormat(format);
+    }
     m_impl->UpdateTimeEdit();
 }
 
-Gui::AdvancedSliderThumb* TimelineMarker::GetThumb() const
+::Zelmar::Gui::AdvancedSliderThumb* TimelineMarker::GetThumb() const
 {
     return m_impl->thumb;
+}
+
+QPushButton* TimelineMarker::GetButton(MarkerButton button) const
+{
+    const auto found = m_impl->buttons.find(button);
+    return found == m_impl->buttons.end() ? nullptr : found->second.data();
+}
+
+QWidget* TimelineMarker::GetTimeEdit() const
+{
+    return m_impl->timeEdit.data();
 }
 
 void TimelineMarker::Detach()
@@ -429,8 +482,8 @@ void TimelineMarker::Detach()
         impl.thumb->removeEventFilter(this);
     }
     if (impl.timeline) {
-        if (QWidget* window = impl.Window()) {
-            window->removeEventFilter(this);
+        if (impl.window) {
+            impl.window->removeEventFilter(this);
         }
         impl.timeline->removeEventFilter(this);
         if (impl.thumb) {
@@ -471,8 +524,8 @@ bool TimelineMarker::eventFilter(QObject* watched, QEvent* event)
             impl.PlaceTimeEdit();
             impl.PlaceButtons();
         }
-    } else if (impl.timeline && (watched == impl.timeline || watched == impl.Window())) {
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) {
+    } else if (impl.timeline && (watched == impl.timeline || watched == impl.window)) {
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::ParentChange) {
             impl.PlaceTimeEdit();
             impl.PlaceButtons();
         } else if (type == QEvent::LanguageChange) {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QPushButton;
+
 namespace Zelmar::Gui {
 class AdvancedSliderThumb;
 }
@@ -39,6 +41,9 @@ public:
     void SetTimeFormat(const QString& format) override;
 
     ::Zelmar::Gui::AdvancedSliderThumb* GetThumb() const;
+    // The floating button of that kind; null once detached.
+    QPushButton* GetButton(MarkerButton button) const;
+    QWidget* GetTimeEdit() const;
     // Takes the thumb off the slider and schedules the buttons and time field for deletion.
     void Detach();
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -35,6 +36,8 @@ public:
         zoomLevelSlider->setObjectName(Util::Details::removeClassMemberPrefix("m_zoomLevelSlider"));
         zoomIn->setObjectName(Util::Details::removeClassMemberPrefix("m_zoomIn"));
         zoomOut->setObjectName(Util::Details::removeClassMemberPrefix("m_zoomOut"));
+        zoomIn->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
+        zoomOut->setIcon(QIcon::fromTheme(QStringLiteral("zoom-out")));
         zoomLevelSlider->setSingleStep(1);
         zoomLevelSlider->setPageStep(1);
         zoomLevelSlider->installEventFilter(this);

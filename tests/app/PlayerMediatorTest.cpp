@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -168,6 +169,16 @@ TEST_F(PlayerMediatorTest, ThePlayerOpensOnTheOutputWhereThereIsOneAndPlays)
     ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() == Playing; }));
     Window().close();
     ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() != Playing; }));
+}
+
+TEST_F(PlayerMediatorTest, ClosingTheProgramWhilePlayingStopsTheEngineBeforeTheWindowGoes)
+{
+    ShowPlayer(clip);
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() == Playing; }));
+    QPointer<PlayerWidget> window = mediator->GetPlayerWidget();
+    mediator.reset();
+    EXPECT_TRUE(window.isNull());
+    QCoreApplication::processEvents();
 }
 
 TEST_F(PlayerMediatorTest, TheEditorViewOfAnItemIsItsOwnNotThatOfTheItemBefore)

@@ -127,7 +127,7 @@ PlayerControlPanel::PlayerControlPanel(QWidget* parent)
     SetToolbarMode(1);
     // Room under the timeline for the playhead's time box.
     if (layout()) {
-        layout()->setContentsMargins(0, 0, 0, 26);
+        layout()->setContentsMargins(0, 0, 0, 36);
     }
     ApplyIcons();
 }

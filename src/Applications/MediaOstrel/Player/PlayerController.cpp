@@ -599,12 +599,13 @@ void PlayerController::StopPlayback()
 
 void PlayerController::HandlePlayPauseClick()
 {
-    Player::PlayerStatus status;
+    bool playing;
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
-        status = m_engineStatus;
+        // Play was asked and the engine has not confirmed it yet: a toggle then means pause too.
+        playing = m_engineStatus == Player::psPlaybackStarted || m_state == Playing || m_state == Reopening;
     }
-    if (status == Player::psPlaybackStarted) {
+    if (playing) {
         PausePlayback();
     } else {
         StartPlayback();

@@ -698,3 +698,38 @@ TEST_F(ProgramInXServer, TheRowsQualityEditorSetsTheRateTheOutputGets)
     const double bitrate = double(QFileInfo(output).size()) * 8.0 / probed.seconds;
     EXPECT_NEAR(bitrate, 32000.0, 32000.0 * 0.15) << "the output has " << bitrate << " b/s";
 }
+
+// The row's Edit button opens the player window as the trim tool: the picture, the strip with
+// the timeline and, beside the picture, the segment list with its tips.
+TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
+{
+    ProgramRun run;
+    run.Start({ first });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    // The Edit button at the right end of the first row.
+    run.Click(main.x + 1059, main.y + 163);
+    const QString title = QFileInfo(first).fileName();
+    const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << "no trim window titled " << title.toStdString() << "\n"
+                                   << run.Output().toStdString();
+    QThread::msleep(1000);
+    const QImage shot = Screenshot(player, QStringLiteral("trim-tool"));
+    ASSERT_FALSE(shot.isNull());
+    // The picture on the left, the side panel on the right, whose tips are light text on the
+    // dark column.
+    EXPECT_GT(Colourfulness(shot.copy(0, 0, shot.width() * 2 / 3, shot.height() * 2 / 3)), 40.0);
+    const QImage column = shot.copy(shot.width() - 300, 0, 300, shot.height());
+    int textPixels = 0;
+    for (int y = 0; y < column.height(); ++y) {
+        for (int x = 0; x < column.width(); ++x) {
+            textPixels += QColor(column.pixel(x, y)).lightness() > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(textPixels, 100) << "the trim tool's side panel looks empty";
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+}

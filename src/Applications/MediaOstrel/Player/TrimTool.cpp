@@ -120,7 +120,8 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
         columnLayout->setContentsMargins(0, 0, 0, 0);
     }
     d.panel = new TrimToolPanel(column);
-    columnLayout->addWidget(d.panel);
+    // The column's page for the other tools stays empty until they exist: the trim tool takes the room.
+    columnLayout->addWidget(d.panel, 1);
     d.panel->SetItemSource(this);
 
     PlayerControlPanel* controlPanel = window->GetPlaybackControlPanel();

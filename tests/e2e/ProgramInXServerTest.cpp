@@ -620,6 +620,8 @@ TEST_F(ProgramInXServer, ThePlayButtonOfARowOpensThePreviewWithThePictureAndItsC
     run.Type(player, QStringLiteral("Escape"));
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+}
+
 // How many pixels of two same-sized pictures differ clearly.
 int DifferentPixels(const QImage& a, const QImage& b)
 {

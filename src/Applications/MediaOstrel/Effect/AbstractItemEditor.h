@@ -20,6 +20,8 @@ namespace Ostrel {
 // bar should show. GUI thread only.
 class AbstractItemEditor : public QWidget {
     Q_OBJECT
+    // The item editor proxy of the features reads the panel through its meta-object.
+    Q_PROPERTY(bool applied READ IsApplied)
 public:
     explicit AbstractItemEditor(QWidget* parent = nullptr);
     ~AbstractItemEditor() override;
@@ -37,7 +39,6 @@ public:
     virtual bool HasItem() const;
     virtual bool IsApplied() const;
     virtual void ResetEffect(const std::string& ownerId);
-    virtual void Apply();
     // Puts the controls back to their defaults without writing to the item.
     virtual void ResetControls() = 0;
     // True when the controls hold nothing that could be applied.
@@ -51,6 +52,9 @@ public:
         const AbstractItemEditor& panel, const std::shared_ptr<DataItem>& item, const std::vector<std::string>& classes);
     bool IsAppliedToCurrentItem() const;
     void SetAppliedFlag(bool applied) { m_applied = applied; }
+
+public slots:
+    virtual void Apply();
 
 signals:
     void ChangeResetState(bool state);

@@ -18,7 +18,7 @@
 #include "Features/Cut/Adapters/UndoRedoPresenter.h"
 #include "Features/Cut/Details/PlayerCutControls.h"
 #include "Features/Cut/Effect/Adapters/TranscoderController.h"
-#include "Features/Cut/Entities/ItemEditorProxy.h"
+#include "Features/AIUpscaling/Entities/ItemEditorProxy.h"
 #include "Features/Cut/Entities/PlayerProxy.h"
 #include "Features/Cut/UseCases/CutAction.h"
 #include "Features/Cut/UseCases/CutControllerFactory.h"

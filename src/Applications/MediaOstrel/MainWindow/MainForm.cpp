@@ -979,6 +979,11 @@ void MainForm::OnStartPlayback()
     emit ShowPlayer();
 }
 
+void MainForm::OnStartEditing()
+{
+    emit ShowEditor();
+}
+
 void MainForm::KickSelectionStatusTimer()
 {
     if (!m_selectionStatusTimer.isActive()) {

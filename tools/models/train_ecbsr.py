@@ -51,7 +51,8 @@ def ensure_packages():
                if subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True,
                                  text=True).stdout.strip() != "install ok installed"]
     if missing:
-        subprocess.check_call(["apt-get", "install", "-y"] + missing)
+        root = [] if os.geteuid() == 0 else ["sudo"]
+        subprocess.check_call(root + ["apt-get", "install", "-y"] + missing)
 
 
 ensure_packages()
@@ -462,9 +463,7 @@ def main():
         raise RuntimeError("The re-parameterised network differs from the trained one by %g" % difference)
     mean, scores = validate(plain, validation_pairs, scale)
     for (group, path, _), score, reference in zip(validation, scores, bicubic):
-        log("  %s: model %.3f dB, bicubic %.3f dB" % (os.path.basename(os.path.dirname(os.path.dirname(path)))
-                                                     if "/contents/" in path else os.path.basename(path),
-                                                     score, reference))
+        log("  %s: model %.3f dB, bicubic %.3f dB" % (group, score, reference))
     log("final x%d: validation PSNR model %.3f dB, bicubic %.3f dB, gain %+.3f dB; training %.1f min" % (
         scale, mean, bicubic_mean, mean - bicubic_mean, (time.time() - training_started) / 60.0))
 

@@ -2,7 +2,9 @@
 """Trains the neural upscaling models resources/AI/Upscaling/ecbsr_x2.onnx and ecbsr_x4.onnx.
 
 The network is an ECBSR-style super-resolution net on the luma plane: a head block, BLOCKS body
-blocks of CHANNELS features and a tail block giving s*s channels, PReLU between blocks. Each block
+blocks of CHANNELS features and a tail block giving s*s channels, PReLU between blocks (2 blocks
+of 8 features for 2x, which keeps a 1280x720 frame well under 100 ms in the program; 4 blocks of
+16 features for 4x). Each block
 is an edge-oriented convolution block while training: a 3x3 convolution, a 1x1 expansion followed by
 a 3x3 squeeze, 1x1 convolutions followed by fixed Sobel-x, Sobel-y and Laplacian filters with learnt
 per-channel scales, and (in the body) the identity. All branches are linear, so each block is
@@ -33,6 +35,10 @@ enlargement of the same input), both on 8-bit results with SHAVE * s pixels of b
 The run is deterministic for a given thread count (fixed seeds, deterministic algorithms).
 
     /usr/bin/python3 tools/models/train_ecbsr.py --scale 2 [--iterations N] [--threads 3]
+
+The shipped files were made by `--scale 2 --threads 6` and `--scale 4 --threads 3` with the other
+options at their defaults; the logs beside this script are those runs' (written to a temporary
+folder first, hence the path in their last line).
 """
 
 import argparse
@@ -379,9 +385,9 @@ def main():
     global BLOCKS, CHANNELS, BORDER
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--scale", type=int, choices=(2, 4), required=True)
-    parser.add_argument("--blocks", type=int, default=BLOCKS)
+    parser.add_argument("--blocks", type=int, default=0, help="body blocks; 2 for 2x, 4 for 4x")
     parser.add_argument("--channels", type=int, default=0, help="features per block; 8 for 2x, 16 for 4x")
-    parser.add_argument("--iterations", type=int, default=0, help="20000 for 2x, 30000 for 4x")
+    parser.add_argument("--iterations", type=int, default=0, help="12000 for 2x, 30000 for 4x")
     parser.add_argument("--epoch", type=int, default=1000, help="iterations between validations")
     parser.add_argument("--batch", type=int, default=64)
     parser.add_argument("--patch", type=int, default=0, help="output patch side in input pixels")
@@ -394,11 +400,11 @@ def main():
     arguments = parser.parse_args()
 
     scale = arguments.scale
-    BLOCKS = arguments.blocks
+    BLOCKS = arguments.blocks or (2 if scale == 2 else 4)
     CHANNELS = arguments.channels or (8 if scale == 2 else 16)
     BORDER = BLOCKS + 2
     patch = arguments.patch or (48 if scale == 2 else 32)
-    arguments.iterations = arguments.iterations or (20000 if scale == 2 else 30000)
+    arguments.iterations = arguments.iterations or (12000 if scale == 2 else 30000)
     torch.set_num_threads(arguments.threads)
     torch.manual_seed(SEED + scale)
     torch.use_deterministic_algorithms(True)

@@ -320,8 +320,8 @@ struct DetailCase {
     const char* name;
     int factor;
     Painter paint;
-    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.7 to
-    // 4.9 dB at 2x, 1.7 to 5.7 dB at 4x), far above what an interpolating filter reaches.
+    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.0 to
+    // 4.3 dB at 2x, 1.7 to 5.7 dB at 4x), far above what an interpolating filter reaches.
     double margin;
 };
 

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdlib>
 #include <memory>
 
 using Zelmar::Test::Clip;
@@ -147,6 +149,35 @@ public:
         file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, value).toUtf8());
     }
 
+    // A choice the window keeps in its own settings, as the user left it (the chosen preset).
+    void PresetApplicationSetting(const QString& key, const QString& value)
+    {
+        const QString folder = m_home + QStringLiteral("/config/MediaOstrel");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Application.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text));
+        file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, value).toUtf8());
+    }
+
+    // A click of the left button at a point of the screen.
+    void Click(int x, int y)
+    {
+        RunTool(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                QStringLiteral("1") });
+    }
+
+    void MoveMouse(int x, int y)
+    {
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(x), QString::number(y) });
+    }
+
+    // Keys to whatever window has the keyboard (a pop-up grabs it).
+    void Press(const QString& keys)
+    {
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
+    }
+
     void Start(const QStringList& files, const QMap<QString, QString>& extraEnvironment = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -255,6 +286,7 @@ public:
     }
 
     QString Output() { return QString::fromUtf8(m_process.readAll()); }
+    qint64 Pid() const { return m_process.processId(); }
 
 private:
     QTemporaryDir m_homeDir;
@@ -516,4 +548,188 @@ TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
         }
         EXPECT_GT(colours.size(), 8) << theme.toStdString();
     }
+}
+
+namespace {
+
+// The visible window of the process with exactly this title, or empty.
+QString WaitForWindowTitled(qint64 pid, const QString& title, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QStringList windows = RunTool(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+                QStringLiteral("--name"), QRegularExpression::escape(title) })
+                                        .split('\n', Qt::SkipEmptyParts);
+        for (const QString& window : windows) {
+            const QString name = RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), window });
+            if (name == title && GeometryOf(window).width >= 800) {
+                return window;
+            }
+        }
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+// How far the colours of the picture spread: a black or single-coloured area gives about 0.
+double Colourfulness(const QImage& image)
+{
+    const QImage small = image.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0.0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            sum += QColor(small.pixel(x, y)).hsvSaturation();
+        }
+    }
+    return sum / (small.width() * small.height());
+}
+
+} // namespace
+
+TEST_F(ProgramInXServer, ThePlayButtonOfARowOpensThePreviewWithThePictureAndItsControls)
+{
+    ProgramRun run;
+    run.Start({ first });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    // The play button lies on the first row's thumbnail, at the same place for every list.
+    const WindowGeometry main = GeometryOf(window);
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(main.x + 33), QString::number(main.y + 155),
+            QStringLiteral("click"), QStringLiteral("1") });
+    const QString title = QFileInfo(first).fileName();
+    const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << "no preview window titled " << title.toStdString() << "\n"
+                                   << run.Output().toStdString();
+    // Let it play a moment, then pause with the keyboard, as a user does.
+    QThread::msleep(500);
+    run.Type(player, QStringLiteral("space"));
+    QThread::msleep(700);
+    const QImage shot = Screenshot(player, QStringLiteral("preview-player"));
+    ASSERT_FALSE(shot.isNull());
+    // The picture fills the upper part with the clip's colours; the strip below holds the
+    // controls, lighter than the black bars.
+    const QImage picture = shot.copy(0, 0, shot.width(), shot.height() * 2 / 3);
+    EXPECT_GT(Colourfulness(picture), 40.0) << "the picture area looks empty";
+    const QImage strip = shot.copy(0, shot.height() * 3 / 4, shot.width(), shot.height() / 4);
+    EXPECT_GT(MeanLightness(strip), 20.0) << "the control strip looks empty";
+
+    run.Type(player, QStringLiteral("Escape"));
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+}
+
+// How many pixels of two same-sized pictures differ clearly.
+int DifferentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return a.width() * a.height();
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p(a.pixel(x, y));
+            const QColor q(b.pixel(x, y));
+            count += std::abs(p.lightness() - q.lightness()) > 40 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(ProgramInXServer, TheRowsQualityEditorSetsTheRateTheOutputGets)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp3);
+    spec.seconds = 8.0;
+    spec.fileName = "song.mp3";
+    const QString song = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    // The MP3 preset, so that the row's button opens the audio editor.
+    run.PresetApplicationSetting(QStringLiteral("currentPresetId"), QStringLiteral("mp3_192"));
+    run.Start({ song });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry frame = GeometryOf(window);
+    // The places of the row's quality button and of the editor's controls below it, in the
+    // window's default size on this screen.
+    ASSERT_EQ(frame.width, 1134) << "the window's default size changed: the places below need a new look";
+    const QRect button(frame.x + 612, frame.y + 150, 160, 32);
+    const QImage before
+        = Screenshot(window, QStringLiteral("quality-row-before")).copy(button.translated(-frame.x, -frame.y));
+
+    run.Click(button.center().x(), button.center().y());
+    QThread::msleep(1500);
+    Screenshot(window, QStringLiteral("quality-editor-audio"));
+    // The rate slider takes the keyboard; Home is its lowest rate, 32 Kb/s.
+    run.Click(frame.x + 720, frame.y + 220);
+    run.Press(QStringLiteral("Home"));
+    QThread::msleep(800);
+    Screenshot(window, QStringLiteral("quality-editor-audio-lowest"));
+    run.Click(frame.x + 916, frame.y + 443);
+    QThread::msleep(1500);
+    run.MoveMouse(frame.x + 20, frame.y + 400);
+    QThread::msleep(500);
+    const QImage after
+        = Screenshot(window, QStringLiteral("quality-row-after")).copy(button.translated(-frame.x, -frame.y));
+    // The button shows the new, smaller size.
+    EXPECT_GT(DifferentPixels(before, after), 20) << "the row did not change after Apply";
+    // Its tooltip names the level the editor showed.
+    run.MoveMouse(button.center().x(), button.center().y());
+    QThread::msleep(2000);
+    Screenshot(window, QStringLiteral("quality-row-tooltip"));
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList({ QStringLiteral("*.mp3") }, QDir::Files);
+    ASSERT_EQ(outputs.size(), 1);
+    const QString output = run.OutputFolder() + QLatin1Char('/') + outputs.front();
+    const auto probed = MediaProbe::Probe(output.toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    ASSERT_GT(probed.seconds, 7.0);
+    // What the editor set is what the file has: 32 Kb/s, not the preset's 192.
+    const double bitrate = double(QFileInfo(output).size()) * 8.0 / probed.seconds;
+    EXPECT_NEAR(bitrate, 32000.0, 32000.0 * 0.15) << "the output has " << bitrate << " b/s";
+}
+
+// The row's Edit button opens the player window as the trim tool: the picture, the strip with
+// the timeline and, beside the picture, the segment list with its tips.
+TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
+{
+    ProgramRun run;
+    run.Start({ first });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    // The Edit button at the right end of the first row.
+    run.Click(main.x + 1059, main.y + 163);
+    const QString title = QFileInfo(first).fileName();
+    const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << "no trim window titled " << title.toStdString() << "\n"
+                                   << run.Output().toStdString();
+    QThread::msleep(1000);
+    const QImage shot = Screenshot(player, QStringLiteral("trim-tool"));
+    ASSERT_FALSE(shot.isNull());
+    // The picture on the left, the side panel on the right, whose tips are light text on the
+    // dark column.
+    EXPECT_GT(Colourfulness(shot.copy(0, 0, shot.width() * 2 / 3, shot.height() * 2 / 3)), 40.0);
+    const QImage column = shot.copy(shot.width() - 300, 0, 300, shot.height());
+    int textPixels = 0;
+    for (int y = 0; y < column.height(); ++y) {
+        for (int x = 0; x < column.width(); ++x) {
+            textPixels += QColor(column.pixel(x, y)).lightness() > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(textPixels, 100) << "the trim tool's side panel looks empty";
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
 }

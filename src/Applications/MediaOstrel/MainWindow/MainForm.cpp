@@ -961,6 +961,11 @@ void MainForm::OnStartPlayback()
     emit ShowPlayer();
 }
 
+void MainForm::OnStartEditing()
+{
+    emit ShowEditor();
+}
+
 void MainForm::KickSelectionStatusTimer()
 {
     if (!m_selectionStatusTimer.isActive()) {
@@ -1242,6 +1247,11 @@ void MainForm::ShowTrayMessage(QString title, QString text)
 QObject* MainForm::GetAiFeatureButton() const
 {
     return m_ui->aiFeatureButton;
+}
+
+void MainForm::SetAiFeatureAvailable(bool available)
+{
+    m_ui->aiFeatureButtonFrame->setVisible(available);
 }
 
 ItemListHeader* MainForm::GetItemListHeader() const

@@ -91,6 +91,8 @@ public:
     void AddDvdPath(const QString& path);
 
     QObject* GetAiFeatureButton() const;
+    // Shows the AI upscaling button once the tool behind it is built.
+    void SetAiFeatureAvailable(bool available);
     ItemListHeader* GetItemListHeader() const;
     QAbstractItemView* GetFileListView() const;
     PresetsWidget* GetPresetsPanel() const;
@@ -188,6 +190,8 @@ signals:
     void DestinationBrowseClicked();
     void WidgetModelItemRemoved(uint32_t itemUid);
     void ShowPlayer();
+    // A row's Edit button: the editor (the trim tool for now) for the current item.
+    void ShowEditor();
     void SettingsChanged();
     void TrayMessageClicked();
     void AddListItems(Zelmar::PathList paths, QString commonPath);
@@ -222,6 +226,7 @@ public slots:
     void OnWatchFolderEnabled(bool enabled);
     void KickSelectionStatusTimer();
     void OnStartPlayback();
+    void OnStartEditing();
     void OnChangeTotalProgress(Zelmar::Progress progress);
     void OnStartExtractSubtitles();
     void OnTranscoderModelStatusChanged(unsigned int flags);

@@ -16,10 +16,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,11 @@ struct ButtonsCase {
     const char* name;
     std::function<Built()> build;
 };
+
+void PrintTo(const ButtonsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 Built InLayout(const std::function<void(QWidget& window, QVBoxLayout& layout)>& fill)
 {
@@ -58,6 +67,22 @@ Built PlayerWindow(PlayerState state)
     return { std::move(window), nullptr };
 }
 
+// What a screen reader says for a button: its accessible name, or else its text.
+QString SpokenName(const QAbstractButton& button)
+{
+    return button.accessibleName().isEmpty() ? button.text() : button.accessibleName();
+}
+
+// Marks every text it is asked for, so that a text set again after a language switch shows.
+class Marking : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return source && *source ? QStringLiteral("~") + QString::fromUtf8(source) : QString();
+    }
+};
+
 class AccessibleButtons : public ::testing::TestWithParam<ButtonsCase> { };
 
 TEST_P(AccessibleButtons, EveryVisibleButtonHasAName)
@@ -73,11 +98,27 @@ TEST_P(AccessibleButtons, EveryVisibleButtonHasAName)
             continue;
         }
         ++visible;
-        EXPECT_FALSE(button->accessibleName().trimmed().isEmpty() && button->text().trimmed().isEmpty())
+        EXPECT_FALSE(SpokenName(*button).trimmed().isEmpty())
             << button->metaObject()->className() << " " << button->objectName().toStdString();
     }
     // A case that finds no button would pass without looking at anything.
     EXPECT_GT(visible, 0);
+
+    // A language switch names them again in the new language.
+    Marking marking;
+    QCoreApplication::installTranslator(&marking);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    for (QAbstractButton* button : built.window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible()) {
+            continue;
+        }
+        const QString name = SpokenName(*button);
+        EXPECT_TRUE(name.contains(QLatin1Char('~')))
+            << button->metaObject()->className() << " " << button->objectName().toStdString() << ": "
+            << name.toStdString();
+    }
+    QCoreApplication::removeTranslator(&marking);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AccessibleButtons,

@@ -1174,7 +1174,7 @@ void MainForm::SetIdlePriority(bool idle)
 
 void MainForm::UpdateTaskbar()
 {
-    if (m_model.GetStatus() & StatusConverting) {
+    if (m_interfaceBlocked) {
         m_taskbarProgress->SetProgress(m_progress.percent);
     } else {
         m_taskbarProgress->Clear();

@@ -130,6 +130,8 @@ public:
     std::map<std::string, QAction*> ToolActions() const;
     // What the application does when a batch ends: 0 nothing, 1 shut down, 2 hibernate.
     int GetWhenCompleteMode() const;
+    // The settings the window reads and writes (stored folders, hints); the application's unless set.
+    void SetSettingsManager(std::shared_ptr<App::ISettingsManager> settings);
     // Links of the menus (help, homepage, social networks); the application's unless set.
     void SetLinksManager(std::shared_ptr<App::ILinksManager> links);
     // Whether logind lets this session power off and hibernate; the when-complete menus offer

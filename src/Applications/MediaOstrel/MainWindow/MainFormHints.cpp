@@ -23,10 +23,12 @@ const char* const BackgroundTooltipKey = "dont_show_background_mode_tooltip";
 void MainForm::InitHints()
 {
     m_joinTooltip = new ToolTipWidget(this, true);
+    m_joinTooltip->SetSettingsManager(m_settings);
     m_joinTooltip->SetSettingsKey(JoinTooltipKey);
     m_joinTooltip->SetShowOnce(true);
     m_joinTooltip->hide();
     m_backgroundModeTooltip = new ToolTipWidget(this, true);
+    m_backgroundModeTooltip->SetSettingsManager(m_settings);
     m_backgroundModeTooltip->SetSettingsKey(BackgroundTooltipKey);
     m_backgroundModeTooltip->SetShowOnce(true);
     m_backgroundModeTooltip->hide();
@@ -35,6 +37,16 @@ void MainForm::InitHints()
     m_backgroundTooltipTimer.setInterval(3000);
     m_backgroundTooltipTimer.setSingleShot(false);
     connect(&m_backgroundTooltipTimer, &QTimer::timeout, this, &MainForm::AvailabilityBackgroundModeToolTipT);
+}
+
+void MainForm::SetSettingsManager(std::shared_ptr<App::ISettingsManager> settings)
+{
+    m_settings = std::move(settings);
+    for (ToolTipWidget* hint : { m_joinTooltip, m_backgroundModeTooltip }) {
+        if (hint) {
+            hint->SetSettingsManager(m_settings);
+        }
+    }
 }
 
 void MainForm::RetranslateHints()

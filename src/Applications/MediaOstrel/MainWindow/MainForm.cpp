@@ -3,6 +3,7 @@
 #include "FileList/FilePreloadingController.h"
 #include "FileList/FilePreloadingWidget.h"
 #include "FileList/ItemListHeader.h"
+#include "FileList/ToolTipWidget.h"
 #include "IPC/FileStorageHolder.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
@@ -989,6 +990,9 @@ void MainForm::OnTranscoderModelStatusChanged(unsigned int flags)
     if (!(flags & StatusConverting)) {
         // A hint about the running batch must not come after it.
         m_backgroundTooltipTimer.stop();
+    } else if (m_joinTooltip) {
+        // Merging is chosen before a batch, not while it runs.
+        m_joinTooltip->hide();
     }
     setCursor((flags & StatusBusy) ? Qt::BusyCursor : Qt::ArrowCursor);
     m_ui->presetsPanel->SelectCurrentPreset();

@@ -8,6 +8,7 @@
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainFormSignals.h"
+#include "MainWindow/OnboardingTooltips.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "FileList/MediaFileListRoles.h"
 #include "media/OstrelCore/DataItem.h"
@@ -513,6 +514,9 @@ void MainForm::AddFiles(const QStringList& paths)
     } else if (files.size() > 1) {
         emit AddListItems(files, commonPath);
     }
+    if (!files.empty() && m_onboarding) {
+        m_onboarding->OnItemAdded();
+    }
 }
 
 QStringList MainForm::CollectFolderFiles(const QString& folder, const std::function<void(const QString&)>& onDvd)
@@ -710,6 +714,9 @@ void MainForm::OnConvertStartClicked()
     ResetRunControls();
     // The background hint is considered anew for every batch.
     m_backgroundTooltipTimer.start();
+    if (m_onboarding) {
+        m_onboarding->OnConvertStarted();
+    }
     emit ConvertStartClicked();
     if (!BoolSetting(Settings::isWasStartedConvert, Settings::isWasStartedConvertDefault)) {
         SetBoolSetting(Settings::isWasStartedConvert, true);
@@ -953,6 +960,9 @@ void MainForm::OnDestinationDirectoryChanged(QString path, bool destinationTheSa
 void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
 {
     emit CurrentPresetChanged(item);
+    if (m_onboarding) {
+        m_onboarding->ShowConvertOnboardingTooltip();
+    }
 }
 
 void MainForm::OnHelpButtonClicked()
@@ -993,6 +1003,10 @@ void MainForm::OnTranscoderModelStatusChanged(unsigned int flags)
     } else if (m_joinTooltip) {
         // Merging is chosen before a batch, not while it runs.
         m_joinTooltip->hide();
+    }
+    if (m_onboarding && (flags & StatusCanConvert) && !(flags & StatusConverting)) {
+        // Files that can be converted are there: the guide points at the formats next.
+        m_onboarding->ShowChooseFormatOnboardingTooltip();
     }
     setCursor((flags & StatusBusy) ? Qt::BusyCursor : Qt::ArrowCursor);
     m_ui->presetsPanel->SelectCurrentPreset();

@@ -38,6 +38,7 @@ namespace Zelmar {
 
 class IMainWindowSignals;
 class ItemListHeader;
+class OnboardingTooltips;
 class TaskbarProgress;
 class ToolTipWidget;
 class PresetsWidget;
@@ -150,6 +151,7 @@ public:
     // One tick of the background hint's timer.
     void AvailabilityBackgroundModeToolTipT();
     TaskbarProgress& GetTaskbarProgress() const { return *m_taskbarProgress; }
+    OnboardingTooltips& GetOnboarding() const { return *m_onboarding; }
 
     // Where the window opens, from what the last session stored.
     struct StoredPlacement {
@@ -280,6 +282,8 @@ public slots:
     void PrepareMenuToShow();
     void OnToolActionTriggered(const std::string& effectId);
     void RestoreAfterMinimize(bool showNormal);
+    // The first step of the first-run guide, once the application has started.
+    void ShowFirstOnboarding();
 
 private slots:
     void OnItemClicked(QModelIndex index);
@@ -379,6 +383,7 @@ private:
     ToolTipWidget* m_joinTooltip = nullptr;
     ToolTipWidget* m_backgroundModeTooltip = nullptr;
     std::unique_ptr<TaskbarProgress> m_taskbarProgress;
+    OnboardingTooltips* m_onboarding = nullptr;
     bool m_firstShowPending = true;
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;

@@ -50,6 +50,7 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     }
 
     connect(m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
+    connect(this, &Mediator::ApplicationStarted, m_mainForm, &MainForm::ShowFirstOnboarding);
     m_mainForm->RestoreWindowState();
 
     if (m_lookAndFeelManager) {

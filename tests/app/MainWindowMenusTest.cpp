@@ -584,6 +584,72 @@ TEST_F(MenusTest, WithFilesInTheListTheFirstStepIsSkipped)
     EXPECT_EQ(VisibleSteps(form.GetOnboarding()), std::vector<int> {});
 }
 
+
+// ---- device changes ----------------------------------------------------------------------------
+
+struct DeviceCase {
+    const char* name;
+    bool shown;
+    bool minimised;
+    bool converting;
+    bool watchFolder;
+    bool detects;
+};
+
+class DeviceChangeTest : public MenusTest, public ::testing::WithParamInterface<DeviceCase> { };
+
+TEST_P(DeviceChangeTest, ANoticeStartsDetectionOnlyWhenTheWindowCanAsk)
+{
+    const DeviceCase& c = GetParam();
+    if (c.shown) {
+        form.show();
+        Pump();
+    }
+    if (c.minimised) {
+        form.setWindowState(Qt::WindowMinimized);
+    }
+    if (c.watchFolder) {
+        form.OnWatchFolderEnabled(true);
+    }
+    int detections = 0;
+    QObject::connect(&form, &MainForm::NeedToDetectDevice, [&detections](bool automatic) {
+        EXPECT_FALSE(automatic);
+        ++detections;
+    });
+    if (c.converting) {
+        core.AddItem(ioPath("/nowhere/a.mp4"), nullptr);
+        core.SetTranscoding(true, false);
+    }
+    EXPECT_EQ(form.OnDeviceChanged(), c.detects);
+    EXPECT_EQ(detections, c.detects ? 1 : 0);
+    if (c.converting) {
+        core.SetTranscoding(false, false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, DeviceChangeTest,
+    ::testing::Values(DeviceCase { "Shown", true, false, false, false, true },
+        DeviceCase { "BeforeTheFirstShow", false, false, false, false, false },
+        DeviceCase { "Minimised", true, true, false, false, false },
+        DeviceCase { "Converting", true, false, true, false, false },
+        DeviceCase { "WatchFolder", true, false, false, true, false }),
+    [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenusTest, ABurstOfDeviceNoticesDetectsOnce)
+{
+    form.show();
+    Pump();
+    int detections = 0;
+    QObject::connect(&form, &MainForm::NeedToDetectDevice, [&detections] { ++detections; });
+    form.OnDeviceChanged();
+    form.OnDeviceChanged();
+    EXPECT_EQ(detections, 1);
+    // Three seconds later the next notice is heard again.
+    bool heard = false;
+    ASSERT_TRUE(PumpUntil([&] { return heard = heard || form.OnDeviceChanged(); }, 6000));
+    EXPECT_EQ(detections, 2);
+}
+
 // ---- editor tools ------------------------------------------------------------------------------
 
 class ToolActionsTest : public ::testing::Test {

@@ -1469,6 +1469,11 @@ void MainForm::showEvent(QShowEvent* event)
         // After the show has been handled, so the window is on screen before the files arrive.
         QTimer::singleShot(0, this, &MainForm::FirstShow);
     }
+    if (App::Application* application = App::Application::Instance()) {
+        if (auto customization = application->GetCustomizationManager()) {
+            customization->UpdateControls(this);
+        }
+    }
 }
 
 void MainForm::changeEvent(QEvent* event)

@@ -248,8 +248,6 @@ signals:
     void OpenWatchFolder();
     // The editor is asked for, on the tool stored under "lastUsedEffectId".
     void ShowEditor();
-    // The preset browser looks for a connected device; automatic is false for a plug-in.
-    void NeedToDetectDevice(bool automatic);
     void NeedToTrackToolsMenuClicked(std::string effectId);
 
 public slots:
@@ -286,10 +284,6 @@ public slots:
     void RestoreAfterMinimize(bool showNormal);
     // The first step of the first-run guide, once the application has started.
     void ShowFirstOnboarding();
-    // A device was plugged in or out (the device monitor calls this): detection runs unless a
-    // batch converts, the window is away or minimised, it has not been shown yet, or the last
-    // detection began less than three seconds ago. True when detection was asked for.
-    bool OnDeviceChanged();
 
 private slots:
     void OnItemClicked(QModelIndex index);

@@ -16,8 +16,6 @@
 #include <QTime>
 #include <QWindowStateChangeEvent>
 
-#include <glog/logging.h>
-
 namespace Zelmar {
 
 namespace {
@@ -134,19 +132,6 @@ void MainForm::AvailabilityBackgroundModeToolTipT()
     }
     // Due once per conversion, whether or not the bubble agreed to show.
     m_backgroundTooltipTimer.stop();
-}
-
-bool MainForm::OnDeviceChanged()
-{
-    if ((m_model.GetStatus() & StatusConverting) || m_watchFolderMode || windowState() == Qt::WindowMinimized
-        || !isVisible() || m_firstShowPending || m_deviceChangeTimer.isActive()) {
-        return false;
-    }
-    // A plug-in comes as a burst of notices; one detection answers them all.
-    m_deviceChangeTimer.start();
-    LOG(INFO) << "Device change was received";
-    emit NeedToDetectDevice(false);
-    return true;
 }
 
 bool MainForm::event(QEvent* event)

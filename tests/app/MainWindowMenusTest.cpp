@@ -294,6 +294,22 @@ INSTANTIATE_TEST_SUITE_P(Logind, SystemActionsMenuTest,
         SystemCase { "Neither", false, false, { "actionDoNothing" } }),
     [](const ::testing::TestParamInfo<SystemCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MenusTest, AnOpenMenuIsRebuiltOnlyAfterItCloses)
+{
+    form.show();
+    OpenSettings();
+    Settings().popup(QPoint(10, 10));
+    Pump();
+    ASSERT_TRUE(Settings().isVisible());
+    QPointer<QMenu> open = &SettingsWhenComplete();
+    form.SetSystemActionsAvailable(false, false);
+    ASSERT_TRUE(open) << "a submenu was deleted under the pointer";
+    EXPECT_EQ(Entries(*open).size(), 3u);
+    Settings().hide();
+    Pump();
+    EXPECT_EQ(Entries(SettingsWhenComplete()), std::vector<std::string> { "actionDoNothing" });
+}
+
 // ---- add media ---------------------------------------------------------------------------------
 
 struct StatusCase {

@@ -1487,7 +1487,7 @@ void MainForm::changeEvent(QEvent* event)
         m_progressText = tr("%1%").arg(m_progress.percent, 0, 10, QLatin1Char(' '));
         m_ui->progressBar->setToolTip(m_progressText);
         InitTrayMenu();
-        InitSettingsMenu();
+        RebuildSettingsMenuWhenClosed();
         RetranslateHints();
         UpdateTrayIcon(m_progress.percent);
     }

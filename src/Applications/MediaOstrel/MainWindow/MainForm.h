@@ -324,6 +324,7 @@ private:
     void InitAddDestinationButton();
     void InitTrayMenu();
     void InitSocialMenu();
+    void RebuildSettingsMenuWhenClosed();
     void InitHomepageAction();
     void InitHints();
     void RetranslateHints();

@@ -289,6 +289,22 @@ void MainForm::SetSystemActionsAvailable(bool turnOff, bool hibernate)
 {
     m_canTurnOff = turnOff;
     m_canHibernate = hibernate;
+    RebuildSettingsMenuWhenClosed();
+}
+
+void MainForm::RebuildSettingsMenuWhenClosed()
+{
+    // An open menu must not lose its entries (or an open submenu) under the pointer: it is made
+    // again once it has closed.
+    for (QMenu* menu : { m_settingsMenu, m_afterConversionMenu }) {
+        if (menu->isVisible()) {
+            connect(menu, &QMenu::aboutToHide, this, &MainForm::RebuildSettingsMenuWhenClosed,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+            return;
+        }
+    }
+    disconnect(m_settingsMenu, &QMenu::aboutToHide, this, &MainForm::RebuildSettingsMenuWhenClosed);
+    disconnect(m_afterConversionMenu, &QMenu::aboutToHide, this, &MainForm::RebuildSettingsMenuWhenClosed);
     InitSettingsMenu();
 }
 

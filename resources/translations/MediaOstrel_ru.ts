@@ -26,6 +26,22 @@
 <context>
     <name>MainFormClass</name>
     <message>
+        <source>Add media</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Upscale</source>
+        <translation>Улучшить</translation>
+    </message>
+    <message>
+        <source>Convert checked item(s)</source>
+        <translation>Конвертировать отмеченные файлы</translation>
+    </message>
+    <message>
         <source>CONVERT</source>
         <translation>КОНВЕРТИРОВАТЬ</translation>
     </message>
@@ -207,6 +223,40 @@
     <message>
         <source>When complete</source>
         <translation>По завершении</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Mediator</name>
+    <message>
+        <source>Theme</source>
+        <translation>Тема</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::OnboardingTooltips</name>
+    <message>
+        <source>&lt;b&gt;Add files&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Добавьте файлы&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Choose a format&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Выберите формат&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Convert&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Конвертируйте&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Drag video, audio or image files here,&lt;br&gt;or click to choose them.</source>
+        <translation>Перетащите сюда видео, аудио или изображения&lt;br&gt;или нажмите, чтобы выбрать их.</translation>
+    </message>
+    <message>
+        <source>Pick the format or the device&lt;br&gt;to convert the files to.</source>
+        <translation>Выберите формат или устройство,&lt;br&gt;для которого конвертировать файлы.</translation>
+    </message>
+    <message>
+        <source>Click Convert to start.&lt;br&gt;The files are saved to the folder beside the button.</source>
+        <translation>Нажмите «Конвертировать».&lt;br&gt;Файлы сохраняются в папку рядом с кнопкой.</translation>
     </message>
 </context>
 </TS>

@@ -960,8 +960,15 @@ void MainForm::OnDestinationDirectoryChanged(QString path, bool destinationTheSa
 void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
 {
     emit CurrentPresetChanged(item);
-    if (m_onboarding) {
-        m_onboarding->ShowConvertOnboardingTooltip();
+    // Only a preset the user changed leads the guide on; the browser announces the same one
+    // again when it refills (a language change, say).
+    const QString presetId = item ? item->data(PresetsWidget::PresetIdRole).toString() : QString();
+    if (m_onboarding && !presetId.isEmpty() && presetId != m_guidePresetId) {
+        const bool first = m_guidePresetId.isEmpty();
+        m_guidePresetId = presetId;
+        if (!first) {
+            m_onboarding->ShowConvertOnboardingTooltip();
+        }
     }
 }
 

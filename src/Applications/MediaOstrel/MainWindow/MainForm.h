@@ -385,6 +385,8 @@ private:
     ToolTipWidget* m_backgroundModeTooltip = nullptr;
     std::unique_ptr<TaskbarProgress> m_taskbarProgress;
     OnboardingTooltips* m_onboarding = nullptr;
+    // The preset the guide last saw; the first one is the program's choice, not the user's.
+    QString m_guidePresetId;
     bool m_firstShowPending = true;
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;

@@ -181,6 +181,9 @@ void Mediator::OnLocaleChanged(const std::string& locale)
         }
     }
     m_transcoderMediator->UpdateDestinationMenu();
+    if (QMenu* themes = m_mainForm->findChild<QMenu*>(QStringLiteral("m_themesMenu"))) {
+        themes->setTitle(tr("Theme"));
+    }
 }
 
 void Mediator::OnThemeChanged(const std::string& theme)

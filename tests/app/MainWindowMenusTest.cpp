@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, LinkEntryTest,
         LinkCase { "visitHomePageAction", URLKeys::HOMEPAGE_URL_menu, false },
         LinkCase { "visitFacebookAction", URLKeys::FACEBOOK_URL_menu, false },
         LinkCase { "visitYoutubeAction", URLKeys::YOU_TUBE_URL_menu, false },
-        LinkCase { "helpTrayAction", URLKeys::HELP_URL_menu, true }));
+        LinkCase { "helpTrayAction", URLKeys::HELP_URL_menu, true }),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.entry); });
 
 TEST_F(MenusTest, SocialEntriesNameTheOrganisation)
 {
@@ -267,7 +268,8 @@ TEST_P(WhenCompleteMenusTest, BothMenusShowTheModeAndAChoiceChecksOnlyItsOwnMenu
 
 INSTANTIATE_TEST_SUITE_P(Modes, WhenCompleteMenusTest,
     ::testing::Values(ModeCase { "actionDoNothing", 0, "actionDoNothing" },
-        ModeCase { "actionShutDown", 1, "actionShutDown" }, ModeCase { "actionDoHybernate", 2, "actionDoHybernate" }));
+        ModeCase { "actionShutDown", 1, "actionShutDown" }, ModeCase { "actionDoHybernate", 2, "actionDoHybernate" }),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.formAction); });
 
 struct SystemCase {
     const char* name;

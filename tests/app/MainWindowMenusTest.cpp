@@ -12,6 +12,7 @@
 #include "app/AppCore/ILinksManager.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/LookAndFeelManager.h"
+#include "base/OsUtil/ThreadPriority.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -299,14 +300,16 @@ INSTANTIATE_TEST_SUITE_P(Logind, SystemActionsMenuTest,
 TEST_F(MenusTest, AnOpenMenuIsRebuiltOnlyAfterItCloses)
 {
     form.show();
+    form.SetSystemActionsAvailable(true, true);
     OpenSettings();
     Settings().popup(QPoint(10, 10));
     Pump();
     ASSERT_TRUE(Settings().isVisible());
     QPointer<QMenu> open = &SettingsWhenComplete();
+    const std::vector<std::string> before = Entries(*open);
     form.SetSystemActionsAvailable(false, false);
     ASSERT_TRUE(open) << "a submenu was deleted under the pointer";
-    EXPECT_EQ(Entries(*open).size(), 3u);
+    EXPECT_EQ(Entries(*open), before);
     Settings().hide();
     Pump();
     EXPECT_EQ(Entries(SettingsWhenComplete()), std::vector<std::string> { "actionDoNothing" });
@@ -403,6 +406,16 @@ TEST_F(MenusTest, TheLauncherShowsProgressOnlyWhileABatchConverts)
     EXPECT_TRUE(form.GetTaskbarProgress().IsShown());
     form.OnTranscoderModelStatusChanged(MainForm::StatusHasItems);
     EXPECT_FALSE(form.GetTaskbarProgress().IsShown());
+}
+
+TEST_F(MenusTest, TheWindowComingBackEndsTheBackgroundPriority)
+{
+    Util::SetBackgroundPriority(true);
+    // The batch ended while the window was away: it shows itself again.
+    form.OnAllTranscodingCompleted(true, {});
+    Pump();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(Util::IsBackgroundPriority());
 }
 
 // ---- hints -------------------------------------------------------------------------------------

@@ -1471,6 +1471,11 @@ void MainForm::closeEvent(QCloseEvent* event)
 void MainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // However the window came back (the tray, the end of a batch, the watch folder's restore),
+    // someone is looking again: the work is no longer only in the background.
+    if (Util::IsBackgroundPriority()) {
+        SetIdlePriority(false);
+    }
     if (m_firstShowPending) {
         m_firstShowPending = false;
         // After the show has been handled, so the window is on screen before the files arrive.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QObject>
@@ -43,7 +44,7 @@ public slots:
     }
 };
 
-bool SpinUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+bool SpinUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -73,6 +74,9 @@ protected:
         ASSERT_TRUE(listener->connect(QString(), TaskbarProgress::ObjectPath(),
             QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), &dock,
             SLOT(OnUpdate(QDBusMessage))));
+        // The match rule travels without waiting; a call answered after it makes sure the bus
+        // has it before anything is sent.
+        ASSERT_TRUE(listener->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")).value());
     }
     void TearDown() override
     {

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdlib>
 #include <memory>
 
 using Zelmar::Test::Clip;
@@ -145,6 +146,35 @@ public:
         QFile file(folder + QStringLiteral("/Product.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text));
         file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, value).toUtf8());
+    }
+
+    // A choice the window keeps in its own settings, as the user left it (the chosen preset).
+    void PresetApplicationSetting(const QString& key, const QString& value)
+    {
+        const QString folder = m_home + QStringLiteral("/config/MediaOstrel");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Application.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text));
+        file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, value).toUtf8());
+    }
+
+    // A click of the left button at a point of the screen.
+    void Click(int x, int y)
+    {
+        RunTool(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                QStringLiteral("1") });
+    }
+
+    void MoveMouse(int x, int y)
+    {
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(x), QString::number(y) });
+    }
+
+    // Keys to whatever window has the keyboard (a pop-up grabs it).
+    void Press(const QString& keys)
+    {
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
     }
 
     void Start(const QStringList& files, const QMap<QString, QString>& extraEnvironment = {})
@@ -516,4 +546,81 @@ TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
         }
         EXPECT_GT(colours.size(), 8) << theme.toStdString();
     }
+}
+
+// How many pixels of two same-sized pictures differ clearly.
+int DifferentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return a.width() * a.height();
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p(a.pixel(x, y));
+            const QColor q(b.pixel(x, y));
+            count += std::abs(p.lightness() - q.lightness()) > 40 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(ProgramInXServer, TheRowsQualityEditorSetsTheRateTheOutputGets)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp3);
+    spec.seconds = 8.0;
+    spec.fileName = "song.mp3";
+    const QString song = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    // The MP3 preset, so that the row's button opens the audio editor.
+    run.PresetApplicationSetting(QStringLiteral("currentPresetId"), QStringLiteral("mp3_192"));
+    run.Start({ song });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry frame = GeometryOf(window);
+    // The places of the row's quality button and of the editor's controls below it, in the
+    // window's default size on this screen.
+    ASSERT_EQ(frame.width, 1134) << "the window's default size changed: the places below need a new look";
+    const QRect button(frame.x + 612, frame.y + 150, 160, 32);
+    const QImage before
+        = Screenshot(window, QStringLiteral("quality-row-before")).copy(button.translated(-frame.x, -frame.y));
+
+    run.Click(button.center().x(), button.center().y());
+    QThread::msleep(1500);
+    Screenshot(window, QStringLiteral("quality-editor-audio"));
+    // The rate slider takes the keyboard; Home is its lowest rate, 32 Kb/s.
+    run.Click(frame.x + 720, frame.y + 220);
+    run.Press(QStringLiteral("Home"));
+    QThread::msleep(800);
+    Screenshot(window, QStringLiteral("quality-editor-audio-lowest"));
+    run.Click(frame.x + 916, frame.y + 443);
+    QThread::msleep(1500);
+    run.MoveMouse(frame.x + 20, frame.y + 400);
+    QThread::msleep(500);
+    const QImage after
+        = Screenshot(window, QStringLiteral("quality-row-after")).copy(button.translated(-frame.x, -frame.y));
+    // The button shows the new, smaller size.
+    EXPECT_GT(DifferentPixels(before, after), 20) << "the row did not change after Apply";
+    // Its tooltip names the level the editor showed.
+    run.MoveMouse(button.center().x(), button.center().y());
+    QThread::msleep(2000);
+    Screenshot(window, QStringLiteral("quality-row-tooltip"));
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList({ QStringLiteral("*.mp3") }, QDir::Files);
+    ASSERT_EQ(outputs.size(), 1);
+    const QString output = run.OutputFolder() + QLatin1Char('/') + outputs.front();
+    const auto probed = MediaProbe::Probe(output.toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    ASSERT_GT(probed.seconds, 7.0);
+    // What the editor set is what the file has: 32 Kb/s, not the preset's 192.
+    const double bitrate = double(QFileInfo(output).size()) * 8.0 / probed.seconds;
+    EXPECT_NEAR(bitrate, 32000.0, 32000.0 * 0.15) << "the output has " << bitrate << " b/s";
 }

@@ -15,6 +15,8 @@ struct AudioEncoderSetting {
     int64_t bitrate = 0;
     int sampleRate = 0;
     int channels = 0;
+    // A variable rate on the 0..31 quality scale (0 the best; for Vorbis 31 the best); -1 for none.
+    int quality = -1;
     std::vector<std::pair<std::string, std::string>> privateOptions;
 };
 

@@ -11,6 +11,7 @@ extern "C" {
 #include <libavutil/samplefmt.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -67,6 +68,9 @@ std::vector<std::pair<std::string, std::string>> ConfigureVideo(
             if (crfEncoder) {
                 options.emplace_back("crf", std::to_string(setting.quality));
                 context->bit_rate = 0;
+            } else if (std::strcmp(encoder->name, "libwebp") == 0) {
+                // WebP reads a percent from the same field, where 100 is the best.
+                context->global_quality = int(FF_QP2LAMBDA * (100.0 - std::min(31, setting.quality) * 100.0 / 31.0));
             } else {
                 context->flags |= AV_CODEC_FLAG_QSCALE;
                 context->global_quality = FF_QP2LAMBDA * setting.quality;
@@ -220,6 +224,17 @@ int OutputWriter::AddAudioEncoder(
     context->time_base = AVRational { 1, context->sample_rate };
     if (setting.bitrate > 0) {
         context->bit_rate = setting.bitrate;
+    } else if (setting.quality >= 0) {
+        // The preset's 0..31 scale on each encoder's own: LAME's V0 (best) to V9, Vorbis's -q 0 to
+        // 10 (its scale arrives the other way round, 31 the best).
+        const double value = std::min(31, setting.quality);
+        if (std::strcmp(encoder->name, "libmp3lame") == 0) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = int(FF_QP2LAMBDA * value * 9.0 / 31.0 + 0.5);
+        } else if (std::strcmp(encoder->name, "libvorbis") == 0) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = int(FF_QP2LAMBDA * value * 10.0 / 31.0 + 0.5);
+        }
     }
     OpenEncoder(lane, encoder, setting.privateOptions);
     const bool variable = (encoder->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || context->frame_size <= 0;
@@ -426,7 +441,13 @@ void OutputWriter::Mux(AVPacket* packet)
 
 void OutputWriter::Encode(Lane& lane, AVFrame* frame)
 {
-    int error = avcodec_send_frame(lane.encoder.get(), frame);
+    // A fixed-quality encode reads its quality from each picture, not from the context: without
+    // it every picture is made at the encoder's default whatever quality was asked.
+    AVCodecContext* context = lane.encoder.get();
+    if (frame && context->codec_type == AVMEDIA_TYPE_VIDEO && (context->flags & AV_CODEC_FLAG_QSCALE)) {
+        frame->quality = context->global_quality;
+    }
+    int error = avcodec_send_frame(context, frame);
     if (error < 0 && error != AVERROR_EOF) {
         LibavFailure::Throw(
             LibavStep::Encode, error, std::string("The encoder ") + lane.encoder->codec->name + " failed");

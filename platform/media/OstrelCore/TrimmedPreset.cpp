@@ -1,5 +1,11 @@
 #include "media/OstrelCore/TrimmedPreset.h"
 
+#include "media/FormatConfig/IFormatCodecAudio.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -151,9 +157,91 @@ void TrimmedPreset::SetVBRQuality(int quality)
     modified = true;
 }
 
+namespace {
+
+Core::Property* FirstAudioCodecNode(Core::Property& streams)
+{
+    if (streams.Count() == 0 || !streams.Child(size_t(0)).ChildExists(IPreset::KEY_FILTER_AUDIO_CODEC)) {
+        return nullptr;
+    }
+    return &streams.Child(size_t(0)).Child(IPreset::KEY_FILTER_AUDIO_CODEC);
+}
+
+std::string LayoutName(int channels)
+{
+    AVChannelLayout layout {};
+    av_channel_layout_default(&layout, channels);
+    char name[64] = {};
+    av_channel_layout_describe(&layout, name, sizeof(name));
+    av_channel_layout_uninit(&layout);
+    return name;
+}
+
+} // namespace
+
+int TrimmedPreset::GetAudioSampleRate() const
+{
+    const Core::Property codec = GetAudioEncoderSettings();
+    return codec.ChildExists(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)
+        ? int(codec.Child(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE).GetInt64())
+        : 0;
+}
+
+int TrimmedPreset::GetAudioChannels() const
+{
+    const Core::Property codec = GetAudioEncoderSettings();
+    if (!codec.ChildExists(Conf::IFormatCodecAudio::TAG_LAYOUT)) {
+        return 0;
+    }
+    AVChannelLayout layout {};
+    int channels = 0;
+    if (av_channel_layout_from_string(&layout, codec.Child(Conf::IFormatCodecAudio::TAG_LAYOUT).GetString().c_str())
+        == 0) {
+        channels = layout.nb_channels;
+    }
+    av_channel_layout_uninit(&layout);
+    return channels;
+}
+
+void TrimmedPreset::SetAudioSampleRate(int sampleRate)
+{
+    Core::Property* codec = FirstAudioCodecNode(audioStreams);
+    if (!codec || sampleRate == GetAudioSampleRate()) {
+        return;
+    }
+    WithoutKeys(*codec, { Conf::IFormatCodecAudio::TAG_SAMPLE_RATE });
+    if (sampleRate > 0) {
+        codec->AddChild(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, std::int64_t(sampleRate));
+    }
+    modified = true;
+}
+
+void TrimmedPreset::SetAudioChannels(int channels)
+{
+    Core::Property* codec = FirstAudioCodecNode(audioStreams);
+    if (!codec || channels == GetAudioChannels()) {
+        return;
+    }
+    WithoutKeys(*codec, { Conf::IFormatCodecAudio::TAG_LAYOUT });
+    if (channels > 0) {
+        codec->AddChild(Conf::IFormatCodecAudio::TAG_LAYOUT, LayoutName(channels));
+    }
+    modified = true;
+}
+
 void TrimmedPreset::ResetBitrateSettings()
 {
-    const TrimmedPreset original(m_preset);
+    TrimmedPreset original(m_preset);
+    if (Core::Property* audio = FirstAudioCodecNode(audioStreams)) {
+        const Core::Property* source = FirstAudioCodecNode(original.audioStreams);
+        WithoutKeys(*audio, { Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, Conf::IFormatCodecAudio::TAG_LAYOUT });
+        for (const std::string& key :
+            { Conf::IFormatCodecAudio::TAG_SAMPLE_RATE, Conf::IFormatCodecAudio::TAG_LAYOUT }) {
+            if (source && source->ChildExists(key)) {
+                audio->AddChild(source->Child(key));
+            }
+        }
+    }
     Core::Property* codec = MainCodecNode();
     const Core::Property* source = original.MainCodecNode();
     if (codec) {

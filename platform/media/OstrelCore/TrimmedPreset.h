@@ -53,7 +53,12 @@ public:
     void SetVBR(std::int64_t quality);
     // The quality level shown to the user with a variable rate.
     void SetVBRQuality(int quality);
-    // Back to the preset's own rate settings.
+    // The first audio stream's sample rate (Hz) and channel count; 0 keeps the source's.
+    int GetAudioSampleRate() const;
+    int GetAudioChannels() const;
+    void SetAudioSampleRate(int sampleRate);
+    void SetAudioChannels(int channels);
+    // Back to the preset's own rate settings, and its own sample rate and channels.
     void ResetBitrateSettings();
 
     friend bool operator==(const TrimmedPreset& a, const TrimmedPreset& b);

@@ -2,9 +2,12 @@
 
 #include "ui/QtUtil/FilenameValidator.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -46,6 +49,23 @@ QVBoxLayout* NewCompactVBoxLayout()
 QHBoxLayout* CreateHBoxLayout(QWidget* parent)
 {
     return Compact(new QHBoxLayout(parent));
+}
+
+QStyle* SharedFusionStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (style && QCoreApplication::instance()) {
+            style->setParent(QCoreApplication::instance());
+        }
+    }
+    return style.data();
+}
+
+QHBoxLayout* CreateCompactHBoxLayout(QWidget* parent)
+{
+    return CreateHBoxLayout(parent);
 }
 
 QVBoxLayout* CreateVBoxLayout(QWidget* parent)

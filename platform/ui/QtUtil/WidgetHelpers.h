@@ -5,6 +5,7 @@
 class QGridLayout;
 class QHBoxLayout;
 class QObject;
+class QStyle;
 class QValidator;
 class QVBoxLayout;
 class QWidget;
@@ -23,6 +24,12 @@ QVBoxLayout* NewCompactVBoxLayout();
 QHBoxLayout* CreateHBoxLayout(QWidget* parent);
 QVBoxLayout* CreateVBoxLayout(QWidget* parent);
 QGridLayout* CreateGridLayout(QWidget* parent);
+// The same as CreateHBoxLayout, under the name the player's panels use.
+QHBoxLayout* CreateCompactHBoxLayout(QWidget* parent);
+
+// The Fusion style, made once and owned by the application: widgets that ask for it by name
+// would otherwise each make a style object that nothing deletes.
+QStyle* SharedFusionStyle();
 
 // A validator of a single file name, owned by parent (see FilenameValidator).
 QValidator* GetFilenameValidator(QObject* parent);

@@ -1,5 +1,6 @@
 #include "media/OstrelCore/Transcoder/ItemSizePredictorFactory.h"
 
+#include "media/OstrelCore/Transcoder/ImageSizePredictor.h"
 #include "media/OstrelCore/Transcoder/StreamSizePredictor.h"
 
 namespace Zelmar {
@@ -8,6 +9,11 @@ namespace Ostrel {
 std::shared_ptr<IItemSizePredictor> ItemSizePredictorFactory::CreateStreamSizePredictor() const
 {
     return std::make_shared<StreamSizePredictor>();
+}
+
+std::shared_ptr<IItemSizePredictor> ItemSizePredictorFactory::CreateImageSizePredictor() const
+{
+    return std::make_shared<ImageSizePredictor>();
 }
 
 } // namespace Ostrel

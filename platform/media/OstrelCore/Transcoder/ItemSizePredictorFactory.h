@@ -11,6 +11,8 @@ class ItemSizePredictorFactory {
 public:
     // A predictor that reckons from the output streams' bitrates and the output's length.
     std::shared_ptr<IItemSizePredictor> CreateStreamSizePredictor() const;
+    // A predictor that makes a still picture's output to measure it.
+    std::shared_ptr<IItemSizePredictor> CreateImageSizePredictor() const;
 };
 
 } // namespace Ostrel

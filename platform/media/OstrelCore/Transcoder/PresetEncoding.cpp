@@ -184,8 +184,23 @@ void ApplyAudioRate(const Core::Property& codec, PresetEncoding& encoding)
         : std::string();
     const bool constant = mode == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR
         && codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE);
-    // Without a constant rate the encoder's own choice stands.
+    // Without a constant rate the encoder's own choice stands, or the quality a variable rate asks.
     encoding.audio.bitrate = constant ? codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64() : 0;
+    encoding.audio.quality = mode == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR
+            && codec.ChildExists(Conf::IFormatCodec::TAG_QUALITY)
+        ? int(codec.Child(Conf::IFormatCodec::TAG_QUALITY).GetInt64())
+        : -1;
+}
+
+// The sample rate and channels the quality editor chose; absent keys keep the source's.
+void ApplyAudioFormat(const Core::Property& codec, PresetEncoding& encoding)
+{
+    encoding.audio.sampleRate = codec.ChildExists(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)
+        ? int(codec.Child(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE).GetInt64())
+        : 0;
+    encoding.audio.channels = codec.ChildExists(Conf::IFormatCodecAudio::TAG_LAYOUT)
+        ? ChannelsOf(codec.Child(Conf::IFormatCodecAudio::TAG_LAYOUT).GetString())
+        : 0;
 }
 
 } // namespace
@@ -204,6 +219,9 @@ PresetEncoding PresetEncoding::Read(const Conf::IPreset& preset, const TrimmedPr
     } else if (encoding.hasAudio && trimmed.audioStreams.Count() > 0 && !encoding.audioKeepsCodec) {
         ApplyAudioRate(trimmed.GetAudioEncoderSettings(), encoding);
         encoding.audioRateChosen = true;
+    }
+    if (encoding.hasAudio && trimmed.audioStreams.Count() > 0) {
+        ApplyAudioFormat(trimmed.GetAudioEncoderSettings(), encoding);
     }
     return encoding;
 }

@@ -11,6 +11,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -26,6 +28,44 @@ int64_t PcmBitrate(const std::string& encoder, int sampleRate, int channels)
     }
     const int bits = av_get_bits_per_sample(codec->id);
     return bits > 0 ? int64_t(bits) * sampleRate * channels : 0;
+}
+
+// The usual average rate of a stereo stream at a variable quality (the preset's 0..31 scale),
+// from the encoders' published tables; 0 for an encoder without such a table.
+int64_t VariableAudioBitrate(const std::string& encoder, int quality, int channels)
+{
+    struct Point {
+        double level;
+        double kbps;
+    };
+    const auto along = [](const std::vector<Point>& points, double level) {
+        if (level <= points.front().level) {
+            return points.front().kbps;
+        }
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (level <= points[i].level) {
+                const Point& a = points[i - 1];
+                const Point& b = points[i];
+                return a.kbps + (level - a.level) * (b.kbps - a.kbps) / (b.level - a.level);
+            }
+        }
+        return points.back().kbps;
+    };
+    double kbps = 0;
+    const double scale = std::min(31, std::max(0, quality));
+    if (encoder == "libmp3lame") {
+        // LAME's V0..V9.
+        kbps = along({ { 0, 245 }, { 1, 225 }, { 2, 190 }, { 3, 175 }, { 4, 165 }, { 5, 130 }, { 6, 115 }, { 7, 100 },
+                         { 8, 85 }, { 9, 65 } },
+            scale * 9.0 / 31.0);
+    } else if (encoder == "libvorbis") {
+        // Vorbis's -q 0..10 (the scale arrives with 31 the best).
+        kbps = along({ { 0, 64 }, { 1, 80 }, { 2, 96 }, { 3, 112 }, { 4, 128 }, { 5, 160 }, { 6, 192 }, { 7, 224 },
+                         { 8, 256 }, { 9, 320 }, { 10, 500 } },
+            scale * 10.0 / 31.0);
+    }
+    const double share = channels == 1 ? 0.6 : 1.0;
+    return int64_t(kbps * 1000.0 * share);
 }
 
 } // namespace
@@ -101,6 +141,10 @@ Proc::SizePredictor::Range StreamSizePredictor::Predict(const DataItem& item)
             const int sampleRate = preset.audio.sampleRate > 0 ? preset.audio.sampleRate : info.sampleRate;
             const int channels = preset.audio.channels > 0 ? preset.audio.channels : info.channels;
             rate.bitrate = preset.audioKeepsCodec ? info.bitrate : preset.audio.bitrate;
+            if (rate.bitrate <= 0 && !preset.audioKeepsCodec && preset.audio.quality >= 0) {
+                rate.bitrate = VariableAudioBitrate(preset.audio.encoder, preset.audio.quality, channels);
+                rate.variable = true;
+            }
             if (rate.bitrate <= 0) {
                 rate.bitrate = PcmBitrate(preset.audio.encoder, sampleRate, channels);
             }

@@ -335,8 +335,12 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             }
         }
         if (!job.audio.encoder.empty() && !lead.audio.empty()) {
+            // A copied stream keeps its rate and channels: it is only the same when those the
+            // output asks for (if any) are the source's.
             const bool same = std::all_of(lead.audio.begin(), lead.audio.end(), [&](const ModelStreamInfo& info) {
-                return preset.audioKeepsCodec || info.codecId == preset.audioCodecId;
+                return (preset.audioKeepsCodec || info.codecId == preset.audioCodecId)
+                    && (job.audio.sampleRate == 0 || job.audio.sampleRate == info.sampleRate)
+                    && (job.audio.channels == 0 || job.audio.channels == info.channels);
             });
             if (same && audioUntouched && !preset.audioRateChosen) {
                 job.audio.sampleRate = 0;

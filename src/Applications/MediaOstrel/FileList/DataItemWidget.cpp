@@ -6,6 +6,7 @@
 #include "FileList/MediaFileListRoles.h"
 #include "FileList/RowThumbnails.h"
 #include "FileList/StatusWidget.h"
+#include "QualityEditor/QualityLevel.h"
 #include "Statistics/MainWindowStatistics.h"
 #include "media/FormatConfig/FormatFunctions.h"
 #include "media/FormatConfig/IFormatFile.h"
@@ -748,6 +749,12 @@ void DataItemWidget::UpdateOutputSize()
     const QString text = image ? compress : QStringLiteral("%1 (%2)").arg(compress, sizeText);
     x.outputQualityWidget->SetButtonText(text);
     x.outputQualityWidget->setAccessibleName(text);
+    // The level the quality editor names, so that the row tells it without opening the editor.
+    const int levelValue = Role(QualityLevelRole).toInt();
+    const QString level = levelValue > Ostrel::QualityLevelUndefined ? Ostrel::GetQualityLevelName(levelValue) : QString();
+    const QString quality = level.isEmpty() ? QString() : Tr("Quality: %1").arg(level);
+    x.outputQualityWidget->setToolTip(quality);
+    x.outputQualityWidget->setAccessibleDescription(quality);
 }
 
 void DataItemWidget::DisableForFailedItem()

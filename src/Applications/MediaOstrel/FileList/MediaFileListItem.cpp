@@ -335,6 +335,18 @@ QVariant MediaFileListItem::Data(int role)
     }
     case OutputBitrateRole: {
         const PresetCodecSettings settings(preset);
+        // A constant rate the quality editor set stands in for the preset's.
+        const TrimmedPreset trimmed = m_item->GetTrimmedPreset();
+        if (trimmed.modified && trimmed.GetPreset() == preset) {
+            const Core::Property codec = settings.HasVideoEncoder() ? trimmed.GetVideoEncoderSettings()
+                                                                    : trimmed.GetAudioEncoderSettings();
+            if (codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE_MODE)
+                && codec.Child(Conf::IFormatCodec::TAG_BITRATE_MODE).GetString()
+                    == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR
+                && OutputBitrate(&codec) > 0) {
+                return Bitrate(OutputBitrate(&codec));
+            }
+        }
         if (settings.HasVideoEncoder()) {
             return Bitrate(OutputBitrate(settings.GetVideoCodecNode()));
         }

@@ -1,5 +1,6 @@
 #include "Utils/HotkeyManagerInstance.h"
 
+#include "ui/GuiToolkit/Hotkeys.h"
 #include "ui/Hotkey/HotkeyManager.h"
 
 #include <mutex>
@@ -16,6 +17,8 @@ std::shared_ptr<App::HotkeyManager> GetHotkeyManager()
     }
     auto manager = std::make_shared<App::HotkeyManager>(nullptr);
     cache = manager;
+    // Buttons that name their hotkeys register with the manager of the moment.
+    Hotkeys::SetHotkeyManager(manager);
     return manager;
 }
 

@@ -1,31 +1,11 @@
 #include "QualityEditor/Video/VideoQualityMediator.h"
 
+#include "QualityEditor/MediatorConnections.h"
 #include "QualityEditor/Video/VideoQualityController.h"
 #include "QualityEditor/Video/VideoQualityEditorWidget.h"
 
-#include <QMetaMethod>
-
 namespace Zelmar {
 namespace Ostrel {
-
-namespace {
-
-// The receiver (the window, or the list that hosts the editor) need not offer every signal.
-void ConnectIfOffered(QObject* sender, const char* signal, QObject* receiver, const char* method)
-{
-    if (!sender || !receiver) {
-        return;
-    }
-    const int signalIndex = sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal));
-    const int methodIndex = receiver->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(method));
-    if (signalIndex < 0 || methodIndex < 0) {
-        return;
-    }
-    QObject::connect(sender, sender->metaObject()->method(signalIndex), receiver,
-        receiver->metaObject()->method(methodIndex));
-}
-
-} // namespace
 
 VideoQualityMediator::VideoQualityMediator(std::shared_ptr<VideoQualityController> controller,
     QSharedPointer<VideoQualityEditorWidget> editor, QObject* receiver)

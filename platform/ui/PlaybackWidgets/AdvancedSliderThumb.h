@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+
+namespace Zelmar::Gui {
+
+class AdvancedSlider;
+
+// A handle of an AdvancedSlider, placed by the slider at its value. Dragging it moves the value
+// (dragStarted, valueChanged and stepped on every move, dragFinished); a press and release without
+// a move is a click.
+class AdvancedSliderThumb : public QAbstractButton {
+    Q_OBJECT
+public:
+    AdvancedSliderThumb(const QString& name, AdvancedSlider* slider);
+    ~AdvancedSliderThumb() override;
+
+    QString GetName() const { return m_name; }
+    int value() const { return m_value; }
+    void setValue(int value);
+    QString thumbType() const { return m_thumbType; }
+    void setThumbType(const QString& type);
+    bool IsDragging() const { return m_dragging; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void valueChanged(int value);
+    void stepped(int value);
+    void dragStarted();
+    void dragFinished();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    AdvancedSlider* m_slider;
+    QString m_name;
+    QString m_thumbType = QStringLiteral("default");
+    int m_value = 0;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    int m_pressX = 0;
+};
+
+} // namespace Zelmar::Gui

@@ -1,0 +1,6 @@
+#include "ui/WidgetKit/ZTimeEdit.h"
+
+ZTimeEdit::ZTimeEdit(QWidget* parent)
+    : QTimeEdit(parent)
+{
+}

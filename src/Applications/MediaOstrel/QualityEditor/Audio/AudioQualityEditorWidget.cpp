@@ -1,0 +1,698 @@
+#include "QualityEditor/Audio/AudioQualityEditorWidget.h"
+
+#include "FileList/ProgressButton.h"
+#include "QualityEditor/QualityLevel.h"
+#include "QualityEditor/Video/VideoQualityController.h"
+#include "ui/GuiToolkit/RoundWidgetCorners.h"
+#include "ui/QtControls/ExtendedLabel.h"
+#include "ui/QtUtil/WidgetHelpers.h"
+#include "ui/WidgetKit/ZComboBox.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMovie>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace Zelmar {
+namespace Ostrel {
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("ItemQualityEditor", text);
+}
+
+constexpr int ItemDataRole = 257;
+constexpr double MicrosecondsPerMinute = 60000000.0;
+
+QLabel* MakeLabel(const char* name)
+{
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    return label;
+}
+
+QString SampleRateText(int rate)
+{
+    return rate == 0 ? Tr("Original") : QString::number(rate) + QStringLiteral(" ") + Tr("Hz");
+}
+
+QString ChannelsText(int channels)
+{
+    switch (channels) {
+    case 0:
+        return Tr("Original");
+    case 1:
+        return Tr("Mono");
+    case 2:
+        return Tr("Stereo");
+    default:
+        return QString::number(channels);
+    }
+}
+
+} // namespace
+
+struct AudioQualityEditorWidget::Ui {
+    QPushButton* applyButton = nullptr;
+    QPushButton* resetButton = nullptr;
+    QSlider* qualitySlider = nullptr;
+    QSlider* sliderVBR = nullptr;
+    QDoubleSpinBox* previewTimeSpin = nullptr;
+    ZComboBox* currentBitrateComboBox = nullptr;
+    ZComboBox* bitrateTypeComboBox = nullptr;
+    ZComboBox* sampleRateComboBox = nullptr;
+    ZComboBox* channelsComboBox = nullptr;
+    ProgressButton* previewButton = nullptr;
+    QCheckBox* applyToAllCheckBox = nullptr;
+    QLabel* sizeSuffix = nullptr;
+    QLabel* warningLabel = nullptr;
+    QLabel* topLabel = nullptr;
+    QLabel* fileSizeLabel = nullptr;
+    QLabel* bitrateLabel = nullptr;
+    QLabel* qualityLabel = nullptr;
+    QLabel* currentQualityLabel = nullptr;
+    QLabel* bitrateSuffix = nullptr;
+    QLabel* timeSuffix = nullptr;
+    QLabel* bitrateTypeLabel = nullptr;
+    QLabel* currentSizeLabel = nullptr;
+    QLabel* sampleRateLabel = nullptr;
+    QLabel* channelsLabel = nullptr;
+    QLabel* loadingIndicator = nullptr;
+    QMovie* loadingAnimation = nullptr;
+    Gui::ExtendedLabel* applyToAllLabel = nullptr;
+    QPushButton* previewInfo = nullptr;
+    QPushButton* bitrateInfo = nullptr;
+    QStackedWidget* bitrateTypeStackedWidget = nullptr;
+    QStackedWidget* qualityStackedWidget = nullptr;
+    QTimer* timer = nullptr;
+};
+
+AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
+    : ZFrame(parent)
+    , m_bitrateScaler(IntervalScaler::BitrateIntervals())
+    , m_sizeScaler(IntervalScaler::SizeIntervals())
+    , m_ui(std::make_unique<Ui>())
+{
+    Ui& w = *m_ui;
+    w.applyButton = new QPushButton;
+    w.applyButton->setObjectName("applyButton");
+    Util::ApplyWidgetStyle(w.applyButton, "activeButton", "styleHint");
+    w.resetButton = new QPushButton;
+    w.resetButton->setObjectName("resetButton");
+    Util::ApplyWidgetStyle(w.resetButton, "rejectButton", "styleHint");
+    w.qualitySlider = new QSlider(Qt::Horizontal);
+    w.qualitySlider->setObjectName("qualitySlider");
+    w.qualitySlider->setMinimum(0);
+    w.qualitySlider->setMaximum(0);
+    w.qualitySlider->setSingleStep(1);
+    w.qualitySlider->setPageStep(1);
+    w.qualitySlider->setMinimumWidth(240);
+    w.sliderVBR = new QSlider(Qt::Horizontal);
+    w.sliderVBR->setObjectName("sliderVBR");
+    w.sliderVBR->setRange(1, 100);
+    w.sliderVBR->setValue(DefaultVBRQuality);
+    w.sliderVBR->setSingleStep(1);
+    w.sliderVBR->setPageStep(10);
+    w.sliderVBR->setMinimumWidth(240);
+    w.previewTimeSpin = new QDoubleSpinBox;
+    w.previewTimeSpin->setObjectName("previewTimeSpin");
+    w.previewTimeSpin->setDecimals(1);
+    w.previewTimeSpin->setRange(0, 4294967295.0);
+    w.previewTimeSpin->setSingleStep(1);
+    w.previewTimeSpin->findChild<QLineEdit*>()->setObjectName("previewTimeLineEdit");
+    w.currentBitrateComboBox = new ZComboBox;
+    w.currentBitrateComboBox->setObjectName("currentBitrateComboBox");
+    w.bitrateTypeComboBox = new ZComboBox;
+    w.bitrateTypeComboBox->setObjectName("bitrateTypeComboBox");
+    w.bitrateTypeComboBox->addItem(QString());
+    w.bitrateTypeComboBox->setItemData(0, int(BitrateType::CBR), ItemDataRole);
+    w.bitrateTypeComboBox->addItem(QString());
+    w.bitrateTypeComboBox->setItemData(1, int(BitrateType::VBR), ItemDataRole);
+    w.bitrateTypeComboBox->setMaxVisibleItems(2);
+    w.sampleRateComboBox = new ZComboBox;
+    w.sampleRateComboBox->setObjectName("sampleRateComboBox");
+    w.channelsComboBox = new ZComboBox;
+    w.channelsComboBox->setObjectName("channelsComboBox");
+    w.previewButton = new ProgressButton;
+    w.previewButton->setObjectName("previewButton");
+    w.applyToAllCheckBox = new QCheckBox;
+    w.applyToAllCheckBox->setObjectName("applyToAllCheckBox");
+    w.sizeSuffix = MakeLabel("sizeSuffix");
+    w.sizeSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    w.warningLabel = MakeLabel("warningLabel");
+    w.warningLabel->setWordWrap(true);
+    w.warningLabel->hide();
+    w.topLabel = MakeLabel("topLabel");
+    w.fileSizeLabel = MakeLabel("fileSizeLabel");
+    w.bitrateLabel = MakeLabel("bitrateLabel");
+    w.qualityLabel = MakeLabel("qualityLabel");
+    w.currentQualityLabel = MakeLabel("currentQualityLabel");
+    w.bitrateSuffix = MakeLabel("bitrateSuffix");
+    w.bitrateSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    w.timeSuffix = MakeLabel("timeSuffix");
+    w.timeSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    w.bitrateTypeLabel = MakeLabel("bitrateTypeLabel");
+    w.currentSizeLabel = MakeLabel("currentSizeLabel");
+    w.sampleRateLabel = MakeLabel("sampleRateLabel");
+    w.sampleRateLabel->setBuddy(w.sampleRateComboBox);
+    w.channelsLabel = MakeLabel("channelsLabel");
+    w.channelsLabel->setBuddy(w.channelsComboBox);
+    w.loadingIndicator = MakeLabel("loadingIndicator");
+    w.loadingIndicator->setScaledContents(true);
+    w.loadingIndicator->setFixedSize(16, 16);
+    w.loadingIndicator->hide();
+    w.loadingAnimation = new QMovie(this);
+    w.loadingAnimation->setObjectName("loadingAnimation");
+    // Until a style names an animation, a still "working" icon stands for it.
+    w.loadingIndicator->setPixmap(QIcon::fromTheme("view-refresh").pixmap(16, 16));
+    w.loadingIndicator->setAccessibleName(Tr("Predicting the size"));
+    w.applyToAllLabel = new Gui::ExtendedLabel;
+    w.applyToAllLabel->setObjectName("applyToAllLabel");
+    w.applyToAllLabel->setWordWrap(true);
+    w.applyToAllLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    w.applyToAllLabel->SetElideMode(Qt::ElideNone);
+    w.previewInfo = new QPushButton;
+    w.previewInfo->setObjectName("previewInfo");
+    Util::ApplyWidgetStyle(w.previewInfo, "helpButton", "styleHint");
+    w.previewInfo->setIcon(QIcon::fromTheme("help-about"));
+    w.bitrateInfo = new QPushButton;
+    w.bitrateInfo->setObjectName("bitrateInfo");
+    Util::ApplyWidgetStyle(w.bitrateInfo, "helpButton", "styleHint");
+    w.bitrateInfo->setIcon(QIcon::fromTheme("help-about"));
+    w.bitrateTypeStackedWidget = new QStackedWidget;
+    w.bitrateTypeStackedWidget->setObjectName("bitrateTypeStackedWidget");
+    w.bitrateTypeStackedWidget->addWidget(w.bitrateTypeComboBox);
+    w.bitrateTypeStackedWidget->addWidget(w.bitrateTypeLabel);
+    w.bitrateTypeStackedWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    w.qualityStackedWidget = new QStackedWidget;
+    w.qualityStackedWidget->setObjectName("qualityStackedWidget");
+    w.qualityStackedWidget->addWidget(w.qualitySlider);
+    w.qualityStackedWidget->addWidget(w.sliderVBR);
+    w.timer = new QTimer(this);
+    w.timer->setSingleShot(true);
+    w.timer->setInterval(500);
+
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(w.qualityLabel, 0, 0);
+    grid->addWidget(w.qualityStackedWidget, 0, 1, 1, 3);
+    grid->addWidget(w.currentQualityLabel, 1, 1, 1, 3, Qt::AlignRight);
+    auto* size = new QHBoxLayout;
+    size->addWidget(w.currentSizeLabel);
+    size->addWidget(w.loadingIndicator);
+    size->addWidget(w.sizeSuffix);
+    size->addStretch();
+    grid->addWidget(w.fileSizeLabel, 2, 0);
+    grid->addLayout(size, 2, 1, 1, 3);
+    auto* rate = new QHBoxLayout;
+    rate->addWidget(w.bitrateTypeStackedWidget);
+    rate->addWidget(w.currentBitrateComboBox);
+    rate->addWidget(w.bitrateSuffix);
+    rate->addStretch();
+    rate->addWidget(w.bitrateInfo);
+    grid->addWidget(w.bitrateLabel, 3, 0);
+    grid->addLayout(rate, 3, 1, 1, 3);
+    grid->addWidget(w.sampleRateLabel, 4, 0);
+    grid->addWidget(w.sampleRateComboBox, 4, 1, Qt::AlignLeft);
+    grid->addWidget(w.channelsLabel, 5, 0);
+    grid->addWidget(w.channelsComboBox, 5, 1, Qt::AlignLeft);
+    auto* qualityFrame = new ZFrame;
+    qualityFrame->setObjectName("qualityFrame");
+    qualityFrame->setLayout(grid);
+
+    auto* previewFrame = new ZFrame;
+    previewFrame->setObjectName("previewFrame");
+    auto* preview = new QHBoxLayout(previewFrame);
+    preview->setContentsMargins(0, 0, 0, 0);
+    preview->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    preview->addWidget(w.previewButton);
+    preview->addWidget(w.previewTimeSpin);
+    preview->addWidget(w.timeSuffix);
+    preview->addStretch();
+    preview->addWidget(w.previewInfo);
+
+    auto* bottomFrame = new ZFrame;
+    bottomFrame->setObjectName("bottomFrame");
+    auto* bottom = new QVBoxLayout(bottomFrame);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSizeConstraint(QLayout::SetMinimumSize);
+    auto* applyToAll = new QHBoxLayout;
+    applyToAll->addWidget(w.applyToAllCheckBox, 0, Qt::AlignLeft | Qt::AlignTop);
+    applyToAll->addWidget(w.applyToAllLabel, 1, Qt::AlignLeft | Qt::AlignTop);
+    bottom->addLayout(applyToAll);
+    auto* applyAndResetFrame = new ZFrame;
+    applyAndResetFrame->setObjectName("applyAndResetFrame");
+    auto* buttons = new QHBoxLayout(applyAndResetFrame);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    buttons->addWidget(w.resetButton, 0, Qt::AlignRight | Qt::AlignTop);
+    buttons->addWidget(w.applyButton, 0, Qt::AlignRight | Qt::AlignTop);
+    bottom->addWidget(applyAndResetFrame);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->addWidget(w.warningLabel);
+    layout->addWidget(w.topLabel);
+    layout->addWidget(qualityFrame);
+    layout->addWidget(previewFrame);
+    layout->addWidget(bottomFrame);
+    setStyle(QStyleFactory::create("Fusion"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
+    GUI::RoundWidgetCorners(this);
+
+    SetTexts();
+    m_sizeScaler.SetValue(0);
+    m_bitrateScaler.SetValue(0);
+
+    connect(w.timer, &QTimer::timeout, this, [this] {
+        if (m_sizeState == 1) {
+            m_ui->currentSizeLabel->hide();
+            m_ui->sizeSuffix->hide();
+            m_ui->loadingIndicator->show();
+            m_ui->loadingAnimation->start();
+        }
+    });
+    connect(w.qualitySlider, &QSlider::valueChanged, this, &AudioQualityEditorWidget::OnQualitySliderChanged);
+    connect(w.sliderVBR, &QSlider::valueChanged, this, &AudioQualityEditorWidget::OnVBRSliderChanged);
+    connect(w.currentBitrateComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+        &AudioQualityEditorWidget::OnBitrateComboBoxSelected);
+    connect(w.previewTimeSpin, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+        &AudioQualityEditorWidget::OnPreviewTimeChanged);
+    connect(w.bitrateTypeComboBox, qOverload<int>(&QComboBox::activated), this, &AudioQualityEditorWidget::ChooseType);
+    connect(w.sampleRateComboBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index >= 0 && std::size_t(index) < m_sampleRates.size()) {
+            emit SampleRateEdited(m_sampleRates[std::size_t(index)]);
+        }
+    });
+    connect(w.channelsComboBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index >= 0 && std::size_t(index) < m_channelCounts.size()) {
+            emit ChannelsEdited(m_channelCounts[std::size_t(index)]);
+        }
+    });
+    connect(w.previewButton, &QPushButton::clicked, this, [this] {
+        emit Accepted();
+        emit PreviewClipRequested();
+    });
+    connect(w.previewButton, &ProgressButton::Canceled, this, &AudioQualityEditorWidget::PreviewClipAborted);
+    for (QPushButton* help : { w.previewInfo, w.bitrateInfo }) {
+        connect(help, &QPushButton::clicked, this,
+            [help] { QToolTip::showText(help->mapToGlobal(QPoint(0, 0)), help->toolTip(), help); });
+    }
+    connect(w.applyButton, &QPushButton::clicked, this, [this] {
+        emit Accepted();
+        hide();
+    });
+    connect(w.resetButton, &QPushButton::clicked, this, &AudioQualityEditorWidget::Reset);
+    connect(w.applyToAllLabel, &Gui::ExtendedLabel::clicked, w.applyToAllCheckBox, &QCheckBox::toggle);
+    connect(w.applyToAllCheckBox, &QCheckBox::stateChanged, this,
+        [this](int state) { emit ApplyToAllChanged(state == Qt::Checked); });
+}
+
+AudioQualityEditorWidget::~AudioQualityEditorWidget() = default;
+
+void AudioQualityEditorWidget::SetTexts()
+{
+    Ui& w = *m_ui;
+    w.topLabel->setText(Tr("Set the preferred output quality"));
+    w.fileSizeLabel->setText(Tr("Size:"));
+    w.bitrateLabel->setText(Tr("Bitrate type:"));
+    w.qualityLabel->setText(Tr("Quality:"));
+    w.sampleRateLabel->setText(Tr("Sample rate:"));
+    w.channelsLabel->setText(Tr("Channels:"));
+    w.sizeSuffix->setText(Tr("MB"));
+    w.bitrateSuffix->setText(Tr("Kb/s"));
+    w.timeSuffix->setText(Tr("min."));
+    w.bitrateTypeLabel->setText(Tr("CBR"));
+    w.previewButton->SetText(Tr("Preview"));
+    w.previewButton->setAccessibleName(Tr("Preview"));
+    w.previewInfo->setToolTip(Tr("Convert the selected period <br> edit the video and assess whether you are "
+                                 "satisfied with the quality before converting the whole file to the whole"));
+    w.previewInfo->setAccessibleName(Tr("About the preview"));
+    w.bitrateInfo->setToolTip(QCoreApplication::translate("AudioQualityEditor",
+        "<b>VBR (variable bitrate)</b> can make files 2-3 times smaller with the same quality, but can't predict "
+        "the exact file size<br><b>CBR (constant bitrate)</b> allows to create files with fixed size (recommended "
+        "for DVD recording, streaming)"));
+    w.bitrateInfo->setAccessibleName(Tr("About the bitrate types"));
+    w.applyButton->setText(Tr("Apply"));
+    w.resetButton->setText(Tr("Reset"));
+    w.applyToAllLabel->SetOriginalText(Tr("Apply bitrate to all files"));
+    w.applyToAllLabel->setMinimumWidth(
+        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr("Apply bitrate to all files")) + 8);
+    w.applyToAllCheckBox->setAccessibleName(Tr("Apply bitrate to all files"));
+    w.qualitySlider->setAccessibleName(Tr("Bitrate"));
+    w.sliderVBR->setAccessibleName(Tr("Quality:"));
+    w.currentBitrateComboBox->setAccessibleName(Tr("Bitrate"));
+    w.bitrateTypeComboBox->setAccessibleName(Tr("Bitrate type:"));
+    w.sampleRateComboBox->setAccessibleName(Tr("Sample rate:"));
+    w.channelsComboBox->setAccessibleName(Tr("Channels:"));
+    w.previewTimeSpin->setAccessibleName(Tr("Preview length"));
+    w.bitrateTypeComboBox->setItemText(0, Tr("CBR"));
+    w.bitrateTypeComboBox->setItemText(1, Tr("VBR"));
+    FillFormatBoxes();
+}
+
+void AudioQualityEditorWidget::FillFormatBoxes()
+{
+    Ui& w = *m_ui;
+    {
+        const QSignalBlocker blocker(w.sampleRateComboBox);
+        const int current = w.sampleRateComboBox->currentIndex();
+        w.sampleRateComboBox->clear();
+        for (const int rate : m_sampleRates) {
+            w.sampleRateComboBox->addItem(SampleRateText(rate), rate);
+        }
+        w.sampleRateComboBox->setCurrentIndex(current);
+    }
+    {
+        const QSignalBlocker blocker(w.channelsComboBox);
+        const int current = w.channelsComboBox->currentIndex();
+        w.channelsComboBox->clear();
+        for (const int channels : m_channelCounts) {
+            w.channelsComboBox->addItem(ChannelsText(channels), channels);
+        }
+        w.channelsComboBox->setCurrentIndex(current);
+    }
+    w.sampleRateComboBox->setEnabled(!m_sampleRates.empty());
+    w.channelsComboBox->setEnabled(!m_channelCounts.empty());
+}
+
+void AudioQualityEditorWidget::ChooseType(int index)
+{
+    const int type = m_ui->bitrateTypeComboBox->itemData(index, ItemDataRole).toInt();
+    const bool cbr = type == int(BitrateType::CBR);
+    m_ui->currentBitrateComboBox->setEnabled(cbr && m_bitrateEditable);
+    m_ui->bitrateSuffix->setEnabled(cbr && m_bitrateEditable);
+    m_ui->bitrateTypeComboBox->setCurrentIndex(type);
+    m_ui->qualityStackedWidget->setCurrentIndex(type);
+    emit BitrateTypeChanged(type);
+}
+
+void AudioQualityEditorWidget::OnQualitySliderChanged(int sliderPosition)
+{
+    if (m_busy) {
+        return;
+    }
+    m_busy = true;
+    m_ui->currentBitrateComboBox->clearFocus();
+    m_ui->currentSizeLabel->clearFocus();
+    if (!m_bitrates.empty() && sliderPosition >= 0 && std::size_t(sliderPosition) < m_bitrates.size()) {
+        try {
+            emit BitrateEdited(m_bitrates[std::size_t(sliderPosition)]);
+        } catch (...) {
+            m_busy = false;
+            throw;
+        }
+    }
+    m_busy = false;
+}
+
+void AudioQualityEditorWidget::OnBitrateComboBoxSelected(int indexSelected)
+{
+    if (m_busy) {
+        return;
+    }
+    m_busy = true;
+    if (!m_bitrates.empty() && indexSelected >= 0 && std::size_t(indexSelected) < m_bitrates.size()) {
+        try {
+            emit BitrateEdited(m_bitrates[std::size_t(indexSelected)]);
+        } catch (...) {
+            m_busy = false;
+            throw;
+        }
+    }
+    m_busy = false;
+}
+
+void AudioQualityEditorWidget::OnVBRSliderChanged(int sliderValue)
+{
+    if (m_busy) {
+        return;
+    }
+    m_busy = true;
+    emit VBRQualityEdited(sliderValue);
+    m_busy = false;
+}
+
+void AudioQualityEditorWidget::OnPreviewTimeChanged(double value)
+{
+    emit PreviewClipDurationChanged(qint64(value * MicrosecondsPerMinute));
+}
+
+void AudioQualityEditorWidget::SetEditable(bool editable, bool hasStreams)
+{
+    if (!editable) {
+        m_ui->warningLabel->setText(hasStreams ? Tr("<b>Sorry, You can not change output size for <br>such format</b>")
+                                               : Tr("<b>The are no media streams in <br>output file</b>"));
+        m_ui->currentSizeLabel->setText(QLocale::system().toString(0.0, 'f', 2));
+        const QSignalBlocker blocker(m_ui->currentBitrateComboBox);
+        m_ui->currentBitrateComboBox->insertItem(0, QStringLiteral("0"));
+    }
+    m_ui->warningLabel->setVisible(!editable);
+    setEnabled(editable);
+    adjustSize();
+}
+
+void AudioQualityEditorWidget::SetBitrateEditable(bool editable)
+{
+    m_bitrateEditable = editable;
+    Ui& w = *m_ui;
+    for (QWidget* widget : std::initializer_list<QWidget*> {
+             w.qualitySlider, w.sliderVBR, w.currentBitrateComboBox, w.bitrateSuffix, w.bitrateTypeStackedWidget }) {
+        widget->setEnabled(editable);
+    }
+    w.qualitySlider->setToolTip(editable ? QString() : Tr("This format has no bitrate to choose"));
+}
+
+void AudioQualityEditorWidget::SetBitrates(const std::vector<std::uint64_t>& bitrates)
+{
+    if (bitrates.empty()) {
+        return;
+    }
+    m_bitrates = bitrates;
+    {
+        const QSignalBlocker blocker(m_ui->currentBitrateComboBox);
+        m_ui->currentBitrateComboBox->clear();
+        for (const std::uint64_t bitrate : m_bitrates) {
+            m_bitrateScaler.SetValue(bitrate);
+            m_ui->currentBitrateComboBox->addItem(QString::number(m_bitrateScaler.GetScaledValue(), 'g', 6));
+        }
+    }
+    const QSignalBlocker blocker(m_ui->qualitySlider);
+    m_ui->qualitySlider->setMaximum(int(m_bitrates.size()) - 1);
+}
+
+void AudioQualityEditorWidget::SetBitrate(std::uint64_t bitrate)
+{
+    m_bitrateScaler.SetValue(bitrate);
+    const QString text = QString::number(m_bitrateScaler.GetScaledValue(), 'g', 6);
+    {
+        const QSignalBlocker blocker(m_ui->currentBitrateComboBox);
+        m_ui->currentBitrateComboBox->setCurrentText(text);
+    }
+    {
+        const QSignalBlocker blocker(m_ui->qualitySlider);
+        m_ui->qualitySlider->setValue(std::max(0, m_ui->currentBitrateComboBox->currentIndex()));
+    }
+    m_ui->bitrateSuffix->setText(m_bitrateScaler.GetTag());
+}
+
+void AudioQualityEditorWidget::SetSampleRates(const std::vector<int>& sampleRates)
+{
+    m_sampleRates = sampleRates;
+    FillFormatBoxes();
+}
+
+void AudioQualityEditorWidget::SetSampleRate(int sampleRate)
+{
+    const QSignalBlocker blocker(m_ui->sampleRateComboBox);
+    m_ui->sampleRateComboBox->setCurrentIndex(m_ui->sampleRateComboBox->findData(sampleRate));
+}
+
+void AudioQualityEditorWidget::SetChannelCounts(const std::vector<int>& channelCounts)
+{
+    m_channelCounts = channelCounts;
+    FillFormatBoxes();
+}
+
+void AudioQualityEditorWidget::SetChannels(int channels)
+{
+    const QSignalBlocker blocker(m_ui->channelsComboBox);
+    m_ui->channelsComboBox->setCurrentIndex(m_ui->channelsComboBox->findData(channels));
+}
+
+void AudioQualityEditorWidget::SetBitrateType(BitrateType type)
+{
+    const bool cbr = type == BitrateType::CBR;
+    m_ui->currentBitrateComboBox->setEnabled(cbr && m_bitrateEditable);
+    m_ui->bitrateSuffix->setEnabled(cbr && m_bitrateEditable);
+    m_ui->bitrateTypeComboBox->setCurrentIndex(int(type));
+    m_ui->qualityStackedWidget->setCurrentIndex(int(type));
+}
+
+void AudioQualityEditorWidget::SetVBRAvailable(bool available)
+{
+    m_ui->bitrateTypeStackedWidget->setCurrentIndex(1);
+    if (available) {
+        m_ui->bitrateTypeStackedWidget->setCurrentIndex(0);
+    }
+}
+
+void AudioQualityEditorWidget::SetVBRQuality(int quality)
+{
+    const QSignalBlocker blocker(m_ui->sliderVBR);
+    m_ui->sliderVBR->setValue(quality);
+}
+
+void AudioQualityEditorWidget::SetQualityLevel(int level)
+{
+    m_qualityLevel = level;
+    UpdateQualityTexts();
+}
+
+void AudioQualityEditorWidget::UpdateQualityTexts()
+{
+    m_ui->bitrateSuffix->setText(m_bitrateScaler.GetTag());
+    const QString name = GetQualityLevelName(m_qualityLevel);
+    m_ui->currentQualityLabel->setText(name);
+    if (m_bitrateEditable) {
+        m_ui->qualitySlider->setToolTip(name);
+    }
+    m_ui->sliderVBR->setToolTip(QString("%1%2 (%3)").arg(m_ui->sliderVBR->value()).arg("%").arg(name));
+}
+
+void AudioQualityEditorWidget::SetFileSize(std::uint64_t bytes)
+{
+    m_sizeScaler.SetValue(bytes);
+    const double scaled = m_sizeScaler.GetScaledValue();
+    const int decimals = bytes < 1024 ? 0 : scaled < 100.0 ? 2 : 1;
+    m_ui->currentSizeLabel->setText(QLocale::system().toString(scaled, 'f', decimals));
+    m_ui->sizeSuffix->setText(m_sizeScaler.GetTag());
+}
+
+void AudioQualityEditorWidget::SetSizeState(int status)
+{
+    m_sizeState = status;
+    if (status == 1) {
+        if (!m_ui->timer->isActive()) {
+            m_ui->timer->start();
+        }
+        return;
+    }
+    if (status == 2) {
+        m_ui->loadingAnimation->stop();
+        m_ui->loadingIndicator->hide();
+    }
+    m_ui->timer->stop();
+    m_ui->currentSizeLabel->show();
+    m_ui->sizeSuffix->show();
+    m_ui->currentSizeLabel->setText(Tr("Undefined"));
+}
+
+void AudioQualityEditorWidget::SetPreviewRange(avTime minimum, avTime maximum)
+{
+    const QSignalBlocker blocker(m_ui->previewTimeSpin);
+    m_ui->previewTimeSpin->setRange(double(minimum) / MicrosecondsPerMinute, double(maximum) / MicrosecondsPerMinute);
+}
+
+void AudioQualityEditorWidget::SetPreviewDuration(avTime duration)
+{
+    const QSignalBlocker blocker(m_ui->previewTimeSpin);
+    m_ui->previewTimeSpin->setValue(double(duration) / MicrosecondsPerMinute);
+}
+
+void AudioQualityEditorWidget::SetPreviewProgress(Progress progress)
+{
+    m_ui->previewButton->SetProgress(progress.percent);
+}
+
+void AudioQualityEditorWidget::SetPreviewInProgress(bool inProgress)
+{
+    repaint();
+    m_ui->previewButton->SetProgressEnabled(inProgress);
+    for (const auto& saved : m_savedEnabled) {
+        saved.first->setEnabled(saved.second);
+    }
+    m_savedEnabled.clear();
+    if (!inProgress) {
+        return;
+    }
+    Ui& w = *m_ui;
+    for (QWidget* widget : std::initializer_list<QWidget*> { w.previewTimeSpin, w.topLabel, w.bitrateLabel,
+             w.bitrateTypeComboBox, w.sizeSuffix, w.timeSuffix, w.bitrateSuffix, w.previewInfo, w.bitrateInfo,
+             w.currentBitrateComboBox, w.sampleRateComboBox, w.channelsComboBox, w.applyButton, w.resetButton,
+             w.applyToAllCheckBox, w.applyToAllLabel }) {
+        m_savedEnabled.emplace_back(widget, widget->isEnabled());
+        widget->setEnabled(false);
+    }
+}
+
+void AudioQualityEditorWidget::SetApplyEnabled(bool enabled)
+{
+    m_ui->applyButton->setEnabled(enabled);
+}
+
+void AudioQualityEditorWidget::SetResetEnabled(bool enabled)
+{
+    m_ui->resetButton->setEnabled(enabled);
+}
+
+void AudioQualityEditorWidget::SetApplyToAll(bool applyToAll)
+{
+    m_ui->applyToAllCheckBox->setChecked(applyToAll);
+}
+
+QString AudioQualityEditorWidget::GetLoadingAnimation() const
+{
+    return m_ui->loadingAnimation->fileName();
+}
+
+void AudioQualityEditorWidget::SetLoadingAnimation(const QString& fileName)
+{
+    m_ui->loadingAnimation->setFileName(fileName);
+    if (!fileName.isEmpty()) {
+        m_ui->loadingIndicator->setMovie(m_ui->loadingAnimation);
+    }
+}
+
+void AudioQualityEditorWidget::showEvent(QShowEvent* event)
+{
+    ZFrame::showEvent(event);
+    adjustSize();
+}
+
+void AudioQualityEditorWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        const std::uint64_t bitrate = m_bitrateScaler.GetStoredValue();
+        const std::uint64_t size = m_sizeScaler.GetStoredValue();
+        m_sizeScaler = IntervalScaler(IntervalScaler::SizeIntervals());
+        m_sizeScaler.SetValue(size);
+        m_bitrateScaler = IntervalScaler(IntervalScaler::BitrateIntervals());
+        m_bitrateScaler.SetValue(bitrate);
+        SetTexts();
+        UpdateQualityTexts();
+        m_ui->sizeSuffix->setText(m_sizeScaler.GetTag());
+    }
+    ZFrame::changeEvent(event);
+}
+
+} // namespace Ostrel
+} // namespace Zelmar

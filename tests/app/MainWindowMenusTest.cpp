@@ -535,7 +535,6 @@ TEST_F(MenusTest, AModalDialogOverTheWindowBlocksAddingFiles)
     EXPECT_TRUE(ui.actionAdd_Video->isEnabled());
 }
 
-
 // ---- first-run guide ---------------------------------------------------------------------------
 
 std::vector<int> VisibleSteps(const OnboardingTooltips& guide)
@@ -615,7 +614,6 @@ TEST_F(MenusTest, WithFilesInTheListTheFirstStepIsSkipped)
     EXPECT_EQ(VisibleSteps(form.GetOnboarding()), std::vector<int> {});
 }
 
-
 // ---- editor tools ------------------------------------------------------------------------------
 
 class ToolActionsTest : public ::testing::Test {
@@ -629,10 +627,12 @@ protected:
         form.SetSettingsManager(settings);
         form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
             QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp3)) });
-        ASSERT_TRUE(PumpUntil([&] {
-            return List()->rowCount() == 2 && core.GetNotReadyItems().empty()
-                && !(core.GetStatus() & MainForm::StatusBusy);
-        }, 20000));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return List()->rowCount() == 2 && core.GetNotReadyItems().empty()
+                    && !(core.GetStatus() & MainForm::StatusBusy);
+            },
+            20000));
     }
     void TearDown() override { mediator.reset(); }
     MediaFileListModel* List() const { return conversion->GetListModel(); }
@@ -714,8 +714,8 @@ TEST_F(ToolActionsTest, PreparingTheMenuOftenOpensTheEditorOncePerTrigger)
 TEST(MainWindowTranslationTest, SwitchingToRussianRetranslatesTheWindowAndEnglishComesBack)
 {
     QTemporaryDir data;
-    auto lookAndFeel = std::make_shared<App::LookAndFeelManager>(
-        ioPath(data.path().toStdString()), "theme", std::vector<std::string> { "MediaOstrel" }, std::vector<std::string> {});
+    auto lookAndFeel = std::make_shared<App::LookAndFeelManager>(ioPath(data.path().toStdString()), "theme",
+        std::vector<std::string> { "MediaOstrel" }, std::vector<std::string> {});
     lookAndFeel->Initialize("en", "");
     TranscoderModel core;
     QuietForm form(core);

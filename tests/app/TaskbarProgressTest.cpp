@@ -63,7 +63,8 @@ protected:
         if (daemon.isEmpty()) {
             GTEST_SKIP() << "dbus-daemon is not installed (package dbus)";
         }
-        bus.start(daemon, { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+        bus.start(
+            daemon, { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
         ASSERT_TRUE(bus.waitForStarted(5000));
         ASSERT_TRUE(SpinUntil([this] { return bus.canReadLine(); })) << "the bus did not say its address";
         address = QString::fromUtf8(bus.readLine()).trimmed();
@@ -118,7 +119,8 @@ TEST_F(TaskbarProgressTest, TheDockHearsTheProgressOnceAndItsEnd)
 
 TEST(TaskbarProgressWithoutBusTest, NothingFailsWithoutABus)
 {
-    QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));
+    QDBusConnection none
+        = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));
     ASSERT_FALSE(none.isConnected());
     TaskbarProgress progress(none, TaskbarProgress::DefaultApplicationUri());
     progress.SetProgress(10);

@@ -108,8 +108,9 @@ bool TrayIcon(Window* found)
 
 void Click(const QPoint& point, int button)
 {
-    RunTool(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
-                                       QStringLiteral("click"), QString::number(button) });
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+            QString::number(button) });
 }
 
 QGuiApplication& Gui()
@@ -215,7 +216,8 @@ TEST_F(TrayInXServer, TheWindowGoesToTheTrayWhileConvertingAndComesBackFromItsMe
     // The list analyses its files first.
     QThread::msleep(3000);
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id });
-    RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+F5") });
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+F5") });
     QThread::msleep(1500);
     ASSERT_TRUE(MainWindow(&window));
     Screenshot(QStringLiteral("tray-converting"));

@@ -99,8 +99,8 @@ bool SetBackgroundPriority(bool background)
         g_changed.clear();
     }
     if (!complete) {
-        LOG(WARNING) << "Could not " << (background ? "lower" : "restore") << " the priority of every thread: "
-                     << std::strerror(errno);
+        LOG(WARNING) << "Could not " << (background ? "lower" : "restore")
+                     << " the priority of every thread: " << std::strerror(errno);
     }
     return complete;
 }

@@ -90,8 +90,8 @@ void MainForm::RetranslateHints()
     if (m_backgroundModeTooltip) {
         m_backgroundModeTooltip->SetContentObjectName(QStringLiteral("backgroundModeToolTip"));
         m_backgroundModeTooltip->SetHeaderText(tr("<b>Background mode</b>"));
-        m_backgroundModeTooltip->SetBodyText(
-            tr("Use the go to background feature to reduce the<br> consumption of your PC resources during conversion."));
+        m_backgroundModeTooltip->SetBodyText(tr(
+            "Use the go to background feature to reduce the<br> consumption of your PC resources during conversion."));
         m_backgroundModeTooltip->SetCheckBoxText(tr("Don't show background mode tooltip again"));
     }
 }

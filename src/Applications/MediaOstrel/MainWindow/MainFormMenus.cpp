@@ -249,8 +249,8 @@ void MainForm::FillDvdMenu(QMenu* menu)
     if (!last.empty()) {
         last = Core::RemoveDirectorySuffixIfRequired(last, "VIDEO_TS");
         const std::string text = last.ToUtf8();
-        const bool listed
-            = std::any_of(drives.begin(), drives.end(), [&text](const ioPath& drive) { return drive.ToUtf8() == text; });
+        const bool listed = std::any_of(
+            drives.begin(), drives.end(), [&text](const ioPath& drive) { return drive.ToUtf8() == text; });
         if (!listed) {
             drives.push_back(last);
         }

@@ -61,8 +61,8 @@ void OnboardingTooltips::Retranslate()
     const QString bodies[] = { tr("Drag video, audio or image files here,<br>or click to choose them."),
         tr("Pick the format or the device<br>to convert the files to."),
         tr("Click Convert to start.<br>The files are saved to the folder beside the button.") };
-    const char* const names[] = { "addFilesOnboardingTooltip", "chooseFormatOnboardingTooltip",
-        "convertOnboardingTooltip" };
+    const char* const names[]
+        = { "addFilesOnboardingTooltip", "chooseFormatOnboardingTooltip", "convertOnboardingTooltip" };
     for (int step = AddFiles; step < Done; ++step) {
         ToolTipWidget* bubble = m_bubbles[std::size_t(step)];
         bubble->SetContentObjectName(QLatin1String(names[step]));

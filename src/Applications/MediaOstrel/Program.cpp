@@ -30,6 +30,9 @@
 #include "app/AppFramework/ConnectionTest.h"
 #include "app/AppFramework/LifetimeManager.h"
 #include "app/AppFramework/Testing.h"
+#include "CompositionRoot/BuildAIUpscalingFeature.h"
+#include "Features/AIUpscaling/Adapters/StatisticsHandler.h"
+#include "Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 #include "app/AppUtil/InternetConnectionChecker.h"
 #include "app/AppUtil/LaunchStatistics.h"
@@ -238,6 +241,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     std::shared_ptr<PresetsTabSwitcher> presetsController;
     std::unique_ptr<ReceivedFilesAdder> receivedFiles;
     std::unique_ptr<WatchFolderMode> watchFolder;
+    std::shared_ptr<Ostrel::AIUpscaling::UseCases::AIUpscalingInteractor> upscalingTool;
     {
         Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
         try {
@@ -362,7 +366,21 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                     QObject::connect(&singleInstance, &App::SingleInstance::FilesHandedOver, window,
                         [window](const QStringList& files) { window->AddFiles(files); });
                 }
+                // The upscaling tool opens from the window's button.
+                upscalingTool = Ostrel::BuildAIUpscalingFeature(
+                    &application, FileStorageHolder::Instance().GetStorage(), mainWindow->GetAiFeatureButton(), false);
+                mainWindow->SetAiFeatureAvailable(true);
                 // The window is up: the splash has done its work.
+                application.GetSplash()->Hide();
+            } else {
+                // The tool is the program's only window; closing it ends the program.
+                if (!application.GetLifetimeManager()->isStarted()) {
+                    application.GetLifetimeManager()->start();
+                }
+                const LaunchArguments arguments = ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey);
+                upscalingTool = Ostrel::BuildAIUpscalingFeature(&application,
+                    FileStorageHolder::Instance().GetStorage(), nullptr, true,
+                    arguments.files.isEmpty() ? ioPath() : ioPath::FromUtf8(arguments.files.first().toStdString()));
                 application.GetSplash()->Hide();
             }
 
@@ -405,6 +423,9 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         // The mediator stops a running batch and saves the window's state before the window goes.
         // The watch folder stops its batch and leaves the model before the mediator goes.
         watchFolder.reset();
+        // The tool's windows go while the application still exists.
+        upscalingTool.reset();
+        Ostrel::AIUpscaling::Adapters::StatisticsHandler::Instance().Reset();
         mediator.reset();
         mainWindow.reset();
         FileStorageHolder::Instance().Reset();

@@ -1294,6 +1294,11 @@ QObject* MainForm::GetAiFeatureButton() const
     return m_ui->aiFeatureButton;
 }
 
+void MainForm::SetAiFeatureAvailable(bool available)
+{
+    m_ui->aiFeatureButtonFrame->setVisible(available);
+}
+
 ItemListHeader* MainForm::GetItemListHeader() const
 {
     return m_ui->itemListHeader;

@@ -98,6 +98,8 @@ public:
     void AddDvdPath(const QString& path);
 
     QObject* GetAiFeatureButton() const;
+    // Shows the AI upscaling button once the tool behind it is built.
+    void SetAiFeatureAvailable(bool available);
     ItemListHeader* GetItemListHeader() const;
     QAbstractItemView* GetFileListView() const;
     PresetsWidget* GetPresetsPanel() const;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Features/AIUpscaling/Adapters/IAIUpscalingProgressPresenter.h"
+#include "base/Core/EventHandlerList.h"
+#include "ui/WidgetKit/ZFrame.h"
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+namespace Zelmar {
+namespace Ostrel {
+namespace AIUpscaling {
+namespace Details {
+
+// "Remaining time:" with the time the conversion core estimates, and a progress bar.
+class AIUpscalingProgressWindow : public ZFrame, public Adapters::IAIUpscalingProgressPresenter {
+    Q_OBJECT
+public:
+    explicit AIUpscalingProgressWindow(QWidget* parent = nullptr);
+    ~AIUpscalingProgressWindow() override;
+
+    void RegisterEventHandler(Adapters::IAIUpscalingProgressPresenterObserver* observer) override;
+    void UnregisterEventHandler(Adapters::IAIUpscalingProgressPresenterObserver* observer) override;
+    void SetProgress(const UseCases::UpscalingProgress& progress) override;
+
+    QLabel* GetRemainingTimeLabel() const;
+    QProgressBar* GetProgressBar() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ApplyTexts();
+    void Update();
+
+    Core::EventHandlerList<Adapters::IAIUpscalingProgressPresenterObserver, Core::SyncExecutePolicy> m_observers;
+    class Ui;
+    std::unique_ptr<Ui> m_ui;
+};
+
+} // namespace Details
+} // namespace AIUpscaling
+} // namespace Ostrel
+} // namespace Zelmar

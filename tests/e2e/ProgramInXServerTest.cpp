@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -285,6 +286,7 @@ public:
     }
 
     QString Output() { return QString::fromUtf8(m_process.readAll()); }
+    qint64 Pid() const { return m_process.processId(); }
 
 private:
     QTemporaryDir m_homeDir;
@@ -548,6 +550,78 @@ TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
     }
 }
 
+namespace {
+
+// The visible window of the process with exactly this title, or empty.
+QString WaitForWindowTitled(qint64 pid, const QString& title, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QStringList windows = RunTool(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+                QStringLiteral("--name"), QRegularExpression::escape(title) })
+                                        .split('\n', Qt::SkipEmptyParts);
+        for (const QString& window : windows) {
+            const QString name = RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), window });
+            if (name == title && GeometryOf(window).width >= 800) {
+                return window;
+            }
+        }
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+// How far the colours of the picture spread: a black or single-coloured area gives about 0.
+double Colourfulness(const QImage& image)
+{
+    const QImage small = image.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0.0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            sum += QColor(small.pixel(x, y)).hsvSaturation();
+        }
+    }
+    return sum / (small.width() * small.height());
+}
+
+} // namespace
+
+TEST_F(ProgramInXServer, ThePlayButtonOfARowOpensThePreviewWithThePictureAndItsControls)
+{
+    ProgramRun run;
+    run.Start({ first });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    // The play button lies on the first row's thumbnail, at the same place for every list.
+    const WindowGeometry main = GeometryOf(window);
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(main.x + 33), QString::number(main.y + 155),
+            QStringLiteral("click"), QStringLiteral("1") });
+    const QString title = QFileInfo(first).fileName();
+    const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << "no preview window titled " << title.toStdString() << "\n"
+                                   << run.Output().toStdString();
+    // Let it play a moment, then pause with the keyboard, as a user does.
+    QThread::msleep(500);
+    run.Type(player, QStringLiteral("space"));
+    QThread::msleep(700);
+    const QImage shot = Screenshot(player, QStringLiteral("preview-player"));
+    ASSERT_FALSE(shot.isNull());
+    // The picture fills the upper part with the clip's colours; the strip below holds the
+    // controls, lighter than the black bars.
+    const QImage picture = shot.copy(0, 0, shot.width(), shot.height() * 2 / 3);
+    EXPECT_GT(Colourfulness(picture), 40.0) << "the picture area looks empty";
+    const QImage strip = shot.copy(0, shot.height() * 3 / 4, shot.width(), shot.height() / 4);
+    EXPECT_GT(MeanLightness(strip), 20.0) << "the control strip looks empty";
+
+    run.Type(player, QStringLiteral("Escape"));
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+}
+
 // How many pixels of two same-sized pictures differ clearly.
 int DifferentPixels(const QImage& a, const QImage& b)
 {
@@ -623,4 +697,39 @@ TEST_F(ProgramInXServer, TheRowsQualityEditorSetsTheRateTheOutputGets)
     // What the editor set is what the file has: 32 Kb/s, not the preset's 192.
     const double bitrate = double(QFileInfo(output).size()) * 8.0 / probed.seconds;
     EXPECT_NEAR(bitrate, 32000.0, 32000.0 * 0.15) << "the output has " << bitrate << " b/s";
+}
+
+// The row's Edit button opens the player window as the trim tool: the picture, the strip with
+// the timeline and, beside the picture, the segment list with its tips.
+TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
+{
+    ProgramRun run;
+    run.Start({ first });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    // The Edit button at the right end of the first row.
+    run.Click(main.x + 1059, main.y + 163);
+    const QString title = QFileInfo(first).fileName();
+    const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << "no trim window titled " << title.toStdString() << "\n"
+                                   << run.Output().toStdString();
+    QThread::msleep(1000);
+    const QImage shot = Screenshot(player, QStringLiteral("trim-tool"));
+    ASSERT_FALSE(shot.isNull());
+    // The picture on the left, the side panel on the right, whose tips are light text on the
+    // dark column.
+    EXPECT_GT(Colourfulness(shot.copy(0, 0, shot.width() * 2 / 3, shot.height() * 2 / 3)), 40.0);
+    const QImage column = shot.copy(shot.width() - 300, 0, 300, shot.height());
+    int textPixels = 0;
+    for (int y = 0; y < column.height(); ++y) {
+        for (int x = 0; x < column.width(); ++x) {
+            textPixels += QColor(column.pixel(x, y)).lightness() > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(textPixels, 100) << "the trim tool's side panel looks empty";
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 namespace Zelmar {
+class DataItem;
 class TranscoderModel;
 }
 
@@ -21,6 +24,11 @@ public:
     // Not owned: the model outlives every user of the proxy.
     void SetTranscoderModel(TranscoderModel* model) { m_model = model; }
     TranscoderModel* GetTranscoderModel() const { return m_model; }
+
+    // Puts item into the list after reference (at the end when reference is not listed). Without
+    // a model nothing happens.
+    void AddItem(const std::shared_ptr<DataItem>& item, const std::shared_ptr<DataItem>& reference);
+    void RemoveItem(const std::shared_ptr<DataItem>& item);
 
 private:
     AddItemControlProxy() = default;

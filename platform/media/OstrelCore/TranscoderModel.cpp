@@ -241,6 +241,31 @@ std::vector<std::uint32_t> TranscoderModel::DuplicateItems(const std::vector<std
     return copies;
 }
 
+std::uint32_t TranscoderModel::InsertItem(const DataItemPtr& item, std::uint32_t after)
+{
+    if (!item) {
+        return 0;
+    }
+    std::uint32_t uid = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        item->SetUid(m_nextUid++);
+        uid = item->GetUid();
+        item->SetDestination(ioPath(), item->GetDestinationPath().filename().ToUtf8());
+        auto position = std::find_if(
+            m_items.begin(), m_items.end(), [after](const DataItemPtr& listed) { return listed->GetUid() == after; });
+        m_items.insert(position == m_items.end() ? m_items.end() : std::next(position), item);
+        UpdateDestinationLocked(item);
+        Post([uid](ITranscoderModelEvent* handler) { handler->OnItemAdded(uid); });
+        if (item->GetStatus() == DataItemStatusAnalyzing) {
+            AnalyseLocked(item);
+        }
+        PostStatusLocked();
+    }
+    Deliver();
+    return uid;
+}
+
 void TranscoderModel::ReorderItems(const std::vector<std::uint32_t>& order)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

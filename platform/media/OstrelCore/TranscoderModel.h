@@ -59,6 +59,10 @@ public:
     void RemoveAllItems();
     // Copies of the items, processing settings included, appended to the list.
     std::vector<std::uint32_t> DuplicateItems(const std::vector<std::uint32_t>& uids);
+    // A prepared item (a clone with its own settings) joins the list right after the item with
+    // uid after, or at the end when there is none; it gets a uid of its own and keeps the file
+    // name of its destination as the name typed for it. Returns the new uid.
+    std::uint32_t InsertItem(const DataItemPtr& item, std::uint32_t after);
     // The items named come first, in that order; the others keep their order after them.
     void ReorderItems(const std::vector<std::uint32_t>& order);
 

@@ -96,6 +96,7 @@ FileListRows::FileListRows(
     ConnectIfOffered(window, "BlockInterfaceSignal(bool)", m_delegate, "BlockingInterfaceSignal(bool)");
     ConnectIfOffered(m_delegate, "ShowPlayer()", window, "OnStartPlayback()");
     ConnectIfOffered(list, "ShowPlayer()", window, "OnStartPlayback()");
+    ConnectIfOffered(list, "ShowEditor()", window, "OnStartEditing()");
 }
 
 FileListRows::~FileListRows()

@@ -982,6 +982,11 @@ void MainForm::OnStartPlayback()
     emit ShowPlayer();
 }
 
+void MainForm::OnStartEditing()
+{
+    emit ShowEditor();
+}
+
 void MainForm::KickSelectionStatusTimer()
 {
     if (!m_selectionStatusTimer.isActive()) {

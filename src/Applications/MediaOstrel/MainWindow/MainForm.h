@@ -234,6 +234,8 @@ signals:
     void DestinationBrowseClicked();
     void WidgetModelItemRemoved(uint32_t itemUid);
     void ShowPlayer();
+    // A row's Edit button: the editor (the trim tool for now) for the current item.
+    void ShowEditor();
     void SettingsChanged();
     void TrayMessageClicked();
     void AddListItems(Zelmar::PathList paths, QString commonPath);
@@ -272,6 +274,7 @@ public slots:
     void OnWatchFolderEnabled(bool enabled);
     void KickSelectionStatusTimer();
     void OnStartPlayback();
+    void OnStartEditing();
     void OnChangeTotalProgress(Zelmar::Progress progress);
     void OnStartExtractSubtitles();
     void OnTranscoderModelStatusChanged(unsigned int flags);

@@ -2,6 +2,11 @@
 
 #include "ExternalStimulus/ExternalStimulusController.h"
 #include "MainWindow/MainForm.h"
+#include "Mediators/PlayerMediator.h"
+#include "Mediators/DestinationDirectoryMediator.h"
+#include "Player/TrimTool.h"
+#include "media/OstrelCore/TranscoderModel.h"
+#include "Player/PlayerWidget.h"
 #include "Mediators/TranscoderMediator.h"
 #include "OstrelApplication.h"
 #include "Utils/HotkeyManagerInstance.h"
@@ -70,6 +75,10 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     m_transcoderMediator = new TranscoderMediator(
         this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
     connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
+    m_playerMediator = new PlayerMediator(m_mainForm, model);
+    m_playerMediator->GetTrimTool()->SetDirectoryMediator(m_transcoderMediator->GetDestinationDirectoryMediator());
+    connect(m_transcoderMediator, &TranscoderMediator::TranscodingStarting, m_playerMediator,
+        &PlayerMediator::OnTranscodingStarting, Qt::DirectConnection);
 
     m_mainForm->installEventFilter(m_hotkeyManager.get());
     m_hotkeyManager->InitHotkeysFromQWidget(m_mainForm);
@@ -90,6 +99,9 @@ Mediator::~Mediator()
     if (m_hotkeyManager) {
         m_mainForm->removeEventFilter(m_hotkeyManager.get());
     }
+    // The player stops its engine before the window's widgets go.
+    delete m_playerMediator;
+    m_playerMediator = nullptr;
     // Its destructor waits for the running conversion; nothing may call into the window after.
     delete m_transcoderMediator;
     m_transcoderMediator = nullptr;
@@ -201,7 +213,9 @@ void Mediator::OnThemeChanged(const std::string& theme)
 
 void Mediator::UpdatePlayer()
 {
-    // No player is built yet: nothing is open in it.
+    if (m_playerMediator) {
+        m_playerMediator->OnPresetConfigured();
+    }
 }
 
 void Mediator::OnApplicationStarted()

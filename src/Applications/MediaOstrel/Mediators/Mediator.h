@@ -14,6 +14,7 @@
 namespace Zelmar {
 
 class MainForm;
+class PlayerMediator;
 class TranscoderMediator;
 class TranscoderModel;
 namespace App {
@@ -43,6 +44,7 @@ public:
     ~Mediator() override;
 
     TranscoderMediator* GetTranscoderMediator() const { return m_transcoderMediator; }
+    PlayerMediator* GetPlayerMediator() const { return m_playerMediator; }
 
     void OnLocaleChanged(const std::string& locale) override;
     void OnThemeChanged(const std::string& theme) override;
@@ -71,6 +73,7 @@ private:
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeelManager;
     std::shared_ptr<App::HotkeyManager> m_hotkeyManager;
     TranscoderMediator* m_transcoderMediator = nullptr;
+    PlayerMediator* m_playerMediator = nullptr;
     std::shared_ptr<Ostrel::ExternalStimulusController> m_stimulusController;
     std::shared_ptr<App::WebConfig::WebConfigFactory> m_webConfigFactory;
 };

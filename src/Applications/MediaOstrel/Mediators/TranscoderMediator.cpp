@@ -22,6 +22,7 @@
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
+#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
@@ -104,6 +105,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     m_exportManager = std::make_unique<ExportManager>(&m_model, nullptr);
     m_statistics
         = std::make_shared<StatisticsHandler>(m_model, statisticsDumpPath, launchTypeProcessor, std::move(tracker));
+    // Segments saved from the trim window are reported as conversions of their own.
+    Ostrel::Adapters::SaveIntervalStatisticsHandler::SetStatisticsHandler(m_statistics);
 
     const QString temporary
         = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/TranscoderTemp/");

@@ -1,66 +1,77 @@
 #include "Player/PlayerViewModeWidget.h"
 
-#include "ui/QtUtil/SignalBlockGuard.h"
 #include "ui/WidgetKit/ZLabel.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
 
-namespace Zelmar::Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
 class PlayerViewModeWidget::Impl {
 public:
-    explicit Impl(PlayerViewModeWidget* owner)
-        : owner(owner)
-        , inputLabel(new ZLabel(owner))
-        , outputLabel(new ZLabel(owner))
-        , switcher(new QCheckBox(owner))
-    {
-        inputLabel->setObjectName(QStringLiteral("viewModeInputLabel"));
-        outputLabel->setObjectName(QStringLiteral("viewModeOutputLabel"));
-        switcher->setObjectName(QStringLiteral("viewModeSwitcherCheckBox"));
-        switcher->setCheckable(true);
-    }
-
-    void Retranslate()
-    {
-        inputLabel->SetFullText(QCoreApplication::translate("PlayerControlPanel", "Input"));
-        outputLabel->SetFullText(QCoreApplication::translate("PlayerControlPanel", "Output"));
-        switcher->setAccessibleName(QCoreApplication::translate("PlayerControlPanel", "Show the output"));
-        disabledTooltip = QCoreApplication::translate("PlayerControlPanel",
-            "<p>The \"After\" mode is not available because the format selected is not valid.</p>");
-    }
-
-    PlayerViewModeWidget* owner;
-    ZLabel* inputLabel;
-    ZLabel* outputLabel;
-    QCheckBox* switcher;
+    QWidget* owner = nullptr;
+    ZLabel* inputLabel = nullptr;
+    ZLabel* outputLabel = nullptr;
+    QCheckBox* switcher = nullptr;
     QString disabledTooltip;
     PlayerViewMode viewMode = PlayerViewModeNone;
+
+    void LoadTexts()
+    {
+        disabledTooltip = PlayerViewModeWidget::tr(
+            "<p>The \"After\" mode is not available because the format selected is not valid.</p>");
+        inputLabel->SetFullText(PlayerViewModeWidget::tr("Input"));
+        outputLabel->SetFullText(PlayerViewModeWidget::tr("Output"));
+        switcher->setAccessibleName(PlayerViewModeWidget::tr("Show the output"));
+        inputLabel->adjustSize();
+        outputLabel->adjustSize();
+    }
 };
 
 PlayerViewModeWidget::PlayerViewModeWidget(QWidget* parent)
     : ZFrame(parent)
-    , m_impl(std::make_unique<Impl>(this))
+    , m_impl(std::make_unique<Impl>())
 {
+    setObjectName(QStringLiteral("playerViewModeWidget"));
+    Impl& d = *m_impl;
+    d.owner = this;
+    d.inputLabel = new ZLabel(this);
+    d.inputLabel->setObjectName(QStringLiteral("viewModeInputLabel"));
+    d.outputLabel = new ZLabel(this);
+    d.outputLabel->setObjectName(QStringLiteral("viewModeOutputLabel"));
+    d.switcher = new QCheckBox(this);
+    d.switcher->setObjectName(QStringLiteral("viewModeSwitcherCheckBox"));
+    d.switcher->setCheckable(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addStretch();
-    layout->addWidget(m_impl->inputLabel);
-    layout->addWidget(m_impl->switcher);
-    layout->addWidget(m_impl->outputLabel);
+    layout->addWidget(d.inputLabel);
+    layout->addWidget(d.switcher);
+    layout->addWidget(d.outputLabel);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        fusion->setParent(this);
+        setStyle(fusion);
+        d.switcher->setStyle(fusion);
+    }
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    m_impl->Retranslate();
-    connect(m_impl->switcher, &QCheckBox::toggled, this, [this](bool checked) {
-        m_impl->viewMode = checked ? PlayerViewModeOutput : PlayerViewModeInput;
-        emit ViewModeChanged(m_impl->viewMode);
+    d.inputLabel->installEventFilter(this);
+    d.outputLabel->installEventFilter(this);
+    connect(d.switcher, &QCheckBox::toggled, this, [this](bool checked) {
+        const PlayerViewMode target = checked ? PlayerViewModeOutput : PlayerViewModeInput;
+        if (target != m_impl->viewMode) {
+            emit ViewModeChanged(target);
+            m_impl->viewMode = target;
+        }
     });
+    d.LoadTexts();
 }
 
 PlayerViewModeWidget::~PlayerViewModeWidget() = default;
@@ -70,31 +81,61 @@ PlayerViewMode PlayerViewModeWidget::GetViewMode() const
     return m_impl->viewMode;
 }
 
-void PlayerViewModeWidget::SetViewMode(PlayerViewMode mode)
+bool PlayerViewModeWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    Util::SignalBlockGuard guard(m_impl->switcher);
-    m_impl->viewMode = mode;
-    m_impl->switcher->setChecked(mode == PlayerViewModeOutput);
+    Impl& d = *m_impl;
+    if (event->type() == QEvent::MouseButtonRelease && (watched == d.inputLabel || watched == d.outputLabel)) {
+        const PlayerViewMode mode = watched == d.inputLabel ? PlayerViewModeInput : PlayerViewModeOutput;
+        if (d.switcher->isEnabled() && d.viewMode != mode) {
+            emit ViewModeChanged(mode);
+            d.viewMode = mode;
+            const QSignalBlocker blocker(d.switcher);
+            d.switcher->setChecked(mode == PlayerViewModeOutput);
+        }
+        return true;
+    }
+    return ZFrame::eventFilter(watched, event);
 }
 
-void PlayerViewModeWidget::SetViewModeEnabled(PlayerViewMode modes, bool enabled, PlayerViewModeDisabledReason reason)
+void PlayerViewModeWidget::SetViewMode(PlayerViewMode mode)
 {
-    if (modes & PlayerViewModeOutput) {
-        m_impl->switcher->setEnabled(enabled);
-        m_impl->outputLabel->setEnabled(enabled);
-        setToolTip(!enabled && reason == PlayerViewModeInvalidFormat ? m_impl->disabledTooltip : QString());
+    Impl& d = *m_impl;
+    if (mode == d.viewMode) {
+        return;
     }
+    emit ViewModeChanged(mode);
+    d.viewMode = mode;
+    const QSignalBlocker blocker(d.switcher);
+    d.switcher->setChecked(mode != PlayerViewModeInput);
+}
+
+void PlayerViewModeWidget::SetViewModeEnabled(
+    PlayerViewMode modes, bool enabled, PlayerViewModeDisabledReason reason)
+{
+    Impl& d = *m_impl;
+    d.switcher->setEnabled(enabled);
+    d.inputLabel->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    d.outputLabel->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
     if (modes & PlayerViewModeInput) {
-        m_impl->inputLabel->setEnabled(enabled);
+        d.inputLabel->setEnabled(enabled);
+    }
+    if (modes & PlayerViewModeOutput) {
+        d.outputLabel->setEnabled(enabled);
+    }
+    if ((modes & PlayerViewModeOutput) && enabled) {
+        setToolTip(QString());
+    } else {
+        setToolTip(reason == PlayerViewModeDisabledInvalidFormat ? d.disabledTooltip : QString());
     }
 }
 
 void PlayerViewModeWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        m_impl->Retranslate();
+        m_impl->LoadTexts();
     }
     ZFrame::changeEvent(event);
 }
 
-} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "Player/PlayerTypes.h"
+
 #include "ui/WidgetKit/ZFrame.h"
 
-#include <cstdint>
 #include <memory>
 
-namespace Zelmar::Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
-// 1 the item before its edits (Input), 2 as it will be converted (Output); 0 none.
-enum PlayerViewMode : std::int32_t { PlayerViewModeNone = 0, PlayerViewModeInput = 1, PlayerViewModeOutput = 2 };
-// 2: the output format is not valid, the only reason that is explained to the user.
-enum PlayerViewModeDisabledReason : std::int32_t { PlayerViewModeNoReason = 0, PlayerViewModeInvalidFormat = 2 };
-
-// The Input/Output switch of the player toolbar.
+// The Input/Output switch of the player toolbar: a label "Input", a check box and a label
+// "Output". Checked shows the item as it will be converted.
 class PlayerViewModeWidget : public ZFrame {
     Q_OBJECT
 public:
@@ -20,19 +18,23 @@ public:
     ~PlayerViewModeWidget() override;
 
     PlayerViewMode GetViewMode() const;
-    // Shows the mode without announcing it.
-    void SetViewMode(PlayerViewMode mode);
-    void SetViewModeEnabled(PlayerViewMode modes, bool enabled, PlayerViewModeDisabledReason reason);
 
 signals:
-    void ViewModeChanged(Zelmar::Ostrel::PlayerViewMode playerViewMode);
+    void ViewModeChanged(Zelmar::PlayerViewMode playerViewMode);
+
+public slots:
+    void SetViewMode(Zelmar::PlayerViewMode mode);
+    void SetViewModeEnabled(
+        Zelmar::PlayerViewMode modes, bool enabled, Zelmar::PlayerViewModeDisabledReason reason);
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Impl;
     std::unique_ptr<Impl> m_impl;
 };
 
-} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

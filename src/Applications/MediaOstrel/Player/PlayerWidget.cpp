@@ -1,0 +1,187 @@
+#include "Player/PlayerWidget.h"
+
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerViewModeWidget.h"
+#include "Statistics/PlayerStatistics.h"
+#include "ui_PlayerWidget.h"
+
+#include "ui/GuiToolkit/RoundWidgetCorners.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Zelmar {
+
+using Ostrel::Adapters::PlayerToolbarControl;
+
+PlayerWidget::PlayerWidget(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::PlayerWidget)
+{
+    m_ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::Window) & ~Qt::WindowMinimizeButtonHint);
+
+    // What the audio page shows while a file without picture plays.
+    auto* audioLayout = new QVBoxLayout(m_ui->playerAudioWidget);
+    auto* audioIcon = new QLabel(m_ui->playerAudioWidget);
+    audioIcon->setObjectName(QStringLiteral("playerAudioIcon"));
+    audioIcon->setAlignment(Qt::AlignCenter);
+    audioIcon->setPixmap(QIcon::fromTheme(QStringLiteral("audio-x-generic")).pixmap(128, 128));
+    audioLayout->addWidget(audioIcon);
+    m_ui->playerBackground->setStyleSheet(QString());
+    m_ui->playerStackedWidget->setStyleSheet(QStringLiteral("QStackedWidget { background: rgb(18, 19, 22); }"));
+
+    const std::shared_ptr<Ostrel::Adapters::IPlayerToolbar> toolbar
+        = m_ui->playerPlaybackControlPanel->GetPlayerToolbar();
+    if (auto viewMode = toolbar->GetControlAs<Ostrel::PlayerViewModeWidget>(PlayerToolbarControl::ViewMode)) {
+        connect(viewMode.get(), &Ostrel::PlayerViewModeWidget::ViewModeChanged, this,
+            &PlayerWidget::PlayerChangeViewModeRequest);
+        connect(this, &PlayerWidget::PlayerViewModeChecked, viewMode.get(), &Ostrel::PlayerViewModeWidget::SetViewMode);
+        connect(this, &PlayerWidget::PlayerViewModeEnabled, viewMode.get(),
+            &Ostrel::PlayerViewModeWidget::SetViewModeEnabled);
+        connect(this, &PlayerWidget::PlayerViewModeVisible, viewMode.get(), &QWidget::setVisible);
+    }
+    m_ui->playerStackedWidget->installEventFilter(this);
+    GUI::RoundWidgetCorners(this);
+}
+
+bool PlayerWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->playerStackedWidget && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        emit PlayerAreaResized(resize->oldSize(), resize->size());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+PlayerWidget::~PlayerWidget()
+{
+    delete m_ui;
+}
+
+QWidget* PlayerWidget::GetEffectsToolBar() const
+{
+    return m_ui->effectsToolBar;
+}
+
+QWidget* PlayerWidget::GetEffectsWidget() const
+{
+    return m_ui->effectsWidget;
+}
+
+PlayerControlPanel* PlayerWidget::GetPlaybackControlPanel() const
+{
+    return m_ui->playerPlaybackControlPanel;
+}
+
+QStackedWidget* PlayerWidget::GetPlayerStackedWidget() const
+{
+    return m_ui->playerStackedWidget;
+}
+
+QWidget* PlayerWidget::GetEffectsEditPanel() const
+{
+    return m_ui->effectsEditPanel;
+}
+
+void PlayerWidget::SetDoneButton(QWidget* button)
+{
+    m_doneButton = button;
+    AfterShow();
+}
+
+void PlayerWidget::showEvent(QShowEvent* event)
+{
+    PlayerControlPanel* panel = m_ui->playerPlaybackControlPanel;
+    panel->setEnabled(true);
+    const std::shared_ptr<Ostrel::Adapters::IPlayerToolbar> toolbar = panel->GetPlayerToolbar();
+    if (m_state == PlayerStateEditor) {
+        m_ui->effectsEditPanel->show();
+        m_ui->effectsToolBar->show();
+        toolbar->SetVisible(PlayerToolbarControl::OpenEditor, false);
+    } else {
+        panel->RequestPlayerViewMode();
+        m_ui->effectsEditPanel->hide();
+        m_ui->effectsToolBar->hide();
+        panel->HideCutMarkers();
+        panel->SetToolbarMode(1);
+        toolbar->SetVisible(PlayerToolbarControl::OpenEditor, true);
+    }
+    m_ui->playerStackedWidget->setFocus(Qt::OtherFocusReason);
+    emit PlayerShowRequest();
+    QWidget::showEvent(event);
+}
+
+void PlayerWidget::closeEvent(QCloseEvent* event)
+{
+    m_ui->playerPlaybackControlPanel->setEnabled(false);
+    emit PlayerCloseRequest();
+    if (m_state == PlayerStatePlayer) {
+        Ostrel::PlayerStatistics::GetInstance().OnPlayerWindowClosed();
+    }
+    event->accept();
+}
+
+void PlayerWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+}
+
+void PlayerWidget::ShowPlayerWindow(PlayerState state)
+{
+    m_state = state;
+    if (!m_placed && parentWidget() && !m_fullScreen) {
+        // Over the middle of the main window the first time; later where the user left it.
+        const QRect parent = parentWidget()->window()->frameGeometry();
+        move(parent.center() - QPoint(width() / 2, height() / 2));
+        m_placed = true;
+    }
+    if (m_fullScreen) {
+        showFullScreen();
+    } else {
+        showNormal();
+    }
+    AfterShow();
+    Ostrel::PlayerStatistics::GetInstance().OnPlayerWindowShown(state != PlayerStatePlayer ? 1 : 0);
+}
+
+void PlayerWidget::SetFullScreen(bool on)
+{
+    if (on == m_fullScreen) {
+        return;
+    }
+    m_fullScreen = on;
+    if (on) {
+        showFullScreen();
+    } else {
+        showNormal();
+    }
+    AfterShow();
+}
+
+void PlayerWidget::AfterShow()
+{
+    if (m_fullScreen) {
+        m_ui->playerStackedWidget->setFocus(Qt::OtherFocusReason);
+        move(pos());
+    }
+    if (m_doneButton) {
+        m_doneButton->setEnabled(!m_fullScreen);
+    }
+}
+
+void PlayerWidget::ShowCutMarkers()
+{
+    m_ui->playerPlaybackControlPanel->ShowCutMarkers();
+}
+
+void PlayerWidget::HideCutMarkers()
+{
+    m_ui->playerPlaybackControlPanel->HideCutMarkers();
+}
+
+} // namespace Zelmar

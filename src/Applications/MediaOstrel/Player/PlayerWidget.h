@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Player/PlayerTypes.h"
+
+#include <QWidget>
+
+namespace Ui {
+class PlayerWidget;
+}
+
+class QStackedWidget;
+
+namespace Zelmar {
+
+class PlayerControlPanel;
+
+// The preview and editor window: the picture (an audio page and a video page) with the control
+// strip below it and, in the editor, the tool bar across the top and the tool's panel on the
+// right. Shown as the plain player of an item or as the editor; the window relays the
+// Input/Output switch of its toolbar.
+class PlayerWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayerWidget(QWidget* parent = nullptr);
+    ~PlayerWidget() override;
+
+    QWidget* GetEffectsToolBar() const;
+    QWidget* GetEffectsWidget() const;
+    PlayerControlPanel* GetPlaybackControlPanel() const;
+    QStackedWidget* GetPlayerStackedWidget() const;
+    // The editor's right column, where a tool puts its panel.
+    QWidget* GetEffectsEditPanel() const;
+    // The effects widget's done button, when a tool page provides one.
+    void SetDoneButton(QWidget* button);
+
+    PlayerState GetState() const { return m_state; }
+    bool IsFullScreen() const { return m_fullScreen; }
+    void SetFullScreen(bool on);
+
+signals:
+    void PlayerCloseRequest();
+    void PlayerShowRequest();
+    void PlayerChangeViewModeRequest(Zelmar::PlayerViewMode playerViewMode);
+    void PlayerViewModeChecked(Zelmar::PlayerViewMode playerViewMode);
+    void PlayerViewModeEnabled(
+        Zelmar::PlayerViewMode playerViewMode, bool enabled, Zelmar::PlayerViewModeDisabledReason reason);
+    void PlayerViewModeVisible(bool visible);
+    // The picture area changed its size.
+    void PlayerAreaResized(QSize oldSize, QSize newSize);
+
+public slots:
+    void ShowPlayerWindow(Zelmar::PlayerState state);
+    void ShowCutMarkers();
+    void HideCutMarkers();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AfterShow();
+
+    Ui::PlayerWidget* m_ui;
+    bool m_fullScreen = false;
+    PlayerState m_state = PlayerStateEditor;
+    QWidget* m_doneButton = nullptr;
+    bool m_placed = false;
+};
+
+} // namespace Zelmar

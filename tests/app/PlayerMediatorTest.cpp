@@ -1,0 +1,371 @@
+// The main window's player mediator: how it reacts to the editor's and the window's requests,
+// which view a tool and an item get, snapshots, and items that go away while they play.
+
+#include "PlayerTestSupport.h"
+
+#include "Constants/EffectKeys.h"
+#include "Mediators/PlayerMediator.h"
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerController.h"
+#include "Player/PlayerWidget.h"
+
+#include "media/OstrelCore/Settings.h"
+#include "support/InMemorySettingsManager.h"
+#include "support/LogCapture.h"
+#include "support/MediaFixture.h"
+#include "support/TestPattern.h"
+#include "ui/QtUtil/LibraryPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace Zelmar {
+namespace {
+
+using namespace PlayerTest;
+namespace Keys = Ostrel::EffectKeys;
+
+class AnsweringPlayerMediator : public PlayerMediator {
+public:
+    using PlayerMediator::PlayerMediator;
+
+    QString answer;
+    QString proposed;
+    QString filter;
+    QStringList messages;
+
+protected:
+    QString AskSnapshotFile(const QString& proposedName, const QString& dialogFilter) override
+    {
+        proposed = proposedName;
+        filter = dialogFilter;
+        return answer;
+    }
+    void ShowMessage(const QString&, const QString& text) override { messages << text; }
+};
+
+class PlayerMediatorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseDummyAudio();
+        media = std::make_unique<Zelmar::Test::MediaFixture>();
+        Zelmar::Test::VideoSpec spec;
+        spec.seconds = 1.0;
+        spec.fileName = "clip.final.mp4";
+        clip = media->Make(spec);
+    }
+    static void TearDownTestSuite() { media.reset(); }
+
+    void SetUp() override { mediator = std::make_unique<AnsweringPlayerMediator>(nullptr, items, settings); }
+    void TearDown() override { mediator.reset(); }
+
+    PlayerWidget& Window() const { return *mediator->GetPlayerWidget(); }
+    PlayerController& Controller() const { return *mediator->GetPlayerController(); }
+    std::uint32_t ShowPlayer(const std::string& path)
+    {
+        const std::uint32_t uid = items.Add(path);
+        mediator->OnItemClicked(uid);
+        mediator->OnShowPlayer();
+        return uid;
+    }
+
+    static std::unique_ptr<Zelmar::Test::MediaFixture> media;
+    static std::string clip;
+    ItemSource items;
+    std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
+    std::unique_ptr<AnsweringPlayerMediator> mediator;
+};
+
+std::unique_ptr<Zelmar::Test::MediaFixture> PlayerMediatorTest::media;
+std::string PlayerMediatorTest::clip;
+
+// What one reaction did: the view the switch was set to, the player's view and whether the
+// player was asked to rebuild.
+struct Outcome {
+    std::optional<PlayerViewMode> checked;
+    PlayerViewMode playerMode;
+    bool rebuilt;
+    std::optional<int> storedMode;
+};
+
+TEST_F(PlayerMediatorTest, TheReactionsToTheEditorAndTheWindow)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PlayerMediator&)> action;
+        Outcome expected;
+    };
+    const std::vector<Case> cases = {
+        { "nothing left to reset: back to the source", [](PlayerMediator& m) { m.OnResetActiveChanged(false); },
+            { PlayerViewModeInput, PlayerViewModeInput, true, std::nullopt } },
+        { "a reset that becomes possible changes nothing", [](PlayerMediator& m) { m.OnResetActiveChanged(true); },
+            { std::nullopt, PlayerViewModeOutput, false, std::nullopt } },
+        { "the window asks for the output",
+            [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeOutput); },
+            { std::nullopt, PlayerViewModeOutput, true, int(PlayerViewModeOutput) } },
+        { "the window asks for the input", [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeInput); },
+            { std::nullopt, PlayerViewModeInput, true, int(PlayerViewModeInput) } },
+        { "an invalid view is applied and stored all the same",
+            [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeNone); },
+            { std::nullopt, PlayerViewModeNone, true, int(PlayerViewModeNone) } },
+        { "the trim tool shows the output", [](PlayerMediator& m) { m.OnToolActivated(Keys::FILTER_CUT_CONTROLLER); },
+            { PlayerViewModeOutput, PlayerViewModeOutput, true, std::nullopt } },
+        { "the stabiliser shows the input", [](PlayerMediator& m) { m.OnToolActivated(Keys::GUI_EFFECT_STABILIZER); },
+            { PlayerViewModeInput, PlayerViewModeInput, true, std::nullopt } },
+        { "an edit keeps the trim tool's default view",
+            [](PlayerMediator& m) {
+                m.OnToolActivated(Keys::FILTER_CUT_CONTROLLER);
+                m.OnEditorItemChanged();
+            },
+            { PlayerViewModeOutput, PlayerViewModeOutput, true, std::nullopt } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mediator = std::make_unique<AnsweringPlayerMediator>(nullptr, items, settings);
+        ShowPlayer(clip);
+        ASSERT_TRUE(mediator->IsOutputViewAvailable());
+        ASSERT_EQ(Controller().GetViewMode(), PlayerViewModeOutput);
+        settings->Remove(Settings::playerViewMode);
+        QSignalSpy checked(&Window(), &PlayerWidget::PlayerViewModeChecked);
+        QSignalSpy rebuilt(mediator.get(), &PlayerMediator::NeedRebuildNet);
+        TestSupport::LogCapture log;
+        c.action(*mediator);
+        if (c.expected.checked) {
+            ASSERT_GE(checked.count(), 1);
+            EXPECT_EQ(checked.first().at(0).value<PlayerViewMode>(), *c.expected.checked);
+        } else {
+            EXPECT_EQ(checked.count(), 0);
+        }
+        EXPECT_EQ(Controller().GetViewMode(), c.expected.playerMode);
+        EXPECT_EQ(rebuilt.count() > 0, c.expected.rebuilt);
+        if (c.expected.storedMode) {
+            EXPECT_EQ(settings->GetInt(Settings::playerViewMode, -1), *c.expected.storedMode);
+        }
+        EXPECT_EQ(log.Count(google::GLOG_WARNING, "Not valid PlayerViewMode"),
+            c.expected.storedMode == int(PlayerViewModeNone) ? 1 : 0);
+    }
+}
+
+TEST_F(PlayerMediatorTest, ThePlayerOpensOnTheOutputWhereThereIsOneAndPlays)
+{
+    ShowPlayer(clip);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().GetState(), PlayerStatePlayer);
+    EXPECT_EQ(Controller().GetViewMode(), PlayerViewModeOutput);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral("clip.final.mp4"));
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() == Playing; }));
+    Window().close();
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() != Playing; }));
+}
+
+TEST_F(PlayerMediatorTest, ClosingTheProgramWhilePlayingStopsTheEngineBeforeTheWindowGoes)
+{
+    ShowPlayer(clip);
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() == Playing; }));
+    QPointer<PlayerWidget> window = mediator->GetPlayerWidget();
+    mediator.reset();
+    EXPECT_TRUE(window.isNull());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PlayerMediatorTest, TheEditorViewOfAnItemIsItsOwnNotThatOfTheItemBefore)
+{
+    ShowPlayer(clip);
+    ASSERT_EQ(Controller().GetViewMode(), PlayerViewModeOutput);
+    Window().close();
+    // A sound file made into a picture has no output to show.
+    const std::uint32_t sound = items.Add(media->Path(Zelmar::Test::Clip::Wav), FileListTest::PngPreset());
+    mediator->OnItemClicked(sound);
+    QSignalSpy files(&Controller(), &PlayerController::PlayingFileChanged);
+    mediator->OnShowEditor();
+    EXPECT_FALSE(mediator->IsOutputViewAvailable());
+    EXPECT_EQ(Controller().GetViewMode(), PlayerViewModeInput);
+    EXPECT_EQ(Window().GetState(), PlayerStateEditor);
+    EXPECT_TRUE(Window().GetPlaybackControlPanel()->IsInCutMode());
+}
+
+TEST_F(PlayerMediatorTest, ClosingInFullScreenReturnsToTheWindow)
+{
+    ShowPlayer(clip);
+    mediator->OnGoFullscreen();
+    ASSERT_TRUE(mediator->IsFullScreen());
+    ASSERT_TRUE(Window().IsFullScreen());
+    Window().close();
+    EXPECT_FALSE(mediator->IsFullScreen());
+    EXPECT_FALSE(Window().IsFullScreen());
+    mediator->OnPlayerCloseRequest();
+    EXPECT_FALSE(Window().IsFullScreen());
+}
+
+TEST_F(PlayerMediatorTest, FullScreenRequestsWhileTheWindowIsHiddenAreIgnored)
+{
+    mediator->OnToggleFullScreenMode(true);
+    EXPECT_FALSE(mediator->IsFullScreen());
+    ShowPlayer(clip);
+    mediator->OnToggleFullScreenMode(true);
+    EXPECT_TRUE(mediator->IsFullScreen());
+    mediator->OnGoWindowed();
+    EXPECT_FALSE(mediator->IsFullScreen());
+    mediator->OnGoWindowed();
+    EXPECT_FALSE(Window().IsFullScreen());
+}
+
+TEST_F(PlayerMediatorTest, AnItemStillBeingAnalysedDoesNotBecomeCurrent)
+{
+    const std::uint32_t ready = ShowPlayer(clip);
+    Window().close();
+    auto analysing = std::make_shared<DataItem>(ioPath(clip), Mp4SamePreset());
+    ASSERT_EQ(analysing->GetStatus(), DataItemStatusAnalyzing);
+    mediator->OnCurrentItemChanged(analysing->GetUid());
+    EXPECT_EQ(mediator->GetCurrentItemUid(), 0u) << "an unknown item clears the player";
+    mediator->OnItemClicked(ready);
+    EXPECT_EQ(mediator->GetCurrentItemUid(), ready);
+}
+
+TEST_F(PlayerMediatorTest, RemovingThePlayingItemClosesThePlayer)
+{
+    const std::uint32_t uid = ShowPlayer(clip);
+    ASSERT_TRUE(Window().isVisible());
+    mediator->OnItemAboutToRemove(uid);
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(mediator->GetCurrentItemUid(), 0u);
+    EXPECT_EQ(Controller().GetCurrentItem(), 0u);
+}
+
+TEST_F(PlayerMediatorTest, AFileThatVanishesClosesThePlayerWithAMessage)
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.fileName = "short lived.mp4";
+    const std::string path = media->Make(spec);
+    ShowPlayer(path);
+    ASSERT_TRUE(Window().isVisible());
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    mediator->OnViewModeRequested(PlayerViewModeInput);
+    ASSERT_TRUE(WaitFor([&] { return !mediator->messages.isEmpty(); }));
+    EXPECT_TRUE(mediator->messages.first().contains(QStringLiteral("short lived.mp4")));
+    EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(PlayerMediatorTest, TheSnapshotIsProposedUnderAFreeNameAndWritten)
+{
+    QTemporaryDir folder;
+    settings->SetString(Settings::snapshotDestinationPath, folder.path().toStdString());
+    for (const char* taken : { "clip.png", "clip (1).png" }) {
+        QFile file(folder.filePath(QString::fromLatin1(taken)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ShowPlayer(clip);
+    Controller().PausePlayback();
+    mediator->answer = folder.filePath(QStringLiteral("chosen.jpg"));
+    mediator->OnSaveSnapshot();
+    EXPECT_EQ(mediator->proposed, folder.path() + QDir::separator() + QStringLiteral("clip (2).png"));
+    EXPECT_TRUE(mediator->filter.startsWith(QStringLiteral("Portable Network Graphics (*.png)")));
+    QImage written;
+    ASSERT_TRUE(written.load(mediator->answer));
+    EXPECT_GE(Zelmar::Test::TestPattern::FrameNumberOf(written), 0);
+    EXPECT_TRUE(mediator->messages.isEmpty());
+    EXPECT_EQ(settings->GetString(Settings::snapshotFormat, ""), "jpg");
+    EXPECT_EQ(QString::fromStdString(settings->GetString(Settings::snapshotDestinationPath, "")),
+        QFileInfo(mediator->answer).absolutePath());
+}
+
+TEST_F(PlayerMediatorTest, AFailedSnapshotIsReportedAndACancelledOneChangesNothing)
+{
+    ShowPlayer(clip);
+    mediator->answer.clear();
+    mediator->OnSaveSnapshot();
+    EXPECT_TRUE(mediator->messages.isEmpty());
+    EXPECT_FALSE(settings->Contains(Settings::snapshotFormat));
+
+    QTemporaryDir folder;
+    mediator->answer = folder.filePath(QStringLiteral("missing folder/shot.png"));
+    mediator->OnSaveSnapshot();
+    EXPECT_EQ(mediator->messages.size(), 1);
+}
+
+TEST_F(PlayerMediatorTest, AVanishedSnapshotFolderGivesWayToTheMediaFolder)
+{
+    settings->SetString(Settings::snapshotDestinationPath, "/nonexistent/snapshots/folder");
+    ShowPlayer(clip);
+    mediator->OnSaveSnapshot();
+    const QString library = Util::GetZelmarLibraryPath(QString::fromStdString(Settings::zelmarLibraryDefault));
+    EXPECT_EQ(QFileInfo(mediator->proposed).absolutePath(), QDir(library).absolutePath());
+    EXPECT_TRUE(QDir(library).exists());
+}
+
+TEST_F(PlayerMediatorTest, ThePictureAreasShapeIsKeptButNotInFullScreen)
+{
+    ShowPlayer(clip);
+    Window().resize(1300, 800);
+    QCoreApplication::processEvents();
+    const QSize area = Window().GetPlayerStackedWidget()->size();
+    ASSERT_GT(area.height(), 0);
+    EXPECT_DOUBLE_EQ(settings->GetDouble(Settings::playerSizeRatio, 0), double(area.width()) / area.height());
+    mediator->OnGoFullscreen();
+    settings->Remove(Settings::playerSizeRatio);
+    Window().resize(1400, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(settings->Contains(Settings::playerSizeRatio));
+}
+
+TEST_F(PlayerMediatorTest, ThePlayersKeysWorkThroughTheSharedHotkeyManager)
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 6.0;
+    spec.fileName = "long enough.mp4";
+    ShowPlayer(media->Make(spec));
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() == Playing; }));
+    QTest::keyClick(&Window(), Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetPlaybackState() == Paused; }, 3000))
+        << "Space did not pause: " << Controller().GetPlaybackState();
+    // A step is taken once the engine has come to rest.
+    ASSERT_TRUE(Controller().GetEngine().WaitForIdle(std::chrono::seconds(5)));
+    WaitFor([] { return false; }, 100);
+    const avTime before = Controller().GetLastPosition();
+    QTest::keyClick(&Window(), Qt::Key_Right);
+    ASSERT_TRUE(WaitFor([&] { return Controller().GetLastPosition() > before; }, 3000));
+    mediator->OnGoFullscreen();
+    ASSERT_TRUE(mediator->IsFullScreen());
+    QTest::keyClick(&Window(), Qt::Key_Escape);
+    EXPECT_FALSE(mediator->IsFullScreen());
+}
+
+TEST(PlayerMediatorViews, AToolOpensOnItsDefaultUnlessItsEffectIsApplied)
+{
+    struct Case {
+        std::string tool;
+        bool applied;
+        bool outputAvailable;
+        PlayerViewMode expected;
+    };
+    const std::vector<Case> cases = {
+        { Keys::GUI_EFFECT_CROP, false, true, PlayerViewModeInput },
+        { Keys::GUI_EFFECT_CROP, true, true, PlayerViewModeOutput },
+        { Keys::GUI_EFFECT_STABILIZER, true, true, PlayerViewModeInput },
+        { Keys::FILTER_CUT_CONTROLLER, false, true, PlayerViewModeOutput },
+        { Keys::FILTER_CUT_CONTROLLER, false, false, PlayerViewModeInput },
+        { "an unknown tool", false, true, PlayerViewModeOutput },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerMediator::ViewModeForTool(c.tool, c.applied, c.outputAvailable), c.expected)
+            << c.tool << (c.applied ? " applied" : "") << (c.outputAvailable ? "" : " without output");
+    }
+}
+
+} // namespace
+} // namespace Zelmar

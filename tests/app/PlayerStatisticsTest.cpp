@@ -1,0 +1,95 @@
+// The preview player's usage counters and the event sent when its window closes.
+
+#include "Statistics/PlayerStatistics.h"
+
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Zelmar {
+namespace {
+
+using Ostrel::PlayerStatistics;
+
+class EventRecorder : public Tracking::IApplicationTracker {
+public:
+    bool Initialize(const Tracking::Initializer&) override { return true; }
+    bool Deinitialize() override { return true; }
+    bool IsInitialized() const override { return true; }
+    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
+    {
+        events.emplace_back(name, properties);
+        return true;
+    }
+    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
+
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+};
+
+class PlayerStatisticsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        statistics.SetTracker(std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
+        statistics.SetSendOnClose(true);
+        statistics.OnPlayerWindowShown(0);
+        statistics.ResetCounters();
+    }
+    void TearDown() override { statistics.SetTracker(nullptr); }
+
+    PlayerStatistics& statistics = PlayerStatistics::GetInstance();
+    std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
+};
+
+TEST_F(PlayerStatisticsTest, ClosingTheWindowSendsWhatWasCountedAndStartsAfresh)
+{
+    for (int i = 0; i < 3; ++i) {
+        statistics.CountNextFrameClicked();
+    }
+    statistics.CountPlayClicked();
+    statistics.SetFullScreen(true);
+    statistics.SetFullScreen(false);
+    statistics.SetScreenshotClicked();
+    statistics.OnPlayerWindowClosed();
+    ASSERT_EQ(recorder->events.size(), 1u);
+    EXPECT_EQ(recorder->events[0].first, "PLAYER_LAUNCH");
+    const auto& params = recorder->events[0].second;
+    EXPECT_EQ(params.at("NEXT_FRAME_CLICKED"), "3");
+    EXPECT_EQ(params.at("PLAY_CLICKED"), "1");
+    EXPECT_EQ(params.at("PREV_FRAME_CLICKED"), "0");
+    EXPECT_EQ(params.at("FULL_SCREEN"), "YES");
+    EXPECT_EQ(params.at("SCREENSHOT_CLICKED"), "YES");
+    EXPECT_EQ(params.at("SESSION_DURATION"), "0");
+    EXPECT_EQ(statistics.GetParams().at("NEXT_FRAME_CLICKED"), "0");
+}
+
+TEST_F(PlayerStatisticsTest, CountsStopAtTheLimitAndOutsideTheirContext)
+{
+    for (int i = 0; i < PlayerStatistics::MaxCount + 10; ++i) {
+        statistics.CountFileEndClicked();
+    }
+    EXPECT_EQ(statistics.GetParams().at("FILE_END_CLICKED"), std::to_string(PlayerStatistics::MaxCount));
+    statistics.SetActiveContext(1);
+    statistics.CountFileStartClicked();
+    EXPECT_EQ(statistics.GetParams().at("FILE_START_CLICKED"), "0");
+    // Closed in another context: nothing is sent, and the counts start afresh.
+    statistics.OnPlayerWindowClosed();
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_EQ(statistics.GetParams().at("FILE_END_CLICKED"), "0");
+}
+
+TEST_F(PlayerStatisticsTest, NothingIsSentWhenSendingOnCloseIsOff)
+{
+    statistics.SetSendOnClose(false);
+    statistics.CountPlayClicked();
+    statistics.OnPlayerWindowClosed();
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_EQ(statistics.GetParams().at("PLAY_CLICKED"), "0");
+}
+
+} // namespace
+} // namespace Zelmar

@@ -234,7 +234,8 @@ signals:
     void DestinationBrowseClicked();
     void WidgetModelItemRemoved(uint32_t itemUid);
     void ShowPlayer();
-    // A row's Edit button: the editor (the trim tool for now) for the current item.
+    // A row's Edit button or an Edit menu tool: the editor (the trim tool for now) for the
+    // current item; a tool is stored under "lastUsedEffectId" first.
     void ShowEditor();
     void SettingsChanged();
     void TrayMessageClicked();
@@ -250,8 +251,6 @@ signals:
     void NeedToTrackOpenGLChange(bool software);
     void OpenHelpWindow();
     void OpenWatchFolder();
-    // The editor is asked for, on the tool stored under "lastUsedEffectId".
-    void ShowEditor();
     void NeedToTrackToolsMenuClicked(std::string effectId);
 
 public slots:

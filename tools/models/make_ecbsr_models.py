@@ -1,5 +1,10 @@
 #!/usr/bin/python3
-"""Writes the neural upscaling models resources/AI/Upscaling/ecbsr_x2.onnx, _x4 and _x8.
+"""Writes the constructed 8x upscaling model resources/AI/Upscaling/ecbsr_x8.onnx.
+
+The 2x and 4x models are trained networks made by train_ecbsr.py; this script leaves them alone
+unless asked for their factors (`make_ecbsr_models.py [folder] [factors...]`), which would replace
+them by constructed ones. The 8x file is kept for the engine, which takes 8x models: the upscaling
+tool itself enlarges 8x with the plain resize.
 
 Each model works on the luma plane only. Its input is N x 1 x (H + 6) x (W + 6) floats in 0..1,
 the picture with three pixels of replicated border on every side (the caller pads); its output is
@@ -7,7 +12,7 @@ N x s*s x H x W, one channel per sub-pixel position (channel dy * s + dx holds t
 (y * s + dy, x * s + dx)), which the caller rearranges into the (H * s) x (W * s) picture. The
 convolutions are unpadded, so H and W are free: one file serves every frame size.
 
-The weights are constructed, not trained (no training data exists here). Two branches are added:
+The weights are constructed, not trained. Two branches are added:
 - the interpolation branch, one 7x7 convolution per sub-pixel position holding the separable
   Lanczos-3 weights of that position's phase;
 - a sharpening residual: the horizontal and vertical second differences of the input (3x3), each
@@ -118,8 +123,9 @@ def build(scale):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "AI", "Upscaling")
+    scales = [int(value) for value in sys.argv[2:]] or [8]
     os.makedirs(folder, exist_ok=True)
-    for scale in (2, 4, 8):
+    for scale in scales:
         path = os.path.join(folder, "ecbsr_x%d.onnx" % scale)
         with open(path, "wb") as output:
             output.write(build(scale).SerializeToString())

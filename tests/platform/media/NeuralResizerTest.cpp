@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 extern "C" {
@@ -21,6 +22,9 @@ extern "C" {
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -191,6 +195,171 @@ TEST_P(NeuralResizerModelTest, UpscalesCloseToBicubicAndNoSofter)
 INSTANTIATE_TEST_SUITE_P(Factors, NeuralResizerModelTest, ::testing::Values(2, 4, 8),
     [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
 
+// Pictures with detail a network can restore and bicubic blurs, painted at the large size.
+// maxFrequency (cycles per large pixel) is what the small picture can still hold: the painters
+// size their strokes, rings and waves by it, so each factor gets the same picture at its own scale.
+using Painter = QImage (*)(int width, int height, double maxFrequency);
+
+// Dark and light rings with sharp, antialiased edges, each three small pixels wide.
+QImage Rings(int width, int height, double maxFrequency)
+{
+    QImage picture(width, height, QImage::Format_Grayscale8);
+    const double band = 1.2 / maxFrequency;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = picture.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const double radius = std::hypot(x + 0.5 - width / 2.0, y + 0.5 - height / 2.0);
+            const double phase = std::fmod(radius, 2.0 * band);
+            const double dark = std::clamp(std::min(phase + 0.5, band + 0.5 - phase), 0.0, 1.0);
+            row[x] = uint8_t(std::lround(200.0 - 140.0 * dark));
+        }
+    }
+    return picture;
+}
+
+// Dark strokes on a light page, in cells like letters on lines of text.
+QImage Strokes(int width, int height, double maxFrequency)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(225, 225, 225));
+    std::mt19937 random(7);
+    const double cell = 2.5 / maxFrequency;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(30, 30, 30), 0.6 / maxFrequency, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (double top = cell * 0.5; top + 1.5 * cell < height; top += 2.0 * cell) {
+        for (double left = cell * 0.5; left + cell < width; left += 1.3 * cell) {
+            QPointF point(left + unit(random) * cell, top + unit(random) * 1.5 * cell);
+            for (int segment = 0; segment < 3; ++segment) {
+                const QPointF next(left + unit(random) * cell, top + unit(random) * 1.5 * cell);
+                painter.drawLine(point, next);
+                point = next;
+            }
+        }
+    }
+    painter.end();
+    return picture.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// A noise texture: many plane waves of random direction, frequency and phase.
+QImage Texture(int width, int height, double maxFrequency)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    struct Wave {
+        double fx, fy, phase, amplitude;
+    };
+    std::vector<Wave> waves;
+    for (int i = 0; i < 40; ++i) {
+        const double angle = 2.0 * M_PI * unit(random);
+        const double frequency = maxFrequency * (0.3 + 0.7 * unit(random));
+        waves.push_back({ frequency * std::cos(angle), frequency * std::sin(angle), 2.0 * M_PI * unit(random),
+            8.0 + 8.0 * unit(random) });
+    }
+    QImage picture(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = picture.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            double value = 128.0;
+            for (const Wave& wave : waves) {
+                value += wave.amplitude * std::cos(2.0 * M_PI * (wave.fx * x + wave.fy * y) + wave.phase);
+            }
+            row[x] = uint8_t(std::clamp(std::lround(value), 0L, 255L));
+        }
+    }
+    return picture;
+}
+
+// A luma plane scaled by libswscale's bicubic filter, which is antialiased when it reduces.
+QImage ScaleBicubic(const QImage& plane, int width, int height)
+{
+    QImage result(width, height, QImage::Format_Grayscale8);
+    SwsContext* context = sws_getContext(plane.width(), plane.height(), AV_PIX_FMT_GRAY8, width, height,
+        AV_PIX_FMT_GRAY8, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    const uint8_t* source[] = { plane.constBits() };
+    const int sourceStride[] = { int(plane.bytesPerLine()) };
+    uint8_t* target[] = { result.bits() };
+    const int targetStride[] = { int(result.bytesPerLine()) };
+    sws_scale(context, source, sourceStride, 0, plane.height(), target, targetStride);
+    sws_freeContext(context);
+    return result;
+}
+
+Proc::FramePtr LumaFrame(const QImage& plane)
+{
+    Proc::FramePtr frame = AllocateFrame(plane.width(), plane.height(), AV_PIX_FMT_YUV420P);
+    for (int y = 0; y < plane.height(); ++y) {
+        std::memcpy(frame->data[0] + y * frame->linesize[0], plane.constScanLine(y), size_t(plane.width()));
+    }
+    for (int plane = 1; plane <= 2; ++plane) {
+        std::memset(frame->data[plane], 128, size_t(frame->linesize[plane]) * size_t((frame->height + 1) / 2));
+    }
+    return frame;
+}
+
+// The luma PSNR of `upscaled` against the original, leaving out a margin where the borders differ.
+double LumaPsnr(const uint8_t* data, int stride, const QImage& original, int margin)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int y = margin; y < original.height() - margin; ++y) {
+        const uint8_t* row = data + y * stride;
+        const uint8_t* truth = original.constScanLine(y);
+        for (int x = margin; x < original.width() - margin; ++x) {
+            const double d = double(row[x]) - double(truth[x]);
+            sum += d * d;
+            ++count;
+        }
+    }
+    const double mse = sum / count;
+    return mse == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+struct DetailCase {
+    const char* name;
+    int factor;
+    Painter paint;
+    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.0 to
+    // 4.3 dB at 2x, 1.7 to 5.7 dB at 4x), far above what an interpolating filter reaches.
+    double margin;
+};
+
+void PrintTo(const DetailCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NeuralResizerDetailTest : public ::testing::TestWithParam<DetailCase> { };
+
+// The shipped models are trained networks: reduced then enlarged again, a detailed picture comes
+// back closer to the original through the model than through bicubic interpolation.
+TEST_P(NeuralResizerDetailTest, RestoresDetailBetterThanBicubic)
+{
+    const DetailCase c = GetParam();
+    Proc::NeuralResizer resizer(ModelBytes(c.factor));
+    ASSERT_EQ(resizer.Factor(), c.factor);
+    const int width = 96 * c.factor;
+    const int height = 72 * c.factor;
+    const QImage original = c.paint(width, height, 0.4 / c.factor);
+    const QImage reduced = ScaleBicubic(original, width / c.factor, height / c.factor);
+
+    const Proc::FramePtr upscaled = resizer.Process(*LumaFrame(reduced));
+    ASSERT_EQ(upscaled->width, width);
+    ASSERT_EQ(upscaled->height, height);
+    const QImage bicubic = ScaleBicubic(reduced, width, height);
+    const int margin = 4 * c.factor;
+    const double model = LumaPsnr(upscaled->data[0], upscaled->linesize[0], original, margin);
+    const double reference = LumaPsnr(bicubic.constBits(), int(bicubic.bytesPerLine()), original, margin);
+    EXPECT_GT(model, reference + c.margin) << "model " << model << " dB, bicubic " << reference << " dB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, NeuralResizerDetailTest,
+    ::testing::Values(DetailCase { "Rings_x2", 2, Rings, 1.5 }, DetailCase { "Strokes_x2", 2, Strokes, 1.5 },
+        DetailCase { "Texture_x2", 2, Texture, 1.5 }, DetailCase { "Rings_x4", 4, Rings, 0.8 },
+        DetailCase { "Strokes_x4", 4, Strokes, 0.8 }, DetailCase { "Texture_x4", 4, Texture, 0.8 }),
+    [](const ::testing::TestParamInfo<DetailCase>& info) { return std::string(info.param.name); });
+
 struct OddCase {
     const char* name;
     int width;
@@ -319,11 +488,15 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(NeuralResizerConversionTest, OutputHasTheScaledSizeAndEveryFrameInOrder)
+class NeuralResizerConversionFactorTest : public NeuralResizerConversionTest,
+                                          public ::testing::WithParamInterface<int> { };
+
+TEST_P(NeuralResizerConversionFactorTest, OutputHasTheScaledSizeTheDurationAndEveryFrameInOrder)
 {
+    const int factor = GetParam();
     const DataItemPtr item = MakeItem(clip, CataloguePreset("mp4_h264_same"), Out("up.mp4"));
     ASSERT_TRUE(item);
-    AddResizer(item, ModelBytes(2));
+    AddResizer(item, ModelBytes(factor));
     std::vector<std::pair<int, int>> progress;
     ASSERT_TRUE(Convert(item, &progress).success) << item->GetProcessingError().GetErrorDescription();
     EXPECT_FALSE(progress.empty());
@@ -337,8 +510,13 @@ TEST_F(NeuralResizerConversionTest, OutputHasTheScaledSizeAndEveryFrameInOrder)
         }
     }
     ASSERT_TRUE(video);
-    EXPECT_EQ(video->width, 320);
-    EXPECT_EQ(video->height, 240);
+    EXPECT_EQ(video->width, 160 * factor);
+    EXPECT_EQ(video->height, 120 * factor);
+    const std::optional<ProbedStream> source = MediaProbe::Probe(clip).FirstOf("video");
+    ASSERT_TRUE(source);
+    ASSERT_GT(source->frameRate, 0.0);
+    ASSERT_GT(source->seconds, 0.3);
+    EXPECT_NEAR(video->seconds, source->seconds, 0.5 / source->frameRate);
 
     const DecodedVideo frames = MediaProbe::DecodeVideo(Out("up.mp4"));
     ASSERT_EQ(frames.frames.size(), 10u);
@@ -346,6 +524,9 @@ TEST_F(NeuralResizerConversionTest, OutputHasTheScaledSizeAndEveryFrameInOrder)
         EXPECT_EQ(TestPattern::FrameNumberOf(frames.frames[i]), int(i));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Factors, NeuralResizerConversionFactorTest, ::testing::Values(2, 4),
+    [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
 
 TEST_F(NeuralResizerConversionTest, MissingModelFailsTheItemWithoutOutput)
 {

@@ -1,0 +1,486 @@
+#!/usr/bin/python3
+"""Trains the neural upscaling models resources/AI/Upscaling/ecbsr_x2.onnx and ecbsr_x4.onnx.
+
+The network is an ECBSR-style super-resolution net on the luma plane: a head block, BLOCKS body
+blocks of CHANNELS features and a tail block giving s*s channels, PReLU between blocks (2 blocks
+of 8 features for 2x, which keeps a 1280x720 frame well under 100 ms in the program; 4 blocks of
+16 features for 4x). Each block
+is an edge-oriented convolution block while training: a 3x3 convolution, a 1x1 expansion followed by
+a 3x3 squeeze, 1x1 convolutions followed by fixed Sobel-x, Sobel-y and Laplacian filters with learnt
+per-channel scales, and (in the body) the identity. All branches are linear, so each block is
+re-parameterised into ONE plain 3x3 convolution; the training forward pass already runs that merged
+convolution (the same function and gradients as running the branches one by one, at the cost of a
+plain network). Beside the blocks, a linear skip convolution starts as bicubic interpolation, so
+the blocks learn the detail bicubic misses.
+
+The file contract the program relies on:
+- input N x 1 x (H + 2 * BORDER) x (W + 2 * BORDER) floats in 0..1, the 8-bit luma plane divided by
+  255 with BORDER pixels of replicated border on every side, added by the caller;
+- output N x s*s x H x W, one channel per sub-pixel position: channel dy * s + dx holds the output
+  pixel (y * s + dy, x * s + dx); the caller rearranges them (depth-to-space) and rounds;
+- only Conv, PRelu and Add nodes with unpadded convolutions, so any H and W work with one file
+  (OpenCV's ONNX importer takes no depth-to-space node with a dynamic size).
+BORDER is BLOCKS + 2, one pixel per 3x3 convolution; the program reads it from the output size.
+
+Training data: the pictures of the Debian packages plasma-workspace-wallpapers, ukui-wallpapers and
+lomiri-wallpapers-20.04 (the script installs them, with python3-torch, python3-onnx, python3-numpy
+and python3-pil). Pictures of one wallpaper (its sizes and dark variant) form one group; the groups
+sorted by name, every tenth one (index % 10 == VALIDATION_SLOT) is the validation set and is never
+trained on. Each picture becomes luma (ITU-R 601), reduced so its longer side is at most MAX_SIDE;
+its low-resolution input is PIL's bicubic reduction (antialiased) rounded to 8 bits. Training takes
+random aligned patches with random flips and quarter turns, L1 loss, Adam with a cosine schedule.
+Every epoch the log gives the validation luma PSNR of the model and of bicubic (PIL's bicubic
+enlargement of the same input), both on 8-bit results with SHAVE * s pixels of border left out.
+
+The run is deterministic for a given thread count (fixed seeds, deterministic algorithms).
+
+    /usr/bin/python3 tools/models/train_ecbsr.py --scale 2 [--iterations N] [--threads 3]
+
+The shipped files were made by `--scale 2 --threads 6` and `--scale 4 --threads 3` with the other
+options at their defaults; the logs beside this script are those runs' (written to a temporary
+folder first, hence the path in their last line).
+"""
+
+import argparse
+import math
+import os
+import subprocess
+import sys
+import time
+
+PACKAGES = ["python3-torch", "python3-onnx", "python3-numpy", "python3-pil"]
+WALLPAPERS = ["plasma-workspace-wallpapers", "ukui-wallpapers", "lomiri-wallpapers-20.04"]
+
+
+def ensure_packages():
+    missing = [package for package in PACKAGES + WALLPAPERS
+               if subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True,
+                                 text=True).stdout.strip() != "install ok installed"]
+    if missing:
+        root = [] if os.geteuid() == 0 else ["sudo"]
+        subprocess.check_call(root + ["apt-get", "install", "-y"] + missing)
+
+
+ensure_packages()
+
+import numpy as np  # noqa: E402
+import torch  # noqa: E402
+import torch.nn as nn  # noqa: E402
+import torch.nn.functional as F  # noqa: E402
+from PIL import Image  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BLOCKS = 4
+CHANNELS = 16
+BORDER = BLOCKS + 2
+MAX_SIDE = 1920
+VALIDATION_SLOT = 5
+SHAVE = 1
+SEED = 20261227
+EXTENSIONS = (".png", ".jpg", ".jpeg", ".webp")
+
+Image.MAX_IMAGE_PIXELS = None
+
+
+# ---------------------------------------------------------------------------------------------
+# Pictures
+
+def package_pictures():
+    """(group, path) of every wallpaper picture, screenshots left out."""
+    pictures = []
+    for package in WALLPAPERS:
+        files = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True,
+                               check=True).stdout.split("\n")
+        for path in files:
+            if not path.lower().endswith(EXTENSIONS) or "screenshot" in os.path.basename(path).lower():
+                continue
+            if not os.path.isfile(path):
+                continue
+            parts = path.split("/")
+            if "wallpapers" in parts and "contents" in parts:
+                group = parts[parts.index("contents") - 1]
+                variant = parts[parts.index("contents") + 1]
+            else:
+                group = os.path.splitext(os.path.basename(path))[0]
+                variant = ""
+            pictures.append((group, variant, path))
+    return pictures
+
+
+def choose_pictures():
+    """The largest picture of each group and variant; returns [(group, path)] sorted."""
+    best = {}
+    for group, variant, path in package_pictures():
+        with Image.open(path) as image:
+            area = image.size[0] * image.size[1]
+        key = (group, variant)
+        if key not in best or area > best[key][0] or (area == best[key][0] and path < best[key][1]):
+            best[key] = (area, path)
+    return sorted((group, path) for (group, _), (_, path) in best.items())
+
+
+def load_luma(path):
+    with Image.open(path) as image:
+        image = image.convert("RGB").convert("L")
+        width, height = image.size
+        if max(width, height) > MAX_SIDE:
+            ratio = MAX_SIDE / max(width, height)
+            image = image.resize((max(1, round(width * ratio)), max(1, round(height * ratio))), Image.BICUBIC)
+        width, height = image.size
+        # Sides divisible by every factor keep the low-resolution grid aligned.
+        image = image.crop((0, 0, width - width % 4, height - height % 4))
+        return np.asarray(image, dtype=np.uint8).copy()
+
+
+def load_dataset(cache_folder):
+    """Training and validation pictures, from the cache of decoded luma when it is there."""
+    chosen = choose_pictures()
+    groups = sorted({group for group, _ in chosen})
+    validation_groups = {group for index, group in enumerate(groups) if index % 10 == VALIDATION_SLOT}
+    cache = os.path.join(cache_folder, "luma_%d.npz" % MAX_SIDE)
+    names = ["%s|%s" % (group, path) for group, path in chosen]
+    pictures = None
+    if os.path.exists(cache):
+        stored = np.load(cache, allow_pickle=False)
+        if list(stored["names"]) == names:
+            pictures = [stored["picture_%d" % i] for i in range(len(names))]
+    if pictures is None:
+        pictures = [load_luma(path) for _, path in chosen]
+        os.makedirs(cache_folder, exist_ok=True)
+        arrays = {"picture_%d" % i: picture for i, picture in enumerate(pictures)}
+        np.savez(cache + ".part.npz", names=np.array(names), **arrays)
+        os.replace(cache + ".part.npz", cache)
+    training, validation = [], []
+    for (group, path), picture in zip(chosen, pictures):
+        (validation if group in validation_groups else training).append((group, path, picture))
+    return training, validation
+
+
+def reduce(picture, scale):
+    image = Image.fromarray(picture)
+    return np.asarray(image.resize((picture.shape[1] // scale, picture.shape[0] // scale), Image.BICUBIC),
+                      dtype=np.uint8).copy()
+
+
+def enlarge_bicubic(small, scale):
+    image = Image.fromarray(small)
+    return np.asarray(image.resize((small.shape[1] * scale, small.shape[0] * scale), Image.BICUBIC),
+                      dtype=np.uint8)
+
+
+def psnr(a, b, shave):
+    a = a[shave:-shave, shave:-shave].astype(np.float64)
+    b = b[shave:-shave, shave:-shave].astype(np.float64)
+    mse = np.mean((a - b) ** 2)
+    return 99.0 if mse == 0 else 10.0 * math.log10(255.0 ** 2 / mse)
+
+
+class PatchSampler:
+    """Aligned random patches of (input with border, target) with flips and quarter turns."""
+
+    def __init__(self, pairs, scale, size, seed):
+        self.pairs = pairs
+        self.scale = scale
+        self.size = size
+        self.rng = np.random.default_rng(seed)
+        areas = np.array([small.shape[0] * small.shape[1] for _, small in pairs], dtype=np.float64)
+        self.weights = areas / areas.sum()
+
+    def batch(self, count):
+        inside = self.size + 2 * BORDER
+        s = self.scale
+        inputs = np.empty((count, 1, inside, inside), dtype=np.float32)
+        targets = np.empty((count, 1, self.size * s, self.size * s), dtype=np.float32)
+        for n in range(count):
+            large, small = self.pairs[self.rng.choice(len(self.pairs), p=self.weights)]
+            y = int(self.rng.integers(0, small.shape[0] - inside + 1))
+            x = int(self.rng.integers(0, small.shape[1] - inside + 1))
+            patch = small[y:y + inside, x:x + inside]
+            target = large[(y + BORDER) * s:(y + BORDER + self.size) * s, (x + BORDER) * s:(x + BORDER + self.size) * s]
+            turns = int(self.rng.integers(0, 4))
+            flip = bool(self.rng.integers(0, 2))
+            patch, target = np.rot90(patch, turns), np.rot90(target, turns)
+            if flip:
+                patch, target = patch[:, ::-1], target[:, ::-1]
+            inputs[n, 0] = patch
+            targets[n, 0] = target
+        return torch.from_numpy(inputs / 255.0), torch.from_numpy(targets / 255.0)
+
+
+# ---------------------------------------------------------------------------------------------
+# Network
+
+SOBEL_X = [[1.0, 0.0, -1.0], [2.0, 0.0, -2.0], [1.0, 0.0, -1.0]]
+SOBEL_Y = [[1.0, 2.0, 1.0], [0.0, 0.0, 0.0], [-1.0, -2.0, -1.0]]
+LAPLACIAN = [[0.0, 1.0, 0.0], [1.0, -4.0, 1.0], [0.0, 1.0, 0.0]]
+
+
+class EdgeBlock(nn.Module):
+    """An edge-oriented convolution block, unpadded; Merged() gives its single 3x3 convolution."""
+
+    def __init__(self, inputs, outputs, expansion=2, identity=False):
+        super().__init__()
+        self.inputs, self.outputs = inputs, outputs
+        self.identity = identity and inputs == outputs
+        middle = inputs * expansion if inputs > 1 else outputs * expansion
+        self.plain = nn.Conv2d(inputs, outputs, 3)
+        self.expand = nn.Conv2d(inputs, middle, 1)
+        self.squeeze = nn.Conv2d(middle, outputs, 3)
+        self.edge_in = nn.ModuleList([nn.Conv2d(inputs, outputs, 1) for _ in range(3)])
+        self.edge_scale = nn.ParameterList([nn.Parameter(torch.randn(outputs) * 1e-3) for _ in range(3)])
+        self.edge_bias = nn.ParameterList([nn.Parameter(torch.zeros(outputs)) for _ in range(3)])
+        self.register_buffer("masks", torch.tensor([SOBEL_X, SOBEL_Y, LAPLACIAN]))
+
+    def merged(self):
+        weight = self.plain.weight
+        bias = self.plain.bias
+        # 1x1 then 3x3: the 3x3 kernels mixed through the 1x1 weights; the 1x1 bias passes the 3x3 sums.
+        a = self.expand.weight[:, :, 0, 0]
+        weight = weight + torch.einsum("omhw,mi->oihw", self.squeeze.weight, a)
+        bias = bias + self.squeeze.bias + torch.einsum("omhw,m->o", self.squeeze.weight, self.expand.bias)
+        for k in range(3):
+            mask = self.masks[k]
+            scale = self.edge_scale[k]
+            a = self.edge_in[k].weight[:, :, 0, 0]
+            weight = weight + (scale[:, None] * a)[:, :, None, None] * mask[None, None]
+            bias = bias + self.edge_bias[k] + scale * self.edge_in[k].bias * mask.sum()
+        if self.identity:
+            delta = torch.zeros_like(weight)
+            delta[torch.arange(self.outputs), torch.arange(self.outputs), 1, 1] = 1.0
+            weight = weight + delta
+        return weight, bias
+
+    def forward(self, x):
+        weight, bias = self.merged()
+        return F.conv2d(x, weight, bias)
+
+
+def cubic(x, a=-0.5):
+    x = abs(x)
+    if x < 1.0:
+        return (a + 2.0) * x ** 3 - (a + 3.0) * x ** 2 + 1.0
+    if x < 2.0:
+        return a * x ** 3 - 5.0 * a * x ** 2 + 8.0 * a * x - 4.0 * a
+    return 0.0
+
+
+def bicubic_skip_weights(scale):
+    """A (2 * BORDER + 1)^2 kernel per sub-pixel position holding that phase's bicubic weights."""
+    side = 2 * BORDER + 1
+    weights = np.zeros((scale * scale, 1, side, side), dtype=np.float64)
+    for dy in range(scale):
+        for dx in range(scale):
+            rows = []
+            for position in (dy, dx):
+                offset = (position + 0.5) / scale - 0.5
+                taps = np.array([cubic(m - offset) for m in range(-2, 3)])
+                rows.append(taps / taps.sum())
+            weights[dy * scale + dx, 0, BORDER - 2:BORDER + 3, BORDER - 2:BORDER + 3] = np.outer(rows[0], rows[1])
+    return torch.tensor(weights, dtype=torch.float32)
+
+
+class Upscaler(nn.Module):
+    def __init__(self, scale):
+        super().__init__()
+        self.scale = scale
+        blocks = [EdgeBlock(1, CHANNELS)]
+        blocks += [EdgeBlock(CHANNELS, CHANNELS, identity=True) for _ in range(BLOCKS)]
+        blocks.append(EdgeBlock(CHANNELS, scale * scale))
+        self.blocks = nn.ModuleList(blocks)
+        self.activations = nn.ModuleList([nn.PReLU(CHANNELS, init=0.25) for _ in range(BLOCKS + 1)])
+        self.skip = nn.Conv2d(1, scale * scale, 2 * BORDER + 1, bias=False)
+        # The skip stays bicubic: trained along, its many taps jitter with every step of the optimiser
+        # and blur what the blocks add.
+        self.skip.weight.requires_grad_(False)
+        with torch.no_grad():
+            self.skip.weight.copy_(bicubic_skip_weights(scale))
+            tail = self.blocks[-1]
+            for parameter in tail.parameters():
+                parameter.mul_(0.01)
+
+    def forward(self, x):
+        y = x
+        for block, activation in zip(self.blocks[:-1], self.activations):
+            y = activation(block(y))
+        return self.blocks[-1](y) + self.skip(x)
+
+    def plain(self):
+        """The re-parameterised network: one Conv per block, PReLU, and the skip Conv."""
+        return PlainUpscaler(self)
+
+
+class PlainUpscaler(nn.Module):
+    def __init__(self, trained):
+        super().__init__()
+        convolutions = []
+        with torch.no_grad():
+            for block in trained.blocks:
+                weight, bias = block.merged()
+                conv = nn.Conv2d(block.inputs, block.outputs, 3)
+                conv.weight.copy_(weight)
+                conv.bias.copy_(bias)
+                convolutions.append(conv)
+        self.convolutions = nn.ModuleList(convolutions)
+        self.activations = nn.ModuleList([nn.PReLU(CHANNELS) for _ in range(BLOCKS + 1)])
+        self.activations.load_state_dict(trained.activations.state_dict())
+        self.skip = nn.Conv2d(1, trained.scale * trained.scale, 2 * BORDER + 1, bias=False)
+        self.skip.load_state_dict(trained.skip.state_dict())
+
+    def forward(self, x):
+        y = x
+        for conv, activation in zip(self.convolutions[:-1], self.activations):
+            y = activation(conv(y))
+        return self.convolutions[-1](y) + self.skip(x)
+
+
+def depth_to_space(channels, scale):
+    n, phases, height, width = channels.shape
+    return channels.reshape(n, scale, scale, height, width).permute(0, 3, 1, 4, 2).reshape(
+        n, height * scale, width * scale)
+
+
+def upscale(model, small, scale, rows=256):
+    """The model's 8-bit enlargement of an 8-bit picture, padded and rounded as the program does."""
+    padded = np.pad(small, BORDER, mode="edge").astype(np.float32) / 255.0
+    height, width = small.shape
+    result = np.empty((height * scale, width * scale), dtype=np.uint8)
+    with torch.no_grad():
+        for top in range(0, height, rows):
+            count = min(rows, height - top)
+            band = torch.from_numpy(padded[top:top + count + 2 * BORDER][None, None].copy())
+            out = depth_to_space(model(band), scale)[0].numpy()
+            result[top * scale:(top + count) * scale] = np.clip(out * 255.0 + 0.5, 0, 255).astype(np.uint8)
+    return result
+
+
+def validate(model, validation_pairs, scale):
+    model.eval()
+    scores = []
+    for large, small in validation_pairs:
+        scores.append(psnr(upscale(model, small, scale), large, SHAVE * scale))
+    model.train()
+    return float(np.mean(scores)), scores
+
+
+def export(plain, scale, path, note):
+    plain.eval()
+    dummy = torch.rand(1, 1, 2 * BORDER + 24, 2 * BORDER + 40)
+    torch.onnx.export(plain, dummy, path, input_names=["input"], output_names=["output"],
+                      dynamic_axes={"input": {0: "batch", 2: "padded_height", 3: "padded_width"},
+                                    "output": {0: "batch", 2: "height", 3: "width"}},
+                      opset_version=11, do_constant_folding=True)
+    import onnx
+    model = onnx.load(path)
+    model.doc_string = note
+    model.producer_name = "train_ecbsr"
+    kinds = sorted({node.op_type for node in model.graph.node})
+    if not set(kinds) <= {"Conv", "PRelu", "Add"}:
+        raise RuntimeError("The exported model holds other nodes: %s" % kinds)
+    onnx.checker.check_model(model)
+    onnx.save(model, path)
+    return kinds
+
+
+def main():
+    global BLOCKS, CHANNELS, BORDER
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--scale", type=int, choices=(2, 4), required=True)
+    parser.add_argument("--blocks", type=int, default=0, help="body blocks; 2 for 2x, 4 for 4x")
+    parser.add_argument("--channels", type=int, default=0, help="features per block; 8 for 2x, 16 for 4x")
+    parser.add_argument("--iterations", type=int, default=0, help="12000 for 2x, 30000 for 4x")
+    parser.add_argument("--epoch", type=int, default=1000, help="iterations between validations")
+    parser.add_argument("--batch", type=int, default=64)
+    parser.add_argument("--patch", type=int, default=0, help="output patch side in input pixels")
+    parser.add_argument("--rate", type=float, default=5e-4)
+    parser.add_argument("--threads", type=int, default=3)
+    parser.add_argument("--validation-limit", type=int, default=0, help="validate on the first N pictures only")
+    parser.add_argument("--cache", default=os.path.expanduser("~/.cache/mediaostrel-ecbsr"))
+    parser.add_argument("--output", default=os.path.join(ROOT, "resources", "AI", "Upscaling"))
+    parser.add_argument("--log", default="")
+    arguments = parser.parse_args()
+
+    scale = arguments.scale
+    BLOCKS = arguments.blocks or (2 if scale == 2 else 4)
+    CHANNELS = arguments.channels or (8 if scale == 2 else 16)
+    BORDER = BLOCKS + 2
+    patch = arguments.patch or (48 if scale == 2 else 32)
+    arguments.iterations = arguments.iterations or (12000 if scale == 2 else 30000)
+    torch.set_num_threads(arguments.threads)
+    torch.manual_seed(SEED + scale)
+    torch.use_deterministic_algorithms(True)
+    log_path = arguments.log or os.path.join(ROOT, "tools", "models", "train_ecbsr_x%d.log" % scale)
+    log_file = open(log_path, "w")
+
+    def log(text):
+        print(text, flush=True)
+        log_file.write(text + "\n")
+        log_file.flush()
+
+    started = time.time()
+    training, validation = load_dataset(arguments.cache)
+    if arguments.validation_limit:
+        validation = validation[:arguments.validation_limit]
+    log("x%d ECBSR M%d C%d, border %d, PReLU; %d training and %d validation pictures (longer side <= %d)" % (
+        scale, BLOCKS, CHANNELS, BORDER, len(training), len(validation), MAX_SIDE))
+    for group, path, picture in validation:
+        log("  validation: %s %dx%d" % (path, picture.shape[1], picture.shape[0]))
+    training_pairs = [(picture, reduce(picture, scale)) for _, _, picture in training]
+    validation_pairs = [(picture, reduce(picture, scale)) for _, _, picture in validation]
+    bicubic = [psnr(enlarge_bicubic(small, scale), large, SHAVE * scale) for large, small in validation_pairs]
+    bicubic_mean = float(np.mean(bicubic))
+    log("iterations %d, batch %d, patch %d (input %d), Adam %.g with cosine decay, L1; data ready in %.0f s" % (
+        arguments.iterations, arguments.batch, patch, patch + 2 * BORDER, arguments.rate, time.time() - started))
+
+    model = Upscaler(scale)
+    sampler = PatchSampler(training_pairs, scale, patch, SEED + 100 * scale)
+    optimiser = torch.optim.Adam([p for p in model.parameters() if p.requires_grad], lr=arguments.rate)
+    schedule = torch.optim.lr_scheduler.LambdaLR(
+        optimiser, lambda i: 0.02 + 0.98 * 0.5 * (1.0 + math.cos(math.pi * min(i, arguments.iterations) /
+                                                                   arguments.iterations)))
+    mean, _ = validate(model, validation_pairs, scale)
+    log("epoch 0: validation PSNR model %.3f dB, bicubic %.3f dB, gain %+.3f dB" % (mean, bicubic_mean,
+                                                                                    mean - bicubic_mean))
+    training_started = time.time()
+    running = 0.0
+    for iteration in range(1, arguments.iterations + 1):
+        inputs, targets = sampler.batch(arguments.batch)
+        output = depth_to_space(model(inputs), scale)[:, None]
+        loss = F.l1_loss(output, targets)
+        optimiser.zero_grad()
+        loss.backward()
+        optimiser.step()
+        schedule.step()
+        running += loss.item()
+        if iteration % arguments.epoch == 0 or iteration == arguments.iterations:
+            count = arguments.epoch if iteration % arguments.epoch == 0 else iteration % arguments.epoch
+            mean, _ = validate(model, validation_pairs, scale)
+            log("epoch %d (iteration %d, %.0f s): loss %.5f, validation PSNR model %.3f dB, bicubic %.3f dB, "
+                "gain %+.3f dB" % ((iteration + arguments.epoch - 1) // arguments.epoch, iteration,
+                                   time.time() - training_started, running / count, mean, bicubic_mean,
+                                   mean - bicubic_mean))
+            running = 0.0
+
+    torch.save(model.state_dict(), os.path.join(arguments.cache, "trained_x%d.pt" % scale))
+    plain = model.plain()
+    probe = torch.rand(1, 1, 2 * BORDER + 33, 2 * BORDER + 47)
+    with torch.no_grad():
+        difference = (plain(probe) - model(probe)).abs().max().item()
+    if difference > 1e-4:
+        raise RuntimeError("The re-parameterised network differs from the trained one by %g" % difference)
+    mean, scores = validate(plain, validation_pairs, scale)
+    for (group, path, _), score, reference in zip(validation, scores, bicubic):
+        log("  %s: model %.3f dB, bicubic %.3f dB" % (group, score, reference))
+    log("final x%d: validation PSNR model %.3f dB, bicubic %.3f dB, gain %+.3f dB; training %.1f min" % (
+        scale, mean, bicubic_mean, mean - bicubic_mean, (time.time() - training_started) / 60.0))
+
+    os.makedirs(arguments.output, exist_ok=True)
+    path = os.path.join(arguments.output, "ecbsr_x%d.onnx" % scale)
+    note = ("Luma x%d upscaler, ECBSR M%d C%d re-parameterised to plain 3x3 convolutions with PReLU and a "
+            "learnt skip convolution; input padded by %d pixels; output %d sub-pixel channels; validation "
+            "gain over bicubic %+.2f dB." % (scale, BLOCKS, CHANNELS, BORDER, scale * scale, mean - bicubic_mean))
+    kinds = export(plain, scale, path, note)
+    log("wrote %s (%d bytes; nodes %s)" % (os.path.relpath(path, ROOT), os.path.getsize(path), ", ".join(kinds)))
+
+
+if __name__ == "__main__":
+    main()

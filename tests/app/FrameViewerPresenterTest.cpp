@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Zelmar::Ostrel;
@@ -100,5 +102,49 @@ TEST_F(FrameViewerPresenterTest, TheViewerShowsOnlyAPictureAlwaysAtItsOwnSize)
     viewer->Show();
     EXPECT_FALSE(viewer->isVisible());
 }
+
+// The picture is a window of its own: whatever takes the timeline out of sight takes it along,
+// and it does not come back over a hidden timeline.
+struct HidingCase {
+    const char* name;
+    std::function<void(QWidget& window, QWidget& timeline)> hide;
+    std::function<void(QWidget& window, QWidget& timeline)> prepare = nullptr;
+};
+
+class FrameViewerHiding : public FrameViewerPresenterTest, public ::testing::WithParamInterface<HidingCase> { };
+
+TEST_P(FrameViewerHiding, ThePictureGoesWithTheTimeline)
+{
+    if (GetParam().prepare) {
+        GetParam().prepare(host, *timeline);
+    }
+    QImage frame(160, 90, QImage::Format_RGB32);
+    frame.fill(Qt::blue);
+    presenter.ShowFrame(frame);
+    viewer->Show();
+    ASSERT_TRUE(viewer->isVisible());
+
+    GetParam().hide(host, *timeline);
+    EXPECT_FALSE(viewer->isVisible());
+    viewer->Show();
+    EXPECT_FALSE(viewer->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrameViewerHiding,
+    ::testing::Values(HidingCase { "WindowHidden", [](QWidget& window, QWidget&) { window.hide(); } },
+        HidingCase { "WindowClosed", [](QWidget& window, QWidget&) { window.close(); } },
+        HidingCase { "TimelineHidden", [](QWidget&, QWidget& timeline) { timeline.hide(); } },
+        HidingCase { "ParentOfTheTimelineHidden",
+            [](QWidget& window, QWidget&) { window.findChild<QWidget*>("strip")->hide(); },
+            [](QWidget& window, QWidget& timeline) {
+                auto* strip = new QWidget(&window);
+                strip->setObjectName("strip");
+                strip->setGeometry(0, 0, 800, 200);
+                timeline.setParent(strip);
+                timeline.setGeometry(100, 150, 600, 30);
+                strip->show();
+                timeline.show();
+            } }),
+    [](const ::testing::TestParamInfo<HidingCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -622,7 +622,9 @@ TEST_F(MainWindowConversionTest, AddedFilesAreListedAnalysedAndAFileThatCannotBe
     const int broken = List()->index(1).data(StatusRole).toInt();
     EXPECT_TRUE(broken == DataItemStatusDamaged || broken == DataItemStatusCannotOpen) << broken;
     EXPECT_FALSE(List()->index(1).data(ErrorMessageRole).toString().isEmpty());
-    EXPECT_TRUE(ui.start->isEnabled());
+    // The window hears of the analysed list through the GUI thread's queue, which a busy machine
+    // may deliver a little after the core's own status.
+    EXPECT_TRUE(PumpUntil([&] { return ui.start->isEnabled(); }));
 }
 
 TEST_F(MainWindowConversionTest, FilesOfTheCommandLineArriveOnceTheWindowIsShown)

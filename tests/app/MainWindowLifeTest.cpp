@@ -374,7 +374,9 @@ TEST(MainWindowLanguageTest, ALanguageChangeRetranslatesTheMenusAndTheDragArea)
     const QStringList trayTexts = [&] {
         QStringList texts;
         for (QAction* action : form.GetTrayMenu()->actions()) {
-            texts << action->text();
+            if (action->isVisible()) {
+                texts << action->text();
+            }
         }
         return texts;
     }();

@@ -15,6 +15,12 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cstdlib>
 
 #include <stdexcept>
 #include <string>
@@ -120,6 +126,58 @@ TEST_F(StartupInitialization, StoredThemeWinsOverDark)
     InitializeLookAndFeelManager(context, customization);
     EXPECT_EQ(context.GetLookAndFeel()->GetCurrentTheme(), "Light");
 }
+
+// Each theme draws a check box's square so that it stands out from the window, and a mark in it
+// once checked.
+class ThemeCheckBox : public StartupInitialization, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override { qApp->setStyleSheet(previousSheet); }
+    QString previousSheet = qApp->styleSheet();
+};
+
+QImage IndicatorOf(QCheckBox& box)
+{
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    return box.grab().toImage().copy(indicator);
+}
+
+TEST_P(ThemeCheckBox, TheSquareStandsOutAndTheCheckedOneCarriesAMark)
+{
+    MakeSettings();
+    context.GetProductSettingsManager()->SetString("ThemeName", GetParam());
+    InitializeLookAndFeelManager(context, customization);
+    ASSERT_EQ(context.GetLookAndFeel()->GetCurrentTheme(), GetParam());
+
+    QWidget window;
+    auto* box = new QCheckBox(QStringLiteral("Apply to all files"), &window);
+    window.resize(200, 40);
+    window.show();
+    const QColor background = window.grab().toImage().pixelColor(190, 35);
+
+    const QImage unchecked = IndicatorOf(*box);
+    ASSERT_FALSE(unchecked.isNull());
+    int outline = 0;
+    for (int y = 0; y < unchecked.height(); ++y) {
+        for (int x = 0; x < unchecked.width(); ++x) {
+            outline += std::abs(unchecked.pixelColor(x, y).lightness() - background.lightness()) > 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(outline, unchecked.width()) << "the unchecked square hardly shows";
+
+    box->setChecked(true);
+    const QImage checked = IndicatorOf(*box);
+    int mark = 0;
+    for (int y = 0; y < checked.height(); ++y) {
+        for (int x = 0; x < checked.width(); ++x) {
+            mark += checked.pixelColor(x, y).lightness() > 220 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(mark, 3) << "no light mark in the checked square";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeCheckBox, ::testing::Values("Dark", "Light"));
 
 TEST_F(StartupInitialization, LookAndFeelNeedsTheProductSettings)
 {

@@ -97,12 +97,13 @@ public:
     std::vector<QString> sounds;
     std::vector<ioPath> folders;
     int shutdowns = 0;
+    int hibernations = 0;
 
 protected:
     void PlaySound(const QString& resource) override { sounds.push_back(resource); }
     void ExploreFolder(const ioPath& folder, const std::vector<ioPath>&) override { folders.push_back(folder); }
     void TurnOffSystem() override { ++shutdowns; }
-    void HibernateSystem() override { }
+    void HibernateSystem() override { ++hibernations; }
 };
 
 Zelmar::Test::MediaFixture& Fixture()
@@ -221,6 +222,50 @@ TEST_F(TranscoderMediatorTest, SuccessfulBatchOpensItsFolderOnceAndRunsTheWhenCo
     EXPECT_EQ(mediator.folders, std::vector<ioPath> { ioPath(output.path().toStdString()) });
     EXPECT_EQ(mediator.shutdowns, 1);
 }
+
+struct WhenCompleteEnding {
+    const char* name;
+    int mode;
+    enum { Succeeds, Fails, IsStopped } ending;
+    int shutdowns;
+    int hibernations;
+};
+
+class WhenCompleteEndingTest : public TranscoderMediatorTest,
+                               public ::testing::WithParamInterface<WhenCompleteEnding> { };
+
+// The machine goes off only after a batch that really ended well: never over a failure the user
+// should see, never after a stop.
+TEST_P(WhenCompleteEndingTest, TheSystemActionRunsOnlyAfterASuccessfulEnd)
+{
+    const WhenCompleteEnding& c = GetParam();
+    auto made = MakeMediator();
+    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    if (c.ending == WhenCompleteEnding::Fails) {
+        AddDamaged();
+    }
+    emit window.WhenCompleteModeChanged(c.mode);
+    emit window.ConvertStartClicked();
+    if (c.ending == WhenCompleteEnding::IsStopped) {
+        ASSERT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() == DataItemStatusConverting; }, 20000));
+        emit window.ConvertStopClicked();
+        ASSERT_TRUE(PumpUntil([&] { return aborts == 1; }, 20000));
+    } else {
+        ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 120000));
+    }
+    Pump();
+    EXPECT_EQ(made->shutdowns, c.shutdowns);
+    EXPECT_EQ(made->hibernations, c.hibernations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WhenCompleteEndingTest,
+    ::testing::Values(WhenCompleteEnding { "HibernateAfterSuccess", TranscoderMediator::Hibernate,
+                          WhenCompleteEnding::Succeeds, 0, 1 },
+        WhenCompleteEnding { "ShutDownAfterAFailure", TranscoderMediator::ShutDown, WhenCompleteEnding::Fails, 0, 0 },
+        WhenCompleteEnding { "HibernateAfterAFailure", TranscoderMediator::Hibernate, WhenCompleteEnding::Fails, 0, 0 },
+        WhenCompleteEnding { "ShutDownAfterAStop", TranscoderMediator::ShutDown, WhenCompleteEnding::IsStopped, 0, 0 },
+        WhenCompleteEnding { "NothingAfterSuccess", TranscoderMediator::DoNothing, WhenCompleteEnding::Succeeds, 0, 0 }),
+    [](const ::testing::TestParamInfo<WhenCompleteEnding>& info) { return std::string(info.param.name); });
 
 TEST_F(TranscoderMediatorTest, StopMidBatchLeavesNoPartialFile)
 {

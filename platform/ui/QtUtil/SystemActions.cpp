@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QTimer>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
@@ -62,7 +63,35 @@ bool HibernateSystem()
     return Details::CallLoginManager(QDBusConnection::systemBus(), QStringLiteral("Hibernate"));
 }
 
+void QueryCanTurnOffSystem(std::function<void(bool)> answer)
+{
+    Details::QueryLoginManager(QDBusConnection::systemBus(), QStringLiteral("CanPowerOff"), std::move(answer));
+}
+
+void QueryCanHibernateSystem(std::function<void(bool)> answer)
+{
+    Details::QueryLoginManager(QDBusConnection::systemBus(), QStringLiteral("CanHibernate"), std::move(answer));
+}
+
 namespace Details {
+
+void QueryLoginManager(const QDBusConnection& systemBus, const QString& method, std::function<void(bool)> answer)
+{
+    if (!systemBus.isConnected()) {
+        QTimer::singleShot(0, [answer] { answer(false); });
+        return;
+    }
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(kLoginService),
+        QString::fromLatin1(kLoginPath), QString::fromLatin1(kLoginManager), method);
+    auto* watcher = new QDBusPendingCallWatcher(systemBus.asyncCall(message, kLoginTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [answer](QDBusPendingCallWatcher* call) {
+        const QDBusMessage reply = call->reply();
+        const bool yes = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            && reply.arguments().first().toString() == QLatin1String("yes");
+        call->deleteLater();
+        answer(yes);
+    });
+}
 
 void ExploreFileOn(const QDBusConnection& sessionBus, const QString& folder, const QStringList& files)
 {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QDBusConnection;
@@ -21,12 +22,18 @@ void ExploreFile(const ioPath& path);
 // there or logind refuses (no permission, not supported).
 bool TurnOffSystem();
 bool HibernateSystem();
+// Asks logind, without waiting, whether this session may power off or hibernate without a
+// password; answer runs later on the calling thread's loop, false without a system bus.
+void QueryCanTurnOffSystem(std::function<void(bool)> answer);
+void QueryCanHibernateSystem(std::function<void(bool)> answer);
 
 namespace Details {
 
 // What the functions above do, on a given bus.
 void ExploreFileOn(const QDBusConnection& sessionBus, const QString& folder, const QStringList& files);
 bool CallLoginManager(const QDBusConnection& systemBus, const QString& method);
+// method is "CanPowerOff" or "CanHibernate"; only "yes" counts.
+void QueryLoginManager(const QDBusConnection& systemBus, const QString& method, std::function<void(bool)> answer);
 
 } // namespace Details
 

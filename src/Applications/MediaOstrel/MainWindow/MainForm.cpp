@@ -3,10 +3,13 @@
 #include "FileList/FilePreloadingController.h"
 #include "FileList/FilePreloadingWidget.h"
 #include "FileList/ItemListHeader.h"
+#include "FileList/ToolTipWidget.h"
 #include "IPC/FileStorageHolder.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainFormSignals.h"
+#include "MainWindow/OnboardingTooltips.h"
+#include "MainWindow/TaskbarProgress.h"
 #include "FileList/MediaFileListRoles.h"
 #include "media/OstrelCore/DataItem.h"
 #include "Statistics/MainWindowStatistics.h"
@@ -34,6 +37,8 @@
 #include "ui/GuiToolkit/StylizedButton.h"
 #include "ui/QtControls/StandardDialogs.h"
 #include "ui/QtUtil/AlertBox.h"
+#include "ui/QtUtil/SystemActions.h"
+#include "base/OsUtil/ThreadPriority.h"
 #include "ui/QtUtil/TimeFormatting.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -46,6 +51,7 @@
 #include <QItemSelectionModel>
 #include <QListWidgetItem>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
@@ -205,26 +211,13 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     connect(m_ui->presetSettingsButton, &QPushButton::clicked, this, &MainForm::ConfigurePresetClicked);
     connect(m_ui->fileLoadingWidget, &Ostrel::FilePreloadingWidget::Canceled, this, &MainForm::FilesLoadingCanceled);
     connect(m_ui->helpButton, &QToolButton::clicked, this, &MainForm::OnHelpButtonClicked);
-    connect(m_addMediaMenu, &QMenu::aboutToShow, this, [this] {
-        // The entries follow the window's enabled actions, which the status keeps current.
-        m_addMediaMenu->clear();
-        m_addMediaMenu->addAction(m_ui->actionAdd_Video);
-        m_addMediaMenu->addAction(m_ui->actionAdd_Audio);
-        m_addMediaMenu->addAction(m_ui->actionAdd_Image);
-        // Files that the user's other programs left in the shared storage, offered only when
-        // there are some.
-        const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage();
-        if (storage && storage->HasFiles()) {
-            m_addMediaMenu->addSeparator();
-            QAction* library = m_addMediaMenu->addAction(
-                QCoreApplication::translate("MainFormClass", "Add files from the library"), this,
-                &MainForm::OnAddFilesStorageClicked);
-            library->setObjectName(QStringLiteral("addFilesStorageAction"));
-            m_addMediaMenu->addSeparator();
-        }
-        m_addMediaMenu->addAction(m_ui->actionAdd_Folder);
-        m_addMediaMenu->addAction(m_ui->actionAdd_DVD);
+    connect(m_addMediaMenu, &QMenu::aboutToShow, this, &MainForm::InitAddMediaMenu);
+    connect(m_settingsMenu, &QMenu::aboutToShow, this, [this] {
+        Ostrel::MainWindowStatistics::GetInstance().SetSettingsClicked();
+        InitSettingsMenu();
     });
+    connect(m_ui->menuFile, &QMenu::aboutToShow, this, &MainForm::PrepareMenuToShow);
+    connect(m_ui->menuEdit, &QMenu::aboutToShow, this, &MainForm::PrepareMenuToShow);
 
     m_localesMenu->setObjectName(QStringLiteral("m_localesMenu"));
     m_localesMenu->menuAction()->setObjectName(QStringLiteral("m_localesMenuAction"));
@@ -235,15 +228,24 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     for (QMenu* menu : { m_addMediaMenu, m_settingsMenu, m_localesMenu, m_shareMenu }) {
         GUI::RoundWidgetCorners(menu);
     }
-    // The after-conversion button offers the when-complete choices.
-    m_afterConversionMenu->addAction(m_ui->actionDoNothing);
-    m_afterConversionMenu->addAction(m_ui->actionShutDown);
-    m_afterConversionMenu->addAction(m_ui->actionDoHybernate);
-    m_ui->onFinishedConvertationMenu->setMenu(m_afterConversionMenu);
-    // The preferences dialog and the update check are not offered until they exist.
-    m_settingsMenu->addMenu(m_localesMenu);
-    m_settingsMenu->addSeparator();
-    m_settingsMenu->addAction(m_ui->actionAbout);
+    GUI::RoundWidgetCorners(m_afterConversionMenu);
+    if (App::Application* application = App::Application::Instance()) {
+        m_linksManager = application->GetLinksManager();
+    }
+    InitSettingsMenu();
+    // Shut down and hibernate are offered where logind allows them to this session; asked
+    // without waiting, the menus follow the answers.
+    QPointer<MainForm> self(this);
+    Util::QueryCanTurnOffSystem([self](bool allowed) {
+        if (self) {
+            self->SetSystemActionsAvailable(allowed, self->m_canHibernate);
+        }
+    });
+    Util::QueryCanHibernateSystem([self](bool allowed) {
+        if (self) {
+            self->SetSystemActionsAvailable(self->m_canTurnOff, allowed);
+        }
+    });
     connect(m_ui->actionCheck_For_Updates, &QAction::triggered, this, &MainForm::CheckForUpdatesRequested);
     connect(m_ui->actionAbout, &QAction::triggered, this, [this] {
         QMessageBox::about(this, tr("About %1").arg(windowTitle()),
@@ -253,6 +255,8 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     InitAddDestinationButton();
     UpdateDragFilesAreaText();
     InitTrayMenu();
+    m_taskbarProgress = std::make_unique<TaskbarProgress>();
+    InitHints();
 
     for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->settingsButton, m_ui->addMediaButton,
              m_ui->shareButton, m_ui->helpButton, m_ui->aiFeatureButton, m_ui->zelmarIdButton }) {
@@ -385,6 +389,7 @@ void MainForm::InitActions()
 
 void MainForm::SetWhenCompleteAction(int mode)
 {
+    m_whenCompleteMode = mode;
     m_ui->actionDoNothing->setChecked(mode == 0);
     m_ui->actionShutDown->setChecked(mode == 1);
     m_ui->actionDoHybernate->setChecked(mode == 2);
@@ -513,6 +518,9 @@ void MainForm::AddFiles(const QStringList& paths)
         emit AddItem(files.front());
     } else if (files.size() > 1) {
         emit AddListItems(files, commonPath);
+    }
+    if (!files.empty() && m_onboarding) {
+        m_onboarding->OnItemAdded();
     }
 }
 
@@ -709,6 +717,11 @@ bool MainForm::AskCloseAction(int& action)
 void MainForm::OnConvertStartClicked()
 {
     ResetRunControls();
+    // The background hint is considered anew for every batch.
+    m_backgroundTooltipTimer.start();
+    if (m_onboarding) {
+        m_onboarding->OnConvertStarted();
+    }
     emit ConvertStartClicked();
     if (!BoolSetting(Settings::isWasStartedConvert, Settings::isWasStartedConvertDefault)) {
         SetBoolSetting(Settings::isWasStartedConvert, true);
@@ -808,10 +821,6 @@ void MainForm::OnJoin(bool join)
     emit JoinToggled(join);
 }
 
-void MainForm::OnUpdateJoinState(bool joinPossible, bool)
-{
-    m_ui->joinCheckBox->setEnabled(joinPossible && !m_interfaceBlocked);
-}
 
 void MainForm::OnFileInfoClickedInMenu()
 {
@@ -825,7 +834,9 @@ void MainForm::OnFileInfoClickedInMenu()
 void MainForm::SetCurrentItemUid(uint32_t uid)
 {
     m_currentItemUid = uid;
-    UpdateItemActions();
+    // The menu bar is hidden, so its menus never prepare the tools: their shortcuts follow the
+    // current item from here.
+    PrepareMenuToShow();
 }
 
 void MainForm::ClearCurrentItemUid(uint32_t uid)
@@ -954,6 +965,16 @@ void MainForm::OnDestinationDirectoryChanged(QString path, bool destinationTheSa
 void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
 {
     emit CurrentPresetChanged(item);
+    // Only a preset the user changed leads the guide on; the browser announces the same one
+    // again when it refills (a language change, say).
+    const QString presetId = item ? item->data(PresetsWidget::PresetIdRole).toString() : QString();
+    if (m_onboarding && !presetId.isEmpty() && presetId != m_guidePresetId) {
+        const bool first = m_guidePresetId.isEmpty();
+        m_guidePresetId = presetId;
+        if (!first) {
+            m_onboarding->ShowConvertOnboardingTooltip();
+        }
+    }
 }
 
 void MainForm::OnDevicesChanged()
@@ -1013,6 +1034,18 @@ void MainForm::OnTranscoderModelStatusChanged(unsigned int flags)
         }
     }
     emit BlockInterfaceSignal(m_interfaceBlocked);
+    UpdateTaskbar();
+    if (!(flags & StatusConverting)) {
+        // A hint about the running batch must not come after it.
+        m_backgroundTooltipTimer.stop();
+    } else if (m_joinTooltip) {
+        // Merging is chosen before a batch, not while it runs.
+        m_joinTooltip->hide();
+    }
+    if (m_onboarding && (flags & StatusCanConvert) && !(flags & StatusConverting)) {
+        // Files that can be converted are there: the guide points at the formats next.
+        m_onboarding->ShowChooseFormatOnboardingTooltip();
+    }
     setCursor((flags & StatusBusy) ? Qt::BusyCursor : Qt::ArrowCursor);
     m_ui->presetsPanel->SelectCurrentPreset();
     if (wasBlocked && !m_interfaceBlocked && !m_filesAfterBatch.isEmpty()) {
@@ -1094,6 +1127,7 @@ void MainForm::OnChangeTotalProgress(Zelmar::Progress progress)
     m_ui->progressBar->setToolTip(m_progressText);
     m_progress = progress;
     UpdateTrayIcon(progress.percent);
+    UpdateTaskbar();
 }
 
 QPixmap MainForm::MakeTrayPixmap(const QPixmap& icon, int percent)
@@ -1131,6 +1165,9 @@ void MainForm::UpdateTrayIcon(int percent)
 void MainForm::OnWatchFolderEnabled(bool enabled)
 {
     m_watchFolderMode = enabled;
+    if (m_watchFolderTrayAction) {
+        m_watchFolderTrayAction->setVisible(enabled);
+    }
     if (!enabled) {
         return;
     }
@@ -1147,27 +1184,13 @@ void MainForm::OnWatchFolderEnabled(bool enabled)
     }
     UpdateTrayIcon(m_progress.percent);
     hide();
+    SetIdlePriority(true);
     UpdateTrayIcon(0);
-}
-
-void MainForm::InitTrayMenu()
-{
-    delete m_trayMenu;
-    m_trayMenu = new QMenu(this);
-    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
-    QAction* show = m_trayMenu->addAction(tr("Show %1").arg(ApplicationTitle()));
-    show->setObjectName(QStringLiteral("showTrayAction"));
-    connect(show, &QAction::triggered, this, &MainForm::RestoreFromTray);
-    QAction* exit = m_trayMenu->addAction(tr("Exit"));
-    exit->setObjectName(QStringLiteral("exitTrayAction"));
-    // Closing goes through the quit question, as the window's close button does.
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-    GUI::RoundWidgetCorners(m_trayMenu);
-    m_trayIcon.setContextMenu(m_trayMenu);
 }
 
 void MainForm::OnMinimizeToTray()
 {
+    m_backgroundTooltipTimer.stop();
     // Without a tray to come back from, the window goes to the task bar instead.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         showMinimized();
@@ -1176,15 +1199,42 @@ void MainForm::OnMinimizeToTray()
     m_trayIcon.show();
     UpdateTrayIcon(m_progress.percent);
     hide();
+    // A batch running in the background takes processor time only when nothing else wants it.
+    SetIdlePriority(true);
+}
+
+void MainForm::RestoreAfterMinimize(bool showNormal)
+{
+    if (showNormal) {
+        this->showNormal();
+        raise();
+        activateWindow();
+        UpdateTaskbar();
+    } else {
+        showMinimized();
+    }
+    emit RestoredFromTray();
 }
 
 void MainForm::RestoreFromTray()
 {
-    showNormal();
-    raise();
-    activateWindow();
-    m_trayIcon.hide();
-    emit RestoredFromTray();
+    RestoreAfterMinimize(true);
+    QTimer::singleShot(0, &m_trayIcon, &QSystemTrayIcon::hide);
+    SetIdlePriority(false);
+}
+
+void MainForm::SetIdlePriority(bool idle)
+{
+    Util::SetBackgroundPriority(idle);
+}
+
+void MainForm::UpdateTaskbar()
+{
+    if (m_interfaceBlocked) {
+        m_taskbarProgress->SetProgress(m_progress.percent);
+    } else {
+        m_taskbarProgress->Clear();
+    }
 }
 
 void MainForm::OnTrayiconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -1293,14 +1343,6 @@ QAbstractItemView* MainForm::GetFileListView() const
 PresetsWidget* MainForm::GetPresetsPanel() const
 {
     return m_ui->presetsPanel;
-}
-
-void MainForm::SetShareWidgets(const QList<QWidget*>& widgets)
-{
-    m_shareMenu->clear();
-    m_shareWidgets = widgets;
-    // The share menu that shows them is not built yet.
-    m_ui->shareButton->hide();
 }
 
 GUI::ButtonWithMenu* MainForm::GetDirectoryButton()
@@ -1465,10 +1507,20 @@ void MainForm::closeEvent(QCloseEvent* event)
 void MainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // However the window came back (the tray, the end of a batch, the watch folder's restore),
+    // someone is looking again: the work is no longer only in the background.
+    if (Util::IsBackgroundPriority()) {
+        SetIdlePriority(false);
+    }
     if (m_firstShowPending) {
         m_firstShowPending = false;
         // After the show has been handled, so the window is on screen before the files arrive.
         QTimer::singleShot(0, this, &MainForm::FirstShow);
+    }
+    if (App::Application* application = App::Application::Instance()) {
+        if (auto customization = application->GetCustomizationManager()) {
+            customization->UpdateControls(this);
+        }
     }
 }
 
@@ -1483,6 +1535,8 @@ void MainForm::changeEvent(QEvent* event)
         m_progressText = tr("%1%").arg(m_progress.percent, 0, 10, QLatin1Char(' '));
         m_ui->progressBar->setToolTip(m_progressText);
         InitTrayMenu();
+        RebuildSettingsMenuWhenClosed();
+        RetranslateHints();
         UpdateTrayIcon(m_progress.percent);
     }
     if (event->type() == QEvent::WindowStateChange && m_ui) {

@@ -6,6 +6,7 @@
 #include "ui/QtControls/DragDropEventFilter.h"
 #include "ui/QtControls/IDragDropEventFilterObserver.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QModelIndex>
@@ -19,7 +20,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 class QAbstractItemView;
@@ -35,10 +38,14 @@ namespace Zelmar {
 
 class IMainWindowSignals;
 class ItemListHeader;
+class OnboardingTooltips;
+class TaskbarProgress;
+class ToolTipWidget;
 class PresetsWidget;
 class TranscoderModel;
 namespace App {
 class IApplicationRegistryProvider;
+class ILinksManager;
 class ISettingsManager;
 } // namespace App
 namespace Ostrel {
@@ -113,6 +120,43 @@ public:
     // item is selected. The caller owns the menu.
     QMenu* CreateContextMenu(const QModelIndex& index);
     QMenu* GetTrayMenu() const { return m_trayMenu; }
+
+    // ---- menus ----
+    // The settings menu and the when-complete menu of the bottom panel, built from the current
+    // state (when-complete mode, language, what the links lead to).
+    void InitSettingsMenu();
+    // The when-complete choices added to menu, checked from the current mode.
+    void InitAfterConversionMenu(QMenu* menu);
+    void FillDvdMenu(QMenu* menu);
+    // The stored DVD folder when it still exists, else an empty path.
+    ioPath GetLastDVDDirectory() const;
+    // Enables the editor tools for the current item and connects them once.
+    void UpdateToolActions(std::map<std::string, QAction*>& actions);
+    // The tool actions of the Edit menu by the effect id of the tool they open.
+    std::map<std::string, QAction*> ToolActions() const;
+    // What the application does when a batch ends: 0 nothing, 1 shut down, 2 hibernate.
+    int GetWhenCompleteMode() const;
+    // The settings the window reads and writes (stored folders, hints); the application's unless set.
+    void SetSettingsManager(std::shared_ptr<App::ISettingsManager> settings);
+    // Links of the menus (help, homepage, social networks); the application's unless set.
+    void SetLinksManager(std::shared_ptr<App::ILinksManager> links);
+    // Whether logind lets this session power off and hibernate; the when-complete menus offer
+    // only what it allows.
+    void SetSystemActionsAvailable(bool turnOff, bool hibernate);
+    // A menu icon: the pixmaps "<prefix>/<name>_<state>.png" for normal, hovered and disabled
+    // where the resources hold them, else the desktop theme's icon for that entry.
+    static QIcon MakeMenuIcon(const QString& prefix, const QString& name);
+    static void AddIconState(const QString& prefix, const QString& name, QIcon& icon, const QString& state,
+        QIcon::Mode mode, bool force);
+
+    // ---- hints ----
+    ToolTipWidget* GetJoinTooltip() const { return m_joinTooltip; }
+    ToolTipWidget* GetBackgroundModeTooltip() const { return m_backgroundModeTooltip; }
+    QTimer& GetBackgroundTooltipTimer() { return m_backgroundTooltipTimer; }
+    // One tick of the background hint's timer.
+    void AvailabilityBackgroundModeToolTipT();
+    TaskbarProgress& GetTaskbarProgress() const { return *m_taskbarProgress; }
+    OnboardingTooltips& GetOnboarding() const { return *m_onboarding; }
 
     // Where the window opens, from what the last session stored.
     struct StoredPlacement {
@@ -193,7 +237,8 @@ signals:
     void DestinationBrowseClicked();
     void WidgetModelItemRemoved(uint32_t itemUid);
     void ShowPlayer();
-    // A row's Edit button: the editor (the trim tool for now) for the current item.
+    // A row's Edit button or an Edit menu tool: the editor (the trim tool for now) for the
+    // current item; a tool is stored under "lastUsedEffectId" first.
     void ShowEditor();
     void SettingsChanged();
     void TrayMessageClicked();
@@ -212,6 +257,8 @@ signals:
     void NeedToDetectDevice(bool detectAnyway);
     // The connected USB devices changed (debounced), whatever the window's state.
     void DevicesChanged();
+    void OpenWatchFolder();
+    void NeedToTrackToolsMenuClicked(std::string effectId);
 
 public slots:
     void OnFileInfoClickedInMenu();
@@ -244,6 +291,13 @@ public slots:
     // The connected USB devices changed (already debounced): detection runs unless a batch is
     // converting, the program runs as a watch folder, or the window is minimised or not yet shown.
     void OnDevicesChanged();
+    void InitAddMediaMenu();
+    // Before the File or Edit menu opens: the tools follow the current item.
+    void PrepareMenuToShow();
+    void OnToolActionTriggered(const std::string& effectId);
+    void RestoreAfterMinimize(bool showNormal);
+    // The first step of the first-run guide, once the application has started.
+    void ShowFirstOnboarding();
 
 private slots:
     void OnItemClicked(QModelIndex index);
@@ -263,6 +317,7 @@ private slots:
     void OnShowContextMenu(QPoint pos);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -282,6 +337,16 @@ private:
     void InitActions();
     void InitAddDestinationButton();
     void InitTrayMenu();
+    void InitSocialMenu();
+    void RebuildSettingsMenuWhenClosed();
+    void InitHomepageAction();
+    void InitHints();
+    void RetranslateHints();
+    // Opens the page behind a link key; false when none is configured.
+    bool OpenLink(int key) const;
+    bool HasLink(int key) const;
+    void SetIdlePriority(bool idle);
+    void UpdateTaskbar();
     void ApplyPlacement(const Placement& placement);
     void UpdateDragFilesAreaText();
     void UpdateConversionWidgets();
@@ -323,6 +388,19 @@ private:
     QMenu* m_shareMenu = nullptr;
     QMenu* m_afterConversionMenu = nullptr;
     QMenu* m_trayMenu = nullptr;
+    QAction* m_watchFolderTrayAction = nullptr;
+    std::shared_ptr<App::ILinksManager> m_linksManager;
+    int m_whenCompleteMode = 0;
+    bool m_canTurnOff = true;
+    bool m_canHibernate = true;
+    // Tool actions already connected to the editor: preparing a menu again connects nothing twice.
+    std::set<QAction*> m_connectedToolActions;
+    ToolTipWidget* m_joinTooltip = nullptr;
+    ToolTipWidget* m_backgroundModeTooltip = nullptr;
+    std::unique_ptr<TaskbarProgress> m_taskbarProgress;
+    OnboardingTooltips* m_onboarding = nullptr;
+    // The preset the guide last saw; the first one is the program's choice, not the user's.
+    QString m_guidePresetId;
     bool m_firstShowPending = true;
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;

@@ -63,6 +63,20 @@ QList<QWidget*> ExportManager::GetExportWidgets() const
     return widgets;
 }
 
+QList<QWidget*> ExportManager::GetAvailableExportWidgets() const
+{
+    QList<QWidget*> widgets;
+    for (const auto& entry : m_modules) {
+        if (!entry.second->IsAvailable()) {
+            continue;
+        }
+        if (QWidget* widget = entry.second->GetWidget()) {
+            widgets.append(widget);
+        }
+    }
+    return widgets;
+}
+
 bool ExportManager::IsReadyToExport()
 {
     bool result = true;

@@ -34,6 +34,8 @@ public:
     // Takes a module under its id; a second module with a taken id is dropped.
     void AddExportModule(const std::shared_ptr<MediaExporter::IExportModule>& module);
     QList<QWidget*> GetExportWidgets() const;
+    // The widgets of the modules that can export on this system; the share menu offers these.
+    QList<QWidget*> GetAvailableExportWidgets() const;
     bool IsReadyToExport();
     void ExportItem(std::uint32_t uid);
     void SetPreset(boost::intrusive_ptr<const Conf::IPreset> preset);

@@ -55,6 +55,7 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     }
 
     connect(m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
+    connect(this, &Mediator::ApplicationStarted, m_mainForm, &MainForm::ShowFirstOnboarding);
     m_mainForm->RestoreWindowState();
 
     if (m_lookAndFeelManager) {
@@ -64,6 +65,7 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
         m_lookAndFeelManager->RegisterObserver(this);
         FillLookAndFeelMenus();
     }
+    m_mainForm->InitSettingsMenu();
     if (auto* application = qobject_cast<OstrelApplication*>(QCoreApplication::instance())) {
         connect(m_mainForm, &MainForm::WhenCompleteModeChanged, application,
             [application](int mode) { application->SetWhenCompleteMode(mode); });
@@ -129,13 +131,23 @@ void Mediator::FillLookAndFeelMenus()
         }
     };
     auto lookAndFeel = m_lookAndFeelManager;
-    fill(m_mainForm->findChild<QMenu*>(QStringLiteral("m_localesMenu")), lookAndFeel->GetLocale(),
-        lookAndFeel->GetCurrentLocale(),
-        [](const std::string& locale) {
-            const QString name = QLocale(QString::fromStdString(locale)).nativeLanguageName();
-            return name.isEmpty() ? QString::fromStdString(locale) : name;
-        },
-        [lookAndFeel](const std::string& locale) { lookAndFeel->SetLocale(locale); });
+    // The languages are read each time the menu opens, so a translation added since shows up.
+    if (QMenu* locales = m_mainForm->findChild<QMenu*>(QStringLiteral("m_localesMenu"))) {
+        const auto fillLocales = [fill, locales, lookAndFeel] {
+            for (QActionGroup* old : locales->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
+                delete old;
+            }
+            locales->clear();
+            fill(locales, lookAndFeel->GetLocale(), lookAndFeel->GetCurrentLocale(),
+                [](const std::string& locale) {
+                    const QString name = QLocale(QString::fromStdString(locale)).nativeLanguageName();
+                    return name.isEmpty() ? QString::fromStdString(locale) : name;
+                },
+                [lookAndFeel](const std::string& locale) { lookAndFeel->SetLocale(locale); });
+        };
+        fillLocales();
+        connect(locales, &QMenu::aboutToShow, this, fillLocales);
+    }
     // Until the preferences dialog offers it, the settings menu chooses the theme.
     if (QMenu* settings = m_mainForm->findChild<QMenu*>(QStringLiteral("m_settingsMenu"))) {
         QMenu* themes = new QMenu(tr("Theme"), settings);
@@ -181,6 +193,9 @@ void Mediator::OnLocaleChanged(const std::string& locale)
         }
     }
     m_transcoderMediator->UpdateDestinationMenu();
+    if (QMenu* themes = m_mainForm->findChild<QMenu*>(QStringLiteral("m_themesMenu"))) {
+        themes->setTitle(tr("Theme"));
+    }
 }
 
 void Mediator::OnThemeChanged(const std::string& theme)

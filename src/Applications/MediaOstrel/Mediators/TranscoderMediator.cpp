@@ -249,7 +249,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
         &DestinationDirectoryMediator::SetJoin);
     connect(&m_mainWindow, &IMainWindowSignals::DestinationBrowseClicked, m_destinationMediator.get(),
         &DestinationDirectoryMediator::OnDestinationBrowseClicked);
-    m_mainWindow.SetShareWidgets(m_exportManager->GetExportWidgets());
+    // A module that cannot export here (iTunes has no Linux version) is not offered.
+    m_mainWindow.SetShareWidgets(m_exportManager->GetAvailableExportWidgets());
 
     FillPresetsPanel();
     SelectInitialPreset();

@@ -96,6 +96,9 @@ std::map<std::string, std::string> MainWindowStatistics::TakeProperties()
     if (m_removalWay >= 0 && m_removalWay < int(sizeof(names) / sizeof(names[0]))) {
         properties["FILE_REMOVAL_OPTION"] = names[m_removalWay];
     }
+    for (const std::string& flag : m_flags) {
+        properties[flag] = "true";
+    }
     *this = MainWindowStatistics();
     return properties;
 }

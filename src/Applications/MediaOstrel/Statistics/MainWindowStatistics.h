@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace Zelmar::Ostrel {
@@ -32,9 +33,15 @@ public:
     void AddChangedPreset(const std::string& presetId);
     void AddClickedPresetGroup(const std::string& groupId);
     void SetSearchedPreset(const std::string& text);
+    // Marks that the user did this since the last send.
+    void SetAddMediaClicked() { m_flags.insert("ADD_MEDIA_CLICKED"); }
+    void SetSettingsClicked() { m_flags.insert("SETTINGS_CLICKED"); }
+    void SetUserManualClicked() { m_flags.insert("SETTINGS_USER_MANUAL"); }
+    void SetPreferencesClicked() { m_flags.insert("SETTINGS_PREFERENCES"); }
+    void SetLeaveFeedbackClicked() { m_flags.insert("SETTINGS_LEAVE_FEEDBACK"); }
 
     // The values to send ("SELECT_ALL_FILES_CHECKED", "SELECT_ALL_FILES_UNCHECKED", "FILES_REMOVED",
-    // "FILE_REMOVAL_OPTION"), and a fresh start.
+    // "FILE_REMOVAL_OPTION", and "true" for each flag set), and a fresh start.
     std::map<std::string, std::string> TakeProperties();
     int GetFilesRemoved() const { return m_filesRemoved; }
     int GetRemovalWay() const { return m_removalWay; }
@@ -51,6 +58,7 @@ private:
     std::string m_searchedPreset;
     // The hotkey's way is 0, so "nothing recorded yet" needs a value of its own.
     int m_removalWay = RemovalWayNone;
+    std::set<std::string> m_flags;
 };
 
 } // namespace Zelmar::Ostrel

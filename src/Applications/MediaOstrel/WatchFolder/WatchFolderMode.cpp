@@ -38,6 +38,7 @@ WatchFolderMode::WatchFolderMode(MainForm& window, TranscoderMediator& mediator,
     MainForm* form = &window;
     TranscoderModel* core = &model;
     connect(form, &MainForm::EnableWatchFolder, this, &WatchFolderMode::OnEnableRequested);
+    connect(form, &MainForm::OpenWatchFolder, this, &WatchFolderMode::OpenWatchFolder);
     connect(form, &MainForm::RestoredFromTray, m_engine.get(), &Engine::OnMainFormRestored);
     connect(form, &MainForm::TrayMessageClicked, this, [this] {
         Util::ExploreFile(ioPath(m_engine->Paths().ConvertedPath().toStdString()));

@@ -2,6 +2,7 @@
 
 #include "ui/PlaybackWidgets/AdvancedSlider.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -37,6 +38,11 @@ FrameViewer::FrameViewer(QWidget* host, QWidget* parent)
     // A passing picture never takes the focus from the window under it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     hide();
+    // The picture is a window of its own: it does not go with the player window by itself. A
+    // hidden or minimised window hides its timeline too, so watching the timeline is enough.
+    if (host) {
+        host->installEventFilter(this);
+    }
 }
 
 FrameViewer::~FrameViewer() = default;
@@ -70,7 +76,8 @@ void FrameViewer::SetPosition(double ratio)
 
 void FrameViewer::Show()
 {
-    if (HasPicture()) {
+    const QWidget* host = m_impl->host;
+    if (HasPicture() && (!host || host->isVisible())) {
         show();
     }
 }
@@ -83,6 +90,14 @@ void FrameViewer::Hide()
 void FrameViewer::Clear()
 {
     m_impl->label->clear();
+}
+
+bool FrameViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_impl->host && event->type() == QEvent::Hide) {
+        hide();
+    }
+    return ZFrame::eventFilter(watched, event);
 }
 
 bool FrameViewer::HasPicture() const

@@ -26,6 +26,9 @@ public:
 
     bool HasPicture() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     class Impl;
     std::unique_ptr<Impl> m_impl;

@@ -200,6 +200,12 @@ public:
         if (timeEdit) {
             timeEdit->setAccessibleName(QCoreApplication::translate("TrimWindow", "Playback position"));
         }
+        // The thumb's own text is the slider's key for it, not something to read out.
+        if (thumb) {
+            thumb->setAccessibleName(type == Type::Playback
+                    ? QCoreApplication::translate("TrimWindow", "Playback position")
+                    : QCoreApplication::translate("TrimWindow", "Cut mark"));
+        }
     }
 
     void OnThumbValueChanged(int value)

@@ -2,6 +2,7 @@
 // line, driven through its window with the keyboard, observed through what a user would see
 // (the window, the output files) and through the usage-event dump its command line asks for.
 
+#include "XServerSession.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -32,10 +33,10 @@ using Zelmar::Test::Clip;
 using Zelmar::Test::MediaFixture;
 using Zelmar::Test::MediaProbe;
 
+using namespace Zelmar::Test::XServer;
+
 namespace {
 
-const QString Program = QStringLiteral(MEDIAOSTREL_EXECUTABLE);
-const QString Screenshots = QStringLiteral(MEDIAOSTREL_SCREENSHOTS);
 constexpr int WindowTimeoutMs = 30000;
 constexpr int ConversionTimeoutMs = 120000;
 
@@ -53,30 +54,6 @@ QString MissingPrerequisite()
         return QStringLiteral("the program is not built: ") + Program;
     }
     return QString();
-}
-
-// The test's own connection to the X server, for screenshots.
-QGuiApplication& Gui()
-{
-    static int argc = 3;
-    static char name[] = "test_e2e";
-    static char platformOption[] = "-platform";
-    static char platform[] = "xcb";
-    static char* argv[] = { name, platformOption, platform, nullptr };
-    static QGuiApplication application(argc, argv);
-    return application;
-}
-
-QString RunTool(const QString& tool, const QStringList& arguments, int timeoutMs = 10000)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 QByteArray Digest(const QString& path)
@@ -162,9 +139,7 @@ public:
     // A click of the left button at a point of the screen.
     void Click(int x, int y)
     {
-        RunTool(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
-                QStringLiteral("1") });
+        Zelmar::Test::XServer::Click(QPoint(x, y));
     }
 
     void MoveMouse(int x, int y)
@@ -443,9 +418,7 @@ TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
     // The third tile of the Popular tab, MKV H.264: the tiles start at the panel's left edge and
     // the panel keeps its height above the bottom panel, so its place follows the window's.
     const WindowGeometry geometry = GeometryOf(window);
-    RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QString::number(geometry.x + 340),
-            QString::number(geometry.y + geometry.height - 193), QStringLiteral("click"), QStringLiteral("1") });
+    Click(QPoint(geometry.x + 340, geometry.y + geometry.height - 193));
     QThread::msleep(500);
     Screenshot(window, QStringLiteral("dark-preset-chosen"));
     run.Type(window, QStringLiteral("ctrl+F5"));
@@ -631,9 +604,7 @@ TEST_F(ProgramInXServer, ThePlayButtonOfARowOpensThePreviewWithThePictureAndItsC
     LetTheListAnalyse();
     // The play button lies on the first row's thumbnail, at the same place for every list.
     const WindowGeometry main = GeometryOf(window);
-    RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QString::number(main.x + 33), QString::number(main.y + 155),
-            QStringLiteral("click"), QStringLiteral("1") });
+    Click(QPoint(main.x + 33, main.y + 155));
     const QString title = QFileInfo(first).fileName();
     const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
     ASSERT_FALSE(player.isEmpty()) << "no preview window titled " << title.toStdString() << "\n"

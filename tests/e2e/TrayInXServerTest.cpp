@@ -2,6 +2,7 @@
 // window goes to the tray, the tray's menu opens on the icon, and its first entry brings the
 // window back.
 
+#include "XServerSession.h"
 #include "support/MediaFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +23,9 @@
 #include <functional>
 #include <vector>
 
+using namespace Zelmar::Test::XServer;
+
 namespace {
-
-const QString Program = QStringLiteral(MEDIAOSTREL_EXECUTABLE);
-const QString Screenshots = QStringLiteral(MEDIAOSTREL_SCREENSHOTS);
-
-QString RunTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QThread::msleep(200);
-    }
-    return done();
-}
 
 struct Window {
     QString id;
@@ -104,24 +82,6 @@ bool TrayIcon(Window* found)
         }
     }
     return false;
-}
-
-void Click(const QPoint& point, int button)
-{
-    RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
-            QString::number(button) });
-}
-
-QGuiApplication& Gui()
-{
-    static int argc = 3;
-    static char name[] = "test_e2e";
-    static char platformOption[] = "-platform";
-    static char platform[] = "xcb";
-    static char* argv[] = { name, platformOption, platform, nullptr };
-    static QGuiApplication application(argc, argv);
-    return application;
 }
 
 class TrayInXServer : public ::testing::Test {

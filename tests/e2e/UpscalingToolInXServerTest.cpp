@@ -1,6 +1,7 @@
 // The AI upscaling tool of the built program in a real X server: started with the upscaling launch
 // configuration and a clip on its command line, seen through its window and its output file.
 
+#include "XServerSession.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -21,33 +22,9 @@
 
 #include <functional>
 
+using namespace Zelmar::Test::XServer;
+
 namespace {
-
-const QString Program = QStringLiteral(MEDIAOSTREL_EXECUTABLE);
-const QString Screenshots = QStringLiteral(MEDIAOSTREL_SCREENSHOTS);
-
-QString RunTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QGuiApplication& Gui()
-{
-    static int argc = 3;
-    static char name[] = "test_e2e";
-    static char platformOption[] = "-platform";
-    static char platform[] = "xcb";
-    static char* argv[] = { name, platformOption, platform, nullptr };
-    static QGuiApplication application(argc, argv);
-    return application;
-}
 
 QRect GeometryOf(const QString& window)
 {
@@ -117,19 +94,6 @@ QPoint AccentButton(const QImage& image)
         }
     }
     return n > 200 ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QThread::msleep(200);
-    }
-    return true;
 }
 
 class UpscalingToolInXServer : public ::testing::Test {
@@ -266,9 +230,7 @@ TEST_F(UpscalingToolInXServer, TheLaunchOptionShowsTheToolThatUpscalesTheClip)
 
     const QPoint upscale = AccentButton(shot);
     ASSERT_GE(upscale.x(), 0) << "no Upscale button on the screen";
-    RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QString::number(area.x() + upscale.x()), QString::number(area.y() + upscale.y()),
-            QStringLiteral("click"), QStringLiteral("1") });
+    Click(area.topLeft() + upscale);
 
     // The output goes to the tool's default folder; the tool is back on its drop page after it.
     const QString output = home + QStringLiteral("/Videos/MediaOstrel/Upscale_holiday clip.mp4");

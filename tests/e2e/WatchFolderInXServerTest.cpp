@@ -2,6 +2,7 @@
 // tray (or, where no tray runs, goes on without one and says so in its log) and converts what is
 // dropped into the watched folder.
 
+#include "XServerSession.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -19,43 +20,21 @@
 
 #include <functional>
 
+using namespace Zelmar::Test::XServer;
+
 namespace {
-
-const QString Program = QStringLiteral(MEDIAOSTREL_EXECUTABLE);
-
-QString Run(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QThread::msleep(200);
-    }
-    return done();
-}
 
 // Widths of the program's mapped windows (found by their class: a search by process also
 // reports windows of no one, the root among them).
 QList<int> VisibleWindowWidths()
 {
     QList<int> widths;
-    const QStringList windows = Run(QStringLiteral("xdotool"),
+    const QStringList windows = RunTool(QStringLiteral("xdotool"),
         { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
             QStringLiteral("^MediaOstrel$") })
                                     .split('\n', Qt::SkipEmptyParts);
     for (const QString& window : windows) {
-        const QString geometry = Run(QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), window });
+        const QString geometry = RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), window });
         const int at = geometry.indexOf(QLatin1String("Geometry: "));
         if (at >= 0) {
             widths.append(geometry.mid(at + 10).section(QLatin1Char('x'), 0, 0).toInt());

@@ -3,6 +3,7 @@
 #include "FileList/MediaFileListModel.h"
 #include "FileList/MediaFileListRoles.h"
 #include "FileListTestSupport.h"
+#include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
@@ -31,6 +32,7 @@
 
 using namespace Zelmar;
 using namespace Zelmar::FileListTest;
+using Zelmar::MainFormTest::QuietForm;
 
 namespace {
 
@@ -115,20 +117,6 @@ TEST(PlacementSmallScreenTest, TheMinimumHeightLeavesRoomOnASmallScreen)
 
 // ---- the list's context menu and the item commands --------------------------------------------
 
-class AnsweringForm : public MainForm {
-public:
-    explicit AnsweringForm(TranscoderModel& model)
-        : MainForm(model, nullptr)
-    {
-    }
-
-protected:
-    QMessageBox::StandardButton Ask(const QString&, QMessageBox::StandardButtons, const QString&) override
-    {
-        return QMessageBox::Yes;
-    }
-};
-
 class ItemCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -193,7 +181,7 @@ protected:
 
     QTemporaryDir output;
     TranscoderModel core;
-    AnsweringForm form { core };
+    QuietForm form { core };
     Ui::MainFormClass& ui = form.GetUi();
     std::unique_ptr<Mediator> mediator;
     TranscoderMediator* conversion = nullptr;
@@ -359,7 +347,7 @@ public:
 TEST(MainWindowLanguageTest, ALanguageChangeRetranslatesTheMenusAndTheDragArea)
 {
     TranscoderModel core;
-    AnsweringForm form(core);
+    QuietForm form(core);
     Ui::MainFormClass& ui = form.GetUi();
     QMenu* tray = form.GetTrayMenu();
     ASSERT_NE(tray, nullptr);
@@ -406,7 +394,7 @@ TEST(MainWindowTrayTest, WithoutATrayMinimisingKeepsTheWindowReachable)
         GTEST_SKIP() << "this desktop has a tray; the window goes there instead";
     }
     TranscoderModel core;
-    AnsweringForm form(core);
+    QuietForm form(core);
     form.show();
     Pump();
     form.GetUi().minimizeToTray->click();
@@ -419,9 +407,9 @@ TEST(MainWindowTrayTest, WithoutATrayMinimisingKeepsTheWindowReachable)
 
 namespace {
 
-class NotifyingForm : public AnsweringForm {
+class NotifyingForm : public QuietForm {
 public:
-    using AnsweringForm::AnsweringForm;
+    using QuietForm::QuietForm;
     QStringList told;
 
 protected:

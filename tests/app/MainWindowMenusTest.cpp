@@ -3,6 +3,7 @@
 #include "FileList/MediaFileListModel.h"
 #include "FileList/ToolTipWidget.h"
 #include "FileListTestSupport.h"
+#include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
 #include "MainWindow/OnboardingTooltips.h"
 #include "MainWindow/TaskbarProgress.h"
@@ -43,6 +44,7 @@
 
 using namespace Zelmar;
 using namespace Zelmar::FileListTest;
+using Zelmar::MainFormTest::QuietForm;
 
 namespace {
 
@@ -51,20 +53,6 @@ Zelmar::Test::MediaFixture& Fixture()
     static Zelmar::Test::MediaFixture fixture;
     return fixture;
 }
-
-class QuietForm : public MainForm {
-public:
-    explicit QuietForm(TranscoderModel& model)
-        : MainForm(model, nullptr)
-    {
-    }
-
-protected:
-    QMessageBox::StandardButton Ask(const QString&, QMessageBox::StandardButtons, const QString&) override
-    {
-        return QMessageBox::Yes;
-    }
-};
 
 // Links that resolve for the keys given, and remember what was opened.
 class FakeLinks : public App::ILinksManager {

@@ -155,16 +155,7 @@ public:
 
     void Start(const QStringList& files, const QMap<QString, QString>& extraEnvironment = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("HOME"), m_home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home + QStringLiteral("/cache"));
-        const QString runtime = m_home + QStringLiteral("/runtime");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        QProcessEnvironment environment = ProgramEnvironment(m_home);
         environment.remove(QStringLiteral("OSTREL_TEST_SHARE_HOME"));
         for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it) {
             environment.insert(it.key(), it.value());

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QPoint>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ namespace Zelmar::Test::XServer {
 
 inline const QString Program = QStringLiteral(MEDIAOSTREL_EXECUTABLE);
 inline const QString Screenshots = QStringLiteral(MEDIAOSTREL_SCREENSHOTS);
+
+// The environment the program starts in: the X server, and a home, settings, data, cache and
+// runtime folder of its own under home, so that no run sees another's.
+QProcessEnvironment ProgramEnvironment(const QString& home);
 
 // The test's own connection to the X server, for screenshots.
 QGuiApplication& Gui();

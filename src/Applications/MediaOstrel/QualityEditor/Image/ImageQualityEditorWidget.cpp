@@ -1,5 +1,6 @@
 #include "QualityEditor/Image/ImageQualityEditorWidget.h"
 
+#include "QualityEditor/EditorFormButtons.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/Formatting.h"
@@ -178,11 +179,9 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
         }
         emit QualityChanged(value);
     });
-    connect(w.applyButton, &QPushButton::clicked, this, &ImageQualityEditorWidget::Closed);
-    connect(w.resetButton, &QPushButton::clicked, this, &ImageQualityEditorWidget::Reset);
-    connect(w.applyToAllLabel, &Gui::ExtendedLabel::clicked, w.applyToAllCheckBox, &QCheckBox::toggle);
-    connect(w.applyToAllCheckBox, &QCheckBox::stateChanged, this,
-        [this](int state) { emit ApplyToAllChanged(state == Qt::Checked); });
+    EditorFormButtons::Connect(
+        this, { w.applyButton, w.resetButton, w.applyToAllCheckBox, w.applyToAllLabel }, [this] { emit Closed(); },
+        [this] { emit Reset(); }, [this](bool applyToAll) { emit ApplyToAllChanged(applyToAll); });
     connect(w.timer, &QTimer::timeout, this, [this] {
         if (m_ui->sizeState == 1) {
             m_ui->currentSizeLabel->hide();

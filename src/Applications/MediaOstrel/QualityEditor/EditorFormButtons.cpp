@@ -1,6 +1,7 @@
 #include "QualityEditor/EditorFormButtons.h"
 
 #include "ui/QtControls/ExtendedLabel.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QPoint>
@@ -11,6 +12,16 @@
 
 namespace Zelmar {
 namespace Ostrel {
+
+void EditorFormButtons::CreateApplyAndReset(QPushButton*& apply, QPushButton*& reset)
+{
+    apply = new QPushButton;
+    apply->setObjectName("applyButton");
+    Util::ApplyWidgetStyle(apply, "activeButton", "styleHint");
+    reset = new QPushButton;
+    reset->setObjectName("resetButton");
+    Util::ApplyWidgetStyle(reset, "rejectButton", "styleHint");
+}
 
 void EditorFormButtons::Connect(QObject* editor, const Controls& controls, std::function<void()> applied,
     std::function<void()> reset, std::function<void(bool)> applyToAllChanged)

@@ -27,6 +27,10 @@ public:
         Gui::ExtendedLabel* applyToAllLabel = nullptr;
     };
 
+    // Apply is the form's active button, Reset its rejecting one; the names are what style sheets
+    // and tests look for.
+    static void CreateApplyAndReset(QPushButton*& apply, QPushButton*& reset);
+
     // The label toggles the box as if the box itself were clicked, so both report through
     // applyToAllChanged.
     static void Connect(QObject* editor, const Controls& controls, std::function<void()> applied,

@@ -111,12 +111,7 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     , m_ui(std::make_unique<Ui>())
 {
     Ui& w = *m_ui;
-    w.applyButton = new QPushButton;
-    w.applyButton->setObjectName("applyButton");
-    Util::ApplyWidgetStyle(w.applyButton, "activeButton", "styleHint");
-    w.resetButton = new QPushButton;
-    w.resetButton->setObjectName("resetButton");
-    Util::ApplyWidgetStyle(w.resetButton, "rejectButton", "styleHint");
+    EditorFormButtons::CreateApplyAndReset(w.applyButton, w.resetButton);
     w.qualitySlider = new QSlider(Qt::Horizontal);
     w.qualitySlider->setObjectName("qualitySlider");
     w.qualitySlider->setMinimum(0);

@@ -4,7 +4,6 @@
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/Formatting.h"
-#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -86,12 +85,7 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
     w.qualitySpinbox->setObjectName("qualitySpinbox");
     w.qualitySpinbox->setRange(0, 100);
     w.qualityLabel->setBuddy(w.qualitySpinbox);
-    w.applyButton = new QPushButton;
-    w.applyButton->setObjectName("applyButton");
-    Util::ApplyWidgetStyle(w.applyButton, "activeButton", "styleHint");
-    w.resetButton = new QPushButton;
-    w.resetButton->setObjectName("resetButton");
-    Util::ApplyWidgetStyle(w.resetButton, "rejectButton", "styleHint");
+    EditorFormButtons::CreateApplyAndReset(w.applyButton, w.resetButton);
     w.loadingIndicator = MakeLabel("loadingIndicator");
     w.loadingIndicator->setScaledContents(true);
     w.loadingIndicator->setFixedSize(16, 16);

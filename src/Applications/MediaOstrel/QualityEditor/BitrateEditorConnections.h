@@ -25,8 +25,7 @@ public:
         QObject::connect(editor, &Editor::Accepted, controller,
             [controller] { static_cast<IQualityController*>(controller)->Apply(); });
         QObject::connect(editor, &Editor::Reset, controller, &Controller::Reset);
-        QObject::connect(
-            editor, &Editor::PreviewClipDurationChanged, controller, &Controller::SetPreviewClipDuration);
+        QObject::connect(editor, &Editor::PreviewClipDurationChanged, controller, &Controller::SetPreviewClipDuration);
         QObject::connect(editor, &Editor::PreviewClipRequested, controller, &Controller::RequestPreviewClip);
         QObject::connect(editor, &Editor::PreviewClipAborted, controller, &Controller::PreviewClipAborted);
     }

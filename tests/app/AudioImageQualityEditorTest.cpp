@@ -9,6 +9,7 @@
 #include "QualityEditor/QualityLevel.h"
 
 #include "FileListTestSupport.h"
+#include "QualityEditorTestSupport.h"
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -72,25 +73,9 @@ Conf::IPresetPtr JpegPreset()
          "pixelFormat": "yuvj420p"}}]}})");
 }
 
-// A model of analysed items (2 Mb/s video, 128 Kb/s stereo audio, 3 s) and the rows in a view.
-class Harness {
+// The items (with stereo audio) and rows, reaching the editor through the row's button.
+class Harness : public QualityEditorTest::ListedItems {
 public:
-    Harness()
-        : list(core, nullptr)
-        , rows(&view, &list, &core, nullptr)
-    {
-        view.resize(1100, 600);
-        view.show();
-    }
-
-    std::uint32_t Add(const Conf::IPresetPtr& preset, int audio, int video)
-    {
-        const std::uint32_t uid = core.AddItem(ioPath("/nowhere/clip.mp4"), preset);
-        MarkAnalysed(core, uid, audio, video);
-        Pump();
-        return uid;
-    }
-
     QualityEditorFactory* Factory() const
     {
         const auto factories = rows.findChildren<QualityEditorFactory*>();
@@ -108,23 +93,6 @@ public:
         rows.OpenQualityEditor(uid, nullptr);
         Pump();
     }
-
-    TrimmedPreset Written(std::uint32_t uid) { return core.GetItem(uid)->GetTrimmedPreset(); }
-
-    std::int64_t WrittenBitrate(std::uint32_t uid)
-    {
-        const Core::Property codec = Written(uid).GetMainStreamEncoderSettings();
-        return codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE)
-            ? codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64()
-            : 0;
-    }
-
-    int RowLevel(std::uint32_t uid) { return list.data(list.GetIndexByUid(uid), QualityLevelRole).toInt(); }
-
-    TranscoderModel core;
-    MediaFileListModel list;
-    QListView view;
-    FileListRows rows;
 };
 
 // The kind of editor each output gets from the row's button.

@@ -7,6 +7,7 @@
 #include "QualityEditor/Video/VideoQualityEditorWidget.h"
 
 #include "FileListTestSupport.h"
+#include "QualityEditorTestSupport.h"
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -58,25 +59,9 @@ Conf::IPresetPtr Vp9WebmPreset()
          "bitrateMode": "cbr"}}]}})");
 }
 
-// A model of analysed items (2 Mb/s video, 128 Kb/s audio, 3 s), the list and its rows in a view.
-class QualityHarness {
+// The items and rows, reaching the video editor through the row's button.
+class QualityHarness : public QualityEditorTest::ListedItems {
 public:
-    QualityHarness()
-        : list(core, nullptr)
-        , rows(&view, &list, &core, nullptr)
-    {
-        view.resize(1100, 600);
-        view.show();
-    }
-
-    std::uint32_t Add(const Conf::IPresetPtr& preset, int audio = 1, int video = 1)
-    {
-        const std::uint32_t uid = core.AddItem(ioPath("/nowhere/clip.mp4"), preset);
-        MarkAnalysed(core, uid, audio, video);
-        Pump();
-        return uid;
-    }
-
     Ostrel::VideoQualityEditorWidget* Editor() const
     {
         return qobject_cast<Ostrel::VideoQualityEditorWidget*>(rows.GetQualityEditor());
@@ -87,22 +72,6 @@ public:
         return Editor() ? Editor()->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
     }
 
-    TrimmedPreset Written(std::uint32_t uid) { return core.GetItem(uid)->GetTrimmedPreset(); }
-
-    std::int64_t WrittenBitrate(std::uint32_t uid)
-    {
-        const Core::Property codec = Written(uid).GetMainStreamEncoderSettings();
-        return codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE)
-            ? codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64()
-            : 0;
-    }
-
-    int RowLevel(std::uint32_t uid) { return list.data(list.GetIndexByUid(uid), QualityLevelRole).toInt(); }
-
-    TranscoderModel core;
-    MediaFileListModel list;
-    QListView view;
-    FileListRows rows;
 };
 
 // What the controller offers per kind of output.

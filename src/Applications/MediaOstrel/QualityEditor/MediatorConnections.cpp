@@ -20,5 +20,14 @@ void ConnectIfOffered(QObject* sender, const char* signal, QObject* receiver, co
         sender, sender->metaObject()->method(signalIndex), receiver, receiver->metaObject()->method(methodIndex));
 }
 
+void ConnectBitrateRequests(QObject* controller, QObject* receiver)
+{
+    ConnectIfOffered(controller, "ApplyBitrateToAll(uint32_t)", receiver, "ApplyBitrateToAll(uint32_t)");
+    ConnectIfOffered(controller, "PreviewClipAborted()", receiver, "PreviewClipAborted()");
+    ConnectIfOffered(
+        controller, "PreviewClipRequested(uint32_t,qint64)", receiver, "PreviewClipRequested(uint32_t,qint64)");
+    ConnectIfOffered(controller, "BitrateTypeChanged(int)", receiver, "BitrateTypeChanged(int)");
+}
+
 } // namespace Ostrel
 } // namespace Zelmar

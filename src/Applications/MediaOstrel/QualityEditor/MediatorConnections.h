@@ -9,5 +9,9 @@ namespace Ostrel {
 // or the list that hosts the editor) need not offer every one.
 void ConnectIfOffered(QObject* sender, const char* signal, QObject* receiver, const char* method);
 
+// What an audio or video controller asks of the window: apply its rate to all, make or abort a
+// preview clip, and the rate type it switched to.
+void ConnectBitrateRequests(QObject* controller, QObject* receiver);
+
 } // namespace Ostrel
 } // namespace Zelmar

@@ -1,6 +1,7 @@
 #include "QualityEditor/Audio/AudioQualityController.h"
 
 #include "QualityEditor/Audio/AudioQualityEditorWidget.h"
+#include "QualityEditor/BitrateEditorConnections.h"
 #include "QualityEditor/QualityLevel.h"
 #include "base/Exception/Exception.h"
 #include "media/FormatConfig/FakeConstraintConsumer.h"
@@ -519,19 +520,9 @@ void AudioQualityController::SetEditor(QSharedPointer<AudioQualityEditorWidget> 
     }
     UpdateEditor();
     AudioQualityEditorWidget* e = m_editor.data();
-    connect(e, &AudioQualityEditorWidget::BitrateTypeChanged, this,
-        [this](int type) { SetBitrateType(BitrateType(type)); });
-    connect(e, &AudioQualityEditorWidget::BitrateEdited, this, &AudioQualityController::SetBitrate);
-    connect(e, &AudioQualityEditorWidget::VBRQualityEdited, this, &AudioQualityController::SetVBRQuality);
+    BitrateEditorConnections::Connect(this, e);
     connect(e, &AudioQualityEditorWidget::SampleRateEdited, this, &AudioQualityController::SetSampleRate);
     connect(e, &AudioQualityEditorWidget::ChannelsEdited, this, &AudioQualityController::SetChannels);
-    connect(e, &AudioQualityEditorWidget::ApplyToAllChanged, this, &AudioQualityController::SetApplyToAll);
-    connect(e, &AudioQualityEditorWidget::Accepted, this, [this] { static_cast<IQualityController*>(this)->Apply(); });
-    connect(e, &AudioQualityEditorWidget::Reset, this, &AudioQualityController::Reset);
-    connect(e, &AudioQualityEditorWidget::PreviewClipDurationChanged, this,
-        &AudioQualityController::SetPreviewClipDuration);
-    connect(e, &AudioQualityEditorWidget::PreviewClipRequested, this, &AudioQualityController::RequestPreviewClip);
-    connect(e, &AudioQualityEditorWidget::PreviewClipAborted, this, &AudioQualityController::PreviewClipAborted);
 }
 
 void AudioQualityController::UpdateEditor()

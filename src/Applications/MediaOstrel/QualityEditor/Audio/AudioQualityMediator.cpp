@@ -18,10 +18,7 @@ AudioQualityMediator::AudioQualityMediator(std::shared_ptr<AudioQualityControlle
     ConnectIfOffered(
         receiver, "PreviewClipProgressUpdated(Zelmar::Progress)", c, "SetPreviewClipProgress(Zelmar::Progress)");
     ConnectIfOffered(receiver, "PreviewClipStatusUpdated(bool)", c, "SetPreviewClipInProgress(bool)");
-    ConnectIfOffered(c, "ApplyBitrateToAll(uint32_t)", receiver, "ApplyBitrateToAll(uint32_t)");
-    ConnectIfOffered(c, "PreviewClipAborted()", receiver, "PreviewClipAborted()");
-    ConnectIfOffered(c, "PreviewClipRequested(uint32_t,qint64)", receiver, "PreviewClipRequested(uint32_t,qint64)");
-    ConnectIfOffered(c, "BitrateTypeChanged(int)", receiver, "BitrateTypeChanged(int)");
+    ConnectBitrateRequests(c, receiver);
     m_controller->SetPredictor(ItemSizePredictorFactory().CreateStreamSizePredictor());
     m_controller->UpdatePrediction();
 }

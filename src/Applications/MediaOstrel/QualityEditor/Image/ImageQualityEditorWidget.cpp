@@ -1,9 +1,9 @@
 #include "QualityEditor/Image/ImageQualityEditorWidget.h"
 
+#include "QualityEditor/EditorFormButtons.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/Formatting.h"
-#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -85,12 +85,7 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
     w.qualitySpinbox->setObjectName("qualitySpinbox");
     w.qualitySpinbox->setRange(0, 100);
     w.qualityLabel->setBuddy(w.qualitySpinbox);
-    w.applyButton = new QPushButton;
-    w.applyButton->setObjectName("applyButton");
-    Util::ApplyWidgetStyle(w.applyButton, "activeButton", "styleHint");
-    w.resetButton = new QPushButton;
-    w.resetButton->setObjectName("resetButton");
-    Util::ApplyWidgetStyle(w.resetButton, "rejectButton", "styleHint");
+    EditorFormButtons::CreateApplyAndReset(w.applyButton, w.resetButton);
     w.loadingIndicator = MakeLabel("loadingIndicator");
     w.loadingIndicator->setScaledContents(true);
     w.loadingIndicator->setFixedSize(16, 16);
@@ -178,11 +173,9 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
         }
         emit QualityChanged(value);
     });
-    connect(w.applyButton, &QPushButton::clicked, this, &ImageQualityEditorWidget::Closed);
-    connect(w.resetButton, &QPushButton::clicked, this, &ImageQualityEditorWidget::Reset);
-    connect(w.applyToAllLabel, &Gui::ExtendedLabel::clicked, w.applyToAllCheckBox, &QCheckBox::toggle);
-    connect(w.applyToAllCheckBox, &QCheckBox::stateChanged, this,
-        [this](int state) { emit ApplyToAllChanged(state == Qt::Checked); });
+    EditorFormButtons::Connect(
+        this, { w.applyButton, w.resetButton, w.applyToAllCheckBox, w.applyToAllLabel }, [this] { emit Closed(); },
+        [this] { emit Reset(); }, [this](bool applyToAll) { emit ApplyToAllChanged(applyToAll); });
     connect(w.timer, &QTimer::timeout, this, [this] {
         if (m_ui->sizeState == 1) {
             m_ui->currentSizeLabel->hide();

@@ -1,5 +1,6 @@
 #include "QualityEditor/Video/VideoQualityController.h"
 
+#include "QualityEditor/BitrateEditorConnections.h"
 #include "QualityEditor/QualityLevel.h"
 #include "QualityEditor/Video/VideoQualityEditorWidget.h"
 #include "base/Exception/Exception.h"
@@ -332,18 +333,8 @@ void VideoQualityController::SetEditor(QSharedPointer<VideoQualityEditorWidget> 
     }
     UpdateEditor();
     VideoQualityEditorWidget* e = m_editor.data();
-    connect(e, &VideoQualityEditorWidget::BitrateTypeChanged, this,
-        [this](int type) { SetBitrateType(BitrateType(type)); });
-    connect(e, &VideoQualityEditorWidget::BitrateEdited, this, &VideoQualityController::SetBitrate);
+    BitrateEditorConnections::Connect(this, e);
     connect(e, &VideoQualityEditorWidget::FileSizeEdited, this, &VideoQualityController::SetFileSize);
-    connect(e, &VideoQualityEditorWidget::VBRQualityEdited, this, &VideoQualityController::SetVBRQuality);
-    connect(e, &VideoQualityEditorWidget::ApplyToAllChanged, this, &VideoQualityController::SetApplyToAll);
-    connect(e, &VideoQualityEditorWidget::Accepted, this, [this] { static_cast<IQualityController*>(this)->Apply(); });
-    connect(e, &VideoQualityEditorWidget::Reset, this, &VideoQualityController::Reset);
-    connect(e, &VideoQualityEditorWidget::PreviewClipDurationChanged, this,
-        &VideoQualityController::SetPreviewClipDuration);
-    connect(e, &VideoQualityEditorWidget::PreviewClipRequested, this, &VideoQualityController::RequestPreviewClip);
-    connect(e, &VideoQualityEditorWidget::PreviewClipAborted, this, &VideoQualityController::PreviewClipAborted);
 }
 
 void VideoQualityController::UpdateEditor()

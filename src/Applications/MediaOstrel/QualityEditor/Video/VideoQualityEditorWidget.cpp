@@ -1,6 +1,7 @@
 #include "QualityEditor/Video/VideoQualityEditorWidget.h"
 
 #include "FileList/ProgressButton.h"
+#include "QualityEditor/EditorFormButtons.h"
 #include "QualityEditor/QualityLevel.h"
 #include "QualityEditor/Video/VideoQualityController.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
@@ -20,7 +21,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyleFactory>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -110,12 +110,7 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
     , m_ui(std::make_unique<Ui>())
 {
     Ui& w = *m_ui;
-    w.applyButton = new QPushButton;
-    w.applyButton->setObjectName("applyButton");
-    Util::ApplyWidgetStyle(w.applyButton, "activeButton", "styleHint");
-    w.resetButton = new QPushButton;
-    w.resetButton->setObjectName("resetButton");
-    Util::ApplyWidgetStyle(w.resetButton, "rejectButton", "styleHint");
+    EditorFormButtons::CreateApplyAndReset(w.applyButton, w.resetButton);
     w.qualitySlider = new QSlider(Qt::Horizontal);
     w.qualitySlider->setObjectName("qualitySlider");
     w.qualitySlider->setRange(0, 1000);
@@ -272,18 +267,14 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
         emit PreviewClipRequested();
     });
     connect(w.previewButton, &ProgressButton::Canceled, this, &VideoQualityEditorWidget::PreviewClipAborted);
-    for (QPushButton* help : { w.previewInfo, w.hintVBR }) {
-        connect(help, &QPushButton::clicked, this,
-            [help] { QToolTip::showText(help->mapToGlobal(QPoint(0, 0)), help->toolTip(), help); });
-    }
-    connect(w.applyButton, &QPushButton::clicked, this, [this] {
-        emit Accepted();
-        hide();
-    });
-    connect(w.resetButton, &QPushButton::clicked, this, &VideoQualityEditorWidget::Reset);
-    connect(w.applyToAllLabel, &Gui::ExtendedLabel::clicked, w.applyToAllCheckBox, &QCheckBox::toggle);
-    connect(w.applyToAllCheckBox, &QCheckBox::stateChanged, this,
-        [this](int state) { emit ApplyToAllChanged(state == Qt::Checked); });
+    EditorFormButtons::ConnectHelp(this, { w.previewInfo, w.hintVBR });
+    EditorFormButtons::Connect(
+        this, { w.applyButton, w.resetButton, w.applyToAllCheckBox, w.applyToAllLabel },
+        [this] {
+            emit Accepted();
+            hide();
+        },
+        [this] { emit Reset(); }, [this](bool applyToAll) { emit ApplyToAllChanged(applyToAll); });
 }
 
 VideoQualityEditorWidget::~VideoQualityEditorWidget() = default;

@@ -16,10 +16,7 @@ VideoQualityMediator::VideoQualityMediator(std::shared_ptr<VideoQualityControlle
     VideoQualityController* c = m_controller.get();
     ConnectIfOffered(receiver, "PreviewClipProgressUpdated(Zelmar::Progress)", c, "SetPreviewProgress(Zelmar::Progress)");
     ConnectIfOffered(receiver, "PreviewClipStatusUpdated(bool)", c, "SetPreviewInProgress(bool)");
-    ConnectIfOffered(c, "ApplyBitrateToAll(uint32_t)", receiver, "ApplyBitrateToAll(uint32_t)");
-    ConnectIfOffered(c, "PreviewClipAborted()", receiver, "PreviewClipAborted()");
-    ConnectIfOffered(c, "PreviewClipRequested(uint32_t,qint64)", receiver, "PreviewClipRequested(uint32_t,qint64)");
-    ConnectIfOffered(c, "BitrateTypeChanged(int)", receiver, "BitrateTypeChanged(int)");
+    ConnectBitrateRequests(c, receiver);
 }
 
 VideoQualityMediator::~VideoQualityMediator()

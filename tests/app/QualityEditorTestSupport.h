@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FileList/FileListRows.h"
+#include "FileList/MediaFileListModel.h"
+#include "FileList/MediaFileListRoles.h"
+
+#include "FileListTestSupport.h"
+#include "media/FormatConfig/IFormatCodec.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/TranscoderModel.h"
+
+#include <QListView>
+
+#include <cstdint>
+
+namespace Zelmar {
+namespace QualityEditorTest {
+
+// A model of analysed items (2 Mb/s video, 128 Kb/s audio, 3 s), the list and its rows in a view:
+// what every quality editor test opens its editor from.
+class ListedItems {
+public:
+    ListedItems()
+        : list(core, nullptr)
+        , rows(&view, &list, &core, nullptr)
+    {
+        view.resize(1100, 600);
+        view.show();
+    }
+
+    std::uint32_t Add(const Conf::IPresetPtr& preset, int audio = 1, int video = 1)
+    {
+        const std::uint32_t uid = core.AddItem(ioPath("/nowhere/clip.mp4"), preset);
+        FileListTest::MarkAnalysed(core, uid, audio, video);
+        FileListTest::Pump();
+        return uid;
+    }
+
+    TrimmedPreset Written(std::uint32_t uid) { return core.GetItem(uid)->GetTrimmedPreset(); }
+
+    std::int64_t WrittenBitrate(std::uint32_t uid)
+    {
+        const Core::Property codec = Written(uid).GetMainStreamEncoderSettings();
+        return codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE)
+            ? codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64()
+            : 0;
+    }
+
+    int RowLevel(std::uint32_t uid) { return list.data(list.GetIndexByUid(uid), QualityLevelRole).toInt(); }
+
+    TranscoderModel core;
+    MediaFileListModel list;
+    QListView view;
+    FileListRows rows;
+};
+
+} // namespace QualityEditorTest
+} // namespace Zelmar

@@ -3,6 +3,7 @@
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetItemDelegate.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Utils/AccessibleTabButton.h"
 #include "Presets/PresetsFiller.h"
 
 #include <QAction>
@@ -162,6 +163,7 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         tool->setCheckable(true);
         tool->setProperty("sourceText", QLatin1String(button.text));
         m_tabGroup->addButton(tool, button.tab);
+        Util::ExposeAsTab(tool);
         m_tabButtons[button.tab] = tool;
         top->addWidget(tool);
     }
@@ -320,6 +322,8 @@ void PresetsWidget::Retranslate()
     m_newPresetButton->setAccessibleName(tr("New preset"));
     m_scrollLeftButton->setAccessibleName(tr("Scroll left"));
     m_scrollRightButton->setAccessibleName(tr("Scroll right"));
+    m_groupList->setAccessibleName(tr("Presets of the group"));
+    m_searchList->setAccessibleName(tr("Found presets"));
 }
 
 void PresetsWidget::Initialize(boost::intrusive_ptr<ClientAPI::PresetStorage> storage)
@@ -536,6 +540,9 @@ void PresetsWidget::ShowGroupPresets(const std::vector<std::string>& ids, const 
     QListWidget* list = GetCurrentListWidget();
     PlacePopup(m_groupList, list->viewport()->mapToGlobal(groupRect.topLeft()),
         list->viewport()->mapToGlobal(groupRect.topRight()), height);
+    if (m_lastGroupItem) {
+        m_groupList->setAccessibleName(tr("Presets of the group %1").arg(m_lastGroupItem->data(PresetNameRole).toString()));
+    }
     m_groupList->scrollToBottom();
     m_groupList->doItemsLayout();
     m_groupList->show();

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QProcess>
 #include <QRect>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -396,6 +398,9 @@ TEST_F(AccessibilityInXServer, RowsTheirButtonsAndThePopUpsAreReadByName)
         10000);
     ASSERT_TRUE(popup) << "the group's pop-up is not among the application's windows: "
                        << Names(Children(application)).join(QStringLiteral(" | ")).toStdString();
+    QThread::msleep(500);
+    QDir().mkpath(Screenshots);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/accessibility-group-popup.png"));
     const Node presets = Find(popup, [](const Node& node) { return Role(node) == ATSPI_ROLE_LIST; });
     ASSERT_TRUE(presets);
     const std::vector<Node> presetRows = Children(presets);

@@ -569,8 +569,12 @@ TEST_F(ProgramInXServer, APartialOutputOfAKilledRunIsGoneOnceTheProgramStartsAga
     window = run.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
     EXPECT_TRUE(partials().isEmpty()) << partials().join(QLatin1Char(' ')).toStdString();
+    // Nor where earlier versions kept them.
+    const QString earlier = run.Home() + QStringLiteral("/data/MediaOstrel/MediaOstrel/TranscoderTemp");
+    EXPECT_TRUE(QDir(earlier).entryList(QDir::Files | QDir::Hidden).filter(partial).isEmpty());
     EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0);
+    EXPECT_TRUE(run.Output().contains(QLatin1String("partial outputs of conversions that did not end")));
 }
 
 TEST_F(ProgramInXServer, DamagedSettingsAreKeptAsideAndTheUserIsToldOnce)
@@ -614,7 +618,10 @@ TEST_F(ProgramInXServer, DamagedSettingsAreKeptAsideAndTheUserIsToldOnce)
         15000);
     EXPECT_FALSE(notice.isEmpty()) << "no notice of the damaged settings";
     if (!notice.isEmpty()) {
+        run.MoveMouse(5, 5);
+        QThread::msleep(500);
         Screenshot(notice, QStringLiteral("damaged-settings-notice"));
+        Screenshot(window, QStringLiteral("damaged-settings-window"));
     }
     QFile kept(folder + QStringLiteral("/Application.ini.damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -70,6 +70,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -155,6 +156,12 @@ void TellOfDamagedSettings(QWidget* window)
     box->setObjectName(QStringLiteral("DamagedSettingsNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+    if (window) {
+        // Near the top of the window: the first start's tip sits in the middle of the list, and
+        // with its settings reset the program starts as for the first time.
+        const QRect frame = window->frameGeometry();
+        box->move(frame.center().x() - box->width() / 2, frame.top() + frame.height() / 10);
+    }
 }
 
 void ConfigureServices(OstrelApplication& application, TranscoderModel& model, ConfiguredServices& services)

@@ -409,4 +409,35 @@ TEST_F(AccessibilityInXServer, RowsTheirButtonsAndThePopUpsAreReadByName)
     EXPECT_TRUE(Description(presetRows.front()).contains(QLatin1String("MP3")))
         << Description(presetRows.front()).toStdString();
     Press(QStringLiteral("Escape"));
+
+    // The search pop-up's rows read the same way.
+    const Node search = Find(application, Named(ATSPI_ROLE_TEXT, QStringLiteral("Search presets")));
+    ASSERT_TRUE(search) << "no search field";
+    AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(search.get());
+    ASSERT_TRUE(editable);
+    EXPECT_TRUE(atspi_editable_text_set_text_contents(editable, "MP3 - 1", nullptr));
+    g_object_unref(editable);
+    const Node found = WaitFor(
+        [&] {
+            for (const Node& window : Children(application)) {
+                if (Name(window) == QLatin1String("Found presets") && Has(window, ATSPI_STATE_SHOWING)) {
+                    return window;
+                }
+            }
+            return Node();
+        },
+        10000);
+    ASSERT_TRUE(found) << "the search pop-up is not among the application's windows: "
+                       << Names(Children(application)).join(QStringLiteral(" | ")).toStdString();
+    QThread::msleep(500);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/accessibility-search-popup.png"));
+    Node match;
+    for (const Node& row : Children(found)) {
+        if (Has(row, ATSPI_STATE_SHOWING) && Name(row).startsWith(QLatin1String("MP3 - 1"))) {
+            match = row;
+            break;
+        }
+    }
+    ASSERT_TRUE(match) << "no row of an MP3 preset in the search pop-up";
+    EXPECT_TRUE(Description(match).contains(QLatin1String("MP3"))) << Description(match).toStdString();
 }

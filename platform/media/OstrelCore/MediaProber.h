@@ -27,6 +27,10 @@ public:
     static DataItem::AnalysisResult ProbeCustom(AVIOContext* io, const std::string& demuxer, std::uint64_t size,
         const AbortCheck& aborted, const StreamTagger& tagger = {});
 
+    // Whether a regular file's beginning names a format libavformat reads (a damaged file of a
+    // known format still does; text, random bytes and empty files do not). Reads a few kilobytes.
+    static bool LooksLikeMedia(const ioPath& path);
+
     // Longest side of preview pictures.
     static constexpr int PREVIEW_SIZE = 320;
 };

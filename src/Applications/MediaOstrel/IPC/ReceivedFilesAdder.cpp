@@ -1,5 +1,6 @@
 #include "IPC/ReceivedFilesAdder.h"
 
+#include "media/OstrelCore/MediaProber.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
 #include <QFileInfo>
@@ -41,14 +42,36 @@ QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths
             continue;
         }
         const QFileInfo info(text);
-        if (info.exists() && info.isReadable() && (info.isFile() || info.isDir())) {
-            accepted.append(info.absoluteFilePath());
-        } else {
+        if (!info.exists() || !info.isReadable() || !(info.isFile() || info.isDir())) {
             LOG(WARNING) << "IPC: skipped a received path that is no readable file or folder";
+        } else if (info.isFile() && !MediaProber::LooksLikeMedia(ioPath(info.absoluteFilePath().toStdString()))) {
+            // A peer's text file or random bytes would only become a "Cannot Open" row.
+            LOG(WARNING) << "IPC: skipped a received file that is not media";
+        } else {
+            accepted.append(info.absoluteFilePath());
         }
     }
     accepted.removeDuplicates();
     return accepted;
+}
+
+bool ReceivedFilesAdder::WouldAddAll(const std::vector<ioPath>& paths)
+{
+    std::vector<ioPath> named;
+    for (const ioPath& path : paths) {
+        if (!path.ToUtf8().empty()) {
+            named.push_back(path);
+        }
+    }
+    if (named.empty()) {
+        return false;
+    }
+    QStringList distinct;
+    for (const ioPath& path : named) {
+        distinct.append(QFileInfo(QString::fromStdString(path.ToUtf8())).absoluteFilePath());
+    }
+    distinct.removeDuplicates();
+    return AcceptablePaths(named).size() == distinct.size();
 }
 
 void ReceivedFilesAdder::OnAddFiles(const std::vector<ioPath>& paths)

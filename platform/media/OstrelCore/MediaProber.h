@@ -32,6 +32,11 @@ public:
     static bool LooksLikeMedia(const ioPath& path);
 
     // Longest side of preview pictures.
+    // Why a file that a demuxer took for its own does not open, in words for the user: libav's
+    // own texts ("patches welcome", a bare -1 read as "Operation not permitted") say nothing to
+    // them. Errors of the file system keep their usual text.
+    static std::string DamageReason(int libavError);
+
     static constexpr int PREVIEW_SIZE = 320;
 };
 

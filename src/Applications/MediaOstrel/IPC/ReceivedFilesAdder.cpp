@@ -8,7 +8,9 @@
 
 #include <glog/logging.h>
 
+#include <atomic>
 #include <mutex>
+#include <string>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -33,9 +35,34 @@ ReceivedFilesAdder::~ReceivedFilesAdder()
     m_gate->forwarder = nullptr;
 }
 
-QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths)
+namespace {
+
+// A peer decides how many paths a call holds and how often it calls: a line per skipped path, or
+// even per call, would let it fill the disk with the log. Each call is told in one line, and past
+// the first few such lines only one in a hundred is written, with the count of those left out.
+constexpr int FullyLoggedCalls = 20;
+constexpr int LoggedCallEvery = 100;
+std::atomic<long long> g_callsWithSkips { 0 };
+
+void LogSkipped(std::size_t skipped, std::size_t received)
+{
+    const long long call = ++g_callsWithSkips;
+    if (call > FullyLoggedCalls && (call - FullyLoggedCalls) % LoggedCallEvery != 0) {
+        return;
+    }
+    LOG(WARNING) << "IPC: skipped " << skipped << " of " << received
+                 << " received paths that are no readable media file or folder"
+                 << (call > FullyLoggedCalls
+                            ? " (" + std::to_string(LoggedCallEvery - 1) + " such calls before this one not logged)"
+                            : std::string());
+}
+
+// The readable folders and media files among the paths, made absolute, each once; how many
+// named nothing that goes to the list.
+QStringList Accept(const std::vector<ioPath>& paths, std::size_t& skipped)
 {
     QStringList accepted;
+    skipped = 0;
     for (const ioPath& path : paths) {
         const QString text = QString::fromStdString(path.ToUtf8());
         if (text.isEmpty()) {
@@ -43,15 +70,27 @@ QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths
         }
         const QFileInfo info(text);
         if (!info.exists() || !info.isReadable() || !(info.isFile() || info.isDir())) {
-            LOG(WARNING) << "IPC: skipped a received path that is no readable file or folder";
+            ++skipped;
         } else if (info.isFile() && !MediaProber::LooksLikeMedia(ioPath(info.absoluteFilePath().toStdString()))) {
             // A peer's text file or random bytes would only become a "Cannot Open" row.
-            LOG(WARNING) << "IPC: skipped a received file that is not media";
+            ++skipped;
         } else {
             accepted.append(info.absoluteFilePath());
         }
     }
     accepted.removeDuplicates();
+    return accepted;
+}
+
+} // namespace
+
+QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths)
+{
+    std::size_t skipped = 0;
+    const QStringList accepted = Accept(paths, skipped);
+    if (skipped > 0) {
+        LogSkipped(skipped, paths.size());
+    }
     return accepted;
 }
 
@@ -71,7 +110,9 @@ bool ReceivedFilesAdder::WouldAddAll(const std::vector<ioPath>& paths)
         distinct.append(QFileInfo(QString::fromStdString(path.ToUtf8())).absoluteFilePath());
     }
     distinct.removeDuplicates();
-    return AcceptablePaths(named).size() == distinct.size();
+    std::size_t skipped = 0;
+    // Not logged here: the list's own check of the same paths says what it skipped.
+    return Accept(named, skipped).size() == distinct.size();
 }
 
 void ReceivedFilesAdder::OnAddFiles(const std::vector<ioPath>& paths)

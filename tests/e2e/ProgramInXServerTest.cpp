@@ -260,6 +260,34 @@ public:
 
     QString Output() { return QString::fromUtf8(m_process.readAll()); }
     qint64 Pid() const { return m_process.processId(); }
+    bool IsRunning() const { return m_process.state() == QProcess::Running; }
+
+    // A later start of the program by the same user (same home, so the same runtime folder)
+    // with files on its command line; its exit code, or -1000 when it did not end in time.
+    int StartAgain(const QStringList& files, qint64* elapsedMs, QString* output)
+    {
+        QProcess later;
+        QProcessEnvironment environment = ProgramEnvironment(m_home);
+        environment.remove(QStringLiteral("OSTREL_TEST_SHARE_HOME"));
+        later.setProcessEnvironment(environment);
+        later.setProcessChannelMode(QProcess::MergedChannels);
+        later.setWorkingDirectory(m_home);
+        QElapsedTimer timer;
+        timer.start();
+        later.start(Program, files);
+        if (!later.waitForStarted(10000)) {
+            return -1000;
+        }
+        const bool ended = later.waitForFinished(60000);
+        *elapsedMs = timer.elapsed();
+        *output = QString::fromUtf8(later.readAll());
+        if (!ended) {
+            later.kill();
+            later.waitForFinished(5000);
+            return -1000;
+        }
+        return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -2000;
+    }
 
 private:
     QTemporaryDir m_homeDir;
@@ -843,3 +871,53 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
 }
+
+// A second start with files hands them to the running program, which takes them all into its
+// list and goes on; the second start ends once the first has answered.
+class HandOverInXServer : public ProgramInXServer, public ::testing::WithParamInterface<int> { };
+
+TEST_P(HandOverInXServer, ALaterStartsFilesJoinTheRunningProgramsList)
+{
+    const int count = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList handed;
+    for (int i = 0; i < count; ++i) {
+        const QString copy = folder.filePath(QStringLiteral("clip %1.mp4").arg(i, 3, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QFile::copy(first, copy));
+        handed.append(copy);
+    }
+
+    ProgramRun run;
+    run.Start({ second });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+
+    qint64 elapsedMs = 0;
+    QString laterOutput;
+    const int laterExit = run.StartAgain(handed, &elapsedMs, &laterOutput);
+    // The running instance keeps the lock, so the later start gives up waiting for it (2 s),
+    // hands over and ends with 1.
+    EXPECT_EQ(laterExit, 1) << laterOutput.toStdString();
+    EXPECT_LT(elapsedMs, 20000) << "the later start waited far longer than its 2 s";
+    QThread::msleep(1000);
+    ASSERT_TRUE(run.IsRunning()) << "the running program did not survive the hand-over:\n"
+                                 << run.Output().toStdString();
+
+    // Every handed-over file is in the list: the batch that Convert starts counts them.
+    QElapsedTimer timer;
+    timer.start();
+    while (run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty() && timer.elapsed() < 150000
+        && run.IsRunning()) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+        run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 3000);
+    }
+    const QList<Event> started = run.EventsNamed(QStringLiteral("CONVERT_STARTED"));
+    ASSERT_EQ(started.size(), 1) << run.Output().toStdString();
+    EXPECT_EQ(started[0].properties.value("ITEM_COUNT").toString(), QString::number(count + 1));
+    Screenshot(window, QStringLiteral("hand-over-%1").arg(count));
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HandOverInXServer, ::testing::Values(2, 5, 30, 300),
+    [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });

@@ -408,6 +408,26 @@ AVDictionary* LocalOnlyOptions()
 
 } // namespace
 
+bool MediaProber::LooksLikeMedia(const ioPath& path)
+{
+    struct stat info { };
+    if (::stat(path.string().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+        return false;
+    }
+    const std::string url = "file:" + path.absolute().string();
+    const AVInputFormat* guessed = nullptr;
+    AVIOContext* io = nullptr;
+    AVDictionary* options = LocalOnlyOptions();
+    int score = 0;
+    if (avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options) >= 0) {
+        // Judged by the content alone: the name's extension says nothing about a damaged file.
+        score = av_probe_input_buffer2(io, &guessed, "", nullptr, 0, 0);
+        avio_closep(&io);
+    }
+    av_dict_free(&options);
+    return guessed && score > AVPROBE_SCORE_RETRY;
+}
+
 std::string MediaProber::DamageReason(int error)
 {
     if (error == AVERROR_PATCHWELCOME || error == AVERROR(ENOSYS) || error == AVERROR_EXPERIMENTAL
@@ -460,17 +480,7 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
         }
         // A file whose beginning names no format is not media; one that a demuxer recognised but
         // could not parse is damaged.
-        const AVInputFormat* guessed = nullptr;
-        AVIOContext* io = nullptr;
-        AVDictionary* probeOptions = LocalOnlyOptions();
-        int score = 0;
-        if (avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &probeOptions) >= 0) {
-            // Judged by the content alone: the name's extension says nothing about a damaged file.
-            score = av_probe_input_buffer2(io, &guessed, "", nullptr, 0, 0);
-            avio_closep(&io);
-        }
-        av_dict_free(&probeOptions);
-        if (!guessed || score <= AVPROBE_SCORE_RETRY) {
+        if (!LooksLikeMedia(path)) {
             return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is not a media file");
         }
         LOG(INFO) << path.ToUtf8() << " does not open: " << ErrorText(opened) << " (libav error " << opened << ")";

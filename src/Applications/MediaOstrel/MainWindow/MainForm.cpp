@@ -777,7 +777,9 @@ bool MainForm::OnQuit()
         m_sessionEnding = false;
         return false;
     }
-    if (!m_watchFolderMode && !m_sessionEnding) {
+    // With another process in watch-folder mode this one cannot take the mode up: the close
+    // question, which offers it, is not asked.
+    if (!m_watchFolderMode && !m_sessionEnding && (!m_watchFolderFree || m_watchFolderFree())) {
         int action = 1;
         if (!AskCloseAction(action)) {
             return false;
@@ -1181,12 +1183,15 @@ void MainForm::OnWatchFolderEnabled(bool enabled)
         emit ConvertResumeClicked();
     }
     m_backgroundTooltipTimer.stop();
-    // Without a system tray the window still hides: the mode runs unattended all the same.
+    UpdateTrayIcon(m_progress.percent);
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_trayIcon.show();
+        hide();
+    } else {
+        // Without a tray there would be no way back to the window, and so none to stop the mode
+        // or read its log: the window goes to the task bar, and coming back from there stops it.
+        showMinimized();
     }
-    UpdateTrayIcon(m_progress.percent);
-    hide();
     SetIdlePriority(true);
     UpdateTrayIcon(0);
 }
@@ -1545,6 +1550,14 @@ void MainForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && m_ui) {
         m_ui->presetsPanel->SetWindowState(windowState());
         m_ui->presetsPanel->UpdateListsLayout();
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (m_watchFolderMode && (change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)
+            && !m_trayIcon.isVisible()) {
+            // Without a tray the mode waits in the task bar; the user's coming back ends it, as
+            // restoring from the tray does.
+            SetIdlePriority(false);
+            emit RestoredFromTray();
+        }
     }
     QMainWindow::changeEvent(event);
 }

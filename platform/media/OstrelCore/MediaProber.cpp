@@ -422,7 +422,8 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
         return Failure(DataItemStatusDamaged, Proc::COPY_PROTECTED_MEDIA, "The source is encrypted");
     }
     result.preview = scan.preview;
-    if (pictureStream && !result.isImage) {
+    // A disc's title never copies, and seeking in it reads the disc.
+    if (pictureStream && !result.isImage && !(context->flags & AVFMT_FLAG_CUSTOM_IO)) {
         result.video.front().keyframes = IndexedKeyframes(context, pictureStream, scan);
     }
     if (aborted && aborted()) {

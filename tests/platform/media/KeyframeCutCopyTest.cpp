@@ -79,7 +79,11 @@ void PrintTo(const CutCase& c, std::ostream* out)
 
 class FeaturesRecorder : public ITranscoderFeaturesHandler {
 public:
-    void OnPresetsCapabilitiesChanged(std::map<std::string, TranscodingFeatures>) override { }
+    void OnPresetsCapabilitiesChanged(std::map<std::string, TranscodingFeatures> features) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        presets = std::move(features);
+    }
     void OnItemCapabilitiesChanged(unsigned int uid, TranscodingFeatures features, bool) override
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -91,8 +95,15 @@ public:
         return items.count(uid) ? items[uid] : TranscodingFeaturesNone;
     }
 
+    TranscodingFeatures OfPreset(const std::string& id)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return presets.count(id) ? presets[id] : TranscodingFeaturesNone;
+    }
+
     std::mutex mutex;
     std::map<unsigned int, TranscodingFeatures> items;
+    std::map<std::string, TranscodingFeatures> presets;
 };
 
 class KeyframeCutCopyTest : public ::testing::TestWithParam<CutCase> {
@@ -163,7 +174,9 @@ TEST_P(KeyframeCutCopyTest, OutputHoldsNothingOfTheDeletedPart)
     model.RegisterEventHandler(manager.get());
     model.NotifyItemChanged(uid);
     ASSERT_TRUE(manager->WaitUntilIdle(10000));
-    EXPECT_EQ(badges.Of(uid) == TranscodingFeaturesHyperpass, c.copies) << "the row's Fast badge";
+    EXPECT_EQ(badges.Of(uid) == TranscodingFeaturesHyperpass, c.copies) << "the item's fast mode";
+    EXPECT_EQ(badges.OfPreset("mp4_h264_same") == TranscodingFeaturesHyperpass, c.copies)
+        << "the preset's Fast badge";
     EXPECT_EQ(TranscoderFeaturesManager::CanCopyStreams(*item), c.copies) << "the copy check";
     EXPECT_EQ(item->IsLosslessSupported(), c.copies);
     model.UnregisterEventHandler(manager.get());

@@ -295,6 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FileListStatusTextTest,
         StatusCase { 1, 11, "Cannot Open", 4 }, StatusCase { 1, 15, "Cannot Open", 4 },
         StatusCase { 2, 0, "Converting...", 1 }, StatusCase { 3, 0, "Finished", 2 },
         StatusCase { 3, 11, "Cannot Open", 4 }, StatusCase { 3, 22, "Finished", 2 },
+        // A damaged source that converted all the same: the strip offers the warning.
+        StatusCase { 1, 36, "Damaged", 3 }, StatusCase { 3, 36, "Finished", 3 },
         StatusCase { 4, 0, "Transcoding error", 4 }, StatusCase { 4, 11, "Transcoding error", 4 },
         StatusCase { 4, 22, "Not enough disk space", 4 },
         StatusCase { 5, 0, "Cannot Open", 4 }, StatusCase { 6, 0, "Cannot Open", 4 },

@@ -434,6 +434,43 @@ TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamage
     EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
+// A download that stopped midway: the file keeps its index (written first, for streaming) and
+// half of its pictures. It is converted as far as it goes, and its row keeps the warning.
+TEST_F(ProgramInXServer, AStoppedDownloadIsConvertedAsFarAsItGoes)
+{
+    const QString truncated = QString::fromStdString(media.Path(Clip::Truncated));
+    ProgramRun run;
+    run.Start({ truncated });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
+    LetTheListAnalyse();
+    Screenshot(window, QStringLiteral("dark-stopped-download"));
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << "the batch never finished:\n"
+        << run.Output().toStdString();
+    QThread::msleep(500);
+    Screenshot(window, QStringLiteral("dark-stopped-download-converted"));
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+
+    const QList<Event> finished = run.EventsNamed(QStringLiteral("ALL_TRANSCODING_FINISH"));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0].properties.value("VALID_FILES_CHECKED").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(run.EventsNamed(QStringLiteral("CONVERTING_FAILED")).isEmpty());
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_FALSE(probed.readFailed);
+    // Half of the one second is there.
+    EXPECT_GT(probed.seconds, 0.2);
+    EXPECT_LT(probed.seconds, 0.8);
+}
+
 TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
 {
     ProgramRun run;

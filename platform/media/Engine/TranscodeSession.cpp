@@ -4,12 +4,14 @@
 #include "media/Engine/CueSpan.h"
 #include "media/Engine/EncoderChoice.h"
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/KeyframeAlignment.h"
 #include "media/Engine/Orientation.h"
 #include "media/Engine/OutputPlacement.h"
 #include "media/Engine/OutputWriter.h"
 #include "media/Engine/RunControl.h"
 #include "media/Engine/SubtitleFileSource.h"
 #include "media/Engine/TimestampMender.h"
+#include "media/Engine/TruncatedSource.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -21,6 +23,7 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -53,6 +56,24 @@ bool SameVideo(const AVCodecParameters& a, const AVCodecParameters& b)
     return a.codec_id == b.codec_id && a.width == b.width && a.height == b.height && a.format == b.format;
 }
 
+// The first keyframe of the picture a seek to the time lands on, as the packets themselves say;
+// none when it cannot be told within a bounded read.
+std::optional<int64_t> KeyframeFrom(MediaSource& source, int videoStream, int64_t timeUs)
+{
+    constexpr int MaxPacketsRead = 2000;
+    source.SeekTo(timeUs);
+    PacketPtr packet = MakePacket();
+    for (int read = 0; read < MaxPacketsRead && source.ReadPacket(packet.get()); ++read) {
+        const bool key = packet->stream_index == videoStream && (packet->flags & AV_PKT_FLAG_KEY);
+        const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (key && ts != AV_NOPTS_VALUE) {
+            return source.ToSourceUs(ts, source.Stream(videoStream)->time_base);
+        }
+        av_packet_unref(packet.get());
+    }
+    return std::nullopt;
+}
+
 bool SameAudio(const AVCodecParameters& a, const AVCodecParameters& b)
 {
     return a.codec_id == b.codec_id && a.sample_rate == b.sample_rate
@@ -68,6 +89,13 @@ AVRational SourceFrameRate(const AVStream& stream)
         return stream.r_frame_rate;
     }
     return AVRational { 25, 1 };
+}
+
+// How long one picture shows, by the rate the stream gives or is taken to have.
+int64_t FrameUsOf(const AVStream& stream)
+{
+    const AVRational rate = SourceFrameRate(stream);
+    return rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), MicrosecondBase) : 0;
 }
 
 // Log lines for mended time stamps per part; a badly damaged file has many.
@@ -242,6 +270,19 @@ void TranscodeSession::OpenSources()
         }
         for (const SubtitleTrack& track : input.subtitleTracks) {
             check(track.streamIndex, AVMEDIA_TYPE_SUBTITLE);
+        }
+        // A file that lost its end converts as far as it can be read; the output is shorter than
+        // its source claims, and says why.
+        const AVFormatContext& context = *source.Context();
+        const int64_t size = !input.openBytes && context.pb ? avio_size(context.pb) : -1;
+        if (const std::optional<int64_t> readable
+            = size > 0 ? TruncatedSource::ReadableLengthUs(context, std::uint64_t(size)) : std::nullopt) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f", double(*readable) / 1000000);
+            const std::string why = "The end of " + input.path.ToUtf8() + " is missing: only its first "
+                + std::string(seconds) + " s are converted";
+            LOG(WARNING) << why;
+            m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
         }
         m_subtitleFiles.emplace_back();
         if (!m_job.singleFrame) {
@@ -457,6 +498,21 @@ void TranscodeSession::DecideLayout()
             const AVStream& part = *m_sources[i]->Stream(m_job.inputs[i].videoStream);
             // One stream has one turn: parts turned differently are each turned upright instead.
             canCopy = SameVideo(source, *part.codecpar) && Orientation::Of(part) == turn;
+        }
+        // A cut picture is copied only where the source shows every cut on a keyframe: the copy
+        // would otherwise begin at the keyframe before a cut and hold frames the user deleted.
+        // Looked at only when a copy is in question, since it reads the source.
+        for (size_t i = 0; canCopy && (m_job.lossless || setting.encoder == CopyEncoder) && i < m_job.inputs.size();
+             ++i) {
+            const JobInput& input = m_job.inputs[i];
+            if (input.cuts.empty()) {
+                continue;
+            }
+            MediaSource& part = *m_sources[i];
+            canCopy = KeyframeAlignment::CutsFallOnKeyframes(input.cuts, part.DurationUs(),
+                FrameUsOf(*part.Stream(input.videoStream)),
+                [&](int64_t timeUs) { return KeyframeFrom(part, input.videoStream, timeUs); });
+            m_sourceRead[i] = true;
         }
         if (setting.encoder == CopyEncoder) {
             if (!canCopy) {
@@ -923,17 +979,14 @@ int64_t TranscodeSession::RunPiece(
     // A copied picture can only start on a keyframe; every stream of the part starts there,
     // so sound and picture stay together.
     if (layout.videoCopy && piece.startUs > 0) {
-        source.SeekTo(piece.startUs);
-        PacketPtr packet = MakePacket();
-        while (source.ReadPacket(packet.get())) {
-            const bool key = packet->stream_index == input.videoStream && (packet->flags & AV_PKT_FLAG_KEY);
-            const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            if (key && ts != AV_NOPTS_VALUE) {
-                piece.startUs
-                    = std::min(piece.startUs, source.ToSourceUs(ts, source.Stream(input.videoStream)->time_base));
-                break;
-            }
-            av_packet_unref(packet.get());
+        // The layout made sure the cut lies on a keyframe; the part begins with it, even where it
+        // is shown a moment after the cut, so the seek looks that far ahead.
+        const int64_t frameUs = FrameUsOf(*source.Stream(input.videoStream));
+        const std::optional<int64_t> keyUs
+            = KeyframeFrom(source, input.videoStream, piece.startUs + KeyframeAlignment::WindowUs(frameUs));
+        if (keyUs) {
+            piece.startUs = KeyframeAlignment::IsOn(piece.startUs, keyUs, frameUs) ? *keyUs
+                                                                                   : std::min(piece.startUs, *keyUs);
         }
         m_sourceRead[piece.input] = true;
     }
@@ -1273,12 +1326,26 @@ int64_t TranscodeSession::RunPiece(
         }
     };
 
+    std::optional<int64_t> firstVideoPtsUs;
+    int videoPacketsCopied = 0;
     auto copyPacket = [&](PieceState::Stream& stream, AVPacket* packet) {
         const AVStream* avStream = source.Stream(stream.source);
+        if (stream.source == input.videoStream && !firstVideoPtsUs && packet->pts != AV_NOPTS_VALUE) {
+            firstVideoPtsUs = source.ToSourceUs(packet->pts, avStream->time_base);
+        }
         const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         int64_t us;
         if (ts != AV_NOPTS_VALUE) {
             us = source.ToSourceUs(ts, avStream->time_base);
+            const int delay = avStream->codecpar->video_delay;
+            if (packet->dts == AV_NOPTS_VALUE && stream.source == input.videoStream && firstVideoPtsUs
+                && videoPacketsCopied < delay) {
+                // Matroska gives its first pictures no decoding time. Where pictures are shown out
+                // of order, the first is decoded that many frames ahead of its showing and each of
+                // the next one frame later, as the times given to those after them say.
+                us = *firstVideoPtsUs
+                    - (delay - videoPacketsCopied) * av_rescale_q(1, av_inv_q(sourceRate), MicrosecondBase);
+            }
         } else {
             // A packet whose time stamps were lost to damage still holds its frame, which may be
             // the keyframe everything after it needs: it goes where it lies, one packet length
@@ -1290,7 +1357,12 @@ int64_t TranscodeSession::RunPiece(
             }
             us = stream.lastUs == AV_NOPTS_VALUE ? piece.startUs : stream.lastUs + std::max<int64_t>(1, stepUs);
         }
-        if (us >= endUs()) {
+        // A copied picture ends at a keyframe, which is decoded ahead of the last frames shown
+        // before it: it is the keyframe, not the decoding time, that ends the part.
+        const bool endingKey = stream.source == input.videoStream && (packet->flags & AV_PKT_FLAG_KEY)
+            && packet->pts != AV_NOPTS_VALUE && stream.lastUs != AV_NOPTS_VALUE
+            && source.ToSourceUs(packet->pts, avStream->time_base) >= endUs() - KeyframeAlignment::ToleranceUs;
+        if (us >= endUs() || endingKey) {
             stream.done = true;
             return;
         }
@@ -1306,6 +1378,9 @@ int64_t TranscodeSession::RunPiece(
         packet->duration = av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase);
         stream.endUs = std::max(stream.endUs, packet->pts + packet->duration - offsetUs);
         writer.WritePacket(stream.lane, packet);
+        if (stream.source == input.videoStream) {
+            ++videoPacketsCopied;
+        }
     };
 
     auto subtitle = [&](PieceState::Stream& stream, AVPacket* packet) {

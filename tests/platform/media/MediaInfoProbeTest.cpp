@@ -162,8 +162,7 @@ TEST(MediaInfoProbeTest, RefusalsAreToldInPlainWords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MediaInfoProbeBadInputTest,
-    ::testing::Values(BadCase { "Truncated", [] { return Media().Path(Clip::Truncated); }, DataItemStatusDamaged },
-        BadCase { "RandomBytes", [] { return Media().Path(Clip::RandomBytes); }, DataItemStatusCannotOpen },
+    ::testing::Values(BadCase { "RandomBytes", [] { return Media().Path(Clip::RandomBytes); }, DataItemStatusCannotOpen },
         BadCase { "Empty", [] { return Media().Path(Clip::Empty); }, DataItemStatusCannotOpen },
         BadCase { "Missing", [] { return Media().Dir() + "/no such file.mp4"; }, DataItemStatusCannotOpen },
         BadCase { "Folder", [] { return Media().Dir(); }, DataItemStatusCannotOpen },

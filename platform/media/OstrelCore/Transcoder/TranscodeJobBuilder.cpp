@@ -7,6 +7,7 @@
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsSubtitleSoft.h"
 
@@ -97,24 +98,6 @@ const ModelStreamInfo* ChosenVideo(const DataItem& item, const std::vector<Model
     return nullptr;
 }
 
-std::vector<Proc::CutSegment> CutsOf(const DataItem& item)
-{
-    std::vector<Proc::CutSegment> cuts;
-    const auto cut = std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
-        item.GetModelItemWithStreams()->GetSettings(Proc::SettingsFilterCutController::CLASS_ID));
-    if (!cut || !cut->IsEnabled()) {
-        return cuts;
-    }
-    const avTime duration = item.GetSourceMetadata().duration;
-    for (const auto& range : cut->GetKeptRanges(duration)) {
-        cuts.push_back(Proc::CutSegment { range.first, range.second });
-    }
-    if (cuts.empty()) {
-        throw EngineFailure(Proc::TARGET_AREA_BEYOND_FRAME, "The cut keeps nothing of " + item.GetTitle());
-    }
-    return cuts;
-}
-
 bool SamePath(const ioPath& a, const ioPath& b)
 {
     if (a.empty() || b.empty()) {
@@ -154,6 +137,7 @@ struct SourcePlan {
     Proc::JobInput input;
     const ModelStreamInfo* video = nullptr;
     std::vector<ModelStreamInfo> audio;
+    avTime durationUs = 0;
 };
 
 } // namespace
@@ -212,6 +196,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             }
         }
         plan.input.cuts = CutsOf(source);
+        plan.durationUs = source.GetSourceMetadata().duration;
         plan.input.subtitleFiles = SubtitleFilesOf(source, preset);
         // The engine keeps it where the output format has a place for a cover.
         plan.input.keepCover = !preset.still;
@@ -323,7 +308,13 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             const bool untouched = filters.video.empty()
                 && (job.video.width == 0 || job.video.width == lead.video->width)
                 && (job.video.height == 0 || job.video.height == lead.video->height);
-            if (same && untouched && !preset.videoRateChosen) {
+            // A copy cut off a keyframe would keep deleted frames: such a picture is encoded, cut
+            // to the frame.
+            const bool cutOnKeyframes = std::all_of(plans.begin(), plans.end(), [&](const SourcePlan& plan) {
+                return !plan.video
+                    || StreamCopyCheck::CutsFallOnKeyframes(plan.input.cuts, plan.durationUs, *plan.video);
+            });
+            if (same && untouched && cutOnKeyframes && !preset.videoRateChosen) {
                 job.video.width = 0;
                 job.video.height = 0;
                 job.video.frameRateNum = 0;
@@ -417,6 +408,24 @@ std::vector<ModelStreamInfo> TranscodeJobBuilder::AudioTracksOf(const DataItem& 
         tracks.resize(limit);
     }
     return tracks;
+}
+
+std::vector<Proc::CutSegment> TranscodeJobBuilder::CutsOf(const DataItem& item)
+{
+    std::vector<Proc::CutSegment> cuts;
+    const auto cut = std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
+        item.GetModelItemWithStreams()->GetSettings(Proc::SettingsFilterCutController::CLASS_ID));
+    if (!cut || !cut->IsEnabled()) {
+        return cuts;
+    }
+    const avTime duration = item.GetSourceMetadata().duration;
+    for (const auto& range : cut->GetKeptRanges(duration)) {
+        cuts.push_back(Proc::CutSegment { range.first, range.second });
+    }
+    if (cuts.empty()) {
+        throw EngineFailure(Proc::TARGET_AREA_BEYOND_FRAME, "The cut keeps nothing of " + item.GetTitle());
+    }
+    return cuts;
 }
 
 Proc::JobInput TranscodeJobBuilder::InputOf(const DataItem& item)

@@ -29,6 +29,10 @@ public:
 
     // Longest side of preview pictures.
     static constexpr int PREVIEW_SIZE = 320;
+
+private:
+    static DataItem::AnalysisResult ProbeRegularFile(
+        const ioPath& path, std::uint64_t size, const AbortCheck& aborted);
 };
 
 } // namespace Zelmar

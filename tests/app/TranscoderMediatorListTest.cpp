@@ -191,6 +191,31 @@ TEST_F(TranscoderMediatorListTest, TheItemsLearnTheirCapabilitiesFromTheCore)
         TranscodingFeaturesHyperpass);
 }
 
+TEST_F(TranscoderMediatorListTest, TheWindowsControlsIgnoreTheWheelWhileASpinBoxHasTheFocus)
+{
+    // The window's own controls, present when the mediator was made, as in the main window.
+    TranscoderModel other;
+    ListWindow withControls;
+    auto* spin = new QSpinBox(&withControls.frame);
+    auto* combo = new QComboBox(&withControls.frame);
+    combo->addItems({ "one", "two", "three" });
+    withControls.frame.layout()->addWidget(spin);
+    withControls.frame.layout()->addWidget(combo);
+    TranscoderMediator filtered(nullptr, withControls, other, ioPath(), nullptr,
+        std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<SilentTracker>()));
+    withControls.frame.show();
+    QApplication::setActiveWindow(&withControls.frame);
+    EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus);
+    spin->setFocus();
+    Pump();
+    ASSERT_EQ(QApplication::focusWidget(), spin);
+    QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(spin->value(), 0);
+}
+
 // A wheel over any control while a spin box has the focus changes nothing.
 TEST(WheelEventFilterTest, SwallowsTheWheelWhileASpinBoxHasTheFocus)
 {

@@ -137,7 +137,8 @@ TEST_F(TranscoderMediatorListTest, ADroppedRowIsSelectedWhereItLands)
         uids.push_back(Add(Clip(name)));
     }
     ASSERT_EQ(List().rowCount(), 3);
-    window.view.setCurrentIndex(List().index(0));
+    // The user works on another row and drags the first one to the end.
+    window.view.setCurrentIndex(List().index(1));
     std::unique_ptr<QMimeData> dragged(List().mimeData({ List().index(0) }));
     ASSERT_TRUE(List().dropMimeData(dragged.get(), Qt::MoveAction, 3, 0, QModelIndex()));
     Pump();

@@ -47,7 +47,9 @@ struct SourceCase {
     const char* name;
     const char* container;
     const char* videoCodec;
-    const char* audioCodec;
+    const char* audioCodec; // "" for none
+    int width = 640;
+    int height = 360;
 };
 
 struct SizeCase {
@@ -93,7 +95,7 @@ TEST_P(PredictedOutputSizeTest, ThePredictionIsNearTheWrittenFile)
 {
     const SizeCase& c = GetParam();
     for (const char* encoder : { c.source.videoCodec, c.source.audioCodec, "libx264" }) {
-        if (!Zelmar::Test::MediaFixture::HasEncoder(encoder)) {
+        if (*encoder && !Zelmar::Test::MediaFixture::HasEncoder(encoder)) {
             GTEST_SKIP() << "this libavcodec has no encoder " << encoder;
         }
     }
@@ -101,8 +103,9 @@ TEST_P(PredictedOutputSizeTest, ThePredictionIsNearTheWrittenFile)
     spec.container = c.source.container;
     spec.videoCodec = c.source.videoCodec;
     spec.audioCodec = c.source.audioCodec;
-    spec.width = 640;
-    spec.height = 360;
+    spec.audioTracks = *c.source.audioCodec ? 1 : 0;
+    spec.width = c.source.width;
+    spec.height = c.source.height;
     spec.seconds = 2.0;
     spec.fileName = std::string(c.source.name) + "." + c.source.container;
     const std::string source = Fixture().Make(spec);
@@ -116,6 +119,10 @@ TEST_P(PredictedOutputSizeTest, ThePredictionIsNearTheWrittenFile)
     ASSERT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() != DataItemStatusAnalyzing; }, 20000));
     const std::shared_ptr<DataItem> item = core.GetItem(uid);
     ASSERT_EQ(item->GetStatus(), DataItemStatusReady);
+    // A picture is measured by making it, off the GUI thread; the row learns the answer later.
+    if (item->IsImage()) {
+        EXPECT_TRUE(PumpUntil([&] { return bool(item->GetOutputSizePredicted()); }, 20000));
+    }
     Pump();
     const SizePair predicted = list.data(list.GetIndexByUid(uid), OutputSizeRole).value<SizePair>();
     ASSERT_GT(predicted.second, 0u);
@@ -135,10 +142,13 @@ TEST_P(PredictedOutputSizeTest, ThePredictionIsNearTheWrittenFile)
 const SourceCase Hevc { "hevc", "mkv", "libx265", "aac" };
 const SourceCase Vp9 { "vp9", "webm", "libvpx-vp9", "libopus" };
 const SourceCase H264 { "h264", "mp4", "libx264", "aac" };
+// A photo becomes a video of one frame.
+const SourceCase Photo { "photo", "jpg", "mjpeg", "", 1920, 1080 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, PredictedOutputSizeTest,
     ::testing::Values(SizeCase { Hevc, "mp4_h264_1080p" }, SizeCase { Vp9, "mp4_h264_1080p" },
-        SizeCase { H264, "mp4_h264_1080p" }, SizeCase { Hevc, "mkv_h264_720p" }, SizeCase { Vp9, "mkv_h264_720p" }),
+        SizeCase { H264, "mp4_h264_1080p" }, SizeCase { Hevc, "mkv_h264_720p" }, SizeCase { Vp9, "mkv_h264_720p" },
+        SizeCase { Photo, "mp4_h264_1080p" }, SizeCase { Photo, "mp4_h264_same" }),
     [](const ::testing::TestParamInfo<SizeCase>& info) {
         return std::string(info.param.source.name) + "_" + info.param.preset;
     });

@@ -1,5 +1,7 @@
 #include "Presets/PresetsWidget.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,29 @@ TEST(TileSpread, AMaximisedPanelWidensItsTilesAndARestoredOneNarrowsThem)
     panel.UpdateListsLayout();
     EXPECT_EQ(panel.GetExtraWidth(), 0);
     EXPECT_EQ(panel.GetListWidget(PresetsWidget::VideoTab)->gridSize().width(), 128);
+}
+
+// Presets of one family begin alike; when only a line of the name fits, the tiles still differ.
+TEST(TileNames, TilesOfOneFamilyStayApartWhenTheirNamesAreCut)
+{
+    PresetsWidget panel;
+    panel.resize(1100, 200);
+    panel.show();
+    QListWidget* list = panel.GetListWidget(PresetsWidget::VideoTab);
+    list->clear();
+    QFont large = list->font();
+    large.setPixelSize(30);
+    list->setFont(large);
+    for (const char* name : { "MP4 H.264 - Full HD 1080p", "MP4 H.264 - HD 720p" }) {
+        list->addItem(new QListWidgetItem(QString::fromLatin1(name)));
+    }
+    list->show();
+    QCoreApplication::processEvents();
+    const QImage shot = list->viewport()->grab().toImage();
+    const QImage first = shot.copy(list->visualItemRect(list->item(0)));
+    const QImage second = shot.copy(list->visualItemRect(list->item(1)));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_NE(first, second);
 }
 
 } // namespace

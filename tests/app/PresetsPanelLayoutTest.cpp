@@ -1,11 +1,16 @@
+#include "Presets/PresetItemDelegate.h"
 #include "Presets/PresetsWidget.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+using Zelmar::PresetItemDelegate;
 using Zelmar::PresetsWidget;
 
 namespace {
@@ -54,7 +59,7 @@ TEST(TileNames, TilesOfOneFamilyStayApartWhenTheirNamesAreCut)
     PresetsWidget panel;
     panel.resize(1100, 200);
     panel.show();
-    QListWidget* list = panel.GetListWidget(PresetsWidget::VideoTab);
+    QListWidget* list = panel.GetListWidget(PresetsWidget::PopularTab);
     list->clear();
     QFont large = list->font();
     large.setPixelSize(30);
@@ -69,6 +74,21 @@ TEST(TileNames, TilesOfOneFamilyStayApartWhenTheirNamesAreCut)
     const QImage second = shot.copy(list->visualItemRect(list->item(1)));
     ASSERT_FALSE(first.isNull());
     EXPECT_NE(first, second);
+}
+
+TEST(TileNames, ACutNameKeepsTheFormatAndWhatSetsThePresetApart)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QSize wide(1000, 100);
+    EXPECT_EQ(PresetItemDelegate::ShownName(QStringLiteral("MP4 H.264 - Same as source"), metrics, wide),
+        QStringLiteral("MP4 H.264 - Same as source"));
+    const QSize tight(std::max(metrics.horizontalAdvance(QStringLiteral("AVI Same as source")), metrics.horizontalAdvance(QStringLiteral("MP4 Same as source"))) + 2, metrics.height() + 1);
+    EXPECT_EQ(PresetItemDelegate::ShownName(QStringLiteral("MP4 H.264 - Same as source"), metrics, tight),
+        QStringLiteral("MP4 Same as source"));
+    EXPECT_EQ(PresetItemDelegate::ShownName(QStringLiteral("AVI Xvid - Same as source"), metrics, tight),
+        QStringLiteral("AVI Same as source"));
+    EXPECT_EQ(PresetItemDelegate::ShownName(QStringLiteral("YouTube 1080p"), metrics, tight),
+        QStringLiteral("YouTube 1080p"));
 }
 
 } // namespace

@@ -23,6 +23,42 @@ QString PresetItemDelegate::BadgeText(int kind)
     }
 }
 
+QString PresetItemDelegate::ShownName(const QString& name, const QFontMetrics& metrics, const QSize& room)
+{
+    const auto fits = [&](const QString& text) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, text);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    const int cut = name.lastIndexOf(QLatin1String(" - "));
+    if (cut <= 0 || fits(name)) {
+        return name;
+    }
+    // The format (the first word) with what sets the preset apart, then the latter alone; the
+    // style cuts whatever still does not fit.
+    const QString tail = name.mid(cut + 3);
+    const QString format = name.section(QLatin1Char(' '), 0, 0);
+    const QString shorter = format + QLatin1Char(' ') + tail;
+    if (fits(shorter) || !fits(tail)) {
+        return shorter;
+    }
+    return tail;
+}
+
+void PresetItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->decorationPosition != QStyleOptionViewItem::Top || option->text.isEmpty()) {
+        return;
+    }
+    // The text goes under the icon, in what the tile leaves of its height.
+    const int margin = 8;
+    const QSize room(option->rect.width() - margin,
+        option->rect.height() - option->decorationSize.height() - margin);
+    if (room.width() > 0 && room.height() > 0) {
+        option->text = ShownName(option->text, option->fontMetrics, room);
+    }
+}
+
 void PresetItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem tile(option);

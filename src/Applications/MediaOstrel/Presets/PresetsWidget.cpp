@@ -57,9 +57,6 @@ QListWidget* MakeTabList(QWidget* parent, const QString& name)
     list->setGridSize(QSize(TileWidth, TileHeight));
     list->setUniformItemSizes(true);
     list->setWordWrap(true);
-    // Names of one family share their beginning ("MP4 H.264 - ..."): a name that does not fit
-    // keeps its end, which tells the tiles apart.
-    list->setTextElideMode(Qt::ElideMiddle);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setAttribute(Qt::WA_Hover);
     return list;

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Zelmar {
 
 QString PresetItemDelegate::BadgeText(int kind)
@@ -50,11 +52,13 @@ void PresetItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
     if (option->decorationPosition != QStyleOptionViewItem::Top || option->text.isEmpty()) {
         return;
     }
-    // The text goes under the icon, in what the tile leaves of its height.
-    const int margin = 8;
+    // The text goes under the icon, in what the tile leaves of its height: two lines at least,
+    // as the tiles are laid out for.
+    const int margin = 4;
     const QSize room(option->rect.width() - margin,
-        option->rect.height() - option->decorationSize.height() - margin);
-    if (room.width() > 0 && room.height() > 0) {
+        std::max(option->rect.height() - option->decorationSize.height() - margin,
+            2 * option->fontMetrics.lineSpacing()));
+    if (option->rect.width() > margin && option->rect.height() > 0) {
         option->text = ShownName(option->text, option->fontMetrics, room);
     }
 }

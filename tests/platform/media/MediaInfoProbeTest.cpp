@@ -140,12 +140,30 @@ TEST_P(MediaInfoProbeBadInputTest, GetsAStatusAndAnError)
     EXPECT_EQ(result.status, GetParam().status);
     EXPECT_TRUE(result.error.IsError());
     EXPECT_FALSE(result.error.GetErrorDescription().empty());
+    for (const char* libavText : { "patches welcome", "Operation not permitted", "Invalid data found" }) {
+        EXPECT_EQ(result.error.GetErrorDescription().find(libavText), std::string::npos)
+            << result.error.GetErrorDescription();
+    }
     EXPECT_TRUE(result.video.empty() && result.audio.empty());
     // A file that is there keeps its size on disk, readable or not.
     struct stat info { };
     if (::stat(GetParam().make().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         EXPECT_EQ(result.metadata.fileSize, std::uint64_t(info.st_size));
     }
+}
+
+// libav's own texts for a refusal mean nothing to a user; the file system's errors keep theirs.
+TEST(MediaInfoProbeTest, RefusalsAreToldInPlainWords)
+{
+    for (const int error : { AVERROR_PATCHWELCOME, -1, AVERROR_INVALIDDATA, AVERROR_BUG, AVERROR(ENOSYS) }) {
+        const std::string reason = MediaProber::DamageReason(error);
+        EXPECT_FALSE(reason.empty()) << error;
+        for (const char* libavText :
+            { "patches welcome", "Operation not permitted", "Invalid data found", "Internal bug", "not implemented" }) {
+            EXPECT_EQ(reason.find(libavText), std::string::npos) << error << ": " << reason;
+        }
+    }
+    EXPECT_EQ(MediaProber::DamageReason(AVERROR(EIO)), "Input/output error");
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MediaInfoProbeBadInputTest,

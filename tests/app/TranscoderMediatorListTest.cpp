@@ -4,6 +4,7 @@
 #include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
 #include "MainWindow/DragDropListView.h"
+#include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsWidget.h"
 #include "Utils/WheelEventFilter.h"
 #include "components/Items/ItemCollectionViewProxy.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -190,6 +192,31 @@ TEST_F(TranscoderMediatorListTest, TheItemsLearnTheirCapabilitiesFromTheCore)
         [&] { return core.GetItem(uid)->GetTranscodingFeatures() == TranscodingFeaturesHyperpass; }, 15000));
     EXPECT_EQ(List().data(List().GetIndexByUid(uid), TranscodingFeaturesRole).value<TranscodingFeatures>(),
         TranscodingFeaturesHyperpass);
+}
+
+TEST_F(TranscoderMediatorListTest, APresetMadeLaterGetsItsBadgeAtOnce)
+{
+    // A copy of "Same as source" made with the browser's "+" can be written by stream copy of
+    // an H.264 and AAC clip as its parent can: the badge shows without a restart.
+    const auto storage = mediator->GetPresetStorage();
+    const Conf::IPresetPtr same = storage->GetPreset("mp4_h264_same");
+    ASSERT_TRUE(same);
+    core.SetLosslessConversionEnabled(true);
+    mediator->OnSettingsChanged();
+    core.AddItem(ioPath(Clip("badge.mp4")), same);
+    const Conf::IPresetPtr mine = storage->AddUserPreset(same, "My copy", same->GetProperty());
+    ASSERT_TRUE(mine);
+    AccelerationCapabilitiesHandler* handler = window.panel.GetAccelerationCapabilitiesHandler();
+    ASSERT_NE(handler, nullptr);
+    QListWidgetItem tile;
+    tile.setData(PresetsWidget::PresetIdRole, QString::fromStdString(mine->GetId()));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            handler->UpdateItemAcceleration(&tile);
+            return tile.data(AccelerationCapabilitiesHandler::AccelerationRole).toInt()
+                == AccelerationCapabilitiesHandler::KindHyperpass;
+        },
+        15000));
 }
 
 TEST_F(TranscoderMediatorListTest, TheWindowsControlsIgnoreTheWheelWhileASpinBoxHasTheFocus)

@@ -203,11 +203,25 @@ TEST_F(TranscoderMediatorListTest, APresetMadeLaterGetsItsBadgeAtOnce)
     ASSERT_TRUE(same);
     core.SetLosslessConversionEnabled(true);
     mediator->OnSettingsChanged();
-    core.AddItem(ioPath(Clip("badge.mp4")), same);
-    const Conf::IPresetPtr mine = storage->AddUserPreset(same, "My copy", same->GetProperty());
-    ASSERT_TRUE(mine);
     AccelerationCapabilitiesHandler* handler = window.panel.GetAccelerationCapabilitiesHandler();
     ASSERT_NE(handler, nullptr);
+    const auto kindOf = [&](const Conf::IPresetPtr& preset) {
+        QListWidgetItem tile;
+        tile.setData(PresetsWidget::PresetIdRole, QString::fromStdString(preset->GetId()));
+        handler->UpdateItemAcceleration(&tile);
+        return tile.data(AccelerationCapabilitiesHandler::AccelerationRole).toInt();
+    };
+    // The list has settled: its clip is analysed and the parent's badge is there.
+    const std::uint32_t uid = core.AddItem(ioPath(Clip("badge.mp4")), same);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return core.GetItem(uid)->GetStatus() == DataItemStatusReady
+                && kindOf(same) == AccelerationCapabilitiesHandler::KindHyperpass;
+        },
+        15000));
+    Pump();
+    const Conf::IPresetPtr mine = storage->AddUserPreset(same, "My copy", same->GetProperty());
+    ASSERT_TRUE(mine);
     QListWidgetItem tile;
     tile.setData(PresetsWidget::PresetIdRole, QString::fromStdString(mine->GetId()));
     EXPECT_TRUE(PumpUntil(

@@ -299,6 +299,29 @@ TEST(FileListHeaderTest, FollowsTheList)
         [&] { return header.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex() == 0; }));
 }
 
+// The joined file's cells are texts side by side: each keeps a gap to the next.
+TEST(FileListHeaderTest, TheJoinedCellsDoNotRunTogether)
+{
+    ItemListHeader header;
+    header.resize(1100, 40);
+    header.SetJoinMode(1);
+    header.SetDuration(QStringLiteral("00:00:24"));
+    header.SetJoinedFileName(QStringLiteral("vp9_720p_joined.mp4"));
+    header.SetJoinedOutputSize(QStringLiteral("~24.5 MB"));
+    header.show();
+    Pump();
+    const auto edges = [&](const char* name) {
+        QWidget* widget = header.findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget ? QRect(widget->mapTo(&header, QPoint(0, 0)), widget->size()) : QRect();
+    };
+    const QRect size = edges("textOutputSizeJoinModeLabel");
+    const QRect duration = edges("textDurationLabel");
+    const QRect name = edges("joinFileNameLabel");
+    EXPECT_GE(duration.left() - size.right(), 8);
+    EXPECT_GE(name.left() - duration.right(), 8);
+}
+
 // --- The output name editor -------------------------------------------------------------------
 
 struct FileNameCase {

@@ -21,8 +21,9 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -343,6 +344,35 @@ std::shared_ptr<const std::vector<avTime>> IndexedKeyframes(
     return keyframes;
 }
 
+// Matroska, Ogg and FLAC files state no rate per stream. The file's own rate (or its size over
+// its length) is what the streams share: one stream of unknown rate gets what the others leave;
+// with two or more unknown, none is guessed.
+void FillUnknownBitrates(Result& result)
+{
+    std::vector<ModelStreamInfo*> unknown;
+    std::int64_t known = 0;
+    for (std::vector<ModelStreamInfo>* streams : { &result.video, &result.audio }) {
+        for (ModelStreamInfo& info : *streams) {
+            if (info.bitrate > 0) {
+                known += info.bitrate;
+            } else {
+                unknown.push_back(&info);
+            }
+        }
+    }
+    if (unknown.size() != 1) {
+        return;
+    }
+    std::int64_t total = result.metadata.bitrate;
+    if (total <= 0 && result.metadata.duration > 0 && result.metadata.fileSize > 0) {
+        total = std::int64_t(double(result.metadata.fileSize) * 8.0 * double(AV_TIME_BASE)
+            / double(result.metadata.duration));
+    }
+    if (total - known > 0) {
+        unknown.front()->bitrate = total - known;
+    }
+}
+
 Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber::AbortCheck& aborted,
     const MediaProber::StreamTagger& tagger = {})
 {
@@ -419,6 +449,7 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
             result.video.front().duration = 0;
         }
     }
+    FillUnknownBitrates(result);
     const PacketScan scan = ScanPackets(context, pictureStream ? pictureStream : coverStream, aborted);
     if (scan.encrypted) {
         return Failure(DataItemStatusDamaged, Proc::COPY_PROTECTED_MEDIA, "The source is encrypted");
@@ -507,7 +538,17 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
     if (!S_ISREG(info.st_mode)) {
         return Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, path.ToUtf8() + " is not a file");
     }
-    if (info.st_size == 0) {
+    // A file that cannot be read as media still has its size on disk, and the row tells it.
+    Result result = ProbeRegularFile(path, std::uint64_t(info.st_size), aborted);
+    if (result.metadata.fileSize == 0) {
+        result.metadata.fileSize = std::uint64_t(info.st_size);
+    }
+    return result;
+}
+
+Result MediaProber::ProbeRegularFile(const ioPath& path, std::uint64_t size, const AbortCheck& aborted)
+{
+    if (size == 0) {
         return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is empty");
     }
 
@@ -540,7 +581,7 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
             DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, path.ToUtf8() + " is damaged: " + DamageReason(opened));
     }
     FormatContextPtr context(raw);
-    return Describe(context.get(), std::uint64_t(info.st_size), aborted);
+    return Describe(context.get(), size, aborted);
 }
 
 Result MediaProber::ProbeCustom(AVIOContext* io, const std::string& demuxer, std::uint64_t size,

@@ -38,6 +38,10 @@ public:
     static std::string DamageReason(int libavError);
 
     static constexpr int PREVIEW_SIZE = 320;
+
+private:
+    static DataItem::AnalysisResult ProbeRegularFile(
+        const ioPath& path, std::uint64_t size, const AbortCheck& aborted);
 };
 
 } // namespace Zelmar

@@ -24,6 +24,7 @@ class QWidget;
 
 namespace Zelmar {
 
+class StillSizePredictions;
 class TranscoderModel;
 
 // The Qt model of the list of input files: one row per item of the transcoder model, in the order
@@ -140,6 +141,8 @@ private:
     std::unique_ptr<MediaFileListItem> m_headerRow;
     std::unique_ptr<EffectListController> m_effectListController;
     std::vector<uint32_t> m_savedChecked;
+    // Pictures are measured by making them once; the answer comes back as an item change.
+    std::unique_ptr<StillSizePredictions> m_stillSizes;
 };
 
 } // namespace Zelmar

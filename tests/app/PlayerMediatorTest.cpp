@@ -4,6 +4,8 @@
 #include "PlayerTestSupport.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/EffectsToolBar.h"
+#include "Effect/EffectsToolBarButton.h"
 #include "Mediators/PlayerMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -194,7 +196,24 @@ TEST_F(PlayerMediatorTest, TheEditorViewOfAnItemIsItsOwnNotThatOfTheItemBefore)
     EXPECT_FALSE(mediator->IsOutputViewAvailable());
     EXPECT_EQ(Controller().GetViewMode(), PlayerViewModeInput);
     EXPECT_EQ(Window().GetState(), PlayerStateEditor);
-    EXPECT_TRUE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    // A picture output has nothing to trim: the editor opens on a tool the file allows.
+    EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    EXPECT_EQ(mediator->GetActiveToolId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
+}
+
+// The editor of a still picture made into a picture: the file's availability decides the tools,
+// so no trim timeline opens and the trim tool is off.
+TEST_F(PlayerMediatorTest, AStillPictureOpensTheEditorWithoutTheTrimTimeline)
+{
+    const std::uint32_t picture = items.Add(media->Path(Zelmar::Test::Clip::Png), FileListTest::PngPreset());
+    mediator->OnItemClicked(picture);
+    mediator->OnShowEditor();
+    EXPECT_EQ(Window().GetState(), PlayerStateEditor);
+    EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    EXPECT_NE(mediator->GetActiveToolId(), Keys::FILTER_CUT_CONTROLLER);
+    EXPECT_FALSE(Window().GetEffectsToolBar()->GetButton(Keys::FILTER_CUT_CONTROLLER)->isEnabled());
+    EXPECT_FALSE(Window().GetEffectsToolBar()->GetButton(Keys::FILTER_CUT_CONTROLLER)->toolTip().isEmpty());
+    Window().close();
 }
 
 TEST_F(PlayerMediatorTest, ClosingInFullScreenReturnsToTheWindow)

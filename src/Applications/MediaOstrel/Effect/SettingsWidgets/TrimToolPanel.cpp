@@ -1,44 +1,42 @@
-#include "Player/TrimTool.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
 
 #include "Effect/SettingsWidgets/TrimSettingsWidget.h"
-#include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/AIUpscaling/Adapters/FrameViewerController.h"
+#include "Features/AIUpscaling/Entities/DataItemProxy.h"
+#include "Features/AIUpscaling/Entities/ItemEditorProxy.h"
 #include "Features/Cut/Adapters/CutController.h"
+#include "Features/Cut/Adapters/CutItemPanelPresenter.h"
+#include "Features/Cut/Adapters/CutPresenter.h"
 #include "Features/Cut/Adapters/FrameViewerPresenter.h"
 #include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "Features/Cut/Adapters/StatisticsHandler.h"
-#include "Features/Cut/Details/ZoomSlider.h"
-#include "Statistics/PlayerStatistics.h"
-#include "Features/Cut/Details/FrameViewer.h"
-#include "Features/Cut/Details/Timeline.h"
-#include "Features/Cut/UseCases/FrameViewerInteractor.h"
-#include "media/OstrelCore/FrameViewer/FrameExtractorFactory.h"
-#include "Features/Cut/Adapters/CutItemPanelPresenter.h"
-#include "Features/Cut/Adapters/CutPresenter.h"
 #include "Features/Cut/Adapters/UndoRedoPresenter.h"
+#include "Features/Cut/Details/FrameViewer.h"
 #include "Features/Cut/Details/PlayerCutControls.h"
+#include "Features/Cut/Details/Timeline.h"
+#include "Features/Cut/Details/ZoomSlider.h"
 #include "Features/Cut/Effect/Adapters/TranscoderController.h"
-#include "Features/AIUpscaling/Entities/ItemEditorProxy.h"
 #include "Features/Cut/Entities/PlayerProxy.h"
 #include "Features/Cut/UseCases/CutAction.h"
-#include "Features/Cut/UseCases/CutControllerFactory.h"
 #include "Features/Cut/UseCases/CutInteractor.h"
-#include "Features/Cut/UseCases/CutItemSplitter.h"
+#include "Features/Cut/UseCases/FrameViewerInteractor.h"
 #include "Features/Cut/UseCases/UndoRedoInteractor.h"
 #include "IPC/FileStorageHolder.h"
 #include "IPC/IFileStorage.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerWidget.h"
-#include "Player/TrimToolPanel.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
-#include "components/Items/AddItemControlProxy.h"
+#include "Statistics/PlayerStatistics.h"
 #include "media/OstrelCore/DataItem.h"
-#include "media/OstrelCore/IDataItemSourceChangeable.h"
+#include "media/OstrelCore/FrameViewer/FrameExtractorFactory.h"
+#include "media/ProcessingSettings/SettingsFilterCutController.h"
 
+#include <QEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Zelmar {
 
@@ -67,23 +65,40 @@ private:
 
 } // namespace
 
-class TrimTool::Impl : public UseCases::CutPresenterEventObserverBase {
+class TrimToolPanel::Impl : public UseCases::CutPresenterEventObserverBase {
 public:
-    // Apply is offered while the list differs from what the list item holds.
+    explicit Impl(TrimToolPanel& owner)
+        : owner(owner)
+    {
+    }
+
+    // Apply is offered while the segments differ from what the list's item holds.
     void OnIntervalsChanged(const std::vector<Entities::CutInterval>& list) override
     {
-        const std::shared_ptr<DataItem> listItem = items.GetItem(uid);
-        emit panel->ChangeApplyState(listItem && list != listItem->GetCutIntervals());
+        const std::shared_ptr<DataItem> listItem
+            = owner.m_list ? owner.m_list->GetItem(owner.GetCurrentItemId()) : owner.GetEditedItem();
+        emit owner.ChangeApplyState(listItem && list != listItem->GetCutIntervals());
     }
 
-    explicit Impl(IDataItemSourceChangeable& items)
-        : items(items)
-    {
-    }
+    // The cut model calls back into the panel (Apply, RequestApply) while it loads, resets and
+    // applies: those calls only report, they are not a new Apply.
+    struct Busy {
+        explicit Busy(Impl& d)
+            : d(d)
+            , was(d.busy)
+        {
+            d.busy = true;
+        }
+        ~Busy() { d.busy = was; }
+        Impl& d;
+        bool was;
+    };
 
-    IDataItemSourceChangeable& items;
-    QPointer<PlayerWidget> window;
-    QPointer<TrimToolPanel> panel;
+    TrimToolPanel& owner;
+    bool busy = false;
+    bool loaded = false;
+    std::uint32_t uid = 0;
+    std::string hoverSource;
     std::unique_ptr<PlaybackPanel> playbackPanel;
     std::shared_ptr<Entities::DataItemProxy> item = std::make_shared<Entities::DataItemProxy>();
     std::shared_ptr<Entities::ItemEditorProxy> itemEditor;
@@ -94,40 +109,56 @@ public:
     std::shared_ptr<Adapters::CutController> cutController;
     std::shared_ptr<Adapters::TranscoderController> transcoderController;
     std::shared_ptr<UseCases::CutInteractor> interactor;
-    // The frame under the cursor over the timeline, of the working copy's source.
+    // The frame under the cursor over the timeline, of the current item's source.
     std::shared_ptr<Details::FrameViewer> frameViewer;
     std::shared_ptr<Adapters::FrameViewerPresenter> frameViewerPresenter;
     std::shared_ptr<Adapters::FrameViewerController> frameViewerController;
     std::shared_ptr<UseCases::FrameViewerInteractor> frameViewerInteractor;
     std::unique_ptr<Adapters::StatisticsHandler> statistics;
     std::unique_ptr<Adapters::SaveIntervalStatisticsHandler> saveStatistics;
-    std::shared_ptr<DataItem> workingCopy;
-    std::uint32_t uid = 0;
-    bool open = false;
 };
 
-TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDataItemSourceChangeable& items, QObject* parent)
-    : QObject(parent)
-    , m_impl(std::make_unique<Impl>(items))
+TrimToolPanel::TrimToolPanel(QWidget* parent)
+    : AbstractItemEditor(parent)
+    , m_impl(std::make_unique<Impl>(*this))
+    , m_page(new TrimSettingsWidget(this))
+{
+    setObjectName("trimToolPanel");
+    SetSettingsClassList({ Proc::SettingsFilterCutController::CLASS_ID });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    // The segment list takes the column's height; the page's own spacer gives way to it.
+    layout->addWidget(m_page, 1);
+    if (auto* pageLayout = qobject_cast<QBoxLayout*>(m_page->layout())) {
+        pageLayout->setStretch(0, 1);
+    }
+}
+
+TrimToolPanel::~TrimToolPanel()
 {
     Impl& d = *m_impl;
-    d.window = window;
-    QWidget* column = window->GetEffectsEditPanel();
-    auto* columnLayout = qobject_cast<QVBoxLayout*>(column->layout());
-    if (!columnLayout) {
-        delete column->layout();
-        columnLayout = new QVBoxLayout(column);
-        columnLayout->setContentsMargins(0, 0, 0, 0);
+    if (d.cutPresenter) {
+        d.cutPresenter->UnregisterEventHandler(&d);
     }
-    d.panel = new TrimToolPanel(column);
-    // The column's page for the other tools stays empty until they exist: the trim tool takes the room.
-    columnLayout->addWidget(d.panel, 1);
-    d.panel->SetItemSource(this);
+    // The statistics and the hover picture go before the widgets they observe.
+    d.statistics.reset();
+    d.saveStatistics.reset();
+    d.frameViewerInteractor.reset();
+    d.frameViewerController.reset();
+    d.frameViewerPresenter.reset();
+    d.frameViewer.reset();
+}
 
+void TrimToolPanel::AttachToWindow(PlayerWidget* window)
+{
+    Impl& d = *m_impl;
+    if (d.interactor || !window) {
+        return;
+    }
     PlayerControlPanel* controlPanel = window->GetPlaybackControlPanel();
     d.playbackPanel = std::make_unique<PlaybackPanel>(controlPanel);
     d.player = std::make_shared<Entities::PlayerProxy>(d.playbackPanel.get());
-    d.itemEditor = std::make_shared<Entities::ItemEditorProxy>(d.panel);
+    d.itemEditor = std::make_shared<Entities::ItemEditorProxy>(this);
 
     const auto cutControls = controlPanel->GetPlayerToolbar()->GetControlAs<Details::PlayerCutControls>(
         Adapters::PlayerToolbarControl::CutControls);
@@ -165,10 +196,13 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
         d.frameViewerInteractor = std::make_shared<UseCases::FrameViewerInteractor>(
             d.item, d.frameViewerPresenter, d.frameViewerController);
     }
+}
 
-    connect(d.panel, &TrimToolPanel::ApplyClicked, this, &TrimTool::OnApplyClicked);
-    connect(d.panel, &TrimToolPanel::ResetClicked, this, &TrimTool::OnResetClicked);
-    connect(d.panel, &TrimToolPanel::RequestApply, this, &TrimTool::OnRequestApply);
+void TrimToolPanel::ConnectPlayer(PlayerController* playerController)
+{
+    if (!playerController || !m_impl->player) {
+        return;
+    }
     connect(playerController, &PlayerController::PlayPlbck, this,
         [this] { m_impl->player->NotifyStateChanged(Entities::IPlayer::State::Playing); });
     const auto paused = [this] { m_impl->player->NotifyStateChanged(Entities::IPlayer::State::Paused); };
@@ -179,141 +213,130 @@ TrimTool::TrimTool(PlayerWidget* window, PlayerController* playerController, IDa
         [](bool fullScreen) { Adapters::StatisticsHandler::OnFullScreenChanged(fullScreen); });
 }
 
-TrimTool::~TrimTool()
+void TrimToolPanel::SetDirectoryMediator(const std::shared_ptr<DirectoryMediator>& mediator)
 {
-    m_impl->cutPresenter->UnregisterEventHandler(m_impl.get());
-    // The statistics and the hover picture go before the widgets they observe.
-    m_impl->statistics.reset();
-    m_impl->saveStatistics.reset();
-    m_impl->frameViewerInteractor.reset();
-    m_impl->frameViewerController.reset();
-    m_impl->frameViewerPresenter.reset();
-    m_impl->frameViewer.reset();
+    if (m_impl->transcoderController) {
+        m_impl->transcoderController->SetDirectoryMediator(mediator);
+    }
 }
 
-void TrimTool::SetDirectoryMediator(const std::shared_ptr<DirectoryMediator>& mediator)
-{
-    m_impl->transcoderController->SetDirectoryMediator(mediator);
-}
-
-std::shared_ptr<DataItem> TrimTool::GetItem(std::uint32_t uid) const
-{
-    return uid == m_impl->uid ? m_impl->workingCopy : nullptr;
-}
-
-TrimToolPanel* TrimTool::GetPanel() const
-{
-    return m_impl->panel;
-}
-
-std::shared_ptr<UseCases::ICutPresenter> TrimTool::GetCutPresenter() const
+std::shared_ptr<UseCases::ICutPresenter> TrimToolPanel::GetCutPresenter() const
 {
     return m_impl->cutPresenter;
 }
 
-bool TrimTool::IsOpen() const
+std::string TrimToolPanel::GetHoverSource() const
 {
-    return m_impl->open;
+    return m_impl->hoverSource;
 }
 
-void TrimTool::Open(std::uint32_t itemUid)
+void TrimToolPanel::SetCurrentItem(std::uint32_t itemId)
 {
+    AbstractItemEditor::SetCurrentItem(itemId);
     Impl& d = *m_impl;
-    const std::shared_ptr<DataItem> listItem = d.items.GetItem(itemUid);
-    if (!listItem) {
+    if (d.loaded) {
         return;
     }
-    if (d.open) {
-        Close();
+    // The timeline is the player's as well: its hover picture follows every file shown, not
+    // only the first one trimmed.
+    const std::shared_ptr<DataItem> item = CurrentSourceItem();
+    const std::string source = item ? item->GetSourcePath().ToUtf8() : std::string();
+    if (source == d.hoverSource) {
+        return;
     }
-    if (d.uid != itemUid) {
-        d.interactor->ChangeItem(itemUid);
-    }
-    d.uid = itemUid;
-    d.workingCopy = listItem->Clone(false);
-    d.item->SetItem(d.workingCopy);
-    d.panel->SetCurrentItem(itemUid);
-    d.panel->SetEditorActive();
-    d.open = true;
+    d.hoverSource = source;
+    d.item->SetItem(item);
     if (d.frameViewerInteractor) {
         d.frameViewerInteractor->ResetItem();
     }
+}
+
+void TrimToolPanel::SetEditorActive()
+{
+    Impl& d = *m_impl;
+    Impl::Busy busy(d);
+    AbstractItemEditor::SetEditorActive();
+    const std::shared_ptr<DataItem> edited = GetEditedItem();
+    if (!edited || !d.interactor) {
+        return;
+    }
+    if (d.uid != GetCurrentItemId()) {
+        d.interactor->ChangeItem(GetCurrentItemId());
+    }
+    d.uid = GetCurrentItemId();
+    d.item->SetItem(edited);
+    const std::string source = edited->GetSourcePath().ToUtf8();
+    if (d.frameViewerInteractor && source != d.hoverSource) {
+        d.frameViewerInteractor->ResetItem();
+    }
+    d.hoverSource = source;
+    d.loaded = true;
     d.interactor->LoadItem();
     d.interactor->Activate();
     if (d.statistics) {
         d.statistics->OnTrimWindowOpened();
     }
-    emit d.panel->ChangeApplyState(false);
+    emit ChangeApplyState(false);
 }
 
-void TrimTool::Close()
+void TrimToolPanel::ReleaseItem()
 {
     Impl& d = *m_impl;
-    if (!d.open) {
-        return;
+    if (d.loaded) {
+        Impl::Busy busy(d);
+        d.loaded = false;
+        d.itemEditor->NotifyEditorClosed();
+        if (d.statistics) {
+            d.statistics->OnTrimWindowClosed();
+        }
+        if (d.frameViewer) {
+            d.frameViewer->Hide();
+        }
     }
-    d.itemEditor->NotifyEditorClosed();
-    // Leaving the tool settles it: the list item keeps the segments as they are now.
-    d.interactor->Apply();
-    d.open = false;
-    d.panel->ReleaseItem();
-    if (d.statistics) {
-        d.statistics->OnTrimWindowClosed();
-    }
-    if (d.frameViewer) {
-        d.frameViewer->Hide();
-    }
+    AbstractItemEditor::ReleaseItem();
 }
 
-void TrimTool::OnApplyClicked()
+void TrimToolPanel::Apply()
 {
     Impl& d = *m_impl;
-    if (!d.open) {
-        return;
+    if (!d.busy && d.loaded && d.interactor) {
+        Impl::Busy busy(d);
+        d.interactor->Apply();
+        emit RequestApply();
     }
-    d.interactor->Apply();
-    emit d.panel->ChangeApplyState(false);
-    if (d.cutPresenter->GetSaveMode() != UseCases::ICutPresenter::SeparateFiles) {
-        return;
-    }
-    const std::shared_ptr<DataItem> listItem = d.items.GetItem(d.uid);
-    auto source = std::make_shared<Entities::DataItemProxy>();
-    source->SetItem(listItem);
-    const std::size_t kept = std::count_if(d.workingCopy->GetCutIntervals().begin(),
-        d.workingCopy->GetCutIntervals().end(), [](const Entities::CutInterval& interval) { return !interval.deleted; });
-    UseCases::CutItemSplitter splitter(source, d.cutPresenter, std::make_shared<UseCases::CutControllerFactory>(),
-        &Items::Details::AddItemControlProxy::GetInstance());
-    splitter.SetKeepSourceItem(false);
-    if (kept > 0 && d.workingCopy->GetCutIntervals().size() >= 2) {
-        const std::uint32_t uid = d.uid;
-        d.open = false;
-        d.panel->ReleaseItem();
-        splitter.Split();
-        emit ItemSplit(uid);
-    }
+    AbstractItemEditor::Apply();
+    emit ChangeApplyState(false);
 }
 
-void TrimTool::OnResetClicked()
+void TrimToolPanel::ResetEffect(const std::string& ownerId)
 {
     Impl& d = *m_impl;
-    if (!d.open) {
-        return;
+    if (d.loaded && d.interactor) {
+        Impl::Busy busy(d);
+        d.itemEditor->NotifyReset();
+        d.interactor->Reset();
     }
-    d.itemEditor->NotifyReset();
-    d.interactor->Reset();
-    d.panel->ResetEffect(std::string());
-    emit d.panel->ChangeApplyState(false);
+    AbstractItemEditor::ResetEffect(ownerId);
+    emit ChangeApplyState(false);
 }
 
-void TrimTool::OnRequestApply()
+bool TrimToolPanel::WantsSplit() const
 {
-    Impl& d = *m_impl;
-    const std::shared_ptr<DataItem> listItem = d.items.GetItem(d.uid);
-    if (!listItem || !d.workingCopy) {
-        return;
+    const Impl& d = *m_impl;
+    const std::shared_ptr<DataItem> edited = GetEditedItem();
+    if (!edited || !d.cutPresenter || d.cutPresenter->GetSaveMode() != UseCases::ICutPresenter::SeparateFiles) {
+        return false;
     }
-    listItem->ApplySettingsFromItem(*d.workingCopy);
-    d.items.NotifyItemChanged(d.uid);
+    // One copy: the item hands out its segments by value.
+    const std::vector<Entities::CutInterval> intervals = edited->GetCutIntervals();
+    const auto kept = std::count_if(
+        intervals.begin(), intervals.end(), [](const Entities::CutInterval& interval) { return !interval.deleted; });
+    return kept > 0 && intervals.size() >= 2;
+}
+
+void TrimToolPanel::changeEvent(QEvent* event)
+{
+    AbstractItemEditor::changeEvent(event);
 }
 
 } // namespace Zelmar

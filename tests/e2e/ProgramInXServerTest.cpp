@@ -726,6 +726,15 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
         }
     }
     EXPECT_GT(textPixels, 100) << "the trim tool's side panel looks empty";
+    // Across the top, the tool bar with its seven named tools.
+    const QImage toolBar = shot.copy(0, 0, shot.width() - 300, 40);
+    int toolBarText = 0;
+    for (int y = 0; y < toolBar.height(); ++y) {
+        for (int x = 0; x < toolBar.width(); ++x) {
+            toolBarText += QColor(toolBar.pixel(x, y)).lightness() > 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(toolBarText, 300) << "the editor shows no tool bar";
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
 }

@@ -299,12 +299,22 @@ void TrimToolPanel::ReleaseItem()
 void TrimToolPanel::Apply()
 {
     Impl& d = *m_impl;
-    if (!d.busy && d.loaded && d.interactor) {
+    // The cut model's own report while it loads, resets or applies is no Apply of the person.
+    if (d.busy || !d.loaded || !d.interactor) {
+        return;
+    }
+    {
         Impl::Busy busy(d);
         d.interactor->Apply();
         emit RequestApply();
     }
-    AbstractItemEditor::Apply();
+    // Applied is what the file keeps: a segment taken out.
+    const std::shared_ptr<DataItem> edited = GetEditedItem();
+    const std::vector<Entities::CutInterval> intervals = edited ? edited->GetCutIntervals() : std::vector<Entities::CutInterval>();
+    const bool applied = std::any_of(
+        intervals.begin(), intervals.end(), [](const Entities::CutInterval& interval) { return interval.deleted; });
+    SetAppliedFlag(applied);
+    emit ChangeAppliedState(applied);
     emit ChangeApplyState(false);
 }
 

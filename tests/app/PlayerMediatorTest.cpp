@@ -6,6 +6,7 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsToolBarButton.h"
+#include "Effect/EffectsWidget.h"
 #include "Mediators/PlayerMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -199,6 +200,21 @@ TEST_F(PlayerMediatorTest, TheEditorViewOfAnItemIsItsOwnNotThatOfTheItemBefore)
     // A picture output has nothing to trim: the editor opens on a tool the file allows.
     EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
     EXPECT_EQ(mediator->GetActiveToolId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
+}
+
+// "Boost Volume" of a quiet file: the editor opens on that file with its audio tool.
+TEST_F(PlayerMediatorTest, BoostVolumeOpensTheAudioToolOfTheEditorForThatFile)
+{
+    const std::uint32_t quiet = items.Add(clip);
+    mediator->OnOpenAudioEditor(quiet);
+    EXPECT_EQ(mediator->GetCurrentItemUid(), quiet);
+    EXPECT_EQ(Window().GetState(), PlayerStateEditor);
+    EXPECT_EQ(mediator->GetActiveToolId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_TRUE(Window().GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_ADJUST_AUDIO)->isChecked());
+    EXPECT_EQ(Window().GetEffectsWidget()->CurrentPage(),
+        Window().GetEffectsWidget()->PageOf(Keys::GUI_EFFECT_ADJUST_AUDIO));
+    EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    Window().close();
 }
 
 // The editor of a still picture made into a picture: the file's availability decides the tools,

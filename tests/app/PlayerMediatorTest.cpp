@@ -6,7 +6,10 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsToolBarButton.h"
+#include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Mediators/EffectMediator.h"
 #include "Mediators/PlayerMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -200,6 +203,16 @@ TEST_F(PlayerMediatorTest, TheEditorViewOfAnItemIsItsOwnNotThatOfTheItemBefore)
     // A picture output has nothing to trim: the editor opens on a tool the file allows.
     EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
     EXPECT_EQ(mediator->GetActiveToolId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
+}
+
+// The view the window asks for reaches the timeline's hover picture too.
+TEST_F(PlayerMediatorTest, TheRequestedViewReachesTheHoverPicture)
+{
+    TrimToolPanel* trim = mediator->GetEffectMediator()->GetEffectController()->GetTrimPanel();
+    mediator->OnViewModeRequested(PlayerViewModeInput);
+    EXPECT_EQ(trim->GetViewMode(), int(PlayerViewModeInput));
+    mediator->OnViewModeRequested(PlayerViewModeOutput);
+    EXPECT_EQ(trim->GetViewMode(), int(PlayerViewModeOutput));
 }
 
 // "Boost Volume" of a quiet file: the editor opens on that file with its audio tool.

@@ -287,6 +287,8 @@ void PlayerMediator::OnViewModeRequested(PlayerViewMode mode)
 {
     ApplyViewMode(mode);
     OnPlayerViewModeChanged(mode);
+    // The timeline's hover picture shows the times of the view the person looks at.
+    m_effectMediator->GetEffectController()->GetTrimPanel()->SetViewMode(int(mode));
 }
 
 void PlayerMediator::OnResetActiveChanged(bool active)

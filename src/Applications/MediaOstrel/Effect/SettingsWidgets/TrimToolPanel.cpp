@@ -99,6 +99,7 @@ public:
     bool loaded = false;
     std::uint32_t uid = 0;
     std::string hoverSource;
+    int viewMode = 0;
     std::unique_ptr<PlaybackPanel> playbackPanel;
     std::shared_ptr<Entities::DataItemProxy> item = std::make_shared<Entities::DataItemProxy>();
     std::shared_ptr<Entities::ItemEditorProxy> itemEditor;
@@ -223,6 +224,19 @@ void TrimToolPanel::SetDirectoryMediator(const std::shared_ptr<DirectoryMediator
 std::shared_ptr<UseCases::ICutPresenter> TrimToolPanel::GetCutPresenter() const
 {
     return m_impl->cutPresenter;
+}
+
+void TrimToolPanel::SetViewMode(int mode)
+{
+    m_impl->viewMode = mode;
+    if (m_impl->frameViewerInteractor) {
+        m_impl->frameViewerInteractor->SetMode(mode);
+    }
+}
+
+int TrimToolPanel::GetViewMode() const
+{
+    return m_impl->viewMode;
 }
 
 std::string TrimToolPanel::GetHoverSource() const

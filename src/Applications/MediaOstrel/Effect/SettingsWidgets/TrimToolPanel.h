@@ -49,6 +49,9 @@ public:
     // "As separate files" is chosen, and the working copy keeps at least one of two or more
     // segments: the item is to become one item per kept segment.
     bool WantsSplit() const;
+    // The preview's view (1 the source, 2 the output): the hover picture's times follow it.
+    void SetViewMode(int mode);
+    int GetViewMode() const;
     // The file the hover picture over the timeline is made from; empty before any item.
     std::string GetHoverSource() const;
 

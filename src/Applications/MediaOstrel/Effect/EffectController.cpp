@@ -10,6 +10,7 @@
 #include "Features/Cut/UseCases/CutControllerFactory.h"
 #include "Features/Cut/UseCases/CutItemSplitter.h"
 #include "Player/PlayerControlPanel.h"
+#include "Player/PlayerEffectCoordinator.h"
 #include "Player/PlayerWidget.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "app/AppFramework/Application.h"
@@ -261,6 +262,9 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
     }
     next->SetEditorActive();
     emit RequestModeOut();
+    if (m_coordinator) {
+        m_coordinator->SetActiveEffect(id);
+    }
     m_activeEffectId = id;
     emit SetApplyToAllVisible(
         !(id == Keys::GUI_EFFECT_CROP || id == Keys::FILTER_CUT_CONTROLLER || id == Keys::GUI_EFFECT_SUBTITLES));
@@ -434,6 +438,9 @@ void EffectController::OnPlayerCloseRequest()
             }
         }
     }
+    if (m_coordinator && m_coordinator->IsLinked()) {
+        m_coordinator->SetActiveEffect(Keys::GUI_EFFECT_NONE);
+    }
     if (ActivePanel()) {
         for (const auto& entry : m_panels) {
             entry.second->ReleaseItem();
@@ -442,6 +449,11 @@ void EffectController::OnPlayerCloseRequest()
     m_activeEffectId.clear();
     m_window->close();
     m_closing = false;
+}
+
+void EffectController::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
+{
+    m_coordinator = coordinator;
 }
 
 void EffectController::SplitCutItem()

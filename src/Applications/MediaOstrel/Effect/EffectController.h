@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Player/PlayerEffectCoordinator.h"
 #include "media/OstrelCore/IDataItemSource.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,7 @@ namespace Zelmar {
 class DataItem;
 class IDataItemSourceChangeable;
 class PlayerControlPanel;
+class PlayerEffectCoordinator;
 class PlayerWidget;
 class TrimToolPanel;
 namespace App {
@@ -70,6 +73,8 @@ public:
     void SetCurrentItem(std::uint32_t uid);
     void RemoveEffects(std::uint32_t uid, std::set<GUIEffectId> ids);
     void OnPlayerCloseRequest();
+    // The preview's overlay side: told of the active tool; its absence (or end) is no error.
+    void SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator);
 
     GUIEffectId GetActiveEffectId() const;
     bool IsEffectApplied(const GUIEffectId& id) const;
@@ -121,6 +126,7 @@ private:
     IDataItemSourceChangeable& m_itemSource;
     std::shared_ptr<App::ISettingsManager> m_settings;
     class PlayerWidget* m_window;
+    QPointer<PlayerEffectCoordinator> m_coordinator;
     std::shared_ptr<DataItem> m_workingCopy;
     std::map<GUIEffectId, Ostrel::AbstractItemEditor*> m_panels;
     GUIEffectId m_activeEffectId;

@@ -106,6 +106,8 @@ PlayerMediator::PlayerMediator(
     const std::shared_ptr<EffectController> effects = m_effectMediator->GetEffectController();
     effects->GetTrimPanel()->ConnectPlayer(m_playerController.get());
     effects->SetPlayerEffectCoordinator(m_playerController->GetEffectCoordinator());
+    connect(m_playerController.get(), &PlayerController::RequestEffectSettings, m_effectMediator.get(),
+        &EffectMediator::ResendActiveEffectSettings);
     connect(m_effectMediator.get(), &EffectMediator::EffectActivated, this, &PlayerMediator::OnToolActivated);
     connect(m_effectMediator.get(), &EffectMediator::EffectActivated, this, &PlayerMediator::EffectActivated);
     connect(m_effectMediator.get(), &EffectMediator::NeedRebuildNet, this, &PlayerMediator::NeedRebuildNet);

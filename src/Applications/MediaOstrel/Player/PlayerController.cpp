@@ -164,6 +164,9 @@ void PlayerController::Initialize()
             connect(window, SIGNAL(imageSizeChange(QRect)), this, SLOT(OnImageSizeChange(QRect)));
         }
         m_effectCoordinator = new PlayerEffectCoordinator(this);
+        // The tool's panel is asked for its parameters again whenever the picture moved.
+        connect(m_effectCoordinator, &PlayerEffectCoordinator::RequestEffectSettings, this,
+            &PlayerController::RequestEffectSettings);
         m_effectCoordinator->SetLinkToPlayer(m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
     }
 

@@ -26,6 +26,7 @@
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerWidget.h"
+#include "Player/TrimController.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "Statistics/PlayerStatistics.h"
 #include "media/OstrelCore/DataItem.h"
@@ -100,6 +101,7 @@ public:
     std::uint32_t uid = 0;
     std::string hoverSource;
     int viewMode = 0;
+    std::unique_ptr<TrimController> trimHistory = std::make_unique<TrimController>();
     std::unique_ptr<PlaybackPanel> playbackPanel;
     std::shared_ptr<Entities::DataItemProxy> item = std::make_shared<Entities::DataItemProxy>();
     std::shared_ptr<Entities::ItemEditorProxy> itemEditor;
@@ -234,6 +236,11 @@ void TrimToolPanel::SetViewMode(int mode)
     }
 }
 
+TrimController& TrimToolPanel::GetTrimHistory() const
+{
+    return *m_impl->trimHistory;
+}
+
 int TrimToolPanel::GetViewMode() const
 {
     return m_impl->viewMode;
@@ -279,6 +286,7 @@ void TrimToolPanel::SetEditorActive()
     }
     d.uid = GetCurrentItemId();
     d.item->SetItem(edited);
+    d.trimHistory->SetItem(edited);
     const std::string source = edited->GetSourcePath().ToUtf8();
     if (d.frameViewerInteractor && source != d.hoverSource) {
         d.frameViewerInteractor->ResetItem();

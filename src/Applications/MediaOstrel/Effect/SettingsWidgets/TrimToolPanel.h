@@ -12,6 +12,7 @@ namespace Zelmar {
 
 class PlayerController;
 class PlayerWidget;
+class TrimController;
 class TrimSettingsWidget;
 
 namespace Ostrel::UseCases {
@@ -52,6 +53,8 @@ public:
     // The preview's view (1 the source, 2 the output): the hover picture's times follow it.
     void SetViewMode(int mode);
     int GetViewMode() const;
+    // The cut filter's history of the item being trimmed.
+    TrimController& GetTrimHistory() const;
     // The file the hover picture over the timeline is made from; empty before any item.
     std::string GetHoverSource() const;
 

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QGraphicsScene>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -169,6 +170,41 @@ TEST_F(PreviewOverlayTest, AStreamChangeRefreshesTheOverlayOnceAtTheNextPicture)
     coordinator->HandleImageDrawBegin();
     coordinator->HandleImageDrawBegin();
     EXPECT_EQ(recorder->layers.size(), before + 1);
+}
+
+// A drag over the picture moves the caption's frame, and its panel hears where it came to rest.
+TEST_F(PreviewOverlayTest, DraggingTheCaptionOverTheVideoWindowTellsItsPanel)
+{
+    struct Listener : Ostrel::ISelectionFrameEventListener {
+        void OnSelectionFrameChanged(const CropFrameSettings& settings) override { frames.push_back(settings.frame); }
+        std::vector<QRectF> frames;
+    } listener;
+    coordinator->RegisterSelectionFrameListener(Keys::GUI_EFFECT_CAPTIONS, &listener);
+    coordinator->SetActiveEffect(Keys::GUI_EFFECT_CAPTIONS);
+    coordinator->OnEffectParametersChanged(Keys::GUI_EFFECT_CAPTIONS, Caption("Drag me", 0));
+    auto presenter = std::dynamic_pointer_cast<CaptionsEffectPresenter>(coordinator->GetActivePresenter());
+    ASSERT_TRUE(presenter);
+    const QRectF before = presenter->GetItem()->GetFrameInScene();
+    ASSERT_FALSE(before.isEmpty());
+    const QPointF from = before.center();
+    const QPointF to = from - QPointF(60, 40);
+    // The video window lies exactly under the view: its points are the view's, on the screen too.
+    QWidget* viewport = coordinator->GetSelectionFrameView()->viewport();
+    const auto event = [viewport](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        return QMouseEvent(type, at, at, QPointF(viewport->mapToGlobal(at.toPoint())), button, buttons, Qt::NoModifier);
+    };
+    QMouseEvent press = event(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QMouseEvent move = event(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    QMouseEvent release = event(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::sendEvent(&window, &press);
+    QCoreApplication::sendEvent(&window, &move);
+
+    QCoreApplication::sendEvent(&window, &release);
+    ASSERT_EQ(listener.frames.size(), 1u);
+    const QRectF after = presenter->GetItem()->GetFrameInScene();
+    EXPECT_NEAR(after.x(), before.x() - 60, 1.0);
+    EXPECT_NEAR(after.y(), before.y() - 40, 1.0);
+    EXPECT_NEAR(listener.frames[0].x(), after.x() / 320.0, 0.01);
 }
 
 TEST(CaptionsPresenter, TransparencyOutsideTheRangeIsRefusedAndAMissingTextClears)

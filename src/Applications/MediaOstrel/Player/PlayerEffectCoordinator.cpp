@@ -127,7 +127,7 @@ void PlayerEffectCoordinator::SetLinkToPlayer(QWidget* playerWidget, QObject* vi
     m_videoWindow = qobject_cast<QWindow*>(videoWindow);
     m_playerWidget = playerWidget;
     m_renderer = std::move(renderer);
-    m_view = new Ostrel::SelectionFrameWidget(playerWidget, m_videoWindow);
+    m_view = new Ostrel::SelectionFrameWidget(playerWidget, videoWindow);
     m_view->setVisible(false);
 }
 
@@ -163,9 +163,13 @@ void PlayerEffectCoordinator::SetActiveEffect(const std::string& effectId)
         m_presenter->SetWorkRect(QRectF(m_workRect));
         m_view->SetWorkRect(QRectF(m_workRect));
         m_view->setInteractive(true);
+        m_view->mouseHandling = true;
+        m_view->setVisible(true);
         m_removeOverlayOnDraw = false;
     } else {
         m_view->setInteractive(false);
+        m_view->mouseHandling = false;
+        m_view->setVisible(false);
         SetCursor(Qt::ArrowCursor);
         m_removeOverlayOnDraw = true;
     }
@@ -177,6 +181,7 @@ void PlayerEffectCoordinator::SetEditingEnabled(bool enabled)
 {
     if (m_view) {
         m_view->setInteractive(enabled);
+        m_view->mouseHandling = enabled && m_presenter;
     }
     if (!enabled) {
         SetCursor(Qt::ArrowCursor);
@@ -213,6 +218,9 @@ void PlayerEffectCoordinator::UpdateSelectionFrameGeometry()
     }
     const QRect rect = m_playerWidget->geometry();
     m_view->setFixedSize(rect.size());
+    // Hidden views size their viewport only when shown: the mouse input taken from the video
+    // window maps onto the scene through it.
+    m_view->viewport()->resize(rect.size());
     // The scene's coordinates are those of the picture area, as the work rectangle's.
     const QRectF scene(QPointF(0, 0), QSizeF(rect.size()));
     m_view->setSceneRect(scene);

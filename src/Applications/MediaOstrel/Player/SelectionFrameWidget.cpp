@@ -2,14 +2,15 @@
 
 #include <QGraphicsScene>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
 namespace Zelmar::Ostrel {
 
-SelectionFrameWidget::SelectionFrameWidget(QWidget* parent, QWindow* videoWindow)
+SelectionFrameWidget::SelectionFrameWidget(QWidget* parent, QObject* eventSource)
     : QGraphicsView(parent)
-    , m_videoWindow(videoWindow)
+    , m_eventSource(eventSource)
 {
     setObjectName(QStringLiteral("selectionFrameView"));
     setScene(new QGraphicsScene(this));
@@ -19,9 +20,48 @@ SelectionFrameWidget::SelectionFrameWidget(QWidget* parent, QWindow* videoWindow
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setInteractive(false);
+    // Scene and view share their origin: the scene's coordinates are those of the picture area.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (m_eventSource) {
+        m_eventSource->installEventFilter(this);
+    }
 }
 
-SelectionFrameWidget::~SelectionFrameWidget() = default;
+SelectionFrameWidget::~SelectionFrameWidget()
+{
+    if (m_eventSource) {
+        m_eventSource->removeEventFilter(this);
+    }
+}
+
+bool SelectionFrameWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!mouseHandling || watched != m_eventSource) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        mousePressEvent(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        mouseReleaseEvent(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseMove:
+        mouseMoveEvent(static_cast<QMouseEvent*>(event));
+        return false;
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+        QGraphicsView::event(event);
+        return false;
+    default:
+        return false;
+    }
+}
 
 QImage SelectionFrameWidget::RenderToImage()
 {

@@ -3,7 +3,6 @@
 #include <QGraphicsView>
 #include <QPointer>
 
-class QWindow;
 
 namespace Zelmar::Ostrel {
 
@@ -13,8 +12,13 @@ namespace Zelmar::Ostrel {
 class SelectionFrameWidget : public QGraphicsView {
     Q_OBJECT
 public:
-    SelectionFrameWidget(QWidget* parent, QWindow* videoWindow);
+    // eventSource: the video window, whose mouse input the view takes while it handles the mouse.
+    SelectionFrameWidget(QWidget* parent, QObject* eventSource);
     ~SelectionFrameWidget() override;
+
+    // While set, presses and releases over the picture move the frames instead of reaching the
+    // video window; moves reach both.
+    bool mouseHandling = false;
 
     void SetWorkRect(const QRectF& rect) { m_workRect = rect; }
     QRectF GetWorkRect() const { return m_workRect; }
@@ -22,8 +26,11 @@ public:
     // the items.
     QImage RenderToImage();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QPointer<QWindow> m_videoWindow;
+    QPointer<QObject> m_eventSource;
     QRectF m_workRect;
 };
 

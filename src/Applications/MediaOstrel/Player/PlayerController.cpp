@@ -168,6 +168,9 @@ void PlayerController::Initialize()
         connect(m_effectCoordinator, &PlayerEffectCoordinator::RequestEffectSettings, this,
             &PlayerController::RequestEffectSettings);
         m_effectCoordinator->SetLinkToPlayer(m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
+        // The crop tool fits its frame over the picture through the same view.
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(
+            m_videoContainer, window, m_effectCoordinator->GetSelectionFrameView());
     }
 
     const int volume = Volume();

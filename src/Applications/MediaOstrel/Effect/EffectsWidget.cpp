@@ -22,7 +22,7 @@ namespace Keys = Ostrel::EffectKeys;
 
 namespace {
 
-struct PageSpec {
+struct PageLayout {
     const char* page;
     const char* layout;
     const char* panel;
@@ -30,9 +30,9 @@ struct PageSpec {
 };
 
 // In the order of the stack. Only the trim page has its panel so far; the others say so.
-const std::vector<PageSpec>& Pages()
+const std::vector<PageLayout>& Pages()
 {
-    static const std::vector<PageSpec> pages = {
+    static const std::vector<PageLayout> pages = {
         { "watermarkPage", "gridLayout_7", "effectWatermarkWidget", { Keys::GUI_EFFECT_WATERMARK, Keys::GUI_EFFECT_CAPTIONS } },
         { "adjustVideoPage", "gridLayout_8", "effectAdjustVideoSettingsWidget", { Keys::GUI_EFFECT_ADJUST_COLORS } },
         { "adjustAudioPage", "gridLayout_9", "effectAdjustAudioSettingsWidget", { Keys::GUI_EFFECT_ADJUST_AUDIO } },
@@ -63,11 +63,11 @@ EffectsWidget::EffectsWidget(QWidget* parent)
     setObjectName(QStringLiteral("EffectsWidget"));
     setStyle(Util::SharedFusionStyle());
     m_pages->setObjectName(QStringLiteral("effectsStackedWidget"));
-    for (const PageSpec& spec : Pages()) {
+    for (const PageLayout& entry : Pages()) {
         auto* page = new QWidget(m_pages);
-        page->setObjectName(QString::fromLatin1(spec.page));
+        page->setObjectName(QString::fromLatin1(entry.page));
         QLayout* layout = nullptr;
-        const QString layoutName = QString::fromLatin1(spec.layout);
+        const QString layoutName = QString::fromLatin1(entry.layout);
         if (layoutName.startsWith(QLatin1String("grid"))) {
             layout = new QGridLayout(page);
         } else if (layoutName.startsWith(QLatin1String("horizontal"))) {
@@ -92,10 +92,10 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             m_placeholders.append(placeholder);
             panel = placeholder;
         }
-        panel->setObjectName(QString::fromLatin1(spec.panel));
+        panel->setObjectName(QString::fromLatin1(entry.panel));
         layout->addWidget(panel);
         m_pages->addWidget(page);
-        for (const std::string& id : spec.ids) {
+        for (const std::string& id : entry.ids) {
             m_pageOf[id] = m_pages->indexOf(page);
         }
     }

@@ -3,6 +3,7 @@
 #include "Features/Cut/Adapters/IPlayerToolbar.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerViewModeWidget.h"
+#include "Effect/EffectsToolBar.h"
 #include "Player/PlayerWidget.h"
 
 #include <QCheckBox>

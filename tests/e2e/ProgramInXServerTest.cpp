@@ -905,6 +905,15 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
         }
     }
     EXPECT_GT(textPixels, 100) << "the trim tool's side panel looks empty";
+    // Across the top, the tool bar with its seven named tools.
+    const QImage toolBar = shot.copy(0, 0, shot.width() - 300, 40);
+    int toolBarText = 0;
+    for (int y = 0; y < toolBar.height(); ++y) {
+        for (int x = 0; x < toolBar.width(); ++x) {
+            toolBarText += QColor(toolBar.pixel(x, y)).lightness() > 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(toolBarText, 300) << "the editor shows no tool bar";
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
 }
@@ -958,3 +967,58 @@ TEST_P(HandOverInXServer, ALaterStartsFilesJoinTheRunningProgramsList)
 
 INSTANTIATE_TEST_SUITE_P(Files, HandOverInXServer, ::testing::Values(2, 5, 30, 300),
     [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+// Trim in the editor frame, end to end: a segment marked and taken out on the timeline, Apply,
+// Done, and the converted file is shorter by that segment.
+TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    spec.seconds = 4.0;
+    spec.fileName = "long clip.mp4";
+    const QString clip = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    run.Start({ clip });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    run.Click(main.x + 1059, main.y + 163);
+    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1000);
+    const WindowGeometry editor = GeometryOf(player);
+    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
+    // bar's scissors set a marker at the playhead, its trash can takes out the segment under it.
+    const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };
+    run.Click(timeAt(2.0), editor.y + 593);
+    QThread::msleep(500);
+    run.Click(editor.x + 633, editor.y + 535);
+    QThread::msleep(500);
+    run.Click(timeAt(1.0), editor.y + 593);
+    QThread::msleep(500);
+    run.Click(editor.x + 679, editor.y + 535);
+    QThread::msleep(500);
+    Screenshot(player, QStringLiteral("trim-tool-cut"));
+    // Apply, then Done.
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(500);
+    Screenshot(player, QStringLiteral("trim-tool-applied"));
+    run.Click(editor.x + 947, editor.y + 658);
+    QThread::msleep(1000);
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    // Two of the four seconds are kept.
+    EXPECT_NEAR(probed.seconds, 2.0, 0.3);
+}

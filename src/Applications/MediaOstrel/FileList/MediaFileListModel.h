@@ -92,6 +92,8 @@ signals:
     void ShowPlayer();
     void ShowEditor();
     void OpenAudioEditor();
+    // The row of this item asked for the editor's audio tool.
+    void OpenAudioEditorForItem(uint32_t itemUid);
     void ItemChanged(uint32_t itemUid, bool joinMode, bool isJoinItem);
     void RemoveEffects(uint32_t itemUid, std::set<GUIEffectId> effectIds);
     void NeedToTrackRemoveEffect(std::string effectName);

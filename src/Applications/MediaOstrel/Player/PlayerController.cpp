@@ -1,5 +1,7 @@
 #include "Player/PlayerController.h"
 
+#include "Player/PlayerEffectCoordinator.h"
+
 #include "Constants/EffectKeys.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/ControlPanelLogic.h"
@@ -161,6 +163,14 @@ void PlayerController::Initialize()
         if (window->metaObject()->indexOfSignal("imageSizeChange(QRect)") >= 0) {
             connect(window, SIGNAL(imageSizeChange(QRect)), this, SLOT(OnImageSizeChange(QRect)));
         }
+        m_effectCoordinator = new PlayerEffectCoordinator(this);
+        // The tool's panel is asked for its parameters again whenever the picture moved.
+        connect(m_effectCoordinator, &PlayerEffectCoordinator::RequestEffectSettings, this,
+            &PlayerController::RequestEffectSettings);
+        m_effectCoordinator->SetLinkToPlayer(m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
+        // The crop tool fits its frame over the picture through the same view.
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(
+            m_videoContainer, window, m_effectCoordinator->GetSelectionFrameView());
     }
 
     const int volume = Volume();
@@ -190,6 +200,10 @@ void PlayerController::SetViewMode(PlayerViewMode mode)
         return;
     }
     m_viewMode = mode;
+    // The overlays show what will be burnt into the output, so only in the output view.
+    if (m_effectCoordinator) {
+        m_effectCoordinator->SetOutputMode(mode == PlayerViewModeOutput);
+    }
     m_pauseAtRangeEnd = mode == PlayerViewModeOutput;
     Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(
         mode == PlayerViewModeOutput ? Ostrel::UseCases::IPlayerWindowPresenter::Output
@@ -372,6 +386,10 @@ void PlayerController::InitializePlaybackNet()
             const avTime duration = GetItemDuration(*item);
             emit m_logic->SetSourceSignal(FileNameOf(*item), duration);
             AttachStreams(video, audio);
+            // The next picture drawn brings the overlay of the tool back over the new stream.
+            if (m_effectCoordinator) {
+                m_effectCoordinator->OnVideoStreamSet();
+            }
             emit EffectPanelUpdate();
         } catch (const std::exception&) {
             LOG(ERROR) << "Failed to  initialize playback net, reason: "
@@ -559,7 +577,12 @@ QObject* PlayerController::GetPlayerFrame()
     return m_videoWindowObject.data();
 }
 
-void PlayerController::OnPlayerWidgetResized(QSize, QSize) { }
+void PlayerController::OnPlayerWidgetResized(QSize oldSize, QSize newSize)
+{
+    if (m_effectCoordinator) {
+        m_effectCoordinator->OnPlayerWidgetResized(oldSize, newSize);
+    }
+}
 
 void PlayerController::StartPlayback()
 {

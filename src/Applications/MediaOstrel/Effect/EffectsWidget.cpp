@@ -1,6 +1,7 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -82,6 +83,11 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             page->setMinimumSize(0, 0);
             m_trim = new TrimToolPanel(page);
             panel = m_trim;
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_SUBTITLES) {
+            m_subtitles = new Ostrel::SubtitlesSettingsProxy(page);
+            connect(m_subtitles, &Ostrel::SubtitlesSettingsProxy::currentSubtitlesChanged, this,
+                &EffectsWidget::SubtitlesIndexChanged);
+            panel = m_subtitles;
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);

@@ -271,8 +271,12 @@ void SubtitlesSettingsProxy::Write()
         return;
     }
     SubtitleChoice::WriteToItem(*item, m_choice);
-    // What the item now holds is what the controls show (a stream it lacks is dropped).
-    m_choice = SubtitleChoice::FromItem(*item);
+    // What the item now holds is what the controls show (a stream it lacks is dropped); the
+    // added files keep the order and names they were added with.
+    const SubtitleChoice written = SubtitleChoice::FromItem(*item);
+    m_choice.keptStreams = written.keptStreams;
+    m_choice.burnStream = written.burnStream;
+    m_choice.burnFile = written.burnFile;
     Fill();
     emit ItemChanged();
     emit currentSubtitlesChanged(item->GetUid());
@@ -321,7 +325,7 @@ void SubtitlesSettingsProxy::Fill()
             m_burnIn->setCurrentIndex(m_burnIn->count() - 1);
         }
     }
-    m_streams->setCurrentRow(std::min(streamRow, m_streams->count() - 1));
+    m_streams->setCurrentRow(std::min(std::max(streamRow, 0), m_streams->count() - 1));
     m_files->setCurrentRow(std::min(fileRow, m_files->count() - 1));
     m_filling = false;
     UpdateButtons();

@@ -10,6 +10,7 @@
 #include "Player/PlayerWidget.h"
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Items/ItemControllerProxy.h"
 #include "media/OstrelCore/SubtitlesManager.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
@@ -222,6 +223,40 @@ TEST_F(SubtitlesPanelTest, ApplyingNothingLeavesTheToolNotApplied)
     controller->Apply();
     EXPECT_FALSE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
     EXPECT_TRUE(SoftTracksOf(*items.GetItem(uid)).empty());
+}
+
+TEST_F(SubtitlesPanelTest, ChangesMadeElsewhereAreShownForTheEditedItemOnly)
+{
+    std::uint32_t uid = 0;
+    auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
+    SubtitlesSettingsProxy& panel = PanelOf(*controller);
+    ASSERT_TRUE(panel.AddSubtitleFile(QString::fromStdString(cueFile)));
+    controller->Apply();
+    ASSERT_TRUE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
+    QSignalSpy changed(&panel, &Ostrel::AbstractItemEditor::ItemChanged);
+    QSignalSpy applied(&panel, &Ostrel::AbstractItemEditor::ChangeAppliedState);
+    auto& items = Ostrel::Items::Adapters::ItemControllerProxy::GetInstance();
+
+    items.NotifyRefreshSubtitleSettings(uid + 1000);
+    EXPECT_EQ(changed.count() + applied.count(), 0) << "another item's change is not this panel's";
+
+    // The copy being edited loses its subtitles elsewhere: the panel is no longer applied.
+    SubtitleChoice::WriteToItem(*controller->GetItem(uid), {});
+    items.NotifyRefreshSubtitleSettings(uid);
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_EQ(applied.count(), 1);
+    EXPECT_FALSE(applied.at(0).at(0).toBool());
+    EXPECT_FALSE(panel.IsApplied());
+    EXPECT_TRUE(panel.GetChoice().IsEmpty());
+
+    SubtitleChoice::WriteToItem(*controller->GetItem(uid), { {}, { { cueFile, "", "cue" } }, -1, "" });
+    items.NotifyRefreshSubtitleSettings(uid);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(panel.GetChoice().files.size(), 1u);
+
+    panel.ReleaseItem();
+    items.NotifyRefreshSubtitleSettings(uid);
+    EXPECT_EQ(changed.count(), 1) << "nothing is loaded once the item is released";
 }
 
 class MockExtractor : public Ostrel::Transcoder::Adapters::IExtractSubtitles {

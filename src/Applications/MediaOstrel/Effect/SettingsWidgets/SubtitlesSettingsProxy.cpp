@@ -3,6 +3,7 @@
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/FormatConfig/IFormatCodecSubtitle.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Items/ItemControllerProxy.h"
 #include "media/ProcessingSettings/SettingsSubtitleMixer.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -68,8 +70,30 @@ QString AskForFile(QWidget* parent)
 
 } // namespace
 
+// Hears of subtitle changes made elsewhere for as long as the panel lives.
+class SubtitlesSettingsProxy::Observer : public Items::Adapters::IItemControllerProxyEventObserver {
+public:
+    explicit Observer(SubtitlesSettingsProxy* owner)
+        : m_owner(owner)
+    {
+        Items::Adapters::ItemControllerProxy::GetInstance().RegisterEventHandler(this);
+    }
+    ~Observer() override { Items::Adapters::ItemControllerProxy::GetInstance().UnregisterEventHandler(this); }
+    void ApplySubtitleSettings(unsigned int) override { }
+    void RefreshSubtitleSettings(unsigned int itemUid) override
+    {
+        if (m_owner) {
+            m_owner->RefreshSubtitleSettings(itemUid);
+        }
+    }
+
+private:
+    QPointer<SubtitlesSettingsProxy> m_owner;
+};
+
 SubtitlesSettingsProxy::SubtitlesSettingsProxy(QWidget* parent)
     : AbstractItemEditor(parent)
+    , m_observer(std::make_unique<Observer>(this))
     , m_fileQuestion(&AskForFile)
     , m_streamsLabel(new QLabel(this))
     , m_streams(new QListWidget(this))
@@ -262,6 +286,26 @@ bool SubtitlesSettingsProxy::ExtractStream(int streamId)
         return started;
     }
     return false;
+}
+
+void SubtitlesSettingsProxy::RefreshSubtitleSettings(std::uint32_t itemId)
+{
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (!item || item->GetUid() != itemId) {
+        return;
+    }
+    m_choice = SubtitleChoice::FromItem(*item);
+    Fill();
+    if (!m_choice.IsEmpty()) {
+        emit ItemChanged();
+        emit currentSubtitlesChanged(itemId);
+        emit ChangeResetState(true);
+        emit ChangeApplyState(true);
+    } else {
+        SetAppliedFlag(false);
+        emit ChangeResetState(false);
+        emit ChangeAppliedState(false);
+    }
 }
 
 void SubtitlesSettingsProxy::Write()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -49,6 +50,9 @@ public:
     bool ExtractStream(int streamId);
 
     void SetFileQuestion(FileQuestion question) { m_fileQuestion = std::move(question); }
+    // Another editor changed the subtitle settings of the item: the panel shows what the item now
+    // holds and reports its state. Ignored for any other item, or while no item is loaded.
+    void RefreshSubtitleSettings(std::uint32_t itemId);
 
 public slots:
     void Apply() override;
@@ -70,6 +74,8 @@ private:
     void OnExtractClicked();
     void OnBurnInChosen(int index);
 
+    class Observer;
+    std::unique_ptr<Observer> m_observer;
     SubtitleChoice m_choice;
     bool m_filling = false;
     FileQuestion m_fileQuestion;

@@ -46,25 +46,43 @@ bool TimestampMender::LeapsAhead(const AVPacket& packet) const
     if (!stream || stream->sparse || !stream->seen || stream->shift != 0 || packet.dts == AV_NOPTS_VALUE) {
         return false;
     }
-    int64_t othersUs = 0;
-    if (!FurthestOther(*stream, othersUs)) {
-        return false;
-    }
     const int64_t expectedUs = av_rescale_q(stream->lastDts + stream->step, stream->timeBase, MicrosecondBase);
     const int64_t us = av_rescale_q(packet.dts, stream->timeBase, MicrosecondBase);
-    return us > std::max(expectedUs, othersUs) + AheadSlackUs;
+    return us > expectedUs + AheadSlackUs;
 }
 
 TimestampMender::Leap TimestampMender::JudgeLeap(const AVPacket& leap, const AVPacket& later) const
 {
     const Stream* first = Find(leap.stream_index);
     const Stream* other = Find(later.stream_index);
-    if (!first || !other || other == first || other->sparse || later.dts == AV_NOPTS_VALUE) {
+    if (!first || !other || other->sparse || later.dts == AV_NOPTS_VALUE) {
         return Leap::Unknown;
     }
     const int64_t leapUs = av_rescale_q(leap.dts + first->shift, first->timeBase, MicrosecondBase);
     const int64_t laterUs = av_rescale_q(later.dts + other->shift, other->timeBase, MicrosecondBase);
-    return laterUs >= leapUs - AheadSlackUs && laterUs <= leapUs + AheadSlackUs ? Leap::Hole : Leap::Jump;
+    if (other == first) {
+        return laterUs < leapUs - AheadSlackUs ? Leap::Wild : Leap::Continues;
+    }
+    if (laterUs < leapUs - AheadSlackUs) {
+        return Leap::Jump;
+    }
+    // The other stream crosses the same hole only if it was behind it too; one that was there
+    // already covers a gap of the leap's stream alone.
+    const bool wasBehind = other->seen && other->lastUs < leapUs - AheadSlackUs;
+    return wasBehind && laterUs <= leapUs + AheadSlackUs ? Leap::Hole : Leap::Unknown;
+}
+
+bool TimestampMender::OthersWatched(const AVPacket& packet) const
+{
+    return std::any_of(m_streams.begin(), m_streams.end(),
+        [&](const Stream& stream) { return stream.index != packet.stream_index && !stream.sparse; });
+}
+
+void TimestampMender::PutInLine(const AVPacket& leap)
+{
+    if (Stream* stream = Find(leap.stream_index)) {
+        stream->lineUpNext = true;
+    }
 }
 
 void TimestampMender::KeepHole(const AVPacket& leap)
@@ -88,6 +106,10 @@ bool TimestampMender::Mend(AVPacket& packet)
             jumped = MendSparse(*stream, packet.dts);
         } else if (stream->keepNext) {
             stream->keepNext = false;
+        } else if (stream->lineUpNext && stream->seen) {
+            stream->lineUpNext = false;
+            stream->shift = stream->lastDts + stream->step - packet.dts;
+            jumped = true;
         } else if (stream->seen) {
             jumped = MendSteady(*stream, packet.dts);
         } else {

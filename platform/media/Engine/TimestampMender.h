@@ -44,15 +44,20 @@ public:
     int Jumps() const { return m_jumps; }
     // How many presentation times lay far from their decoding times and were put back beside them.
     int WildPresentations() const { return m_wildPresentations; }
-    // Whether the packet leaves its stream ahead of every other stream, the stream having been in
-    // line with them: either a jump of that stream alone, to be mended, or a hole in the file,
-    // which the other streams cross as well.
+    // Whether the packet leaves its steady stream ahead of where the stream was going, by more
+    // than interleaving explains. What follows tells what it is: a jump of that packet alone, a
+    // pause of the stream, or a hole in the file, which the other streams cross as well.
     bool LeapsAhead(const AVPacket& packet) const;
-    // What a packet read after `leap` (one LeapsAhead took) says of it: Hole when a steady stream
-    // other than the leap's reaches as far, Jump when one is still where it was, Unknown for a
-    // packet of no other steady stream.
-    enum class Leap { Unknown, Hole, Jump };
+    // What a packet read after `leap` (one LeapsAhead took) says of it. Of the leap's own stream:
+    // Wild when it falls back behind the leap, Continues otherwise. Of another steady stream that
+    // was behind the leap: Hole when it reaches as far, Jump when it is still behind. Unknown for
+    // the rest.
+    enum class Leap { Unknown, Wild, Continues, Hole, Jump };
     Leap JudgeLeap(const AVPacket& leap, const AVPacket& later) const;
+    // Whether a steady stream other than the packet's is watched.
+    bool OthersWatched(const AVPacket& packet) const;
+    // The next Mend of the leap's stream puts it where the stream was going.
+    void PutInLine(const AVPacket& leap);
     // The next Mend of the leap's stream takes its time as it is: the hole is kept.
     void KeepHole(const AVPacket& leap);
     // The furthest any stream was moved later, in microseconds: how much longer than its own
@@ -70,6 +75,7 @@ private:
         int64_t presentationOffset = 0; // the last sound distance of pts from dts
         bool seen = false;
         bool keepNext = false;
+        bool lineUpNext = false;
         bool sparse = false;
     };
 

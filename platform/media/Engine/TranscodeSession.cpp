@@ -1479,26 +1479,55 @@ int64_t TranscodeSession::RunPiece(
     // after it early. Elsewhere it is closed like any other leap, which keeps the output to what
     // the source holds.
     const bool keepHoles = !state.subtitles.empty() || !files.empty() || layout.burnInStream >= 0;
+    // A leap of one stream is judged by what follows it: the stream falling back behind it, or
+    // nothing more of the stream at all, makes it a packet out of line, put where the stream was
+    // going; every other stream reaching as far makes it a hole in the file.
     auto judgeLeap = [&] {
+        const bool others = mender.OthersWatched(*packet);
+        bool continues = false;
+        TimestampMender::Leap verdict = TimestampMender::Leap::Unknown;
         for (size_t i = 0;; ++i) {
             if (i == readAhead.size()) {
+                if (readAhead.size() >= MaxLeapLookAhead) {
+                    break;
+                }
                 PacketPtr later = MakePacket();
-                if (readAhead.size() >= MaxLeapLookAhead || !source.ReadPacket(later.get())) {
-                    return;
+                if (!source.ReadPacket(later.get())) {
+                    if (!continues) {
+                        mender.PutInLine(*packet);
+                        return;
+                    }
+                    break;
                 }
                 readAhead.push_back(std::move(later));
             }
-            const TimestampMender::Leap leap = mender.JudgeLeap(*packet, *readAhead[i]);
-            if (leap == TimestampMender::Leap::Hole) {
-                mender.KeepHole(*packet);
-                LOG(WARNING) << "Every stream of " << input.path.ToUtf8() << " leaps ahead at "
-                             << source.ToSourceUs(packet->dts, source.Stream(packet->stream_index)->time_base) / 1000
-                             << " ms; the hole is kept so that cues stay with the picture";
+            switch (mender.JudgeLeap(*packet, *readAhead[i])) {
+            case TimestampMender::Leap::Wild:
+                mender.PutInLine(*packet);
                 return;
+            case TimestampMender::Leap::Continues:
+                continues = true;
+                break;
+            case TimestampMender::Leap::Hole:
+            case TimestampMender::Leap::Jump:
+                if (verdict == TimestampMender::Leap::Unknown) {
+                    verdict = mender.JudgeLeap(*packet, *readAhead[i]);
+                }
+                break;
+            case TimestampMender::Leap::Unknown:
+                break;
             }
-            if (leap == TimestampMender::Leap::Jump) {
-                return;
+            if (continues && (!others || verdict != TimestampMender::Leap::Unknown)) {
+                break;
             }
+        }
+        const int64_t leapUs = source.ToSourceUs(packet->dts, source.Stream(packet->stream_index)->time_base);
+        if (verdict == TimestampMender::Leap::Hole && keepHoles && claimedUs > 0
+            && leapUs <= claimedUs + mender.LongestDelayUs() + LeapSlackUs) {
+            // Only a leap that lands inside the source can be a hole in it.
+            mender.KeepHole(*packet);
+            LOG(WARNING) << "Every stream of " << input.path.ToUtf8() << " leaps ahead at " << leapUs / 1000
+                         << " ms; the hole is kept so that cues stay with the picture";
         }
     };
 
@@ -1506,10 +1535,7 @@ int64_t TranscodeSession::RunPiece(
     while (!allDone() && readPacket()) {
         m_control.CheckPoint();
         const int index = packet->stream_index;
-        if (keepHoles && claimedUs > 0 && mender.LeapsAhead(*packet)
-            && source.ToSourceUs(packet->dts, source.Stream(index)->time_base)
-                <= claimedUs + mender.LongestDelayUs() + LeapSlackUs) {
-            // Only a leap that lands inside the source can be a hole in it.
+        if (mender.LeapsAhead(*packet)) {
             judgeLeap();
         }
         if (mender.Mend(*packet) && ++jumps <= MaxJumpLines) {

@@ -241,13 +241,15 @@ std::vector<int> TsAudioPids(const Bytes& ts)
 
 void ShiftTsTimestamp(Bytes& ts, int pid, double atFraction, double seconds)
 {
-    const size_t wanted = AlignedPacket(ts, atFraction) * TsPacketSize;
+    const size_t wanted = atFraction >= 1.0 ? ts.size() : AlignedPacket(ts, atFraction) * TsPacketSize;
     const TsPacket* chosen = nullptr;
     const std::vector<TsPacket> packets = TsPackets(ts);
     for (const TsPacket& packet : packets) {
-        if (packet.pid == pid && PesStreamId(ts, packet) >= 0 && packet.offset >= wanted) {
+        if (packet.pid == pid && PesStreamId(ts, packet) >= 0 && (packet.offset >= wanted || atFraction >= 1.0)) {
             chosen = &packet;
-            break;
+            if (atFraction < 1.0) {
+                break;
+            }
         }
     }
     if (!chosen) {

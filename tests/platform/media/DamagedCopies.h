@@ -22,7 +22,7 @@ void Write(const std::string& path, const Bytes& bytes);
 int TsVideoPid(const Bytes& ts);
 std::vector<int> TsAudioPids(const Bytes& ts);
 // Moves the time stamps of the PES packet of the stream that starts nearest the fraction of the
-// file by the given number of seconds.
+// file by the given number of seconds; at 1.0, the stream's last PES packet.
 void ShiftTsTimestamp(Bytes& ts, int pid, double atFraction, double seconds);
 // Overwrites everything but the PES headers of the stream with fixed pseudo-random bytes: the
 // stream keeps its timing but no decoder makes anything of it.

@@ -500,10 +500,10 @@ void PrintTo(const WildCase& c, std::ostream* out)
 }
 
 std::string TsWithShifts(MediaFixture& fixture, const QTemporaryDir& folder, bool video,
-    const std::vector<std::pair<double, double>>& shifts)
+    const std::vector<std::pair<double, double>>& shifts, const std::string& videoCodec = "libx264")
 {
     const DamagedSource source(
-        fixture, folder, TenSeconds("mpegts", "libx264", "ac3", 1), [&](DamagedCopies::Bytes& ts) {
+        fixture, folder, TenSeconds("mpegts", videoCodec, "ac3", 1), [&](DamagedCopies::Bytes& ts) {
             const int pid = video ? DamagedCopies::TsVideoPid(ts) : DamagedCopies::TsAudioPids(ts).front();
             for (const auto& shift : shifts) {
                 DamagedCopies::ShiftTsTimestamp(ts, pid, shift.first, shift.second);
@@ -581,7 +581,14 @@ INSTANTIATE_TEST_SUITE_P(Damages, WildTimestampsTest,
                     return RemuxedWild(f, d, "mp4",
                         { { AVMEDIA_TYPE_VIDEO, 3.0, 2990.0 }, { AVMEDIA_TYPE_AUDIO, 6.0, 23872.0 } });
                 },
-                true }),
+                true },
+            // Too short a leap for a stream alone to be mended (it may be a pause), but past the
+            // source's end: nothing follows to fill it.
+            WildCase { "TsLastSoundOfASoundFilePastItsEnd",
+                [](MediaFixture& f, const QTemporaryDir& d) {
+                    return TsWithShifts(f, d, false, { { 1.0, 8.0 } }, "");
+                },
+                false }),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<WildCase, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Copied" : "Converted");

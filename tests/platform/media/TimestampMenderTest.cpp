@@ -193,8 +193,8 @@ TEST(TimestampMenderPresentationTest, AWildPresentationTimeIsPutBesideItsDecodin
     EXPECT_EQ(mender.WildPresentations(), 1);
 }
 
-// A leap of one stream ahead of the other is told from a hole in the file by what the other
-// stream does next; a hole that is kept leaves both streams' times as they are.
+// A leap of one stream ahead of the other is told from a hole in the file by what the streams
+// do next; a hole that is kept leaves both streams' times as they are.
 TEST(TimestampMenderLeapTest, AHoleBothStreamsCrossIsToldFromAJump)
 {
     TimestampMender mender;
@@ -215,18 +215,27 @@ TEST(TimestampMenderLeapTest, AHoleBothStreamsCrossIsToldFromAJump)
     AVPacket* behind = PacketAt(1, 80, 80);
     AVPacket* across = PacketAt(1, 9080, 9080);
     AVPacket* same = PacketAt(0, 9120, 9120);
+    AVPacket* fallsBack = PacketAt(0, 80, 80);
     ASSERT_TRUE(mender.LeapsAhead(*leap));
     EXPECT_FALSE(mender.LeapsAhead(*behind));
     EXPECT_EQ(mender.JudgeLeap(*leap, *behind), TimestampMender::Leap::Jump);
     EXPECT_EQ(mender.JudgeLeap(*leap, *across), TimestampMender::Leap::Hole);
-    EXPECT_EQ(mender.JudgeLeap(*leap, *same), TimestampMender::Leap::Unknown);
+    EXPECT_EQ(mender.JudgeLeap(*leap, *same), TimestampMender::Leap::Continues);
+    EXPECT_EQ(mender.JudgeLeap(*leap, *fallsBack), TimestampMender::Leap::Wild);
     mender.KeepHole(*leap);
     mender.Mend(*leap);
     EXPECT_EQ(leap->dts, 9080);
     EXPECT_EQ(mend(1, 9080), 9080);
     EXPECT_EQ(mend(0, 9120), 9120);
     EXPECT_EQ(mender.Jumps(), 0);
-    for (AVPacket* packet : { leap, behind, across, same }) {
+    // A packet out of line on its own is put where its stream was going.
+    AVPacket* lone = PacketAt(1, 12000, 12000);
+    mender.PutInLine(*lone);
+    mender.Mend(*lone);
+    EXPECT_EQ(lone->dts, 9120);
+    EXPECT_EQ(mender.Jumps(), 1);
+    av_packet_free(&lone);
+    for (AVPacket* packet : { leap, behind, across, same, fallsBack }) {
         av_packet_free(&packet);
     }
 }

@@ -69,7 +69,10 @@ TimestampMender::Leap TimestampMender::JudgeLeap(const AVPacket& leap, const AVP
     // The other stream crosses the same hole only if it was behind it too; one that was there
     // already covers a gap of the leap's stream alone.
     const bool wasBehind = other->seen && other->lastUs < leapUs - AheadSlackUs;
-    return wasBehind && laterUs <= leapUs + AheadSlackUs ? Leap::Hole : Leap::Unknown;
+    if (!wasBehind) {
+        return Leap::Covered;
+    }
+    return laterUs <= leapUs + AheadSlackUs ? Leap::Hole : Leap::Unknown;
 }
 
 bool TimestampMender::OthersWatched(const AVPacket& packet) const

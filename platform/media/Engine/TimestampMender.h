@@ -49,10 +49,10 @@ public:
     // pause of the stream, or a hole in the file, which the other streams cross as well.
     bool LeapsAhead(const AVPacket& packet) const;
     // What a packet read after `leap` (one LeapsAhead took) says of it. Of the leap's own stream:
-    // Wild when it falls back behind the leap, Continues otherwise. Of another steady stream that
-    // was behind the leap: Hole when it reaches as far, Jump when it is still behind. Unknown for
-    // the rest.
-    enum class Leap { Unknown, Wild, Continues, Hole, Jump };
+    // Wild when it falls back behind the leap, Continues otherwise. Of another steady stream:
+    // Covered when it was as far already (the gap is the leap's stream's alone); else Hole when
+    // it reaches as far, Jump when it is still behind. Unknown for the rest.
+    enum class Leap { Unknown, Wild, Continues, Covered, Hole, Jump };
     Leap JudgeLeap(const AVPacket& leap, const AVPacket& later) const;
     // Whether a steady stream other than the packet's is watched.
     bool OthersWatched(const AVPacket& packet) const;

@@ -1508,6 +1508,7 @@ int64_t TranscodeSession::RunPiece(
             case TimestampMender::Leap::Continues:
                 continues = true;
                 break;
+            case TimestampMender::Leap::Covered:
             case TimestampMender::Leap::Hole:
             case TimestampMender::Leap::Jump:
                 if (verdict == TimestampMender::Leap::Unknown) {
@@ -1577,9 +1578,9 @@ int64_t TranscodeSession::RunPiece(
 
     writeCues(std::numeric_limits<int64_t>::max());
     if (dropped > 0 || mender.WildPresentations() > 0) {
-        const std::string why = "The time stamps of " + input.path.ToUtf8() + " are damaged: "
-            + std::to_string(mender.WildPresentations() + dropped) + " lay far outside the source and were "
-            + (dropped > 0 ? "dropped or mended" : "mended");
+        const std::string why = "The time stamps of " + input.path.ToUtf8()
+            + " are damaged: " + std::to_string(mender.WildPresentations() + dropped)
+            + " lay far outside the source and were " + (dropped > 0 ? "dropped or mended" : "mended");
         LOG(WARNING) << why;
         m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
     }

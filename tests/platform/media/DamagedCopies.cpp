@@ -518,8 +518,8 @@ void RemuxWithDamage(const std::string& source, const std::string& target, const
         avformat_close_input(&input);
     }
     if (damaged < 0) {
-        throw std::runtime_error(std::string("no ") + av_get_media_type_string(type) + " stream " + std::to_string(nth)
-            + " for " + target);
+        throw std::runtime_error(
+            std::string("no ") + av_get_media_type_string(type) + " stream " + std::to_string(nth) + " for " + target);
     }
     Remux(source, target, muxer, [&](AVPacket& packet, const AVStream& stream) {
         if (packet.stream_index == damaged) {
@@ -559,8 +559,8 @@ void RemuxWithBrokenPicture(
     }
 }
 
-void RemuxWithWildTimes(const std::string& source, const std::string& target, const std::string& muxer,
-    const std::vector<WildTime>& wild)
+void RemuxWithWildTimes(
+    const std::string& source, const std::string& target, const std::string& muxer, const std::vector<WildTime>& wild)
 {
     std::vector<bool> done(wild.size(), false);
     Remux(source, target, muxer, [&](AVPacket& packet, const AVStream& stream) {

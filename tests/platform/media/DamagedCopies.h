@@ -65,8 +65,8 @@ struct WildTime {
     double atSeconds;
     double toSeconds;
 };
-void RemuxWithWildTimes(const std::string& source, const std::string& target, const std::string& muxer,
-    const std::vector<WildTime>& wild);
+void RemuxWithWildTimes(
+    const std::string& source, const std::string& target, const std::string& muxer, const std::vector<WildTime>& wild);
 // The same with every packet from the time on later by the hole's length, as where a stretch of
 // the file was lost.
 void RemuxWithHole(const std::string& source, const std::string& target, const std::string& muxer, double atSeconds,

@@ -20,8 +20,8 @@ extern "C" {
 
 #include <chrono>
 #include <cmath>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -567,28 +567,29 @@ TEST_P(WildTimestampsTest, KeepNoMoreThanWhatDecodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, WildTimestampsTest,
-    ::testing::Combine(
-        ::testing::Values(WildCase { "TsFirstSoundFarAhead",
-                              [](MediaFixture& f, const QTemporaryDir& d) {
-                                  return TsWithShifts(f, d, false, { { 0.0, 2982.6 } });
-                              },
-                              false },
-            WildCase { "TsFirstPictureFarAhead",
-                [](MediaFixture& f, const QTemporaryDir& d) { return TsWithShifts(f, d, true, { { 0.0, 2982.6 } }); },
-                false },
-            WildCase { "Mp4PresentationTimes",
-                [](MediaFixture& f, const QTemporaryDir& d) {
-                    return RemuxedWild(f, d, "mp4",
-                        { { AVMEDIA_TYPE_VIDEO, 3.0, 2990.0 }, { AVMEDIA_TYPE_AUDIO, 6.0, 23872.0 } });
-                },
-                true },
-            // Too short a leap for a stream alone to be mended (it may be a pause), but past the
-            // source's end: nothing follows to fill it.
-            WildCase { "TsLastSoundOfASoundFilePastItsEnd",
-                [](MediaFixture& f, const QTemporaryDir& d) {
-                    return TsWithShifts(f, d, false, { { 1.0, 8.0 } }, "");
-                },
-                false }),
+    ::testing::Combine(::testing::Values(WildCase { "TsFirstSoundFarAhead",
+                                             [](MediaFixture& f, const QTemporaryDir& d) {
+                                                 return TsWithShifts(f, d, false, { { 0.0, 2982.6 } });
+                                             },
+                                             false },
+                           WildCase { "TsFirstPictureFarAhead",
+                               [](MediaFixture& f, const QTemporaryDir& d) {
+                                   return TsWithShifts(f, d, true, { { 0.0, 2982.6 } });
+                               },
+                               false },
+                           WildCase { "Mp4PresentationTimes",
+                               [](MediaFixture& f, const QTemporaryDir& d) {
+                                   return RemuxedWild(f, d, "mp4",
+                                       { { AVMEDIA_TYPE_VIDEO, 3.0, 2990.0 }, { AVMEDIA_TYPE_AUDIO, 6.0, 23872.0 } });
+                               },
+                               true },
+                           // Too short a leap for a stream alone to be mended (it may be a pause), but past the
+                           // source's end: nothing follows to fill it.
+                           WildCase { "TsLastSoundOfASoundFilePastItsEnd",
+                               [](MediaFixture& f, const QTemporaryDir& d) {
+                                   return TsWithShifts(f, d, false, { { 1.0, 8.0 } }, "");
+                               },
+                               false }),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<WildCase, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Copied" : "Converted");

@@ -182,8 +182,8 @@ TEST(TimestampMenderPresentationTest, AWildPresentationTimeIsPutBesideItsDecodin
     TimestampMender mender;
     mender.Watch(0, AVRational { 1, 1000 });
     std::vector<int64_t> shown;
-    for (const auto& times : std::vector<std::pair<int64_t, int64_t>> { { 0, 80 }, { 40, 120 }, { 80, 2990000 },
-             { 120, 200 } }) {
+    for (const auto& times :
+        std::vector<std::pair<int64_t, int64_t>> { { 0, 80 }, { 40, 120 }, { 80, 2990000 }, { 120, 200 } }) {
         AVPacket* packet = PacketAt(0, times.first, times.second);
         mender.Mend(*packet);
         shown.push_back(packet->pts);
@@ -238,6 +238,26 @@ TEST(TimestampMenderLeapTest, AHoleBothStreamsCrossIsToldFromAJump)
     for (AVPacket* packet : { leap, behind, across, same, fallsBack }) {
         av_packet_free(&packet);
     }
+
+    // A gap in the picture that the sound covers is no hole.
+    TimestampMender covered;
+    covered.Watch(0, AVRational { 1, 1000 });
+    covered.Watch(1, AVRational { 1, 1000 });
+    std::vector<std::pair<int, int64_t>> reads { { 0, 0 }, { 0, 40 } };
+    for (int64_t dts = 0; dts <= 9000; dts += 500) {
+        reads.emplace_back(1, dts);
+    }
+    for (const std::pair<int, int64_t>& read : reads) {
+        AVPacket* packet = PacketAt(read.first, read.second, read.second);
+        covered.Mend(*packet);
+        av_packet_free(&packet);
+    }
+    AVPacket* still = PacketAt(0, 9080, 9080);
+    AVPacket* sound = PacketAt(1, 9100, 9100);
+    ASSERT_TRUE(covered.LeapsAhead(*still));
+    EXPECT_EQ(covered.JudgeLeap(*still, *sound), TimestampMender::Leap::Covered);
+    av_packet_free(&still);
+    av_packet_free(&sound);
 }
 
 } // namespace

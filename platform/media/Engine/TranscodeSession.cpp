@@ -77,11 +77,14 @@ constexpr int MaxJumpLines = 20;
 // Frames the decoder may fail to give one after another before what it still holds is given up.
 constexpr int MaxDecodeErrorsInARow = 64;
 
-// A frame that leaps this far past its stream's last one and past everything the source holds
-// (its duration and the other streams' times, with this much to spare) has a time no mending
-// could place: it is dropped, since keeping it would fill the leap with silence or repeated
-// pictures.
+// How far past the duration a source claims a leap may land and still be a hole in it.
 constexpr int64_t LeapSlackUs = 2 * 1000000;
+
+// A frame that lands this far past its stream's last one and past everything the source holds
+// (its duration and the other streams' times) has a time the mending of packets could not
+// place, such as one a decoder made up: it is dropped, since keeping it would fill the leap with
+// silence or repeated pictures. Damaged stretches that are real come nowhere near this.
+constexpr int64_t FarPastSourceUs = 60 * 1000000;
 
 // How many packets are read ahead for another stream to tell a hole in the file from a jump of
 // one stream: interleaving keeps the streams far closer than this.
@@ -1188,7 +1191,7 @@ int64_t TranscodeSession::RunPiece(
     const int64_t claimedUs = source.DurationUs();
     int dropped = 0;
     auto leapsPastSource = [&](const PieceState::Stream& stream, int64_t us) {
-        if (stream.keptUs != AV_NOPTS_VALUE && us <= stream.keptUs + LeapSlackUs) {
+        if (stream.keptUs != AV_NOPTS_VALUE && us <= stream.keptUs + FarPastSourceUs) {
             return false;
         }
         // Only a source that says how long it is can be told from: the other streams' times may
@@ -1208,7 +1211,7 @@ int64_t TranscodeSession::RunPiece(
         for (const PieceState::Stream& other : state.audio) {
             reached(other);
         }
-        return us > heldUs + LeapSlackUs;
+        return us > heldUs + FarPastSourceUs;
     };
     auto drop = [&](int streamIndex, int64_t us) {
         if (++dropped <= MaxJumpLines) {

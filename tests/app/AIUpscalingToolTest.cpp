@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -261,16 +262,22 @@ TEST_F(UpscalingTool, AnAudioFileGivesTheMessageAndTheDropPageStays)
     ASSERT_TRUE(tool.window);
     // The error box is modal: answer it as the user would.
     bool boxSeen = false;
-    QTimer::singleShot(200, [&boxSeen] {
+    QString said;
+    QTimer::singleShot(200, [&boxSeen, &said] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->isVisible() && widget->inherits("QMessageBox")) {
                 boxSeen = true;
+                said = static_cast<QMessageBox*>(widget)->text();
                 widget->close();
             }
         }
     });
     Drop(tool, sound);
     EXPECT_TRUE(boxSeen);
+    // A good sound file: what the tool cannot do, not a damaged file and a call for support.
+    EXPECT_TRUE(said.contains(QStringLiteral("Audio cannot be upscaled"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Support"))) << said.toStdString();
     EXPECT_EQ(tool.window->GetMainStack()->currentIndex(), 0);
     EXPECT_FALSE(tool.Upscale()->isEnabled());
     // Nothing holds the window: it closes.

@@ -125,7 +125,8 @@ private slots:
 private:
     QListWidget* GetCurrentListWidget() const;
     void SetGroupMark(const std::string& tag, int tab, bool value);
-    void PlacePopup(QWidget* popup, const QPoint& topLeft, const QPoint& topRight, int height);
+    // Above the anchor (global coordinates), inside the window and the screen.
+    void PlacePopup(QWidget* popup, const QRect& anchor, int height);
     void Retranslate();
 
     QList<QListWidget*> m_lists;

@@ -1,6 +1,6 @@
 // Runs conversions through the transcoder for run-transcode-bench, which times the same work
 // done by other tools. Prints one line per run:
-// "seconds=<wall> peak_kib=<max resident size> converted=<items> skipped=<yes|no>".
+// "seconds=<wall> peak_kib=<max resident size> converted=<items that converted> skipped=<yes|no>".
 //
 //   transcode_bench source <file> <seconds> <width> <height>   writes an H.264 + AAC test clip
 //   transcode_bench convert <preset id> <output folder> <file or DVD folder>...  converts them in one batch
@@ -19,12 +19,16 @@ extern "C" {
 }
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -121,28 +125,47 @@ int Convert(const std::string& presetId, const std::string& folder, const std::v
         return 1;
     }
 
+    // The folder the user named is what must be writable; the temporary folder inside it is ours.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int code = error ? error.value() : errno;
+        std::cerr << "cannot write to the output folder " << folder << ": " << std::strerror(code) << "\n";
+        return 1;
+    }
+    const std::filesystem::path temporary = std::filesystem::path(folder) / "temp";
+    const bool temporaryMade = !std::filesystem::exists(temporary, error);
+
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
     bool success = false;
-    Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(folder) / "temp");
-    transcoder.SetOverwriteExistingFiles(true);
-    transcoder.SetTranscondingResultCallback([&](const Transcoder::TranscondingResult& result) {
+    auto transcoder = std::make_unique<Transcoder>();
+    transcoder->SetTemporaryDir(ioPath(temporary.string()));
+    transcoder->SetOverwriteExistingFiles(true);
+    transcoder->SetTranscondingResultCallback([&](const Transcoder::TranscondingResult& result) {
         std::lock_guard<std::mutex> lock(mutex);
         finished = true;
         success = result.success;
         done.notify_all();
     });
     const auto start = std::chrono::steady_clock::now();
-    transcoder.Start(items);
+    transcoder->Start(items);
     {
         std::unique_lock<std::mutex> lock(mutex);
         done.wait(lock, [&] { return finished; });
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    transcoder.reset();
+    if (temporaryMade) {
+        // Only when empty: the outputs never stay there, and nothing else of the user's is touched.
+        std::filesystem::remove(temporary, error);
+    }
+    std::size_t converted = 0;
     for (const DataItemPtr& item : items) {
-        if (item->GetStatus() != DataItemStatusConverted) {
+        if (item->GetStatus() == DataItemStatusConverted) {
+            ++converted;
+        } else {
             std::cerr << "failed " << item->GetSourcePath().ToUtf8()
                       << (item->IsDVD() ? " title " + std::to_string(item->GetDVDTitle()) : "") << ": "
                       << item->GetProcessingError().GetErrorDescription() << "\n";
@@ -150,7 +173,7 @@ int Convert(const std::string& presetId, const std::string& folder, const std::v
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("seconds=%.3f peak_kib=%ld converted=%zu skipped=%s\n", seconds, usage.ru_maxrss, items.size(),
+    std::printf("seconds=%.3f peak_kib=%ld converted=%zu skipped=%s\n", seconds, usage.ru_maxrss, converted,
         skipped ? "yes" : "no");
     return success && !skipped ? 0 : 1;
 }

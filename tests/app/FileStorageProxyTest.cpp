@@ -3,13 +3,17 @@
 #include "IPC/FileStorageHolder.h"
 #include "IPC/FileStorageProxy.h"
 #include "IPC/ReceivedFilesAdder.h"
+
+#include <glog/logging.h>
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -244,6 +248,43 @@ TEST(ReceivedFilesAdder, FilesStillQueuedWhenItGoesAreNotAdded)
     adder.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
+}
+
+// What a peer sends decides how much the program logs: a flood of paths that are no files must
+// not become a flood of lines.
+class WarningLines : public google::LogSink {
+public:
+    WarningLines() { google::AddLogSink(this); }
+    ~WarningLines() override { google::RemoveLogSink(this); }
+    void send(google::LogSeverity severity, const char*, const char*, int, const google::LogMessageTime&,
+        const char* message, size_t length) override
+    {
+        if (severity >= google::GLOG_WARNING) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.emplace_back(message, length);
+        }
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+TEST(ReceivedFilesAdder, APeerFloodingWithPathsThatAreNoFilesLogsLittle)
+{
+    QTemporaryDir folder;
+    std::vector<ioPath> missing;
+    for (int i = 0; i < 5000; ++i) {
+        missing.emplace_back(folder.filePath(QStringLiteral("gone %1.mp4").arg(i)).toStdString());
+    }
+    WarningLines log;
+    EXPECT_TRUE(Ostrel::ReceivedFilesAdder::AcceptablePaths(missing).isEmpty());
+    ASSERT_EQ(log.lines.size(), 1u) << "one call, one line";
+    EXPECT_THAT(log.lines.front(), ::testing::HasSubstr("5000 of 5000"));
+
+    const std::vector<ioPath> few(missing.begin(), missing.begin() + 10);
+    for (int call = 0; call < 1000; ++call) {
+        Ostrel::ReceivedFilesAdder::AcceptablePaths(few);
+    }
+    EXPECT_LT(log.lines.size(), 40u) << "a thousand calls are not a thousand lines";
 }
 
 } // namespace

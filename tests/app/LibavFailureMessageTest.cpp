@@ -12,6 +12,9 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <cerrno>
 
 namespace Zelmar {
@@ -106,6 +109,30 @@ const LibavCase Cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Errors, LibavFailureMessageTest, ::testing::ValuesIn(Cases),
     [](const ::testing::TestParamInfo<LibavCase>& info) { return info.param.name; });
+
+// A full disk is told with the drive and the folder the output was to go to, so the user knows
+// where to make room.
+TEST(FullDiskMessage, NamesTheDriveAndTheFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Videos/out")));
+    const QString output = QDir::cleanPath(folder.filePath(QStringLiteral("Videos/out")));
+    // The temporary folder on the same disk, so the output's folder is the one told.
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toUtf8());
+    auto item = std::make_shared<DataItem>(ioPath("/media/film.mkv"), FileListTest::Mp4Preset());
+    item->SetDestinationPath(ioPath((output + QStringLiteral("/film.mp4")).toStdString()));
+    item->SetProcessingError(Proc::ProcessingError(Proc::NOT_ENOUGH_DISK_SPACE, "Not enough disk space"));
+    item->SetStatus(DataItemStatusFailed);
+    const QString message = GetItemErrorMessage(item);
+    if (oldCache.isNull()) {
+        qunsetenv("XDG_CACHE_HOME");
+    } else {
+        qputenv("XDG_CACHE_HOME", oldCache);
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("not enough disk space on drive"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(output)) << message.toStdString();
+}
 
 } // namespace
 } // namespace Zelmar

@@ -251,6 +251,13 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2000;
     }
 
+    // Ends the program at once, as kill -9 does: nothing of it runs to clean up.
+    void Kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
     QString Output() { return QString::fromUtf8(m_process.readAll()); }
     qint64 Pid() const { return m_process.processId(); }
 
@@ -522,6 +529,113 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
         EXPECT_NEAR(probed.seconds, 20.0, 0.5) << output.toStdString();
     }
     EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ProgramInXServer, APartialOutputOfAKilledRunIsGoneOnceTheProgramStartsAgain)
+{
+    if (!MediaFixture::HasEncoder("mpeg4")) {
+        GTEST_SKIP() << "this libavcodec has no mpeg4 encoder for the source clip";
+    }
+    Zelmar::Test::VideoSpec spec;
+    spec.container = "matroska";
+    spec.videoCodec = "mpeg4";
+    spec.width = 1280;
+    spec.height = 720;
+    spec.seconds = 30.0;
+    spec.fileName = "killed midway.mkv";
+    const QString source = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    const QString temporary = run.Home() + QStringLiteral("/cache/MediaOstrel/TranscoderTemp");
+    // A partial output: "<name>.<16 hex digits>.<extension>".
+    const QRegularExpression partial(QStringLiteral("\\.[0-9a-f]{16}(\\.|$)"));
+    auto partials = [&] {
+        return QDir(temporary).entryList(QDir::Files | QDir::Hidden).filter(partial);
+    };
+    run.Start({ source });
+    QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!WaitFor([&] { return !partials().isEmpty(); }, 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return !partials().isEmpty(); }, 20000))
+        << "no partial output in " << temporary.toStdString() << "\n" << run.Output().toStdString();
+    QThread::msleep(500);
+    run.Kill();
+    ASSERT_FALSE(partials().isEmpty()) << "the batch ended before the kill; the clip is too short for this machine";
+
+    run.Start({});
+    window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    EXPECT_TRUE(partials().isEmpty()) << partials().join(QLatin1Char(' ')).toStdString();
+    // Nor where earlier versions kept them.
+    const QString earlier = run.Home() + QStringLiteral("/data/MediaOstrel/MediaOstrel/TranscoderTemp");
+    EXPECT_TRUE(QDir(earlier).entryList(QDir::Files | QDir::Hidden).filter(partial).isEmpty());
+    EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(run.Quit(), 0);
+    EXPECT_TRUE(run.Output().contains(QLatin1String("partial outputs of conversions that did not end")));
+}
+
+TEST_F(ProgramInXServer, DamagedSettingsAreKeptAsideAndTheUserIsToldOnce)
+{
+    ProgramRun run;
+    const QString folder = run.Home() + QStringLiteral("/config/MediaOstrel");
+    QDir().mkpath(folder);
+    QByteArray garbage;
+    unsigned state = 2026;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        garbage.append(char((state >> 16) & 0xff));
+    }
+    {
+        QFile file(folder + QStringLiteral("/Application.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    run.Start({});
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    // The notice: a dialog of the program beside its window.
+    const QString pid = QString::number(run.Pid());
+    QString notice;
+    WaitFor(
+        [&] {
+            const QStringList windows = RunTool(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                    QStringLiteral("--name"), QStringLiteral(".*") })
+                                            .split('\n', Qt::SkipEmptyParts);
+            for (const QString& candidate : windows) {
+                const QString type = RunTool(
+                    QStringLiteral("xprop"), { QStringLiteral("-id"), candidate, QStringLiteral("_NET_WM_WINDOW_TYPE") });
+                if (candidate != window && type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"))) {
+                    notice = candidate;
+                    return true;
+                }
+            }
+            return false;
+        },
+        15000);
+    EXPECT_FALSE(notice.isEmpty()) << "no notice of the damaged settings";
+    if (!notice.isEmpty()) {
+        run.MoveMouse(5, 5);
+        QThread::msleep(500);
+        Screenshot(notice, QStringLiteral("damaged-settings-notice"));
+        Screenshot(window, QStringLiteral("damaged-settings-window"));
+    }
+    QFile kept(folder + QStringLiteral("/Application.ini.damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_EQ(run.Quit(), 0);
+    const QString output = run.Output();
+    EXPECT_FALSE(output.contains(QLatin1String("could not be written"))) << output.toStdString();
+
+    // The next start finds the settings the first one wrote, and has nothing to tell.
+    run.Start({});
+    ASSERT_FALSE(run.WaitForWindow().isEmpty()) << run.Output().toStdString();
+    QThread::msleep(2000);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Application.ini.damaged.1")));
+    EXPECT_EQ(run.Quit(), 0);
 }
 
 TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)

@@ -9,15 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTextCodec>
 #include <QVariant>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace Zelmar::App {
 
@@ -25,26 +28,89 @@ namespace {
 
 const char* const kProgramFolder = "MediaOstrel";
 
+// A settings file past this is no file the program wrote: a few hundred keys take a few KiB, and
+// reading millions of them stalls the start for minutes.
+constexpr qint64 LargestFile = 4 * 1024 * 1024;
+
+std::mutex g_noticesMutex;
+std::vector<SettingsManager::DamagedFile> g_notices;
+
+// Why the file is no settings file of ours, or empty when it may be one. QSettings takes almost
+// anything for keys and values (random bytes included) and would write it all back, so the file
+// is checked first: valid UTF-8 text, lines that are sections, "key=value", comments or blank.
+QString ProblemOf(const QString& path)
+{
+    QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        return QString();
+    }
+    if (info.size() == 0) {
+        // The program never leaves an empty file (see Remove): one is what a crash or a full disk left.
+        return QStringLiteral("is empty");
+    }
+    if (info.size() > LargestFile) {
+        return QStringLiteral("is too large (%1 bytes)").arg(info.size());
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString(); // QSettings tells what it cannot read.
+    }
+    const QByteArray bytes = file.readAll();
+    QTextCodec::ConverterState state;
+    QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1); // an editor's byte order mark
+    }
+    if (state.invalidChars > 0 || bytes.contains('\0')) {
+        return QStringLiteral("is damaged (not text)");
+    }
+    bool continued = false;
+    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        const bool wasContinued = continued;
+        continued = line.endsWith(QLatin1Char('\\'));
+        if (wasContinued || line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        for (const QChar c : line) {
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t')) {
+                return QStringLiteral("is damaged (control characters)");
+            }
+        }
+        if (line.startsWith(QLatin1Char('['))) {
+            if (!line.endsWith(QLatin1Char(']'))) {
+                return QStringLiteral("is damaged");
+            }
+        } else if (line.indexOf(QLatin1Char('=')) <= 0) {
+            return QStringLiteral("is damaged");
+        }
+    }
+    return QString();
+}
+
 QString StatusText(QSettings::Status status)
 {
     return status == QSettings::AccessError ? QStringLiteral("cannot be read") : QStringLiteral("is damaged");
 }
 
-// Moves a file that QSettings could not take aside, so that the next write does not destroy
-// what may still be recovered by hand.
-void MoveAside(const QString& path, QSettings::Status status)
+// Moves a file that cannot be used aside, so that the next write does not destroy what may still
+// be recovered by hand; the user hears of it once (TakeDamagedFiles).
+void MoveAside(const QString& path, const QString& problem)
 {
     QString aside = path + QStringLiteral(".damaged");
     for (int n = 1; QFileInfo::exists(aside); ++n) {
         aside = path + QStringLiteral(".damaged.%1").arg(n);
     }
-    if (QFile::rename(path, aside)) {
-        LOG(WARNING) << "Settings file " << path.toStdString() << " " << StatusText(status).toStdString()
-                     << "; it was kept as " << aside.toStdString() << " and defaults are used";
+    const bool moved = QFile::rename(path, aside);
+    if (moved) {
+        LOG(WARNING) << "Settings file " << path.toStdString() << " " << problem.toStdString() << "; it was kept as "
+                     << aside.toStdString() << " and defaults are used";
     } else {
-        LOG(WARNING) << "Settings file " << path.toStdString() << " " << StatusText(status).toStdString()
+        LOG(WARNING) << "Settings file " << path.toStdString() << " " << problem.toStdString()
                      << " and cannot be moved aside; defaults are used";
     }
+    std::lock_guard<std::mutex> lock(g_noticesMutex);
+    g_notices.push_back({ path, moved ? aside : QString() });
 }
 
 // Values are read through their text, so that a value just written (still a typed variant) and
@@ -147,11 +213,15 @@ public:
     explicit Impl(const QString& filePath)
         : m_path(filePath)
     {
+        const QString problem = ProblemOf(m_path);
+        if (!problem.isEmpty()) {
+            MoveAside(m_path, problem);
+        }
         Open();
         if (m_settings->status() != QSettings::NoError) {
             const QSettings::Status status = m_settings->status();
             m_settings.reset();
-            MoveAside(m_path, status);
+            MoveAside(m_path, StatusText(status));
             Open();
         }
     }
@@ -193,6 +263,10 @@ public:
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_settings->remove(KeyOf(key));
         SyncLocked();
+        if (m_settings->allKeys().isEmpty() && m_settings->status() == QSettings::NoError) {
+            // An empty file is taken for a damaged one at the next start.
+            QFile::remove(m_path);
+        }
     }
 
     bool Contains(const std::string& key) const
@@ -243,11 +317,54 @@ private:
         m_settings->setIniCodec("UTF-8");
     }
 
+    // QSettings keeps the first error it met for good, so a status read after a later sync says
+    // nothing of that sync. After an error the object is made again with the same values: the
+    // next sync's status is its own, and only a write that really failed is logged (once, until
+    // one succeeds again).
     void SyncLocked()
     {
         m_settings->sync();
-        if (m_settings->status() != QSettings::NoError) {
-            LOG(WARNING) << "Settings file " << m_path.toStdString() << " could not be written";
+        const QSettings::Status status = m_settings->status();
+        if (status == QSettings::NoError) {
+            if (m_writeFailed) {
+                LOG(INFO) << "Settings file " << m_path.toStdString() << " is written again";
+                m_writeFailed = false;
+            }
+            return;
+        }
+        if (status == QSettings::AccessError) {
+            if (!m_writeFailed) {
+                LOG(WARNING) << "Settings file " << m_path.toStdString() << " could not be written";
+            }
+            m_writeFailed = true;
+        } else {
+            LOG(WARNING) << "Settings file " << m_path.toStdString()
+                         << " was damaged by another program; this program's values are kept";
+        }
+        ReopenKeepingValues();
+    }
+
+    void ReopenKeepingValues()
+    {
+        QMap<QString, QVariant> values;
+        for (const QString& key : m_settings->allKeys()) {
+            values.insert(key, m_settings->value(key));
+        }
+        m_settings.reset();
+        const QString problem = ProblemOf(m_path);
+        if (!problem.isEmpty()) {
+            MoveAside(m_path, problem);
+        }
+        Open();
+        for (const QString& key : m_settings->allKeys()) {
+            if (!values.contains(key)) {
+                m_settings->remove(key);
+            }
+        }
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (m_settings->value(it.key()) != it.value()) {
+                m_settings->setValue(it.key(), it.value());
+            }
         }
     }
 
@@ -260,6 +377,7 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
+    bool m_writeFailed = false;
     mutable std::mutex m_observerMutex;
     std::vector<ISettingsManagerObserver*> m_observers;
 };
@@ -275,6 +393,12 @@ QString SettingsManager::FilePathFor(const QString& fileName)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(folder).filePath(QString::fromLatin1(kProgramFolder) + QLatin1Char('/') + fileName);
+}
+
+std::vector<SettingsManager::DamagedFile> SettingsManager::TakeDamagedFiles()
+{
+    std::lock_guard<std::mutex> lock(g_noticesMutex);
+    return std::exchange(g_notices, {});
 }
 
 QString SettingsManager::FilePath() const

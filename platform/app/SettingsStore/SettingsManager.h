@@ -5,14 +5,16 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace Zelmar::App {
 
 // A settings manager on an INI file. Every write is synced to the file at once (through a
 // temporary file and a rename, under QSettings' lock file), so values survive a crash and other
-// managers on the same file see them after their own Sync. A file that cannot be read or parsed
-// is moved aside to "<name>.damaged" with a warning in the log, and the manager starts from
-// defaults. Safe to use from several threads.
+// managers on the same file see them after their own Sync. A file that cannot be read, is no
+// settings text, is empty or is far too large is moved aside to "<name>.damaged" with a warning
+// in the log and a notice for the user (TakeDamagedFiles), and the manager starts from defaults.
+// Only writes that fail are logged as such. Safe to use from several threads.
 class SettingsManager : public virtual ISettingsManager {
 public:
     explicit SettingsManager(const QString& filePath);
@@ -20,6 +22,14 @@ public:
 
     SettingsManager(const SettingsManager&) = delete;
     SettingsManager& operator=(const SettingsManager&) = delete;
+
+    struct DamagedFile {
+        QString path;
+        // Where it was kept; empty when it could not be moved.
+        QString keptAs;
+    };
+    // The files moved aside since the last call, for telling the user once.
+    static std::vector<DamagedFile> TakeDamagedFiles();
 
     // The file named fileName in the program's folder of the user's configuration.
     static QString FilePathFor(const QString& fileName);

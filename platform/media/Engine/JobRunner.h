@@ -47,7 +47,8 @@ public:
     // Waits until no job runs; false when the time ran out first.
     bool WaitUntilIdle(std::chrono::milliseconds timeout) const;
 
-    // The default temporary folder: "TranscoderTemp" in the user's cache folder.
+    // The temporary folder of conversions, unless one is set: "MediaOstrel/TranscoderTemp" in the
+    // user's cache folder. The program's start sweeps it of what killed runs left.
     static ioPath DefaultTemporaryDir();
 
 private:

@@ -29,8 +29,10 @@ namespace {
     throw EngineFailure(code, what + ": " + std::strerror(error));
 }
 
-// Each folder made is added to `made`, parents first.
-bool MakeFolders(const std::string& folder, std::vector<ioPath>& made)
+// Each folder made is added to `made`, parents first. The folders above the last are made as the
+// user makes any folder, for the umask to decide: they may well be the user's output folder. The
+// last is made private; the caller checks it.
+bool MakeFolders(const std::string& folder, std::vector<ioPath>& made, mode_t mode = 0700)
 {
     if (folder.empty()) {
         return true;
@@ -40,10 +42,10 @@ bool MakeFolders(const std::string& folder, std::vector<ioPath>& made)
         return S_ISDIR(info.st_mode);
     }
     const auto slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash), made)) {
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash), made, 0777)) {
         return false;
     }
-    if (::mkdir(folder.c_str(), 0700) == 0) {
+    if (::mkdir(folder.c_str(), mode) == 0) {
         made.push_back(ioPath(folder));
         return true;
     }
@@ -242,17 +244,22 @@ void OutputPlacement::RemoveEmptyFolders(std::vector<ioPath>& folders)
 
 void OutputPlacement::RemoveLeftovers() const
 {
-    const std::string folder = m_folder.ToUtf8();
+    RemoveLeftovers(m_folder, std::chrono::system_clock::now() - LeftoverAge);
+}
+
+int OutputPlacement::RemoveLeftovers(const ioPath& temporaryFolder, std::chrono::system_clock::time_point before)
+{
+    const std::string folder = temporaryFolder.ToUtf8();
     const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (directory < 0) {
-        return;
+        return 0;
     }
     DIR* listing = ::fdopendir(directory);
     if (!listing) {
         ::close(directory);
-        return;
+        return 0;
     }
-    const auto oldest = std::chrono::system_clock::now() - LeftoverAge;
+    int removed = 0;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
         if (!IsTemporaryName(name)) {
@@ -263,15 +270,19 @@ void OutputPlacement::RemoveLeftovers() const
             continue;
         }
         struct stat info { };
+        // To the nanosecond: a run killed a moment before the program started again is older.
         const bool old = ::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-            && std::chrono::system_clock::from_time_t(info.st_mtime) < oldest;
+            && std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                   std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)))
+                < before;
         // A file whose lock can be had belongs to no run that is still going.
-        if (old && ::flock(file, LOCK_EX | LOCK_NB) == 0) {
-            ::unlinkat(directory, name.c_str(), 0);
+        if (old && ::flock(file, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(directory, name.c_str(), 0) == 0) {
+            ++removed;
         }
         ::close(file);
     }
     ::closedir(listing);
+    return removed;
 }
 
 ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)

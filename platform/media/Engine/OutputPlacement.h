@@ -2,6 +2,7 @@
 
 #include "base/FilePath/ioPath.h"
 
+#include <chrono>
 #include <vector>
 
 namespace Zelmar {
@@ -47,6 +48,11 @@ public:
         BatchNames(const BatchNames&) = delete;
         BatchNames& operator=(const BatchNames&) = delete;
     };
+
+    // Removes the files that runs left in the temporary folder and that were last written before
+    // `before`: only files named as a run names them, owned by the user and locked by no run still
+    // going. Returns how many went.
+    static int RemoveLeftovers(const ioPath& temporaryFolder, std::chrono::system_clock::time_point before);
 
 private:
     struct Entry {

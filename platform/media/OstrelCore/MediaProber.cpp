@@ -3,6 +3,8 @@
 #include "media/Engine/Orientation.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
 
+#include <glog/logging.h>
+
 #include <QImage>
 
 extern "C" {
@@ -406,6 +408,22 @@ AVDictionary* LocalOnlyOptions()
 
 } // namespace
 
+std::string MediaProber::DamageReason(int error)
+{
+    if (error == AVERROR_PATCHWELCOME || error == AVERROR(ENOSYS) || error == AVERROR_EXPERIMENTAL
+        || error == AVERROR_OPTION_NOT_FOUND) {
+        return "it uses a feature of its format that cannot be read";
+    }
+    if (error == AVERROR_EOF) {
+        return "it ends too early";
+    }
+    if (error == AVERROR(EIO) || error == AVERROR(ENOMEM) || error == AVERROR(EACCES) || error == AVERROR(ENOENT)) {
+        return ErrorText(error);
+    }
+    // Invalid data, a bare -1, libav's bugs and unknown errors.
+    return "its data cannot be read";
+}
+
 Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
 {
     struct stat info { };
@@ -455,8 +473,9 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
         if (!guessed || score <= AVPROBE_SCORE_RETRY) {
             return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is not a media file");
         }
+        LOG(INFO) << path.ToUtf8() << " does not open: " << ErrorText(opened) << " (libav error " << opened << ")";
         return Failure(
-            DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, path.ToUtf8() + " is damaged: " + ErrorText(opened));
+            DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, path.ToUtf8() + " is damaged: " + DamageReason(opened));
     }
     FormatContextPtr context(raw);
     return Describe(context.get(), std::uint64_t(info.st_size), aborted);

@@ -28,6 +28,11 @@ public:
         const AbortCheck& aborted, const StreamTagger& tagger = {});
 
     // Longest side of preview pictures.
+    // Why a file that a demuxer took for its own does not open, in words for the user: libav's
+    // own texts ("patches welcome", a bare -1 read as "Operation not permitted") say nothing to
+    // them. Errors of the file system keep their usual text.
+    static std::string DamageReason(int libavError);
+
     static constexpr int PREVIEW_SIZE = 320;
 };
 

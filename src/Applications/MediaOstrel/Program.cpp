@@ -27,6 +27,7 @@
 
 #include "Zelmar/App/Splash/AnimatedSplash.h"
 #include "app/AppCore/CustomizationManager.h"
+#include "app/SettingsStore/SettingsManager.h"
 #include "app/AppFramework/ConnectionTest.h"
 #include "app/AppFramework/LifetimeManager.h"
 #include "app/AppFramework/Testing.h"
@@ -56,6 +57,8 @@
 #include "base/Profiler/Profiler.h"
 #include "base/Profiler/SampleGuard.h"
 #include "base/StringConv/StringConv.h"
+#include "media/Engine/JobRunner.h"
+#include "media/Engine/OutputPlacement.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/SessionStatsInstance/SessionTrackerInstance.h"
@@ -63,15 +66,21 @@
 #include "ui/QtUtil/AlertBox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QStringList>
 
 #include <glog/logging.h>
 
 #include <boost/exception/diagnostic_information.hpp>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -110,6 +119,49 @@ StartupSteps::StartupSteps()
     , runEventLoop([] { return QApplication::exec(); })
     , restartIfRequested(RestartIfRequested)
 {
+}
+
+// A conversion killed with the program (a crash, kill -9, a power cut) leaves its partial file in
+// the temporary folder; nothing of an earlier run is still writing when this one starts. Earlier
+// versions kept the files in the data folder: what they left goes too, and the folder once empty.
+void RemoveConversionLeftovers(std::chrono::system_clock::time_point started)
+{
+    int removed = Proc::OutputPlacement::RemoveLeftovers(Proc::JobRunner::DefaultTemporaryDir(), started);
+    const QString earlier
+        = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/TranscoderTemp");
+    removed += Proc::OutputPlacement::RemoveLeftovers(ioPath(earlier.toUtf8().toStdString()), started);
+    QDir().rmdir(earlier);
+    if (removed > 0) {
+        LOG(INFO) << "Removed " << removed << " partial outputs of conversions that did not end";
+    }
+}
+
+// Settings files that could not be used were moved aside and the program started from defaults:
+// the user hears of it once, beside the window, without a box that stops the start.
+void TellOfDamagedSettings(QWidget* window)
+{
+    const std::vector<App::SettingsManager::DamagedFile> damaged = App::SettingsManager::TakeDamagedFiles();
+    if (damaged.empty()) {
+        return;
+    }
+    QStringList kept;
+    for (const App::SettingsManager::DamagedFile& file : damaged) {
+        kept << (file.keptAs.isEmpty() ? QDir::toNativeSeparators(file.path) : QDir::toNativeSeparators(file.keptAs));
+    }
+    const QString text = QCoreApplication::translate("main",
+                             "Some settings could not be read and were reset to their defaults. The damaged files "
+                             "were kept aside:")
+        + QStringLiteral("\n") + kept.join(QLatin1Char('\n'));
+    auto* box = new Util::AlertBox(Util::AlertBox::Information, QString(), text, QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("DamagedSettingsNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    if (window) {
+        // Near the top of the window: the first start's tip sits in the middle of the list, and
+        // with its settings reset the program starts as for the first time.
+        const QRect frame = window->frameGeometry();
+        box->move(frame.center().x() - box->width() / 2, frame.top() + frame.height() / 10);
+    }
 }
 
 void ConfigureServices(OstrelApplication& application, TranscoderModel& model, ConfiguredServices& services)
@@ -156,6 +208,8 @@ void ConfigureServices(OstrelApplication& application, TranscoderModel& model, C
 
 int RunProgram(int argc, char** argv, const StartupSteps& steps)
 {
+    // What conversions of an earlier run left behind is older than this.
+    const auto started = std::chrono::system_clock::now();
     // 1. Nothing runs beside an installer.
     if (App::Application::CheckRunnedInstaller()) {
         return 0;
@@ -292,6 +346,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                     return -1;
                 }
                 Core::ClearProductTemporaryFilesDir(customization->GetProductId(), 10);
+                RemoveConversionLeftovers(started);
                 testing.initialize(customization, application.GetLookAndFeel(), application.GetLinksManager());
             } catch (const Zelmar::Exception& error) {
                 const std::string diagnostic = error.Diagnostic();
@@ -355,6 +410,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                     mainWindow->RestoreWindowState();
                     Profiler::SampleGuard showSample("Main window show");
                     mainWindow->show();
+                    TellOfDamagedSettings(mainWindow.get());
                     // A later start hands over to this one: bring the window forward.
                     MainForm* window = mainWindow.get();
                     QObject::connect(&singleInstance, &App::SingleInstance::ActivationRequested, window, [window] {

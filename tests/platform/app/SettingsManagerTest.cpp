@@ -411,6 +411,120 @@ TEST_F(SettingsFile, DamagedFileGivesDefaultsAndIsKeptAside)
     EXPECT_EQ(ReadFile(m_path + QStringLiteral(".damaged.1")), QByteArray("[broken"));
 }
 
+// Files that are no settings of the program: each is kept aside, the manager starts from
+// defaults, the user is told once, and later writes go to a clean file without false warnings.
+struct UnusableFile {
+    const char* name;
+    std::function<QByteArray()> content;
+};
+
+class UnusableSettingsFile : public SettingsFile, public ::testing::WithParamInterface<UnusableFile> { };
+
+TEST_P(UnusableSettingsFile, IsKeptAsideWithOneNoticeAndDefaults)
+{
+    const QByteArray content = GetParam().content();
+    WriteFile(m_path, content);
+    SettingsManager::TakeDamagedFiles();
+    WarningSink warnings;
+
+    SettingsManager settings(m_path);
+    EXPECT_EQ(settings.GetInt("General/count", 7), 7);
+    EXPECT_TRUE(settings.GetGroupKeys("").empty()) << "nothing of the file is taken for keys";
+    const auto notices = SettingsManager::TakeDamagedFiles();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.front().path, m_path);
+    EXPECT_EQ(notices.front().keptAs, m_path + QStringLiteral(".damaged"));
+    EXPECT_EQ(ReadFile(m_path + QStringLiteral(".damaged")), content);
+
+    settings.SetInt("count", 1);
+    settings.SetString("name", "clip");
+    EXPECT_THAT(warnings.Text(), ::testing::Not(::testing::HasSubstr("could not be written")));
+    const QByteArray written = ReadFile(m_path);
+    EXPECT_LT(written.size(), 100) << "only what was written since";
+    SettingsManager later(m_path);
+    EXPECT_EQ(later.GetInt("count", 0), 1);
+    EXPECT_TRUE(SettingsManager::TakeDamagedFiles().empty()) << "told once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, UnusableSettingsFile,
+    ::testing::Values(UnusableFile { "RandomBytes",
+                          [] {
+                              // Random bytes that QSettings would read as a few odd keys.
+                              QByteArray bytes;
+                              unsigned state = 12345;
+                              for (int i = 0; i < 4000; ++i) {
+                                  state = state * 1103515245u + 12345u;
+                                  bytes.append(char((state >> 16) & 0xff));
+                              }
+                              return bytes;
+                          } },
+        UnusableFile { "Empty", [] { return QByteArray(); } },
+        UnusableFile { "ControlCharacters", [] { return QByteArray("[General]\ncount=\x01\x02\x03\n"); } },
+        UnusableFile { "NotKeysAndValues", [] { return QByteArray("[General]\ncount=4\nthis is no setting\n"); } },
+        UnusableFile { "FarTooLarge",
+            [] {
+                // Well-formed, but past any file the program writes: reading it would stall the start.
+                QByteArray bytes("[General]\n");
+                for (int i = 0; bytes.size() < 6 * 1024 * 1024; ++i) {
+                    bytes += "key" + QByteArray::number(i) + "=some value of the key\n";
+                }
+                return bytes;
+            } }),
+    [](const ::testing::TestParamInfo<UnusableFile>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, AHandWrittenFileIsTakenAsItIs)
+{
+    const QByteArray content("\xef\xbb\xbf; my settings\r\n[General]\r\ncount = 4\r\n\r\n# more\n"
+                             "name=caf\xc3\xa9 \\\n  continued\n[Other]\nflag=true\n");
+    WriteFile(m_path, content);
+    SettingsManager::TakeDamagedFiles();
+    SettingsManager settings(m_path);
+    EXPECT_EQ(settings.GetInt("count", 0), 4);
+    EXPECT_TRUE(settings.GetBool("Other/flag", false));
+    EXPECT_TRUE(SettingsManager::TakeDamagedFiles().empty());
+    EXPECT_FALSE(QFileInfo::exists(m_path + QStringLiteral(".damaged")));
+}
+
+TEST_F(SettingsFile, OnlyAWriteThatFailsIsLoggedAndTheValueLandsWhenTheFolderIsBack)
+{
+    SettingsManager settings(m_path);
+    settings.SetInt("count", 1);
+    WarningSink warnings;
+    // A file where the folder was: no write can land, whoever runs the test.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    WriteFile(folder, "in the way");
+    settings.SetInt("count", 2);
+    settings.SetInt("count", 3);
+    const std::string failing = warnings.Text();
+    size_t count = 0;
+    for (size_t at = failing.find("could not be written"); at != std::string::npos;
+         at = failing.find("could not be written", at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u) << failing;
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    settings.SetInt("other", 4);
+    EXPECT_EQ(warnings.Text(), failing) << "a write that lands is no failure";
+    SettingsManager later(m_path);
+    EXPECT_EQ(later.GetInt("count", 0), 3) << "the values written meanwhile are not lost";
+    EXPECT_EQ(later.GetInt("other", 0), 4);
+}
+
+TEST_F(SettingsFile, RemovingTheLastKeyLeavesNoEmptyFileToBeTakenForDamage)
+{
+    {
+        SettingsManager settings(m_path);
+        settings.SetInt("count", 1);
+        settings.Remove("count");
+    }
+    SettingsManager::TakeDamagedFiles();
+    SettingsManager again(m_path);
+    EXPECT_TRUE(SettingsManager::TakeDamagedFiles().empty());
+}
+
 TEST_F(SettingsFile, UnreadableFileGivesDefaultsAndIsKeptAside)
 {
     if (geteuid() == 0) {

@@ -140,7 +140,25 @@ TEST_P(MediaInfoProbeBadInputTest, GetsAStatusAndAnError)
     EXPECT_EQ(result.status, GetParam().status);
     EXPECT_TRUE(result.error.IsError());
     EXPECT_FALSE(result.error.GetErrorDescription().empty());
+    for (const char* libavText : { "patches welcome", "Operation not permitted", "Invalid data found" }) {
+        EXPECT_EQ(result.error.GetErrorDescription().find(libavText), std::string::npos)
+            << result.error.GetErrorDescription();
+    }
     EXPECT_TRUE(result.video.empty() && result.audio.empty());
+}
+
+// libav's own texts for a refusal mean nothing to a user; the file system's errors keep theirs.
+TEST(MediaInfoProbeTest, RefusalsAreToldInPlainWords)
+{
+    for (const int error : { AVERROR_PATCHWELCOME, -1, AVERROR_INVALIDDATA, AVERROR_BUG, AVERROR(ENOSYS) }) {
+        const std::string reason = MediaProber::DamageReason(error);
+        EXPECT_FALSE(reason.empty()) << error;
+        for (const char* libavText :
+            { "patches welcome", "Operation not permitted", "Invalid data found", "Internal bug", "not implemented" }) {
+            EXPECT_EQ(reason.find(libavText), std::string::npos) << error << ": " << reason;
+        }
+    }
+    EXPECT_EQ(MediaProber::DamageReason(AVERROR(EIO)), "Input/output error");
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MediaInfoProbeBadInputTest,

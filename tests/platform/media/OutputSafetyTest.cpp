@@ -10,9 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
 
 #include <atomic>
 #include <csignal>
@@ -110,18 +118,23 @@ TEST_F(OutputSafetyTest, TheTemporaryFolderIsMadePrivate)
     EXPECT_TRUE(FilesIn(temporary).empty());
 }
 
-TEST_F(OutputSafetyTest, FoldersTheRunMadeArePrivateAndGoWithItWhenEmpty)
+TEST_F(OutputSafetyTest, FoldersTheRunMadeGoWithItWhenEmptyAndOnlyTheLastIsPrivate)
 {
     const std::string temporary = InFolder("deep/er/temp");
+    const mode_t oldMask = ::umask(022);
     {
         Proc::OutputPlacement placement { ioPath(temporary) };
+        ::umask(oldMask);
         struct stat info { };
-        for (const QString& made :
-            { QStringLiteral("deep"), QStringLiteral("deep/er"), QStringLiteral("deep/er/temp") }) {
-            ASSERT_EQ(::stat(InFolder(made).c_str(), &info), 0) << made.toStdString();
-            EXPECT_EQ(info.st_mode & 0777, 0700u) << made.toStdString();
+        // The folders above may be where the user shares outputs: the umask decides for them.
+        for (const auto& made : { std::make_pair(QStringLiteral("deep"), 0755u),
+                 std::make_pair(QStringLiteral("deep/er"), 0755u),
+                 std::make_pair(QStringLiteral("deep/er/temp"), 0700u) }) {
+            ASSERT_EQ(::stat(InFolder(made.first).c_str(), &info), 0) << made.first.toStdString();
+            EXPECT_EQ(info.st_mode & 0777, made.second) << made.first.toStdString();
         }
     }
+    ::umask(oldMask);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(InFolder("deep"))));
 
     const Proc::JobResult result = RunJob(JobTo(InFolder("out.mkv")), temporary).result;
@@ -295,3 +308,62 @@ TEST_F(OutputSafetyTest, ACodecTheContainerCannotHoldIsRefused)
 }
 
 } // namespace
+
+TEST(OutputLeftovers, TheStartSweepTakesOnlyPartialOutputsOfRunsThatEndedBeforeIt)
+{
+    QTemporaryDir folder;
+    const std::string temporary = folder.filePath("temp").toStdString();
+    Proc::OutputPlacement live { ioPath(temporary) };
+    const ioPath running = live.CreateTemporary(ioPath(folder.filePath("running.mp4").toStdString()));
+    // A run killed a moment ago left this one: unlocked, named as runs name their files.
+    const std::string killed = temporary + "/holiday.0123456789abcdef.mp4";
+    const std::string notOurs = temporary + "/notes.txt";
+    for (const std::string& path : { killed, notOurs }) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    }
+    // File times move in clock ticks of a few milliseconds: the start comes clearly after the
+    // killed run's last write and before the later file, as a restart does.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto started = std::chrono::system_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string later = temporary + "/later.fedcba9876543210.mkv";
+    {
+        QFile file(QString::fromStdString(later));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    EXPECT_EQ(Proc::OutputPlacement::RemoveLeftovers(ioPath(temporary), started), 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(killed)));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(notOurs))) << "nothing but the runs' own files goes";
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(running.ToUtf8()))) << "a run still going keeps its file";
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(later))) << "written after the start: not a leftover";
+}
+
+// A real full file system, not a size limit: writes fail with ENOSPC wherever libav or the
+// placement meets it, and the answer must still be the full disk, naming the folder.
+TEST_F(OutputSafetyTest, ARealFullDiskIsItsOwnErrorAndNamesTheFolder)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    const std::string disk = InFolder("small disk");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(disk)));
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=192k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    }
+    Proc::TranscodeJob job = JobTo(disk + "/out.mkv");
+    job.video.rateControl = Proc::VideoEncoderSetting::RateControl::Quality;
+    job.video.quality = 0;
+    const Proc::JobResult result = RunJob(job, disk + "/temp").result;
+    const QStringList left = QDir(QString::fromStdString(disk)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList leftInTemp = QDir(QString::fromStdString(disk + "/temp")).entryList(QDir::Files);
+    ::umount2(disk.c_str(), MNT_DETACH);
+
+    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::NOT_ENOUGH_DISK_SPACE) << result.error.GetErrorDescription();
+    EXPECT_NE(result.error.GetErrorDescription().find(disk), std::string::npos) << result.error.GetErrorDescription();
+    EXPECT_FALSE(left.contains(QStringLiteral("out.mkv")));
+    EXPECT_TRUE(leftInTemp.isEmpty()) << leftInTemp.join(' ').toStdString();
+}

@@ -189,13 +189,19 @@ TEST_F(TranscoderRunControlTest, NoCallbackAfterDestruction)
     EXPECT_TRUE(QDir(QString::fromStdString(temporary)).isEmpty());
 }
 
-TEST_F(TranscoderRunControlTest, TemporaryFolderIsMadePrivate)
+TEST_F(TranscoderRunControlTest, TemporaryFolderIsMadePrivateAndTheFoldersAboveAsTheUmaskSays)
 {
-    const std::string nested = folder.filePath("a/b/TranscoderTemp").toStdString();
+    // A missing output folder with the temporary folder inside it, as a batch driver sets it up.
+    const std::string output = folder.filePath("a/out").toStdString();
+    const std::string nested = output + "/TranscoderTemp";
+    const mode_t oldMask = ::umask(022);
     transcoder->SetTemporaryDir(ioPath(nested));
+    ::umask(oldMask);
     struct stat info { };
     ASSERT_EQ(::stat(nested.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(output.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u) << "other users may be meant to reach the outputs";
     EXPECT_TRUE(transcoder->ReadyToStart());
 }
 

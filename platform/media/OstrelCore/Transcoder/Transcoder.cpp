@@ -32,9 +32,27 @@ namespace Zelmar {
 
 namespace {
 
-// Creates the missing parts of the folder for this user alone and checks that the folder is a
-// real folder of this user, so that nobody else can read or swap the files written there. The
-// folders it makes are added to `made`, parents first.
+// Creates the missing folders above `folder` as the user makes any folder (the umask decides who
+// may enter them: they may well be the user's output folder), adding each to `made`, parents first.
+bool MakeParentFolders(const ioPath& folder, std::vector<ioPath>& made)
+{
+    const ioPath parent = folder.lexically_normal().parent_path();
+    if (parent.empty() || parent == folder || Core::FileExists(parent)) {
+        return true;
+    }
+    if (!MakeParentFolders(parent, made)) {
+        return false;
+    }
+    if (::mkdir(parent.ToUtf8().c_str(), 0777) == 0) {
+        made.push_back(parent);
+        return true;
+    }
+    return errno == EEXIST;
+}
+
+// Creates the folder for this user alone and checks that it is a real folder of this user, so
+// that nobody else can read or swap the files written there. The folders it makes are added to
+// `made`, parents first.
 bool EnsurePrivateFolder(const ioPath& folder, std::vector<ioPath>& made)
 {
     const std::string text = folder.ToUtf8();
@@ -43,8 +61,7 @@ bool EnsurePrivateFolder(const ioPath& folder, std::vector<ioPath>& made)
     }
     struct stat info { };
     if (::lstat(text.c_str(), &info) != 0) {
-        const ioPath parent = folder.lexically_normal().parent_path();
-        if (!parent.empty() && parent != folder && !Core::FileExists(parent) && !EnsurePrivateFolder(parent, made)) {
+        if (!MakeParentFolders(folder, made)) {
             return false;
         }
         if (::mkdir(text.c_str(), 0700) == 0) {

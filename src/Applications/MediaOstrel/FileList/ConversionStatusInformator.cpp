@@ -40,7 +40,8 @@ bool ConversionStatusInformator::StatusText(int status, int errorCode, QString& 
         state = StatusWidget::Processing;
         return true;
     case DataItemStatusFailed:
-        text = Tr("Transcoding error");
+        // A full disk is the user's to mend, not the converter's fault: the row says so at once.
+        text = errorCode == Proc::NOT_ENOUGH_DISK_SPACE ? Tr("Not enough disk space") : Tr("Transcoding error");
         state = StatusWidget::Error;
         return true;
     case DataItemStatusCannotOpen:

@@ -3,6 +3,7 @@
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
+#include "media/Engine/JobRunner.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/DataItem.h"
 
@@ -37,16 +38,10 @@ QString LinkStyle()
     return application ? application->property("linkStyle").toString() : QString();
 }
 
-// The file system that holds the output: here every path's root is "/", so the mount point of
-// the output folder (or of its nearest folder that exists) is what tells the user which disk is
-// full.
-QString MountPointOf(const ioPath& destination)
+// The folder itself, or the nearest folder above it that exists.
+QString ExistingFolder(const QString& path)
 {
-    QString folder = QString::fromStdString(destination.parent_path().ToUtf8());
-    if (folder.isEmpty()) {
-        folder = QString::fromStdString(destination.root_path().ToUtf8());
-    }
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    QString folder = QDir::cleanPath(QDir(path).absolutePath());
     while (!QFileInfo::exists(folder)) {
         const QString up = QFileInfo(folder).path();
         if (up == folder) {
@@ -54,11 +49,32 @@ QString MountPointOf(const ioPath& destination)
         }
         folder = up;
     }
-    const QStorageInfo storage(folder);
-    if (storage.isValid() && !storage.rootPath().isEmpty()) {
-        return storage.rootPath();
+    return folder;
+}
+
+// Where the disk ran full: the output is written in the temporary folder first and then moved to
+// its folder, and the two may lie on different disks; the one with less room left is the one that
+// filled. Here every path's root is "/", so the drive is told by the mount point, with the folder.
+QString FullDiskOf(const ioPath& destination)
+{
+    QString output = QString::fromStdString(destination.parent_path().ToUtf8());
+    if (output.isEmpty()) {
+        output = QString::fromStdString(destination.root_path().ToUtf8());
     }
-    return QString::fromStdString(destination.root_path().ToUtf8());
+    output = ExistingFolder(output);
+    QString folder = output;
+    QStorageInfo storage(output);
+    const QString temporary = ExistingFolder(QString::fromStdString(Proc::JobRunner::DefaultTemporaryDir().ToUtf8()));
+    const QStorageInfo temporaryStorage(temporary);
+    if (temporaryStorage.isValid() && storage.isValid() && temporaryStorage.rootPath() != storage.rootPath()
+        && temporaryStorage.bytesAvailable() < storage.bytesAvailable()) {
+        folder = temporary;
+        storage = temporaryStorage;
+    }
+    const QString drive = storage.isValid() && !storage.rootPath().isEmpty()
+        ? storage.rootPath()
+        : QString::fromStdString(destination.root_path().ToUtf8());
+    return drive == folder ? drive : drive + QStringLiteral(" (") + QDir::toNativeSeparators(folder) + QLatin1Char(')');
 }
 
 QString ResolutionMessage(const std::string& codecId)
@@ -172,7 +188,7 @@ QString ConversionErrorMessage(
     case 22:
         return Tr("Conversion error. The files could not be converted because there is not enough disk space on drive "
                   "%1. If you need assistance, please contact our <a href=\"%3\" style=\"%2\">Support Center</a>.")
-            .arg(MountPointOf(item.GetDestinationPath()), style, support);
+            .arg(FullDiskOf(item.GetDestinationPath()), style, support);
     case 26:
         return Tr("Sorry, this file is copyright protected and cannot be converted.");
     case 27:

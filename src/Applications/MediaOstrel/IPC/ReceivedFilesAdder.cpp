@@ -7,7 +7,9 @@
 
 #include <glog/logging.h>
 
+#include <atomic>
 #include <mutex>
+#include <string>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -32,9 +34,34 @@ ReceivedFilesAdder::~ReceivedFilesAdder()
     m_gate->forwarder = nullptr;
 }
 
+namespace {
+
+// A peer decides how many paths a call holds and how often it calls: a line per skipped path, or
+// even per call, would let it fill the disk with the log. Each call is told in one line, and past
+// the first few such lines only one in a hundred is written, with the count of those left out.
+constexpr int FullyLoggedCalls = 20;
+constexpr int LoggedCallEvery = 100;
+std::atomic<long long> g_callsWithSkips { 0 };
+
+void LogSkipped(std::size_t skipped, std::size_t received)
+{
+    const long long call = ++g_callsWithSkips;
+    if (call > FullyLoggedCalls && (call - FullyLoggedCalls) % LoggedCallEvery != 0) {
+        return;
+    }
+    LOG(WARNING) << "IPC: skipped " << skipped << " of " << received
+                 << " received paths that are no readable file or folder"
+                 << (call > FullyLoggedCalls
+                            ? " (" + std::to_string(LoggedCallEvery - 1) + " such calls before this one not logged)"
+                            : std::string());
+}
+
+} // namespace
+
 QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths)
 {
     QStringList accepted;
+    std::size_t skipped = 0;
     for (const ioPath& path : paths) {
         const QString text = QString::fromStdString(path.ToUtf8());
         if (text.isEmpty()) {
@@ -44,8 +71,11 @@ QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths
         if (info.exists() && info.isReadable() && (info.isFile() || info.isDir())) {
             accepted.append(info.absoluteFilePath());
         } else {
-            LOG(WARNING) << "IPC: skipped a received path that is no readable file or folder";
+            ++skipped;
         }
+    }
+    if (skipped > 0) {
+        LogSkipped(skipped, paths.size());
     }
     accepted.removeDuplicates();
     return accepted;

@@ -15,6 +15,7 @@
 #include "Presets/PresetsWidget.h"
 #include "Statistics/MainWindowStatistics.h"
 #include "Tutorials/IntroTutorialPanel.h"
+#include "Utils/AccessibleApplication.h"
 #include "media/OstrelCore/DataItem.h"
 #include "ui_MainForm.h"
 
@@ -161,6 +162,8 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     , m_registryProvider(registryProvider)
 {
     m_ui->setupUi(this);
+    // The rows' and the preset browser's pop-ups are read by screen readers like windows.
+    Util::ExposePopupWindows();
     m_ui->files->setProperty("join", QStringLiteral("false"));
 
     m_filePreloadingController = std::make_unique<Ostrel::FilePreloadingController>(m_ui->fileLoadingWidget, &m_model);

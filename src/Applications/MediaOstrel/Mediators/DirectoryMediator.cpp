@@ -215,6 +215,11 @@ void DirectoryMediator::LoadHistory()
             const QString path = QString::fromStdString(entry.Child(CurrentName).GetString());
             if (IsDirectoryAcceptable(path)) {
                 SetCurrentDirectory(path);
+            } else if (!path.isEmpty()) {
+                // The folder chosen last went (a removed drive, a deleted folder): the default
+                // takes its place, and the log says why.
+                LOG(WARNING) << "The folder chosen last, " << path.toStdString()
+                             << ", is no folder now; the default folder is used";
             }
         }
     }

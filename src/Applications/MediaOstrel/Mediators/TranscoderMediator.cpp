@@ -9,6 +9,7 @@
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
 #include "app/UsbDevices/UsbDeviceWatcher.h"
+#include "media/Engine/JobRunner.h"
 #include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "Presets/PresetsWidget.h"
 #include "Constants/ProgramConstants.h"
@@ -109,9 +110,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     // Segments saved from the trim window are reported as conversions of their own.
     Ostrel::Adapters::SaveIntervalStatisticsHandler::SetStatisticsHandler(m_statistics);
 
-    const QString temporary
-        = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/TranscoderTemp/");
-    m_batchTranscoder->SetTemporaryDir(ioPath(temporary.toUtf8().toStdString()));
+    // In the cache folder: partial outputs are nothing to back up, and the start-up sweeps it.
+    m_batchTranscoder->SetTemporaryDir(Proc::JobRunner::DefaultTemporaryDir());
     m_batchTranscoder->SetTranscoderModel(&m_model);
 
     LoadPresets();

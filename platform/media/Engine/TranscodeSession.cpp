@@ -1059,12 +1059,13 @@ int64_t TranscodeSession::RunPiece(
         }
         return target;
     };
-    auto templateVideo = [](const AVCodecContext& decoder) {
+    auto templateVideo = [&](const AVCodecContext& decoder) {
         FramePtr frame = MakeFrame();
         frame->width = decoder.width;
         frame->height = decoder.height;
         frame->format = decoder.pix_fmt;
         frame->sample_aspect_ratio = decoder.sample_aspect_ratio;
+        source.TakeShownPixelShape(input.videoStream, *frame);
         return frame;
     };
     auto audioTarget = [&](size_t a, const AVCodecContext& decoder) {
@@ -1298,6 +1299,9 @@ int64_t TranscodeSession::RunPiece(
     bool videoPushed = false;
     auto filterFrame = [&](PieceState::Stream& stream, AVFrame* frame, bool video, size_t audioIndex) {
         const AVStream* avStream = source.Stream(stream.source);
+        if (video) {
+            source.TakeShownPixelShape(stream.source, *frame);
+        }
         int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         int64_t us;
         if (ts == AV_NOPTS_VALUE) {

@@ -42,6 +42,37 @@ namespace Zelmar {
 using Ostrel::Adapters::PlayerToolbarControl;
 namespace Keys = Ostrel::EffectKeys;
 
+namespace {
+
+// The list's items for the player, except that the editor window plays the effect controller's
+// working copy of the file it edits: the preview shows a tool's change before it is applied.
+class PlayerItemSource : public IDataItemSourceChangeable {
+public:
+    PlayerItemSource(IDataItemSourceChangeable& list, const EffectController& editor, const PlayerWidget* window)
+        : m_list(list)
+        , m_editor(editor)
+        , m_window(window)
+    {
+    }
+    std::shared_ptr<DataItem> GetItem(std::uint32_t uid) const override
+    {
+        if (m_window && m_window->GetState() == PlayerStateEditor && m_list.GetItem(uid)) {
+            if (std::shared_ptr<DataItem> copy = m_editor.GetItem(uid)) {
+                return copy;
+            }
+        }
+        return m_list.GetItem(uid);
+    }
+    void NotifyItemChanged(std::uint32_t uid) override { m_list.NotifyItemChanged(uid); }
+
+private:
+    IDataItemSourceChangeable& m_list;
+    const EffectController& m_editor;
+    QPointer<const PlayerWidget> m_window;
+};
+
+} // namespace
+
 PlayerMediator::PlayerMediator(
     MainForm* form, IDataItemSourceChangeable& source, std::shared_ptr<App::ISettingsManager> settings)
     : QObject(nullptr)
@@ -71,7 +102,8 @@ PlayerMediator::PlayerMediator(
     connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
     panel->GetPlayerToolbar()->RegisterEventHandler(this);
 
-    m_playerController = std::make_shared<PlayerController>(m_source, m_settings);
+    m_playerSource = std::make_unique<PlayerItemSource>(m_source, *m_effectMediator->GetEffectController(), m_window);
+    m_playerController = std::make_shared<PlayerController>(*m_playerSource, m_settings);
     m_playerController->SetParentFrame(m_window->GetPlayerStackedWidget());
     m_playerController->SetControlPanel(panel);
     m_playerController->Initialize();

@@ -5,6 +5,7 @@
 #include "Effect/EffectsToolBarButton.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Mediators/EffectMediator.h"
+#include "Mediators/PlayerItemSource.h"
 
 #include "Constants/EffectKeys.h"
 #include "Constants/ToolViewModes.h"
@@ -42,36 +43,6 @@ namespace Zelmar {
 using Ostrel::Adapters::PlayerToolbarControl;
 namespace Keys = Ostrel::EffectKeys;
 
-namespace {
-
-// The list's items for the player, except that the editor window plays the effect controller's
-// working copy of the file it edits: the preview shows a tool's change before it is applied.
-class PlayerItemSource : public IDataItemSourceChangeable {
-public:
-    PlayerItemSource(IDataItemSourceChangeable& list, const EffectController& editor, const PlayerWidget* window)
-        : m_list(list)
-        , m_editor(editor)
-        , m_window(window)
-    {
-    }
-    std::shared_ptr<DataItem> GetItem(std::uint32_t uid) const override
-    {
-        if (m_window && m_window->GetState() == PlayerStateEditor && m_list.GetItem(uid)) {
-            if (std::shared_ptr<DataItem> copy = m_editor.GetItem(uid)) {
-                return copy;
-            }
-        }
-        return m_list.GetItem(uid);
-    }
-    void NotifyItemChanged(std::uint32_t uid) override { m_list.NotifyItemChanged(uid); }
-
-private:
-    IDataItemSourceChangeable& m_list;
-    const EffectController& m_editor;
-    QPointer<const PlayerWidget> m_window;
-};
-
-} // namespace
 
 PlayerMediator::PlayerMediator(
     MainForm* form, IDataItemSourceChangeable& source, std::shared_ptr<App::ISettingsManager> settings)

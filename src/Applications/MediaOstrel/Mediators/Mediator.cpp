@@ -112,6 +112,17 @@ Mediator::~Mediator()
     m_customizationManager.reset();
 }
 
+QString Mediator::LanguageMenuName(const std::string& locale)
+{
+    const QLocale language(QString::fromStdString(locale));
+    // An unknown code falls back to the C locale, whose "name" would be wrong.
+    const QString name = language.language() == QLocale::C ? QString() : language.nativeLanguageName();
+    if (name.isEmpty()) {
+        return QString::fromStdString(locale);
+    }
+    return language.toUpper(name.left(1)) + name.mid(1);
+}
+
 void Mediator::FillLookAndFeelMenus()
 {
     const auto fill = [](QMenu* menu, const std::vector<std::string>& values, const std::string& current,
@@ -139,10 +150,7 @@ void Mediator::FillLookAndFeelMenus()
             }
             locales->clear();
             fill(locales, lookAndFeel->GetLocale(), lookAndFeel->GetCurrentLocale(),
-                [](const std::string& locale) {
-                    const QString name = QLocale(QString::fromStdString(locale)).nativeLanguageName();
-                    return name.isEmpty() ? QString::fromStdString(locale) : name;
-                },
+                &Mediator::LanguageMenuName,
                 [lookAndFeel](const std::string& locale) { lookAndFeel->SetLocale(locale); });
         };
         fillLocales();
@@ -153,12 +161,21 @@ void Mediator::FillLookAndFeelMenus()
         QMenu* themes = new QMenu(tr("Theme"), settings);
         themes->setObjectName(QStringLiteral("m_themesMenu"));
         settings->insertMenu(settings->actions().value(1), themes);
-        fill(themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
-            [lookAndFeel](const std::string& theme) {
-                const std::string name = lookAndFeel->GetLocalizedThemeName(theme);
-                return QString::fromStdString(name.empty() ? theme : name);
-            },
-            [lookAndFeel](const std::string& theme) { lookAndFeel->SetTheme(theme); });
+        // Filled again each time it opens: the names follow the language chosen since.
+        const auto fillThemes = [fill, themes, lookAndFeel] {
+            for (QActionGroup* old : themes->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
+                delete old;
+            }
+            themes->clear();
+            fill(themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
+                [lookAndFeel](const std::string& theme) {
+                    const std::string name = lookAndFeel->GetLocalizedThemeName(theme);
+                    return QString::fromStdString(name.empty() ? theme : name);
+                },
+                [lookAndFeel](const std::string& theme) { lookAndFeel->SetTheme(theme); });
+        };
+        fillThemes();
+        connect(themes, &QMenu::aboutToShow, this, fillThemes);
     }
 }
 

@@ -53,6 +53,10 @@ public:
     // broken file leaves the defaults.
     void LoadHotkeys(const QString& folder);
 
+    // A language as the language menu lists it: by its own name, capitalised as a menu entry is
+    // ("ru" is "Русский"); the code itself when Qt knows no name for it.
+    static QString LanguageMenuName(const std::string& locale);
+
 signals:
     void WidgetModelItemChanged(uint32_t itemUid);
     void ApplicationStarted();

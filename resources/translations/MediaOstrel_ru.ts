@@ -155,10 +155,6 @@
         <translation>Выход</translation>
     </message>
     <message>
-        <source>horizontalSeparator</source>
-        <translation>horizontalSeparator</translation>
-    </message>
-    <message>
         <source>Remember my choice</source>
         <translation>Запомнить мой выбор</translation>
     </message>
@@ -2882,6 +2878,17 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     </message>
 </context>
 <context>
+    <name>Zelmar::WatchFolder::WatchFolderLog</name>
+    <message>
+        <source>No file name</source>
+        <translation>Не указано имя файла</translation>
+    </message>
+    <message>
+        <source>The log cannot be saved onto itself</source>
+        <translation>Журнал нельзя сохранить поверх самого себя</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::WatchFolderLogViewer</name>
     <message>
         <source>Today</source>
@@ -2988,6 +2995,29 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>View Log (%1)</source>
         <translation>Журнал (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>core</name>
+    <message>
+        <source>All video files</source>
+        <translation>Все видеофайлы</translation>
+    </message>
+    <message>
+        <source>All audio files</source>
+        <translation>Все аудиофайлы</translation>
+    </message>
+    <message>
+        <source>All image files</source>
+        <translation>Все изображения</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>как у исходного</translation>
+    </message>
+    <message>
+        <source>custom</source>
+        <translation>свой</translation>
     </message>
 </context>
 <context>

@@ -189,10 +189,20 @@ void CollectTexts(QMenu* menu, std::vector<std::pair<QString, QString>>& texts)
     }
 }
 
-// A window to walk in Russian; keep holds whatever the window needs alive.
+// A window to walk in Russian; keep holds whatever the window needs alive. Built() is called
+// once the window is made and shown, before its texts are read: where the language changes only
+// then, the window must retranslate itself.
 struct Walked {
     std::vector<std::pair<QString, QString>> texts;
     std::shared_ptr<void> keep;
+    std::function<void()> built;
+    void Built() const
+    {
+        if (built) {
+            built();
+        }
+        Pump();
+    }
 };
 
 struct WindowCase {
@@ -208,7 +218,7 @@ void PrintTo(const WindowCase& c, std::ostream* out)
 template <typename Window> std::shared_ptr<Window> Shown(std::shared_ptr<Window> window, Walked& walked)
 {
     window->show();
-    Pump();
+    walked.Built();
     CollectTexts(window.get(), walked.texts);
     walked.keep = window;
     return window;
@@ -221,7 +231,10 @@ boost::intrusive_ptr<ClientAPI::PresetStorage> Catalogue()
     return storage;
 }
 
-class RussianWindows : public ::testing::TestWithParam<WindowCase> {
+// The case, and whether the language changes after the window is made rather than before.
+using RussianCase = std::tuple<WindowCase, bool>;
+
+class RussianWindows : public ::testing::TestWithParam<RussianCase> {
 protected:
     static void SetUpTestSuite()
     {
@@ -235,7 +248,12 @@ protected:
         lookAndFeel.reset();
         data.reset();
     }
-    void SetUp() override { ASSERT_TRUE(lookAndFeel->SetLocale("ru")); }
+    void SetUp() override
+    {
+        if (!std::get<1>(GetParam())) {
+            ASSERT_TRUE(lookAndFeel->SetLocale("ru"));
+        }
+    }
     void TearDown() override { lookAndFeel->SetLocale("en"); }
 
     static std::unique_ptr<QTemporaryDir> data;
@@ -249,7 +267,10 @@ TEST_P(RussianWindows, ShowNoEnglishText)
 {
     const auto hotkeys = Ostrel::GetHotkeyManager();
     Walked walked;
-    GetParam().walk(walked);
+    if (std::get<1>(GetParam())) {
+        walked.built = [] { ASSERT_TRUE(lookAndFeel->SetLocale("ru")); };
+    }
+    std::get<0>(GetParam()).walk(walked);
     // A window that shows nothing would pass without looking at anything.
     ASSERT_FALSE(walked.texts.empty());
     for (const auto& [where, text] : walked.texts) {
@@ -260,7 +281,7 @@ TEST_P(RussianWindows, ShowNoEnglishText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         WindowCase { "MainWindowWithARowItsMenusAndRenamePopUp",
             [](Walked& walked) {
                 struct Held {
@@ -286,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                             && !(held->core.GetStatus() & MainForm::StatusBusy);
                     },
                     20000));
-                Pump();
+                walked.Built();
                 CollectTexts(&form, walked.texts);
                 for (const char* name : { "m_addMediaMenu", "m_settingsMenu" }) {
                     if (QMenu* menu = form.findChild<QMenu*>(QLatin1String(name))) {
@@ -329,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                 held->controller->FillAllPresets();
                 held->widget.resize(1100, 400);
                 held->widget.show();
-                Pump();
+                walked.Built();
                 CollectTexts(&held->widget, walked.texts);
                 // Every tab's tiles, not only the open one's.
                 for (int tab = 0; tab < 6; ++tab) {
@@ -388,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                     std::vector<std::string> { QUuid::createUuid().toString().toStdString() });
                 held->viewer = std::make_unique<WatchFolderLogViewer>(held->engine.get());
                 held->viewer->show();
-                Pump();
+                walked.Built();
                 CollectTexts(held->viewer.get(), walked.texts);
             } },
         WindowCase { "CloseQuestion",
@@ -405,7 +426,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                         Shown(std::make_shared<CustomPresetDialog>(storage, storage->GetPreset("mp4_h264_1080p")),
                             walked);
                     } }),
-    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<RussianCase>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_SwitchedWhileOpen" : "");
+    });
 
 // The languages are listed by their own names, capitalised as menu entries are.
 TEST(RussianLanguageMenu, ListsEachLanguageByItsOwnCapitalisedName)

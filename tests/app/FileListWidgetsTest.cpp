@@ -557,7 +557,7 @@ TEST(FileListErrorTextTest, DiskSpaceNamesTheOutputFoldersMountPoint)
     EXPECT_THAT(GetItemErrorMessage(item).toStdString(),
         ::testing::StartsWith(("Conversion error. The files could not be converted because there is not enough disk "
                                "space on drive "
-            + mount + ". ")
+            + mount + " (")
                                   .toStdString()));
 }
 

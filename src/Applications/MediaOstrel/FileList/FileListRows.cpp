@@ -10,6 +10,7 @@
 #include "FileList/RowThumbnails.h"
 #include "QualityEditor/IQualityController.h"
 #include "QualityEditor/QualityEditorFactory.h"
+#include "Utils/AccessibleItemView.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/GuiToolkit/DropDownButton.h"
 
@@ -91,6 +92,11 @@ FileListRows::FileListRows(
     if (view->model() != list) {
         view->setModel(list);
     }
+    // The rows are widgets over empty cells: screen readers are shown the widgets.
+    Util::ExposeRowWidgets(view);
+    if (view->accessibleName().isEmpty()) {
+        view->setAccessibleName(tr("Files"));
+    }
     m_delegate->AttachTo(view);
     QWidget* window = view->window();
     ConnectIfOffered(window, "BlockInterfaceSignal(bool)", m_delegate, "BlockingInterfaceSignal(bool)");
@@ -171,6 +177,9 @@ void FileListRows::OpenQualityEditor(std::uint32_t itemUid, QWidget* anchor)
     m_qualityEditor = factory;
     QWidget* editor = factory->GetEditor();
     editor->setWindowFlags(Qt::Popup);
+    if (editor->accessibleName().isEmpty()) {
+        editor->setAccessibleName(tr("Output quality"));
+    }
     auto* watcher = new HideWatcher(factory, [this, factory] {
         if (m_qualityEditor == factory) {
             CloseQualityEditor(true);

@@ -2,6 +2,7 @@
 
 #include "Constants/EffectKeys.h"
 #include "FileList/PresetCodecSettings.h"
+#include "FileList/RowAccessibleText.h"
 #include "base/FilePath/FileHelpers.h"
 #include "base/FilePath/QtPathHelpers.h"
 #include "media/FormatConfig/IFormatCodec.h"
@@ -85,6 +86,14 @@ QVariant MediaFileListModel::data(const QModelIndex& index, int role) const
     }
     const int row = index.row();
     const bool header = J() == 1 && row == 0;
+    // The rows paint nothing themselves (their widgets do): these roles are what a screen
+    // reader reads for a row.
+    if (role == Qt::AccessibleTextRole) {
+        return RowAccessibleName(index);
+    }
+    if (role == Qt::AccessibleDescriptionRole) {
+        return RowAccessibleDescription(index);
+    }
     if (role == RowKindRole) {
         const MediaFileItemStates kind
             = J() == 0 ? MediaFileItemPlain : (header ? MediaFileItemJoinHeader : MediaFileItemJoinedMember);

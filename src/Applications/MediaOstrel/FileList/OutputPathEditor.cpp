@@ -139,6 +139,7 @@ void OutputPathEditor::Retranslate()
     m_form->inputNameLabel->setText(tr("Input file: "));
     m_form->outputFilename->setPlaceholderText(tr("Enter output filename here"));
     m_form->outputFilename->setAccessibleName(tr("Output file"));
+    setAccessibleName(tr("Rename output file"));
     m_form->cancelButton->setText(tr("Cancel"));
     m_form->okButton->setText(tr("OK"));
 }

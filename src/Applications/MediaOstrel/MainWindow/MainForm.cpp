@@ -16,6 +16,7 @@
 #include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
 #include "Tutorials/IntroTutorialPanel.h"
+#include "Utils/AccessibleApplication.h"
 #include "ui_MainForm.h"
 
 #include "app/AppCore/ICustomizationManager.h"
@@ -161,6 +162,8 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     , m_registryProvider(registryProvider)
 {
     m_ui->setupUi(this);
+    // The rows' and the preset browser's pop-ups are read by screen readers like windows.
+    Util::ExposePopupWindows();
     m_ui->files->setProperty("join", QStringLiteral("false"));
 
     m_filePreloadingController = std::make_unique<Ostrel::FilePreloadingController>(m_ui->fileLoadingWidget, &m_model);

@@ -1,6 +1,8 @@
 #include "Presets/PresetsFiller.h"
 
+#include "Presets/InGroupItem.h"
 #include "Presets/PresetsWidget.h"
+#include "Utils/AccessibleItemView.h"
 #include "app/SettingsStore/ISettingsManager.h"
 #include "media/OstrelCore/Settings.h"
 
@@ -19,11 +21,6 @@ bool BeginsWithAny(const std::string& tag, const std::vector<std::string>& prefi
 {
     return std::any_of(prefixes.begin(), prefixes.end(),
         [&](const std::string& prefix) { return tag.compare(0, prefix.size(), prefix) == 0; });
-}
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str(), static_cast<int>(text.size()));
 }
 
 } // namespace
@@ -54,51 +51,28 @@ bool PresetsFiller::IsAudioGroup(const std::string& tag)
     return BeginsWithAny(tag, prefixes);
 }
 
-QIcon PresetsFiller::PresetIcon(const Conf::IPresetPtr& preset)
+void PresetsFiller::AddPresetRow(QListWidget* list, QListWidgetItem* item, const Conf::IPresetPtr& preset)
 {
-    bool video = false;
-    bool audio = false;
-    for (std::size_t i = 0; preset && i < preset->GetStreamCount(); ++i) {
-        video = video || preset->GetStreamKind(i) == Conf::IPreset::StreamKindVideo;
-        audio = audio || preset->GetStreamKind(i) == Conf::IPreset::StreamKindAudio;
-    }
-    const QString container = preset ? Utf8(preset->GetContainer()) : QString();
-    const bool image = container == QLatin1String("image2") || container == QLatin1String("gif");
-    return QIcon::fromTheme(image ? QStringLiteral("image-x-generic")
-            : video               ? QStringLiteral("video-x-generic")
-            : audio               ? QStringLiteral("audio-x-generic")
-                                  : QStringLiteral("text-x-generic"));
+    // The screen reader reads the row widget through the item's accessible roles.
+    Util::ExposeRowWidgets(list);
+    auto* row = new InGroupItem(list);
+    item->setData(Qt::DisplayRole, QString());
+    item->setData(Qt::DecorationRole, QIcon());
+    row->SetPresetItem(item);
+    row->SetIcon(PresetItemCreator::PresetIcon(preset));
+    list->addItem(item);
+    item->setSizeHint(row->sizeHint());
+    list->setItemWidget(item, row);
 }
 
-QListWidgetItem* PresetsFiller::CreatePresetItem(const Conf::IPresetPtr& preset, const QString& name, int listKind)
+void PresetsFiller::RefreshPresetRows(QListWidget* list)
 {
-    auto* item = new QListWidgetItem(PresetIcon(preset), name);
-    item->setData(PresetsWidget::PresetIdRole, Utf8(preset->GetId()));
-    item->setData(PresetsWidget::PresetNameRole, name);
-    item->setData(PresetsWidget::PresetIconRole, item->icon());
-    item->setData(PresetsWidget::ListKindRole, listKind);
-    item->setData(PresetsWidget::FormatNameRole, Utf8(preset->GetFormatName()).toUpper());
-    QStringList tags;
-    for (const std::string& tag : preset->GetTags()) {
-        tags.append(Utf8(tag));
+    for (int index = 0; list && index < list->count(); ++index) {
+        QListWidgetItem* item = list->item(index);
+        if (auto* row = qobject_cast<InGroupItem*>(list->itemWidget(item))) {
+            row->SetPresetItem(item);
+        }
     }
-    item->setData(PresetsWidget::TagsRole, tags.join(QLatin1Char(' ')));
-    item->setToolTip(name);
-    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return item;
-}
-
-QListWidgetItem* PresetsFiller::CreateGroupItem(const std::string& tag, const QString& name)
-{
-    const QString tagText = Utf8(tag);
-    const bool device = tagText.startsWith(QLatin1String("device_"));
-    auto* item
-        = new QListWidgetItem(QIcon::fromTheme(device ? QStringLiteral("phone") : QStringLiteral("folder")), name);
-    item->setData(PresetsWidget::GroupTagRole, tagText);
-    item->setData(PresetsWidget::PresetNameRole, name);
-    item->setToolTip(name);
-    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return item;
 }
 
 int PresetsFiller::FeaturedLength() const
@@ -124,7 +98,7 @@ void PresetsFiller::FillRecentPresets(QListWidget* list, std::vector<Conf::IPres
     }
     AddFeaturedPresets(presets);
     for (const Conf::IPresetPtr& preset : presets) {
-        list->addItem(CreatePresetItem(preset, Utf8(m_storage->LocalizedName(preset)), 0));
+        list->addItem(m_creator.CreatePresetItem(preset, m_storage->LocalizedName(preset), 0));
     }
 }
 
@@ -176,7 +150,7 @@ void PresetsFiller::FillTabList(
         const std::vector<Conf::IPresetPtr> members = m_storage->GetPresetsByTag(tag);
         if (tab == PresetsWidget::UsersTab) {
             for (const Conf::IPresetPtr& preset : members) {
-                list->addItem(CreatePresetItem(preset, Utf8(m_storage->LocalizedName(preset)), tab));
+                list->addItem(m_creator.CreatePresetItem(preset, m_storage->LocalizedName(preset), tab));
             }
             continue;
         }
@@ -185,7 +159,7 @@ void PresetsFiller::FillTabList(
         for (const Conf::IPresetPtr& preset : members) {
             ids.push_back(preset->GetId());
         }
-        list->addItem(CreateGroupItem(tag, Utf8(m_storage->LocalizedName(tag))));
+        list->addItem(m_creator.CreateGroupItem(tag, m_storage->LocalizedName(tag)));
     }
 }
 
@@ -194,10 +168,8 @@ void PresetsFiller::FillGroupList(QListWidget* list, const std::vector<Conf::IPr
     list->clear();
     for (const Conf::IPresetPtr& preset : presets) {
         if (preset) {
-            QListWidgetItem* item
-                = CreatePresetItem(preset, Utf8(m_storage->LocalizedName(preset)), PresetsWidget::NoTab);
-            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            list->addItem(item);
+            AddPresetRow(list,
+                m_creator.CreatePresetItem(preset, m_storage->LocalizedName(preset), PresetsWidget::NoTab), preset);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Presets/PresetItemCreator.h"
 #include "Presets/PresetsHistoryManager.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/MediaClient/PresetStorage.h"
@@ -33,10 +34,15 @@ public:
     PresetsFiller(
         boost::intrusive_ptr<ClientAPI::PresetStorage> storage, std::shared_ptr<App::ISettingsManager> settings);
 
-    // The item of one preset; listKind is the tab it was chosen from (6 for none).
-    static QListWidgetItem* CreatePresetItem(const Conf::IPresetPtr& preset, const QString& name, int listKind);
-    static QListWidgetItem* CreateGroupItem(const std::string& tag, const QString& name);
-    static QIcon PresetIcon(const Conf::IPresetPtr& preset);
+    // Makes the items of the lists this filler fills.
+    const PresetItemCreator& ItemCreator() const { return m_creator; }
+
+    // Adds a preset item to a pop-up list as a row widget that shows the preset's name, format,
+    // resolution and codecs; the item's own text and icon are blanked under it.
+    static void AddPresetRow(QListWidget* list, QListWidgetItem* item, const Conf::IPresetPtr& preset);
+    // Fills the row widgets of a pop-up list again from their items (after the acceleration
+    // marks changed).
+    static void RefreshPresetRows(QListWidget* list);
 
     // The history, most recent first, then the given presets, then featured ones up to the limit.
     void FillRecentPresets(QListWidget* list, std::vector<Conf::IPresetPtr> presets);
@@ -59,6 +65,7 @@ private:
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_storage;
     std::shared_ptr<App::ISettingsManager> m_settings;
     PresetsHistoryManager m_history;
+    PresetItemCreator m_creator;
 };
 
 } // namespace Zelmar

@@ -1,9 +1,11 @@
 #include "Presets/PresetsWidget.h"
 
 #include "Presets/AccelerationCapabilitiesHandler.h"
+#include "Presets/InGroupItemDelegate.h"
 #include "Presets/PresetItemDelegate.h"
-#include "Statistics/MainWindowStatistics.h"
 #include "Presets/PresetsFiller.h"
+#include "Statistics/MainWindowStatistics.h"
+#include "Utils/AccessibleTabButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +142,9 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     for (QListWidget* popup : { m_groupList, m_searchList }) {
         popup->installEventFilter(new PopupCloseFilter(popup));
     }
+    // The search pop-up keeps its height whatever it holds, so its rows leave the scroll bar room.
+    SetRowDelegate(m_searchList, true);
+    m_itemCreator.SetAccelerationCapabilitiesHandler(m_acceleration);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(3);
@@ -162,6 +167,7 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         tool->setCheckable(true);
         tool->setProperty("sourceText", QLatin1String(button.text));
         m_tabGroup->addButton(tool, button.tab);
+        Util::ExposeAsTab(tool);
         m_tabButtons[button.tab] = tool;
         top->addWidget(tool);
     }
@@ -320,6 +326,8 @@ void PresetsWidget::Retranslate()
     m_newPresetButton->setAccessibleName(tr("New preset"));
     m_scrollLeftButton->setAccessibleName(tr("Scroll left"));
     m_scrollRightButton->setAccessibleName(tr("Scroll right"));
+    m_groupList->setAccessibleName(tr("Presets of the group"));
+    m_searchList->setAccessibleName(tr("Found presets"));
 }
 
 void PresetsWidget::Initialize(boost::intrusive_ptr<ClientAPI::PresetStorage> storage)
@@ -414,7 +422,7 @@ void PresetsWidget::SetCurrentPreset(const Conf::IPresetPtr& preset, int listKin
     }
     const QString name = QString::fromStdString(m_storage ? m_storage->LocalizedName(preset) : preset->GetName());
     QListWidgetItem* previous = m_currentItem;
-    m_currentItem = PresetsFiller::CreatePresetItem(preset, name, listKind);
+    m_currentItem = m_itemCreator.CreatePresetItem(preset, name.toStdString(), listKind);
     m_acceleration->UpdateItemAcceleration(m_currentItem);
     delete previous;
     emit CurrentPresetChanged(m_currentItem);
@@ -511,6 +519,16 @@ void PresetsWidget::PlacePopup(QWidget* popup, const QPoint& topLeft, const QPoi
     }
 }
 
+void PresetsWidget::SetRowDelegate(QListWidget* list, bool wide)
+{
+    auto* current = qobject_cast<InGroupItemDelegate*>(list->itemDelegate());
+    if (current && current->sizeHint(QStyleOptionViewItem(), QModelIndex()).width() == (wide ? 608 : 592)) {
+        return;
+    }
+    list->setItemDelegate(new InGroupItemDelegate(wide, list));
+    delete current;
+}
+
 void PresetsWidget::ShowGroupPresets(const std::vector<std::string>& ids, const QRect& groupRect)
 {
     m_groupList->clear();
@@ -519,15 +537,14 @@ void PresetsWidget::ShowGroupPresets(const std::vector<std::string>& ids, const 
         if (!preset) {
             continue;
         }
-        QListWidgetItem* item = PresetsFiller::CreatePresetItem(
-            preset, QString::fromStdString(m_storage->LocalizedName(preset)), GetCurrentTab());
-        item->setSizeHint(QSize(PopupWidth - 24, PopupRowHeight));
-        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_groupList->addItem(item);
+        PresetsFiller::AddPresetRow(m_groupList,
+            m_itemCreator.CreatePresetItem(preset, m_storage->LocalizedName(preset), GetCurrentTab()), preset);
     }
     m_searchList->hide();
     m_acceleration->UpdateList(m_groupList);
+    PresetsFiller::RefreshPresetRows(m_groupList);
     const int rows = m_groupList->count();
+    SetRowDelegate(m_groupList, rows >= 6);
     if (rows == 0) {
         m_groupList->hide();
         return;
@@ -536,6 +553,10 @@ void PresetsWidget::ShowGroupPresets(const std::vector<std::string>& ids, const 
     QListWidget* list = GetCurrentListWidget();
     PlacePopup(m_groupList, list->viewport()->mapToGlobal(groupRect.topLeft()),
         list->viewport()->mapToGlobal(groupRect.topRight()), height);
+    if (m_lastGroupItem) {
+        m_groupList->setAccessibleName(
+            tr("Presets of the group %1").arg(m_lastGroupItem->data(PresetNameRole).toString()));
+    }
     m_groupList->scrollToBottom();
     m_groupList->doItemsLayout();
     m_groupList->show();
@@ -550,7 +571,7 @@ void PresetsWidget::FilterSearchList(const QString& text)
         const bool match = !needle.isEmpty()
             && (item->data(PresetNameRole).toString().contains(needle, Qt::CaseInsensitive)
                 || item->data(FormatNameRole).toString().contains(needle, Qt::CaseInsensitive)
-                || item->data(TagsRole).toString().contains(needle, Qt::CaseInsensitive));
+                || item->data(PresetItemCreator::TagsRole).toString().contains(needle, Qt::CaseInsensitive));
         item->setHidden(!match);
         any = any || match;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Presets/PresetItemCreator.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/MediaClient/PresetStorage.h"
 
@@ -41,7 +42,11 @@ public:
     static constexpr int PresetIconRole = 260;
     static constexpr int ListKindRole = 263;
     static constexpr int FormatNameRole = 264;
-    static constexpr int TagsRole = 265;
+    static constexpr int PressedIconRole = 261;
+    static constexpr int DisabledIconRole = 262;
+    static constexpr int ResolutionRole = 265;
+    static constexpr int VideoCodecRole = 266;
+    static constexpr int AudioCodecRole = 267;
     static constexpr int GroupMarkRole = 274;
 
     explicit PresetsWidget(QWidget* parent = nullptr);
@@ -126,6 +131,8 @@ private:
     QListWidget* GetCurrentListWidget() const;
     void SetGroupMark(const std::string& tag, int tab, bool value);
     void PlacePopup(QWidget* popup, const QPoint& topLeft, const QPoint& topRight, int height);
+    // Gives a pop-up list the row delegate for its number of rows.
+    static void SetRowDelegate(QListWidget* list, bool wide);
     void Retranslate();
 
     QList<QListWidget*> m_lists;
@@ -148,6 +155,7 @@ private:
     QListWidgetItem* m_currentItem = nullptr;
     std::function<bool(const QString&)> m_confirmDelete;
     AccelerationCapabilitiesHandler* m_acceleration;
+    PresetItemCreator m_itemCreator;
     Qt::WindowStates m_windowState = Qt::WindowNoState;
     int m_extraWidth = 0;
 };

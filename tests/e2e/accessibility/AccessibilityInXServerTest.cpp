@@ -1,0 +1,443 @@
+// The built program read as a screen reader reads it: started in a real X server with the
+// desktop's accessibility bus, its window walked through AT-SPI from outside the process. Every
+// file row must say what it shows and offer its buttons by name, and the pop-ups the rows and
+// the preset browser open must be there to read.
+
+#include "../XServerSession.h"
+#include "support/MediaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atspi/atspi.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Zelmar::Test::Clip;
+using Zelmar::Test::MediaFixture;
+
+using namespace Zelmar::Test::XServer;
+
+namespace {
+
+constexpr int StartTimeoutMs = 30000;
+
+QString MissingPrerequisite()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return QStringLiteral("no X server (DISPLAY is not set): run the test through xvfb-run");
+    }
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return QStringLiteral("no session bus: run the test through dbus-run-session, as CTest does");
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        return QStringLiteral("xdotool is not installed (scripts/setup installs it)");
+    }
+    if (!QFileInfo(Program).isExecutable()) {
+        return QStringLiteral("the program is not built: ") + Program;
+    }
+    return QString();
+}
+
+// One object of the accessibility tree, released with its last holder.
+using Node = std::shared_ptr<AtspiAccessible>;
+
+Node Hold(AtspiAccessible* object)
+{
+    return Node(object, [](AtspiAccessible* held) {
+        if (held) {
+            g_object_unref(held);
+        }
+    });
+}
+
+QString Take(gchar* text)
+{
+    const QString value = QString::fromUtf8(text ? text : "");
+    g_free(text);
+    return value;
+}
+
+QString Name(const Node& node)
+{
+    return Take(atspi_accessible_get_name(node.get(), nullptr));
+}
+
+QString Description(const Node& node)
+{
+    return Take(atspi_accessible_get_description(node.get(), nullptr));
+}
+
+AtspiRole Role(const Node& node)
+{
+    return atspi_accessible_get_role(node.get(), nullptr);
+}
+
+bool Has(const Node& node, AtspiStateType state)
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(node.get());
+    const bool has = states && atspi_state_set_contains(states, state);
+    if (states) {
+        g_object_unref(states);
+    }
+    return has;
+}
+
+std::vector<Node> Children(const Node& node)
+{
+    std::vector<Node> children;
+    const int count = atspi_accessible_get_child_count(node.get(), nullptr);
+    for (int i = 0; i < count && i < 2000; ++i) {
+        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node.get(), i, nullptr)) {
+            children.push_back(Hold(child));
+        }
+    }
+    return children;
+}
+
+// The first object under node (node included) that matches, depth first.
+Node Find(const Node& node, const std::function<bool(const Node&)>& matches, int depth = 0)
+{
+    if (!node || depth > 40) {
+        return nullptr;
+    }
+    if (matches(node)) {
+        return node;
+    }
+    for (const Node& child : Children(node)) {
+        if (Node found = Find(child, matches, depth + 1)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::function<bool(const Node&)> Named(AtspiRole role, const QString& name)
+{
+    return [role, name](const Node& node) { return Role(node) == role && Name(node) == name; };
+}
+
+std::function<bool(const Node&)> NamedStartingWith(AtspiRole role, const QString& start)
+{
+    return [role, start](const Node& node) { return Role(node) == role && Name(node).startsWith(start); };
+}
+
+bool DoAction(const Node& node, const QString& action)
+{
+    AtspiAction* actions = atspi_accessible_get_action_iface(node.get());
+    if (!actions) {
+        return false;
+    }
+    bool done = false;
+    const int count = atspi_action_get_n_actions(actions, nullptr);
+    for (int i = 0; i < count && !done; ++i) {
+        if (Take(atspi_action_get_action_name(actions, i, nullptr)).compare(action, Qt::CaseInsensitive) == 0) {
+            done = atspi_action_do_action(actions, i, nullptr);
+        }
+    }
+    g_object_unref(actions);
+    return done;
+}
+
+QRect Extents(const Node& node)
+{
+    AtspiComponent* component = atspi_accessible_get_component_iface(node.get());
+    if (!component) {
+        return QRect();
+    }
+    AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+    const QRect extents = rect ? QRect(rect->x, rect->y, rect->width, rect->height) : QRect();
+    g_free(rect);
+    g_object_unref(component);
+    return extents;
+}
+
+// A key to whatever window has the keyboard (a pop-up grabs it).
+void Press(const QString& key)
+{
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key });
+}
+
+// The rename pop-up: named like the button that opens it, but no button.
+bool IsRenamePopup(const Node& node)
+{
+    return Role(node) != ATSPI_ROLE_PUSH_BUTTON && Name(node) == QLatin1String("Rename output file");
+}
+
+QStringList Names(const std::vector<Node>& nodes)
+{
+    QStringList names;
+    for (const Node& node : nodes) {
+        names.append(Name(node));
+    }
+    return names;
+}
+
+class AccessibilityInXServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingPrerequisite();
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString();
+        }
+        // The test's own X connection first: Xvfb forgets the root window's properties (where the
+        // accessibility bus leaves its address) whenever its last client leaves.
+        Gui();
+        // As a desktop does when a screen reader runs: the bus says accessibility is wanted.
+        RunTool(QStringLiteral("dbus-send"),
+            { QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+                QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:IsEnabled"),
+                QStringLiteral("variant:boolean:true") });
+        atspi_init();
+        atspi_set_timeout(5000, 15000);
+        desktop = Hold(atspi_get_desktop(0));
+        // Every question goes to the program: the tree changes as files are analysed.
+        atspi_accessible_set_cache_mask(desktop.get(), ATSPI_CACHE_NONE);
+        Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+        spec.fileName = "Holiday clip.mp4";
+        clip = QString::fromStdString(media.Make(spec));
+        damaged = QString::fromStdString(media.Path(Clip::RandomBytes));
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.terminate();
+            if (!program.waitForFinished(20000)) {
+                program.kill();
+                program.waitForFinished(5000);
+            }
+        }
+    }
+
+    void Start(const QStringList& files)
+    {
+        QProcessEnvironment environment = ProgramEnvironment(home.path());
+        // Qt finds the accessibility bus enabled (SetUp) and joins it once connected. Forcing it on
+        // instead makes it knock at the registry before its connection to the bus is up, which
+        // fails now and then and is never tried again.
+        environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.setWorkingDirectory(home.path());
+        program.start(Program, files);
+        ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+    }
+
+    // The program's application object on the accessibility bus.
+    Node Application()
+    {
+        for (const Node& application : Children(desktop)) {
+            if (atspi_accessible_get_process_id(application.get(), nullptr) == guint(program.processId())) {
+                atspi_accessible_set_cache_mask(application.get(), ATSPI_CACHE_NONE);
+                return application;
+            }
+        }
+        return nullptr;
+    }
+
+    Node WaitFor(const std::function<Node()>& find, int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Node found;
+        while (!(found = find()) && timer.elapsed() < timeoutMs && program.state() == QProcess::Running) {
+            QThread::msleep(250);
+        }
+        return found;
+    }
+
+    MediaFixture media;
+    QTemporaryDir home;
+    QProcess program;
+    Node desktop;
+    QString clip;
+    QString damaged;
+};
+
+} // namespace
+
+TEST_F(AccessibilityInXServer, RowsTheirButtonsAndThePopUpsAreReadByName)
+{
+    Start({ clip, damaged });
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    if (!application) {
+        QStringList seen;
+        for (const Node& other : Children(desktop)) {
+            seen.append(
+                QStringLiteral("%1 (%2)").arg(Name(other)).arg(atspi_accessible_get_process_id(other.get(), nullptr)));
+        }
+        FAIL() << "the program (" << program.processId() << ") never showed on the accessibility bus, which has: "
+               << seen.join(QStringLiteral(", ")).toStdString() << "\n"
+               << QString::fromUtf8(program.readAll()).toStdString();
+    }
+
+    // The file list, once both files are analysed: the good one ready, the other unopenable.
+    Node list;
+    const Node analysed = WaitFor(
+        [&]() -> Node {
+            list = Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files")));
+            if (!list) {
+                return nullptr;
+            }
+            const std::vector<Node> rows = Children(list);
+            if (rows.size() != 2 || Description(rows[1]).isEmpty() || Description(rows[0]).contains("Analyzing")
+                || Description(rows[1]).contains("Analyzing")) {
+                return nullptr;
+            }
+            return list;
+        },
+        StartTimeoutMs);
+    ASSERT_TRUE(list) << "no list named \"Files\" in the window";
+    const std::vector<Node> rows = Children(list);
+    ASSERT_TRUE(analysed) << "the list has " << rows.size()
+                          << " items: " << Names(rows).join(QStringLiteral(" | ")).toStdString();
+
+    // Each row is a list item that says what it shows.
+    EXPECT_EQ(Role(rows[0]), ATSPI_ROLE_LIST_ITEM);
+    EXPECT_EQ(Name(rows[0]).toStdString(), "Holiday clip");
+    const QString good = Description(rows[0]);
+    for (const char* part : { "MP4", "KB", "duration 00:00:0", "output: Holiday clip", "size " }) {
+        EXPECT_TRUE(good.contains(QLatin1String(part), Qt::CaseInsensitive))
+            << "\"" << part << "\" is missing from: " << good.toStdString();
+    }
+    EXPECT_EQ(Name(rows[1]).toStdString(), QFileInfo(damaged).completeBaseName().toStdString());
+    EXPECT_TRUE(Description(rows[1]).contains(QLatin1String("Cannot Open"))) << Description(rows[1]).toStdString();
+
+    // The row's buttons, each by its name.
+    for (const QString& button : { QStringLiteral("Play"), QStringLiteral("Edit"), QStringLiteral("Remove file"),
+             QStringLiteral("Rename output file") }) {
+        EXPECT_TRUE(Find(rows[0], Named(ATSPI_ROLE_PUSH_BUTTON, button))) << "no button " << button.toStdString();
+    }
+    EXPECT_TRUE(Find(rows[0], Named(ATSPI_ROLE_CHECK_BOX, QStringLiteral("Convert this file"))));
+    const Node quality = Find(rows[0], NamedStartingWith(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Compress file")));
+    ASSERT_TRUE(quality) << "no quality button in the row";
+
+    // The rename pop-up, opened through the row's button, is there to read and to close.
+    ASSERT_TRUE(DoAction(
+        Find(rows[0], Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Rename output file"))), QStringLiteral("Press")));
+    const Node rename = WaitFor([&] { return Find(application, IsRenamePopup); }, 10000);
+    ASSERT_TRUE(rename) << "the rename pop-up is not in the tree";
+    EXPECT_TRUE(Find(rename, Named(ATSPI_ROLE_TEXT, QStringLiteral("Output file"))));
+    const Node cancel = Find(rename, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Cancel")));
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(DoAction(cancel, QStringLiteral("Press")));
+    EXPECT_TRUE(WaitFor([&]() -> Node { return Find(application, IsRenamePopup) ? nullptr : application; }, 10000))
+        << "the rename pop-up stays in the tree after Cancel";
+
+    // The quality editor pop-up.
+    ASSERT_TRUE(DoAction(quality, QStringLiteral("Press")));
+    const Node editor = WaitFor(
+        [&] {
+            for (const Node& window : Children(application)) {
+                if (Name(window) == QLatin1String("Output quality")) {
+                    return window;
+                }
+            }
+            return Node();
+        },
+        10000);
+    ASSERT_TRUE(editor) << "the quality editor is not among the application's windows: "
+                        << Names(Children(application)).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(Find(editor, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Apply"))));
+    Press(QStringLiteral("Escape"));
+
+    // The Audio tab of the preset browser, switched by its accessible action, shows its groups;
+    // a group tile opens the pop-up of its presets, read row by row.
+    const Node audioTab = Find(application, Named(ATSPI_ROLE_PAGE_TAB, QStringLiteral("Audio")));
+    ASSERT_TRUE(audioTab) << "no page tab named Audio";
+    ASSERT_TRUE(DoAction(audioTab, QStringLiteral("Toggle")));
+    const Node groups = WaitFor(
+        [&]() -> Node {
+            const Node shown = Find(application, [](const Node& node) {
+                return Role(node) == ATSPI_ROLE_LIST && Name(node) == QLatin1String("Output presets")
+                    && Has(node, ATSPI_STATE_SHOWING) && !Children(node).empty()
+                    && Name(Children(node).front()).contains(QLatin1String("MP3"));
+            });
+            return shown;
+        },
+        10000);
+    ASSERT_TRUE(Has(audioTab, ATSPI_STATE_CHECKED));
+    ASSERT_TRUE(groups) << "the Audio tab's tiles are not shown after its Toggle action";
+    const std::vector<Node> tiles = Children(groups);
+    Node mp3;
+    for (const Node& tile : tiles) {
+        if (Name(tile).contains(QLatin1String("MP3"))) {
+            mp3 = tile;
+            break;
+        }
+    }
+    ASSERT_TRUE(mp3) << Names(tiles).join(QStringLiteral(" | ")).toStdString();
+    const QRect place = Extents(mp3);
+    ASSERT_TRUE(place.isValid());
+    Click(place.center());
+    const Node popup = WaitFor(
+        [&] {
+            for (const Node& window : Children(application)) {
+                if (Name(window).startsWith(QLatin1String("Presets of the group"))) {
+                    return window;
+                }
+            }
+            return Node();
+        },
+        10000);
+    ASSERT_TRUE(popup) << "the group's pop-up is not among the application's windows: "
+                       << Names(Children(application)).join(QStringLiteral(" | ")).toStdString();
+    QThread::msleep(500);
+    QDir().mkpath(Screenshots);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/accessibility-group-popup.png"));
+    const Node presets = Find(popup, [](const Node& node) { return Role(node) == ATSPI_ROLE_LIST; });
+    ASSERT_TRUE(presets);
+    const std::vector<Node> presetRows = Children(presets);
+    ASSERT_FALSE(presetRows.empty());
+    EXPECT_FALSE(Name(presetRows.front()).isEmpty());
+    EXPECT_TRUE(Description(presetRows.front()).contains(QLatin1String("MP3")))
+        << Description(presetRows.front()).toStdString();
+    Press(QStringLiteral("Escape"));
+
+    // The search pop-up's rows read the same way.
+    const Node search = Find(application, Named(ATSPI_ROLE_TEXT, QStringLiteral("Search presets")));
+    ASSERT_TRUE(search) << "no search field";
+    AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(search.get());
+    ASSERT_TRUE(editable);
+    EXPECT_TRUE(atspi_editable_text_set_text_contents(editable, "MP3 - 1", nullptr));
+    g_object_unref(editable);
+    const Node found = WaitFor(
+        [&] {
+            for (const Node& window : Children(application)) {
+                if (Name(window) == QLatin1String("Found presets") && Has(window, ATSPI_STATE_SHOWING)) {
+                    return window;
+                }
+            }
+            return Node();
+        },
+        10000);
+    ASSERT_TRUE(found) << "the search pop-up is not among the application's windows: "
+                       << Names(Children(application)).join(QStringLiteral(" | ")).toStdString();
+    QThread::msleep(500);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/accessibility-search-popup.png"));
+    Node match;
+    for (const Node& row : Children(found)) {
+        if (Has(row, ATSPI_STATE_SHOWING) && Name(row).startsWith(QLatin1String("MP3 - 1"))) {
+            match = row;
+            break;
+        }
+    }
+    ASSERT_TRUE(match) << "no row of an MP3 preset in the search pop-up";
+    EXPECT_TRUE(Description(match).contains(QLatin1String("MP3"))) << Description(match).toStdString();
+}

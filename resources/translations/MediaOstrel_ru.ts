@@ -2244,6 +2244,56 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::FileListRows</name>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Output quality</source>
+        <translation>Качество на выходе</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::InGroupItem</name>
+    <message>
+        <source>Acceleration</source>
+        <translation>Ускорение</translation>
+    </message>
+    <message>
+        <source>Tooltip in InGroupItem for Hyperpass Acceleration</source>
+        <translation>Быстро: потоки копируются без повторного кодирования, поэтому конвертация занимает мгновения.</translation>
+    </message>
+    <message>
+        <source>Fast: the streams are copied without encoding them again, so the conversion takes moments.</source>
+        <translation>Быстро: потоки копируются без повторного кодирования, поэтому конвертация занимает мгновения.</translation>
+    </message>
+    <message>
+        <source>Tooltip in InGroupItem for Intel Acceleration</source>
+        <translation>Аппаратное кодирование Intel ускоряет эту конвертацию.</translation>
+    </message>
+    <message>
+        <source>Intel hardware encoding speeds this conversion up.</source>
+        <translation>Аппаратное кодирование Intel ускоряет эту конвертацию.</translation>
+    </message>
+    <message>
+        <source>Tooltip in InGroupItem for Nvidia Acceleration</source>
+        <translation>Аппаратное кодирование NVIDIA ускоряет эту конвертацию.</translation>
+    </message>
+    <message>
+        <source>NVIDIA hardware encoding speeds this conversion up.</source>
+        <translation>Аппаратное кодирование NVIDIA ускоряет эту конвертацию.</translation>
+    </message>
+    <message>
+        <source>Tooltip in InGroupItem for Amd Acceleration</source>
+        <translation>Аппаратное кодирование AMD ускоряет эту конвертацию.</translation>
+    </message>
+    <message>
+        <source>AMD hardware encoding speeds this conversion up.</source>
+        <translation>Аппаратное кодирование AMD ускоряет эту конвертацию.</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::MainForm</name>
     <message>
         <source>Show %1</source>
@@ -2599,6 +2649,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <source>The name is too long for the file system: a file name takes at most %1 bytes, and this one has %2. Please shorten it.</source>
         <translation>Имя слишком длинное для файловой системы: имя файла занимает не более %1 байт, а это — %2. Сократите его.</translation>
     </message>
+    <message>
+        <source>Rename output file</source>
+        <translation>Переименовать выходной файл</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::PlayerControlPanel</name>
@@ -2722,6 +2776,18 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Delete</source>
         <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Presets of the group</source>
+        <translation>Пресеты группы</translation>
+    </message>
+    <message>
+        <source>Found presets</source>
+        <translation>Найденные пресеты</translation>
+    </message>
+    <message>
+        <source>Presets of the group %1</source>
+        <translation>Пресеты группы %1</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,7 @@
 #include "Presets/CustomPresetDialog.h"
 #include "Presets/PresetsController.h"
 #include "Presets/PresetsWidget.h"
+#include "QualityEditor/Audio/AudioQualityEditorWidget.h"
 #include "QualityEditor/Image/ImageQualityEditorWidget.h"
 #include "QualityEditor/Video/VideoQualityEditorWidget.h"
 #include "Utils/HotkeyManagerInstance.h"
@@ -47,11 +48,13 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -60,6 +63,8 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace Zelmar {
 namespace {
@@ -208,6 +213,8 @@ struct Walked {
 struct WindowCase {
     const char* name;
     std::function<void(Walked&)> walk;
+    // Whether the language can change while it is open: modal dialogs and pop-ups close first.
+    bool staysOpen = false;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* out)
@@ -260,6 +267,19 @@ protected:
     static std::shared_ptr<App::LookAndFeelManager> lookAndFeel;
 };
 
+// Each case in Russian from the start, and those that stay open also switched to it while open.
+std::vector<RussianCase> WithSwitches(const std::vector<WindowCase>& cases)
+{
+    std::vector<RussianCase> all;
+    for (const WindowCase& c : cases) {
+        all.emplace_back(c, false);
+        if (c.staysOpen) {
+            all.emplace_back(c, true);
+        }
+    }
+    return all;
+}
+
 std::unique_ptr<QTemporaryDir> RussianWindows::data;
 std::shared_ptr<App::LookAndFeelManager> RussianWindows::lookAndFeel;
 
@@ -281,7 +301,7 @@ TEST_P(RussianWindows, ShowNoEnglishText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
-    ::testing::Combine(::testing::Values(
+    ::testing::ValuesIn(WithSwitches({
         WindowCase { "MainWindowWithARowItsMenusAndRenamePopUp",
             [](Walked& walked) {
                 struct Held {
@@ -331,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                 ASSERT_TRUE(editor && editor->isVisible());
                 CollectTexts(editor, walked.texts);
                 editor->hide();
-            } },
+            }, true },
         WindowCase { "PresetTabsGroupsAndNames",
             [](Walked& walked) {
                 struct Held {
@@ -360,12 +380,12 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                         }
                     }
                 }
-            } },
+            }, true },
         WindowCase { "Player", [](Walked& walked) {
                         auto window = std::make_shared<PlayerWidget>();
                         window->ShowPlayerWindow(PlayerStatePlayer);
                         Shown(window, walked);
-                    } },
+                    }, true },
         WindowCase { "TrimTool",
             [](Walked& walked) {
                 auto window = std::make_shared<PlayerWidget>();
@@ -377,9 +397,25 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                 Pump();
                 CollectTexts(panel.get(), walked.texts);
                 walked.keep = std::make_shared<std::pair<decltype(window), decltype(panel)>>(window, panel);
-            } },
+            }, true },
         WindowCase { "VideoQualityEditor",
             [](Walked& walked) { Shown(std::make_shared<Ostrel::VideoQualityEditorWidget>(), walked); } },
+        WindowCase { "AudioQualityEditor",
+            [](Walked& walked) { Shown(std::make_shared<Ostrel::AudioQualityEditorWidget>(), walked); } },
+        WindowCase { "AboutBox",
+            [](Walked& walked) {
+                auto core = std::make_shared<TranscoderModel>();
+                auto form = std::make_shared<MainFormTest::QuietForm>(*core);
+                walked.keep = std::make_shared<std::pair<decltype(core), decltype(form)>>(core, form);
+                // The box waits for a person: it is read, then closed, from the event loop.
+                QTimer::singleShot(0, [&walked] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    ASSERT_NE(box, nullptr);
+                    CollectTexts(box, walked.texts);
+                    box->accept();
+                });
+                form->GetUi().actionAbout->trigger();
+            } },
         WindowCase { "ImageQualityEditor",
             [](Walked& walked) { Shown(std::make_shared<Ostrel::ImageQualityEditorWidget>(), walked); } },
         WindowCase { "UpscalingTool",
@@ -425,8 +461,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                         auto storage = Catalogue();
                         Shown(std::make_shared<CustomPresetDialog>(storage, storage->GetPreset("mp4_h264_1080p")),
                             walked);
-                    } }),
-        ::testing::Bool()),
+                    } } })),
     [](const ::testing::TestParamInfo<RussianCase>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_SwitchedWhileOpen" : "");
     });

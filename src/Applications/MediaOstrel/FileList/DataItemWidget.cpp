@@ -140,6 +140,16 @@ struct DataItemWidget::Widgets {
     QPushButton* editItemButton = nullptr;
     QPushButton* deleteItemButton = nullptr;
     std::unique_ptr<ConversionStatusInformator> informator;
+
+    // Icon-only buttons are named for screen readers and test robots, again on a language change.
+    void NameIconButtons()
+    {
+        playButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Play")));
+        starButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Applied edits")));
+        outputFileNameEditButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Rename output file")));
+        deleteItemButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Remove file")));
+        selectItemCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Convert this file")));
+    }
 };
 
 DataItemWidget::DataItemWidget(const QModelIndex& index, QWidget* parent)
@@ -434,12 +444,7 @@ void DataItemWidget::BuildFullLayout()
              x.outputFileNameEditButton, x.outputQualityWidget, x.editItemButton, x.deleteItemButton }) {
         control->setFocusPolicy(Qt::NoFocus);
     }
-    // Icon-only buttons are named for screen readers and test robots.
-    x.playButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Play")));
-    x.starButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Applied edits")));
-    x.outputFileNameEditButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Rename output file")));
-    x.deleteItemButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Remove file")));
-    x.selectItemCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Convert this file")));
+    x.NameIconButtons();
 
     x.starButton->hide();
     ConnectFullRow();
@@ -996,6 +1001,7 @@ void DataItemWidget::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         if (!w->loading) {
             w->editItemButton->setText(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Edit")));
+            w->NameIconButtons();
             UpdateInputIcons();
             UpdateOutputIcons();
         }

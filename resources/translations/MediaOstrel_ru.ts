@@ -261,6 +261,22 @@
         <source>Low volume</source>
         <translation>Тихий звук</translation>
     </message>
+    <message>
+        <source>Joined file %1</source>
+        <translation>Объединённый файл %1</translation>
+    </message>
+    <message>
+        <source>duration %1</source>
+        <translation>длительность %1</translation>
+    </message>
+    <message>
+        <source>size %1</source>
+        <translation>размер %1</translation>
+    </message>
+    <message>
+        <source>output: %1</source>
+        <translation>результат: %1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetectionDialog</name>

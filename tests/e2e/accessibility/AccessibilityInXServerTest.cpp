@@ -545,3 +545,38 @@ TEST_F(AccessibilityInXServer, OnARussianDesktopEveryNameAndDescriptionIsRussian
                                        << english.join(QLatin1Char(' ')).toStdString();
     }
 }
+
+// Chosen from the language menu while the window is open, Russian reaches what was built in
+// English: the theme entries of the settings menu and the file row.
+TEST_F(AccessibilityInXServer, RussianChosenFromTheMenuRenamesTheThemesAndTheRow)
+{
+    Start({ clip });
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    ASSERT_TRUE(application) << "the program never showed on the accessibility bus";
+    const Node russian = WaitFor(
+        [&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Русский"))); }, StartTimeoutMs);
+    ASSERT_TRUE(russian) << "the language menu does not list \"Русский\"";
+    ASSERT_TRUE(WaitFor(
+        [&] { return Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files"))); }, StartTimeoutMs));
+    ASSERT_TRUE(DoAction(russian, QStringLiteral("Press")) || DoAction(russian, QStringLiteral("Click")));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Find(application, Named(ATSPI_ROLE_LIST, QString::fromUtf8("Файлы"))); }, 10000));
+    EXPECT_TRUE(Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QString::fromUtf8("Переименовать выходной файл"))));
+
+    // The settings menu, opened, offers the themes by their Russian names.
+    const Node settings = Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QString::fromUtf8("Настройки")));
+    ASSERT_TRUE(settings) << "no settings button named in Russian";
+    // A button with a menu: clicked as a person does.
+    const QRect place = Extents(settings);
+    ASSERT_TRUE(place.isValid());
+    Click(place.center());
+    const Node dark = WaitFor(
+        [&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Тёмная"))); }, 10000);
+    QThread::msleep(300);
+    QDir().mkpath(Screenshots);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/russian-settings-menu.png"));
+    EXPECT_TRUE(dark) << "the theme entries are not in Russian";
+    EXPECT_TRUE(Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Светлая"))));
+    EXPECT_FALSE(Find(application, Named(ATSPI_ROLE_MENU_ITEM, QStringLiteral("Dark"))));
+    Press(QStringLiteral("Escape"));
+}

@@ -26,6 +26,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QMenu>
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,11 @@ void Mediator::FillLookAndFeelMenus()
         };
         fillThemes();
         connect(themes, &QMenu::aboutToShow, this, fillThemes);
+        m_fillThemesMenu = [guard = QPointer<QMenu>(themes), fillThemes] {
+            if (guard) {
+                fillThemes();
+            }
+        };
     }
 }
 
@@ -212,6 +218,10 @@ void Mediator::OnLocaleChanged(const std::string& locale)
     m_transcoderMediator->UpdateDestinationMenu();
     if (QMenu* themes = m_mainForm->findChild<QMenu*>(QStringLiteral("m_themesMenu"))) {
         themes->setTitle(tr("Theme"));
+    }
+    // A screen reader reads the closed menu too: its entries change with the language at once.
+    if (m_fillThemesMenu) {
+        m_fillThemesMenu();
     }
 }
 

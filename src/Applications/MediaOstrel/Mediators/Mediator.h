@@ -8,6 +8,7 @@
 #include <boost/core/noncopyable.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,8 @@ private:
     std::shared_ptr<App::ICustomizationManager> m_customizationManager;
     App::ISettingsManager* m_settingsManager = nullptr;
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeelManager;
+    // Lists the themes again in the language of the moment.
+    std::function<void()> m_fillThemesMenu;
     std::shared_ptr<App::HotkeyManager> m_hotkeyManager;
     TranscoderMediator* m_transcoderMediator = nullptr;
     PlayerMediator* m_playerMediator = nullptr;

@@ -99,6 +99,10 @@
         <source>Waiting...</source>
         <translation>Ожидание...</translation>
     </message>
+    <message>
+        <source>This file has no video to upscale. Audio cannot be upscaled: please choose a video or a picture.</source>
+        <translation>В этом файле нет видео для улучшения. Звук улучшить нельзя: выберите видео или изображение.</translation>
+    </message>
 </context>
 <context>
     <name>AIUpscalingProgressWindow</name>
@@ -138,6 +142,29 @@
     </message>
 </context>
 <context>
+    <name>ApplyEffectsDialog</name>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>You have unsaved effect changes. Do you want to apply them to the file?</source>
+        <translation>Есть несохранённые изменения эффектов. Применить их к файлу?</translation>
+    </message>
+    <message>
+        <source>Remember my choice and don&apos;t ask again.</source>
+        <translation>Запомнить мой выбор и больше не спрашивать.</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Apply</source>
+        <translation>Не применять</translation>
+    </message>
+</context>
+<context>
     <name>AudioQualityEditor</name>
     <message>
         <source>&lt;b&gt;VBR (variable bitrate)&lt;/b&gt; can make files 2-3 times smaller with the same quality, but can&apos;t predict the exact file size&lt;br&gt;&lt;b&gt;CBR (constant bitrate)&lt;/b&gt; allows to create files with fixed size (recommended for DVD recording, streaming)</source>
@@ -157,6 +184,10 @@
     <message>
         <source>Remember my choice</source>
         <translation>Запомнить мой выбор</translation>
+    </message>
+    <message>
+        <source>Keep converting the files that arrive in the watch folder, or exit?</source>
+        <translation>Продолжать конвертировать файлы, которые появляются в отслеживаемой папке, или выйти?</translation>
     </message>
 </context>
 <context>
@@ -277,6 +308,10 @@
         <source>output: %1</source>
         <translation>результат: %1</translation>
     </message>
+    <message>
+        <source>Damaged</source>
+        <translation>Повреждён</translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetectionDialog</name>
@@ -338,6 +373,45 @@
     <message>
         <source>Choose Directory</source>
         <translation>Выберите папку</translation>
+    </message>
+</context>
+<context>
+    <name>EffectName</name>
+    <message>
+        <source>Stabilize video</source>
+        <translation>Стабилизация видео</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>Водяной знак</translation>
+    </message>
+    <message>
+        <source>Adjust video</source>
+        <translation>Коррекция видео</translation>
+    </message>
+    <message>
+        <source>Adjust audio</source>
+        <translation>Коррекция звука</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Кадрирование</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Субтитры</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Поворот</translation>
+    </message>
+    <message>
+        <source>Trim</source>
+        <translation>Обрезка</translation>
     </message>
 </context>
 <context>
@@ -1874,6 +1948,50 @@
         <source>All files (*.*)</source>
         <translation>Все файлы (*.*)</translation>
     </message>
+    <message>
+        <source>Trim</source>
+        <translation>Обрезка</translation>
+    </message>
+    <message>
+        <source>Transform video</source>
+        <translation>Преобразование видео</translation>
+    </message>
+    <message>
+        <source>Stabilize video</source>
+        <translation>Стабилизация видео</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>Водяной знак</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Кадрирование</translation>
+    </message>
+    <message>
+        <source>Adjust video</source>
+        <translation>Коррекция видео</translation>
+    </message>
+    <message>
+        <source>Adjust audio</source>
+        <translation>Коррекция звука</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Субтитры</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Upscaling</source>
+        <translation>Улучшение</translation>
+    </message>
+    <message>
+        <source>This file is damaged. Only the part of it that can be read is converted.</source>
+        <translation>Этот файл повреждён. Конвертируется только та часть, которую удаётся прочитать.</translation>
+    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -2260,6 +2378,91 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::EffectListWidget</name>
+    <message>
+        <source>Applied effects:</source>
+        <translation>Применённые эффекты:</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::EffectsToolBar</name>
+    <message>
+        <source>Adjust audio</source>
+        <translation>Коррекция звука</translation>
+    </message>
+    <message>
+        <source>Adjust video</source>
+        <translation>Коррекция видео</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Субтитры</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>Водяной знак</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Кадрирование</translation>
+    </message>
+    <message>
+        <source>Trim</source>
+        <translation>Обрезка</translation>
+    </message>
+    <message>
+        <source>Not available for the selected format</source>
+        <translation>Недоступно для выбранного формата</translation>
+    </message>
+    <message>
+        <source>This tool is not available in this version yet</source>
+        <translation>Этот инструмент пока недоступен в этой версии</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::EffectsWidget</name>
+    <message>
+        <source>Changes applied successfully</source>
+        <translation>Изменения применены</translation>
+    </message>
+    <message>
+        <source>Apply to all files</source>
+        <translation>Применить ко всем файлам</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Reset all changes for this tool.</source>
+        <translation>Сбросить все изменения этого инструмента.</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Close the editing window.</source>
+        <translation>Закрыть окно редактирования.</translation>
+    </message>
+    <message>
+        <source>This tool is not available in this version yet.</source>
+        <translation>Этот инструмент пока недоступен в этой версии.</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::FileListRows</name>
     <message>
         <source>Files</source>
@@ -2464,12 +2667,12 @@
         <translation>вычисляется...</translation>
     </message>
     <message>
-        <source>The added clips have the same format and resolution.&lt;br&gt; You can merge them almost instantly and with no quality&lt;br&gt; loss. Simply select the &quot;Merge files&quot; option and choose a &lt;br&gt;format with the &quot;Hyperpass&quot; badge.</source>
-        <translation>У добавленных клипов одинаковые формат и разрешение.&lt;br&gt; Их можно объединить почти мгновенно и без потери&lt;br&gt; качества: включите «Объединить» и выберите &lt;br&gt;формат с отметкой «Быстро».</translation>
-    </message>
-    <message>
         <source>Load DVD Folder</source>
         <translation>Открыть папку DVD</translation>
+    </message>
+    <message>
+        <source>The added clips have the same format and resolution.&lt;br&gt; You can merge them almost instantly and with no quality&lt;br&gt; loss. Simply tick &quot;Join&quot; and choose a &lt;br&gt;format with the &quot;Fast&quot; badge.</source>
+        <translation>У добавленных клипов одинаковые формат и разрешение.&lt;br&gt; Их можно объединить почти мгновенно и без потери&lt;br&gt; качества: отметьте «Объединить» и выберите &lt;br&gt;формат с отметкой «Быстро».</translation>
     </message>
 </context>
 <context>
@@ -2550,6 +2753,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <source>Preview time</source>
         <translation>Время предпросмотра</translation>
     </message>
+    <message>
+        <source>Preview position</source>
+        <translation>Позиция предпросмотра</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::Ostrel::Details::PlayerZoomScrollbar</name>
@@ -2604,10 +2811,6 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
 <context>
     <name>Zelmar::Ostrel::PlayerViewModeWidget</name>
     <message>
-        <source>&lt;p&gt;The &quot;After&quot; mode is not available because the format selected is not valid.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Режим «Результат» недоступен: выбран недопустимый формат.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>Input</source>
         <translation>Исходный</translation>
     </message>
@@ -2618,6 +2821,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Show the output</source>
         <translation>Показать результат</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The &quot;Output&quot; mode is not available because the format selected is not valid.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Режим «Результат» недоступен: выбран недопустимый формат.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -2865,16 +3072,9 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <source>Could not extract subtitles: unknown error occured. Contact our &lt;a href=&quot;%1&quot; style=&quot;%2&quot;&gt;support team&lt;/a&gt;, please.</source>
         <translation>Не удалось извлечь субтитры: неизвестная ошибка. Обратитесь, пожалуйста, в нашу &lt;a href=&quot;%1&quot; style=&quot;%2&quot;&gt;службу поддержки&lt;/a&gt;.</translation>
     </message>
-</context>
-<context>
-    <name>Zelmar::TrimToolPanel</name>
     <message>
-        <source>Apply</source>
-        <translation>Применить</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Сбросить</translation>
+        <source>The program can&apos;t start because %1 is missing from your computer. Try reinstalling the program to fix the problem.</source>
+        <translation>Программа не может запуститься: на компьютере нет %1. Переустановите программу, чтобы устранить проблему.</translation>
     </message>
 </context>
 <context>
@@ -2958,6 +3158,14 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <source>Original file is deleted after conversion: %1</source>
         <translation>Исходный файл удалён после конвертации: %1</translation>
     </message>
+    <message>
+        <source>Conversion is failed: %1. %2</source>
+        <translation>Конвертация не удалась: %1. %2</translation>
+    </message>
+    <message>
+        <source>Original file is moved to the &quot;Failed&quot; folder: %1</source>
+        <translation>Исходный файл перемещён в папку «Failed»: %1</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::WatchFolder::WatchFolderLog</name>
@@ -3032,16 +3240,16 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <translation>Значок отслеживания папки находится в системном лотке</translation>
     </message>
     <message>
-        <source>No system tray is available: Watch Folder runs without a tray icon</source>
-        <translation>Системного лотка нет: отслеживание папки работает без значка в лотке</translation>
-    </message>
-    <message>
         <source>%1 is already running in Watch Folder mode.</source>
         <translation>%1 уже работает в режиме отслеживания папки.</translation>
     </message>
     <message>
         <source>The log could not be saved to %1: %2</source>
         <translation>Не удалось сохранить журнал в %1: %2</translation>
+    </message>
+    <message>
+        <source>No system tray is available: the window waits minimized in the task bar; restore it to stop Watch Folder</source>
+        <translation>Системного лотка нет: окно ждёт свёрнутым на панели задач; разверните его, чтобы остановить отслеживание папки</translation>
     </message>
 </context>
 <context>
@@ -3063,10 +3271,6 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <translation>Отмена</translation>
     </message>
     <message>
-        <source>Please, enter the path to watch</source>
-        <translation>Выберите папку для отслеживания</translation>
-    </message>
-    <message>
         <source>The program in Watch Folder mode will be minimized to tray</source>
         <translation>В режиме отслеживания папки программа будет свёрнута в лоток</translation>
     </message>
@@ -3077,6 +3281,18 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>View Log (%1)</source>
         <translation>Журнал (%1)</translation>
+    </message>
+    <message>
+        <source>Choose the folder to watch with the button on the right, or pick an earlier one here</source>
+        <translation>Выберите папку для отслеживания кнопкой справа или одну из прежних здесь</translation>
+    </message>
+    <message>
+        <source>Please, choose the folder to watch</source>
+        <translation>Выберите папку для отслеживания</translation>
+    </message>
+    <message>
+        <source>The program in Watch Folder mode will be minimized to the task bar. Restore its window to stop watching</source>
+        <translation>В режиме отслеживания папки программа будет свёрнута на панель задач. Разверните её окно, чтобы остановить отслеживание</translation>
     </message>
 </context>
 <context>

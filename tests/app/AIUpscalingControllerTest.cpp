@@ -273,10 +273,15 @@ TEST_F(AIUpscalingControllerTest, AFailedRunKeepsAFileThatWasThereBefore)
     EXPECT_EQ(file.readAll(), QByteArray("the user's own file"));
 }
 
-// A file that breaks off in the middle of its data.
+// A file that lost its index (mp4 keeps it at the end) after it was added: nothing of it can be
+// read any more.
 TEST_F(AIUpscalingControllerTest, ADamagedSourceFailsAndLeavesNothingAtTheDestination)
 {
-    const auto item = Item(fixture->Path(Clip::Truncated), "truncated.mp4");
+    const QString source = folder.filePath("broken.mp4");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(fixture->Path(Clip::Mp4H264Aac)), source));
+    const auto item = Item(source.toStdString(), "truncated.mp4");
+    QFile file(source);
+    ASSERT_TRUE(file.resize(file.size() / 2));
     Use(Plain(Entity::ScaleFactor2x), item);
     controller->Start();
     ASSERT_TRUE(recorder.WaitForEnd());

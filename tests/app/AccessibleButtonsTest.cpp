@@ -11,7 +11,7 @@
 #include "Features/Cut/Details/ZoomSlider.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerWidget.h"
-#include "Player/TrimToolPanel.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Utils/HotkeyManagerInstance.h"
 
 #include <QAbstractButton>

@@ -262,6 +262,51 @@ INSTANTIATE_TEST_SUITE_P(Clips, FileListClipRowTest,
             true, true }),
     [](const ::testing::TestParamInfo<ClipRowCase>& info) { return std::string(info.param.name); });
 
+// Sources whose streams state no rate of their own, and audio put into a video format: the row
+// tells what the file has and what the output gets, never "no audio" for a track or a picture
+// size for a file without pictures.
+struct AudioRowCase {
+    const char* name;
+    const char* container;
+    const char* audioCodec;
+    Conf::IPresetPtr (*preset)();
+    const char* inputResolution; // a pattern
+    const char* outputResolution;
+    const char* outputCodec; // as the output container line ends
+};
+
+class FileListAudioRowTest : public ::testing::TestWithParam<AudioRowCase> { };
+
+TEST_P(FileListAudioRowTest, RowTellsTheTrackAndItsOutput)
+{
+    const AudioRowCase& c = GetParam();
+    if (!Zelmar::Test::MediaFixture::HasEncoder(c.audioCodec)) {
+        GTEST_SKIP() << "this libavcodec has no encoder " << c.audioCodec;
+    }
+    Zelmar::Test::VideoSpec spec;
+    spec.container = c.container;
+    spec.videoCodec.clear();
+    spec.audioCodec = c.audioCodec;
+    spec.seconds = 2.0;
+    spec.fileName = std::string("track_") + c.name + "." + c.container;
+    RowsHarness list;
+    list.Add(Fixture().Make(spec), c.preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    ASSERT_NE(list.Row(0), nullptr);
+    EXPECT_THAT(list.Text(0, "inputFileResolution").toStdString(), ::testing::MatchesRegex(c.inputResolution));
+    EXPECT_EQ(list.Text(0, "outputFileResolution"), QString::fromUtf8(c.outputResolution));
+    EXPECT_THAT(list.Text(0, "outputFileContainer").toStdString(), ::testing::EndsWith(c.outputCodec));
+    for (const QString& text : list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList()) {
+        EXPECT_FALSE(text.contains(QStringLiteral(" 0 Kbps"))) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, FileListAudioRowTest,
+    ::testing::Values(AudioRowCase { "Flac", "flac", "flac", Mp3Preset, "[0-9]+ Kbps", "192 Kbps", "mp3" },
+        AudioRowCase { "Opus", "ogg", "libopus", Mp3Preset, "[0-9]+ Kbps", "192 Kbps", "mp3" },
+        AudioRowCase { "AacIntoMp4", "m4a", "aac", Mp4Preset, "[0-9]+ Kbps", "160 Kbps", "aac" }),
+    [](const ::testing::TestParamInfo<AudioRowCase>& info) { return std::string(info.param.name); });
+
 // The status strip's words and look for every status, and where an error code overrides them.
 struct StatusCase {
     int status;
@@ -295,6 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FileListStatusTextTest,
         StatusCase { 1, 11, "Cannot Open", 4 }, StatusCase { 1, 15, "Cannot Open", 4 },
         StatusCase { 2, 0, "Converting...", 1 }, StatusCase { 3, 0, "Finished", 2 },
         StatusCase { 3, 11, "Cannot Open", 4 }, StatusCase { 3, 22, "Finished", 2 },
+        // A damaged source that converted all the same: the strip offers the warning.
+        StatusCase { 1, 36, "Damaged", 3 }, StatusCase { 3, 36, "Finished", 3 },
         StatusCase { 4, 0, "Transcoding error", 4 }, StatusCase { 4, 11, "Transcoding error", 4 },
         StatusCase { 4, 22, "Not enough disk space", 4 },
         StatusCase { 5, 0, "Cannot Open", 4 }, StatusCase { 6, 0, "Cannot Open", 4 },

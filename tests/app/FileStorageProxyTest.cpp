@@ -6,6 +6,7 @@
 
 #include <glog/logging.h>
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
+#include "support/MediaFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +25,12 @@ using namespace Zelmar::IpcTest;
 using Zelmar::Ostrel::FileStorageProxy;
 
 namespace {
+
+Zelmar::Test::MediaFixture& Media()
+{
+    static Zelmar::Test::MediaFixture fixture;
+    return fixture;
+}
 
 std::vector<std::string> Texts(const std::vector<ioPath>& paths)
 {
@@ -94,10 +102,11 @@ protected:
     std::unique_ptr<FileStorageProxy> proxy;
 };
 
+// The names here name no file: they are delivered as sent, and answered false (see below).
 TEST_F(FileStorageProxyTest, FilesBeforeAnyObserverGoToTheFirstOneOnceAndThenTheListIsLive)
 {
-    ASSERT_TRUE(Send({ "/a.mp4;/b.mp4" }).answer.result);
-    ASSERT_TRUE(Send({ "/c.mp4" }).answer.result);
+    ASSERT_TRUE(Send({ "/a.mp4;/b.mp4" }).answer.accepted);
+    ASSERT_TRUE(Send({ "/c.mp4" }).answer.accepted);
     RecordingObserver first;
     RecordingObserver second;
     proxy->AddObserver(&first);
@@ -105,29 +114,69 @@ TEST_F(FileStorageProxyTest, FilesBeforeAnyObserverGoToTheFirstOneOnceAndThenThe
     EXPECT_EQ(first.Calls(), (std::vector<std::vector<std::string>> { { "/a.mp4", "/b.mp4", "/c.mp4" } }));
     EXPECT_TRUE(second.Calls().empty());
 
-    ASSERT_TRUE(Send({ "/d.mp4" }).answer.result);
+    ASSERT_TRUE(Send({ "/d.mp4" }).answer.accepted);
     EXPECT_EQ(first.Calls().size(), 2u);
     EXPECT_EQ(second.Calls(), (std::vector<std::vector<std::string>> { { "/d.mp4" } }));
 
     // With the list made and nobody on it, what arrives is dropped.
     proxy->RemoveObserver(&first);
     proxy->RemoveObserver(&second);
-    ASSERT_TRUE(Send({ "/e.mp4" }).answer.result);
+    ASSERT_TRUE(Send({ "/e.mp4" }).answer.accepted);
     proxy->AddObserver(&first);
     EXPECT_EQ(first.Calls().size(), 2u);
     proxy->RemoveObserver(&first);
 }
 
-TEST_F(FileStorageProxyTest, ACallWithTwoTextsDeliversAnEmptyListAndStillAnswersTrue)
+TEST_F(FileStorageProxyTest, ACallWithTwoTextsDeliversAnEmptyListAndAnswersFalse)
 {
     RecordingObserver observer;
     proxy->AddObserver(&observer);
     const UniqueIPC::ClientResult result = Send({ "/a.mp4", "/b.mp4" });
     EXPECT_TRUE(result.answer.accepted);
-    EXPECT_TRUE(result.answer.result);
+    EXPECT_FALSE(result.answer.result);
     EXPECT_EQ(observer.Calls(), (std::vector<std::vector<std::string>> { {} }));
     proxy->RemoveObserver(&observer);
 }
+
+// What the caller hears: true only when every path it named goes to the list.
+struct AnswerCase {
+    const char* name;
+    std::vector<const char*> pieces; // "clip", "notes", "folder", "missing" or "" (an empty piece)
+    bool result;
+};
+
+class AddFilesAnswer : public FileStorageProxyTest, public ::testing::WithParamInterface<AnswerCase> { };
+
+TEST_P(AddFilesAnswer, TrueOnlyWhenEveryNamedPathIsAdded)
+{
+    const QString clip = folder.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Media().Path(Zelmar::Test::Clip::Mp4H264Aac)), clip));
+    QFile notes(folder.filePath(QStringLiteral("notes.mp4")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Not a film, only a few words of text that happen to end in .mp4\n");
+    notes.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("clips")));
+    const std::map<std::string, QString> named { { "clip", clip }, { "notes", notes.fileName() },
+        { "folder", folder.filePath(QStringLiteral("clips")) }, { "missing", folder.filePath(QStringLiteral("gone.mp4")) },
+        { "", QString() } };
+    QStringList pieces;
+    for (const char* piece : GetParam().pieces) {
+        pieces.append(named.at(piece));
+    }
+    const UniqueIPC::ClientResult result = Send({ pieces.join(QLatin1Char(';')).toStdString() });
+    ASSERT_TRUE(result.answered) << result.error;
+    EXPECT_TRUE(result.answer.accepted);
+    EXPECT_EQ(result.answer.result, GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AddFilesAnswer,
+    ::testing::Values(AnswerCase { "Clip", { "clip" }, true }, AnswerCase { "Folder", { "folder" }, true },
+        AnswerCase { "ClipAndTrailingSeparator", { "clip", "" }, true },
+        AnswerCase { "ClipAndFolder", { "clip", "folder" }, true }, AnswerCase { "NotMedia", { "notes" }, false },
+        AnswerCase { "Missing", { "missing" }, false }, AnswerCase { "Empty", { "" }, false },
+        AnswerCase { "OnlySeparators", { "", "", "" }, false },
+        AnswerCase { "ClipAndMissing", { "clip", "missing" }, false }),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FileStorageProxyTest, OutputsOfABatchReachThePeerThatAsksAndComeBackOnImport)
 {
@@ -183,11 +232,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        const QString clip = QString::fromStdString(Media().Path(Zelmar::Test::Clip::Mp4H264Aac));
         for (const char* name : { "a.mp4", "b.mkv", "locked.mp4" }) {
-            QFile file(folder.filePath(QString::fromUtf8(name)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("data");
+            ASSERT_TRUE(QFile::copy(clip, folder.filePath(QString::fromUtf8(name))));
         }
+        QFile notes(folder.filePath(QStringLiteral("notes.mp4")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("only text\n");
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("clips")));
         QFile::setPermissions(folder.filePath(QStringLiteral("locked.mp4")), QFileDevice::WriteOwner);
     }
@@ -201,7 +252,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_P(ReceivedFiles, OnlyReadableFilesAndFoldersGoToTheList)
+TEST_P(ReceivedFiles, OnlyReadableMediaFilesAndFoldersGoToTheList)
 {
     if (GetParam().needsUnreadableFile && getuid() == 0) {
         GTEST_SKIP() << "as root every file is readable, so an unreadable one cannot be made";
@@ -233,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ReceivedFiles,
         ReceivedCase { "MissingAndEmptyDropped", { "", "gone.mp4", "a.mp4", "" }, { "a.mp4" } },
         ReceivedCase { "UnreadableDropped", { "locked.mp4", "b.mkv" }, { "b.mkv" }, true },
         ReceivedCase { "DeviceIsNoFile", { "/dev/null" }, {} },
+        ReceivedCase { "TextIsNoMedia", { "notes.mp4", "a.mp4" }, { "a.mp4" } },
         ReceivedCase { "RepeatsOnce", { "a.mp4", "a.mp4" }, { "a.mp4" } },
         ReceivedCase { "NothingLeftIsIgnored", { "gone.mp4", "" }, {} }, ReceivedCase { "EmptyList", {}, {} }),
     [](const ::testing::TestParamInfo<ReceivedCase>& info) { return std::string(info.param.name); });
@@ -240,11 +292,11 @@ INSTANTIATE_TEST_SUITE_P(Paths, ReceivedFiles,
 TEST(ReceivedFilesAdder, FilesStillQueuedWhenItGoesAreNotAdded)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("a.mp4")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QString file = folder.filePath(QStringLiteral("a.mp4"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Media().Path(Zelmar::Test::Clip::Mp4H264Aac)), file));
     int calls = 0;
     auto adder = std::make_unique<Ostrel::ReceivedFilesAdder>([&calls](const QStringList&) { ++calls; });
-    adder->OnAddFiles({ ioPath(file.fileName().toStdString()) });
+    adder->OnAddFiles({ ioPath(file.toStdString()) });
     adder.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);

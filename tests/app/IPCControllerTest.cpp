@@ -58,7 +58,7 @@ struct TabCase {
 
 class SwitchPresetTab : public IPCControllerTest, public ::testing::WithParamInterface<TabCase> { };
 
-TEST_P(SwitchPresetTab, AnswersTrueAtOnceAndSwitchesOnTheGuiThread)
+TEST_P(SwitchPresetTab, AnswersAtOnceWhetherATabWillShowAndSwitchesOnTheGuiThread)
 {
     controller->SetPresetsController(presets);
     QSignalSpy switched(presets.get(), &PresetsTabSwitcher::PresetsTabSwitched);
@@ -70,7 +70,8 @@ TEST_P(SwitchPresetTab, AnswersTrueAtOnceAndSwitchesOnTheGuiThread)
     const UniqueIPC::ClientResult result = CallEndpoint(*controller, "OnSwitchPresetTab", GetParam().arguments);
     ASSERT_TRUE(result.answered) << result.error;
     EXPECT_TRUE(result.answer.accepted);
-    EXPECT_TRUE(result.answer.result);
+    // A name that switches nothing is an error to the caller, not a success.
+    EXPECT_EQ(result.answer.result, GetParam().expectedTab >= 0);
     // The answer came while this (GUI) thread was blocked in the call: nothing switched yet.
     EXPECT_EQ(switched.count(), 0);
 
@@ -95,10 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Tabs, SwitchPresetTab,
         TabCase { "NoArgument", {}, -1 }, TabCase { "TwoArguments", { "VideoTab", "AudioTab" }, -1 }),
     [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
-TEST_F(IPCControllerTest, SwitchWithoutPresetsControllerAnswersTrueAndDoesNothing)
+TEST_F(IPCControllerTest, SwitchWithoutPresetsControllerAnswersFalseAndDoesNothing)
 {
     const UniqueIPC::ClientResult result = CallEndpoint(*controller, "OnSwitchPresetTab", { "AudioTab" });
-    EXPECT_TRUE(result.answer.result);
+    ASSERT_TRUE(result.answered) << result.error;
+    EXPECT_FALSE(result.answer.result);
     QCoreApplication::processEvents();
     EXPECT_EQ(presets->GetCurrentTab(), PresetsTabSwitcher::PopularTab);
 }

@@ -111,35 +111,45 @@ protected:
     std::unique_ptr<Ostrel::ReceivedFilesAdder> adder;
 };
 
-TEST_F(IPCWindowTest, FilesFromAnotherProgramReachTheListAndWhatIsNoFileIsLeftOut)
+TEST_F(IPCWindowTest, FilesFromAnotherProgramReachTheListAndWhatIsNoMediaIsLeftOutAndAnsweredFalse)
 {
     const QString clip = QString::fromStdString(Media().Path(Zelmar::Test::Clip::Mp4H264Aac));
     const QString audio = QString::fromStdString(Media().Path(Zelmar::Test::Clip::Mp3));
     const QString missing = folder.filePath(QStringLiteral("never-written.mp4"));
+    QFile notes(folder.filePath(QStringLiteral("notes.mkv")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("a shopping list, not a film\n");
+    notes.close();
+
     QByteArray output;
-    ASSERT_EQ(
-        RunPeer({ QStringLiteral("OnAddFiles"), clip + QLatin1Char(';') + missing + QStringLiteral(";;") + audio },
-            &output),
-        0)
-        << output.toStdString();
+    ASSERT_EQ(RunPeer({ QStringLiteral("OnAddFiles"), clip }, &output), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("accepted=1 result=1")) << output.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 1; }, 20000));
+
+    // What did not reach the list is an error to the peer, and no "Cannot Open" row appears.
+    for (const QString& sent : { notes.fileName(), missing, QString(), audio + QLatin1Char(';') + missing }) {
+        ASSERT_EQ(RunPeer({ QStringLiteral("OnAddFiles"), sent }, &output), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("accepted=1 result=0")) << sent.toStdString() << ": " << output.toStdString();
+    }
     ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 2; }, 20000));
     Pump();
-    EXPECT_EQ(List()->rowCount(), 2);
-
-    // An empty list changes nothing.
-    ASSERT_EQ(RunPeer({ QStringLiteral("OnAddFiles"), QString() }), 0);
-    Pump();
-    EXPECT_EQ(List()->rowCount(), 2);
+    EXPECT_EQ(List()->rowCount(), 2) << "the audio file of the mixed call came; the text file did not";
 }
 
-TEST_F(IPCWindowTest, AnotherProgramSwitchesThePresetTab)
+TEST_F(IPCWindowTest, AnotherProgramSwitchesThePresetTabAndHearsOfAnUnknownOne)
 {
-    ASSERT_EQ(RunPeer({ QStringLiteral("OnSwitchPresetTab"), QStringLiteral("AudioTab") }), 0);
+    QByteArray output;
+    ASSERT_EQ(RunPeer({ QStringLiteral("OnSwitchPresetTab"), QStringLiteral("AudioTab") }, &output), 0);
+    EXPECT_TRUE(output.contains("accepted=1 result=1")) << output.toStdString();
     ASSERT_TRUE(ProcessEventsUntil([&] { return presets->GetCurrentTab() == PresetsTabSwitcher::AudioTab; }));
     EXPECT_EQ(form.GetPresetsPanel()->GetCurrentTab(), PresetsWidget::AudioTab);
     ASSERT_EQ(RunPeer({ QStringLiteral("OnSwitchPresetTab"), QStringLiteral("PhotoTab") }), 0);
     ASSERT_TRUE(ProcessEventsUntil([&] { return presets->GetCurrentTab() == PresetsTabSwitcher::ImagesTab; }));
+    EXPECT_EQ(form.GetPresetsPanel()->GetCurrentTab(), PresetsWidget::ImagesTab);
+
+    ASSERT_EQ(RunPeer({ QStringLiteral("OnSwitchPresetTab"), QStringLiteral("DevicesTab") }, &output), 0);
+    EXPECT_TRUE(output.contains("accepted=1 result=0")) << output.toStdString();
+    Pump();
     EXPECT_EQ(form.GetPresetsPanel()->GetCurrentTab(), PresetsWidget::ImagesTab);
 }
 

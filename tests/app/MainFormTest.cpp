@@ -30,6 +30,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -532,6 +533,46 @@ INSTANTIATE_TEST_SUITE_P(Choices, CloseChoiceTest,
     ::testing::Values(CloseCase { "Exit", true, 1, true, false }, CloseCase { "Cancelled", false, 1, false, false },
         CloseCase { "WatchFolder", true, 0, false, true }),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// Another process runs in watch-folder mode: this one cannot take the mode up, so the close
+// question that offers it is not asked and the window just closes.
+TEST_F(MainFormTest, WithTheWatchFolderHeldElsewhereClosingAsksNothingAndQuits)
+{
+    int watchFolder = 0;
+    QObject::connect(&form, &MainForm::EnableWatchFolder, [&] { ++watchFolder; });
+    int checks = 0;
+    form.SetWatchFolderFreeCheck([&] {
+        ++checks;
+        return false;
+    });
+    form.closeAction = 0; // a remembered "Minimize to Watch Folder mode" must not apply either
+    form.show();
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(form.closeQuestions, 0);
+    EXPECT_EQ(watchFolder, 0);
+}
+
+// Without a system tray the mode must stay reachable: the window waits in the task bar, and
+// coming back from there ends the mode as coming back from the tray does.
+TEST_F(MainFormTest, WithoutATrayTheWatchFolderWindowWaitsMinimizedAndRestoringItStopsTheMode)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        GTEST_SKIP() << "this platform has a system tray";
+    }
+    int restored = 0;
+    QObject::connect(&form, &MainForm::RestoredFromTray, [&] { ++restored; });
+    form.show();
+    form.OnWatchFolderEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible()) << "a hidden window could never be brought back";
+    EXPECT_TRUE(form.isMinimized());
+    EXPECT_EQ(restored, 0);
+    form.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(restored, 1);
+    form.OnWatchFolderEnabled(false);
+}
 
 // ---- the window with its mediators -------------------------------------------------------------
 

@@ -150,15 +150,18 @@ TEST_F(MediaFileListItemTest, StreamTextsEndWithTheNoneEntryAndSkipAMissingLangu
         ElementsAre("eng aac 128 Kbps stereo", "aac 128 Kbps stereo", "No Audio"));
 }
 
-TEST_F(MediaFileListItemTest, OutputSizeIsThePredictionOrDurationTimesBitrate)
+TEST_F(MediaFileListItemTest, OutputSizeFollowsThePresetsRatesUnlessTheEditorMeasuredIt)
 {
     const std::uint32_t uid = Add(Mp4Preset(), 1);
     MediaFileListItem row(uid, &core, nullptr);
     const std::shared_ptr<DataItem> item = core.GetItem(uid);
-    const ClientAPI::BitrateRange bitrate = item->GetOutputBitrate();
-    const double seconds = double(item->GetDestinationDuration(true)) / 1000000.0;
-    EXPECT_EQ(row.Data(OutputSizeRole).value<SizePair>(),
-        (SizePair { quint64(double(bitrate.lower) * seconds * 0.125), quint64(double(bitrate.upper) * seconds * 0.125) }));
+    // The preset's constant 4 Mbit/s video and 160 kbit/s audio for 3 s, with the container's
+    // share; not the source's 2 Mbit/s.
+    const double payload = (4000000.0 + 160000.0) / 8.0 * 3.0;
+    const SizePair reckoned = row.Data(OutputSizeRole).value<SizePair>();
+    EXPECT_EQ(reckoned.first, reckoned.second);
+    EXPECT_GE(double(reckoned.first), payload);
+    EXPECT_LT(double(reckoned.first), payload * 1.1);
     item->SetOutputSizePredicted(1000);
     EXPECT_EQ(row.Data(OutputSizeRole).value<SizePair>(), (SizePair { 1000, 1000 }));
 }

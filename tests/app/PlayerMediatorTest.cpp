@@ -4,6 +4,12 @@
 #include "PlayerTestSupport.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/EffectsToolBar.h"
+#include "Effect/EffectsToolBarButton.h"
+#include "Effect/EffectController.h"
+#include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Mediators/EffectMediator.h"
 #include "Mediators/PlayerMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -113,8 +119,7 @@ TEST_F(PlayerMediatorTest, TheReactionsToTheEditorAndTheWindow)
             { PlayerViewModeInput, PlayerViewModeInput, true, std::nullopt } },
         { "a reset that becomes possible changes nothing", [](PlayerMediator& m) { m.OnResetActiveChanged(true); },
             { std::nullopt, PlayerViewModeOutput, false, std::nullopt } },
-        { "the window asks for the output",
-            [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeOutput); },
+        { "the window asks for the output", [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeOutput); },
             { std::nullopt, PlayerViewModeOutput, true, int(PlayerViewModeOutput) } },
         { "the window asks for the input", [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeInput); },
             { std::nullopt, PlayerViewModeInput, true, int(PlayerViewModeInput) } },
@@ -194,7 +199,49 @@ TEST_F(PlayerMediatorTest, TheEditorViewOfAnItemIsItsOwnNotThatOfTheItemBefore)
     EXPECT_FALSE(mediator->IsOutputViewAvailable());
     EXPECT_EQ(Controller().GetViewMode(), PlayerViewModeInput);
     EXPECT_EQ(Window().GetState(), PlayerStateEditor);
-    EXPECT_TRUE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    // A picture output has nothing to trim: the editor opens on a tool the file allows.
+    EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    EXPECT_EQ(mediator->GetActiveToolId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
+}
+
+// The view the window asks for reaches the timeline's hover picture too.
+TEST_F(PlayerMediatorTest, TheRequestedViewReachesTheHoverPicture)
+{
+    TrimToolPanel* trim = mediator->GetEffectMediator()->GetEffectController()->GetTrimPanel();
+    mediator->OnViewModeRequested(PlayerViewModeInput);
+    EXPECT_EQ(trim->GetViewMode(), int(PlayerViewModeInput));
+    mediator->OnViewModeRequested(PlayerViewModeOutput);
+    EXPECT_EQ(trim->GetViewMode(), int(PlayerViewModeOutput));
+}
+
+// "Boost Volume" of a quiet file: the editor opens on that file with its audio tool.
+TEST_F(PlayerMediatorTest, BoostVolumeOpensTheAudioToolOfTheEditorForThatFile)
+{
+    const std::uint32_t quiet = items.Add(clip);
+    mediator->OnOpenAudioEditor(quiet);
+    EXPECT_EQ(mediator->GetCurrentItemUid(), quiet);
+    EXPECT_EQ(Window().GetState(), PlayerStateEditor);
+    EXPECT_EQ(mediator->GetActiveToolId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_TRUE(Window().GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_ADJUST_AUDIO)->isChecked());
+    EXPECT_EQ(Window().GetEffectsWidget()->CurrentPage(),
+        Window().GetEffectsWidget()->PageOf(Keys::GUI_EFFECT_ADJUST_AUDIO));
+    EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    Window().close();
+}
+
+// The editor of a still picture made into a picture: the file's availability decides the tools,
+// so no trim timeline opens and the trim tool is off.
+TEST_F(PlayerMediatorTest, AStillPictureOpensTheEditorWithoutTheTrimTimeline)
+{
+    const std::uint32_t picture = items.Add(media->Path(Zelmar::Test::Clip::Png), FileListTest::PngPreset());
+    mediator->OnItemClicked(picture);
+    mediator->OnShowEditor();
+    EXPECT_EQ(Window().GetState(), PlayerStateEditor);
+    EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    EXPECT_NE(mediator->GetActiveToolId(), Keys::FILTER_CUT_CONTROLLER);
+    EXPECT_FALSE(Window().GetEffectsToolBar()->GetButton(Keys::FILTER_CUT_CONTROLLER)->isEnabled());
+    EXPECT_FALSE(Window().GetEffectsToolBar()->GetButton(Keys::FILTER_CUT_CONTROLLER)->toolTip().isEmpty());
+    Window().close();
 }
 
 TEST_F(PlayerMediatorTest, ClosingInFullScreenReturnsToTheWindow)
@@ -343,6 +390,44 @@ TEST_F(PlayerMediatorTest, ThePlayersKeysWorkThroughTheSharedHotkeyManager)
     ASSERT_TRUE(mediator->IsFullScreen());
     QTest::keyClick(&Window(), Qt::Key_Escape);
     EXPECT_FALSE(mediator->IsFullScreen());
+}
+
+// Full screen as a user asks for it, in any order: Alt with either Enter key, a double click on
+// the picture, the toolbar's button; Escape comes back whichever way it was entered.
+TEST_F(PlayerMediatorTest, FullScreenByEitherEnterTheDoubleClickOrTheButtonAndBackByEscape)
+{
+    ShowPlayer(clip);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QWindow* picture = Controller().GetVideoWindow()->GetWindow();
+    ASSERT_TRUE(picture);
+    const QPoint middle(picture->width() / 2, picture->height() / 2);
+    const auto escape = [&] {
+        QTest::keyClick(&Window(), Qt::Key_Escape);
+        ASSERT_FALSE(mediator->IsFullScreen());
+        ASSERT_FALSE(Window().IsFullScreen());
+    };
+
+    QTest::keyClick(&Window(), Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "Alt+Enter";
+    EXPECT_TRUE(Window().isFullScreen());
+    escape();
+
+    QTest::keyClick(&Window(), Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "Alt and the keypad's Enter";
+    escape();
+
+    QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "double click after Escape";
+    QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_FALSE(mediator->IsFullScreen()) << "a second double click";
+
+    Window().GetPlaybackControlPanel()->GetPlayerToolbar()->Click(Ostrel::Adapters::PlayerToolbarControl::Fullscreen);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "the button";
+    escape();
+    QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "double click after the button and Escape";
+    escape();
 }
 
 TEST(PlayerMediatorViews, AToolOpensOnItsDefaultUnlessItsEffectIsApplied)

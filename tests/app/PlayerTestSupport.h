@@ -45,7 +45,14 @@ public:
         const auto found = m_items.find(uid);
         return found == m_items.end() ? nullptr : found->second;
     }
-    void NotifyItemChanged(std::uint32_t) override { }
+    void NotifyItemChanged(std::uint32_t uid) override
+    {
+        if (onChanged) {
+            onChanged(uid);
+        }
+    }
+    // Told of every change the list hears of.
+    std::function<void(std::uint32_t)> onChanged;
 
     // An analysed item of the file; its uid.
     std::uint32_t Add(const std::string& path, Conf::IPresetPtr preset = Mp4SamePreset())

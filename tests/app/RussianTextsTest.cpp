@@ -2,7 +2,9 @@
 // and its rename pop-up, the preset tabs and each tool window. The real translation file is loaded
 // (built by lrelease) and each window is walked for texts still in the English of the sources.
 
+#include "Constants/EffectKeys.h"
 #include "DeviceDetector/DeviceDetectionDialog.h"
+#include "Effect/EffectsWidget.h"
 #include "Features/AIUpscaling/Details/AIUpscalingWindow.h"
 #include "FileList/DataItemWidget.h"
 #include "FileList/FileListRows.h"
@@ -15,7 +17,7 @@
 #include "MainWindow/MainForm.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerWidget.h"
-#include "Player/TrimToolPanel.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
@@ -398,6 +400,20 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                 CollectTexts(panel.get(), walked.texts);
                 walked.keep = std::make_shared<std::pair<decltype(window), decltype(panel)>>(window, panel);
             }, true },
+        WindowCase { "EditorToolPages",
+            [](Walked& walked) {
+                auto pages = std::make_shared<EffectsWidget>();
+                pages->resize(400, 600);
+                Shown(pages, walked);
+                namespace Keys = Ostrel::EffectKeys;
+                for (const std::string& id : { Keys::GUI_EFFECT_WATERMARK, Keys::GUI_EFFECT_CROP,
+                         Keys::GUI_EFFECT_ADJUST_COLORS, Keys::GUI_EFFECT_ADJUST_AUDIO, Keys::GUI_EFFECT_SUBTITLES,
+                         Keys::GUI_EFFECT_EFFECTS, Keys::GUI_EFFECT_ROTATE, Keys::GUI_EFFECT_STABILIZER }) {
+                    pages->ShowEffectSettings(id);
+                    Pump();
+                    CollectTexts(pages.get(), walked.texts);
+                }
+            } },
         WindowCase { "VideoQualityEditor",
             [](Walked& walked) { Shown(std::make_shared<Ostrel::VideoQualityEditorWidget>(), walked); } },
         WindowCase { "AudioQualityEditor",

@@ -1,6 +1,6 @@
-// The trim tool in the real player window, offscreen with SDL's dummy sound: markers set and a
-// segment cut from the strip's buttons, undo and redo from the same bar, Apply and Reset from the
-// tool's panel, and what the list item holds after each.
+// The trim tool in the real editor window, through the effect controller, offscreen with SDL's
+// dummy sound: markers set and a segment cut from the strip's buttons, undo and redo from the
+// same bar, Apply and Reset from the editor page, and what the list item holds after each.
 #include "CutTestSupport.h"
 #include "PlayerTestSupport.h"
 
@@ -10,12 +10,17 @@
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerWidget.h"
-#include "Player/TrimTool.h"
-#include "Player/TrimToolPanel.h"
+#include "Constants/EffectKeys.h"
+#include "Effect/EffectController.h"
+#include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Features/Cut/UseCases/ICutPresenter.h"
+#include "Mediators/EffectMediator.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -38,23 +43,32 @@ protected:
 
     void SetUp() override
     {
-        window = std::make_unique<PlayerWidget>();
-        controller = std::make_unique<PlayerController>(items, std::make_shared<InMemorySettingsManager>());
+        effects = std::make_unique<EffectMediator>(items, nullptr, settings);
+        window = effects->GetEffectController()->GetPlayerWidget();
+        controller = std::make_unique<PlayerController>(items, settings);
         controller->SetParentFrame(window->GetPlayerStackedWidget());
         controller->SetControlPanel(window->GetPlaybackControlPanel());
         controller->Initialize();
-        tool = std::make_unique<TrimTool>(window.get(), controller.get(), items);
+        effects->GetEffectController()->GetTrimPanel()->ConnectPlayer(controller.get());
         uid = items.Add(clip);
-        window->GetPlaybackControlPanel()->ShowCutMarkers();
-        tool->Open(uid);
+        Open();
+    }
+
+    void Open()
+    {
+        effects->SetCurrentItem(uid);
+        effects->ActivateEffect(Ostrel::EffectKeys::FILTER_CUT_CONTROLLER);
+        ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Ostrel::EffectKeys::FILTER_CUT_CONTROLLER);
     }
 
     void TearDown() override
     {
-        tool.reset();
         controller.reset();
-        window.reset();
+        effects.reset();
     }
+
+    QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
+    QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
 
     QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(name); }
 
@@ -72,9 +86,10 @@ protected:
     static std::unique_ptr<Zelmar::Test::MediaFixture> media;
     static std::string clip;
     PlayerTest::ItemSource items;
-    std::unique_ptr<PlayerWidget> window;
+    std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
+    std::unique_ptr<EffectMediator> effects;
+    PlayerWidget* window = nullptr;
     std::unique_ptr<PlayerController> controller;
-    std::unique_ptr<TrimTool> tool;
     std::uint32_t uid = 0;
 };
 
@@ -91,8 +106,8 @@ TEST_F(TrimToolTest, CutFromTheStripUndoRedoAndApplyReachTheListItem)
 
     const auto panel = TrimSettingsWidget::GetCutItemCollectionPanel();
     ASSERT_TRUE(panel);
-    QPushButton* apply = tool->GetPanel()->GetApplyButton();
-    QPushButton* reset = tool->GetPanel()->GetResetButton();
+    QPushButton* apply = ApplyButton();
+    QPushButton* reset = ResetButton();
     EXPECT_TRUE(apply->isEnabled());
     EXPECT_TRUE(reset->isEnabled());
     // Nothing reaches the list item before Apply.
@@ -118,7 +133,7 @@ TEST_F(TrimToolTest, UndoTakesBackTheCutBeforeItIsApplied)
     PressAt(1500000, "cutWidgetCutButton");
     ASSERT_TRUE(Button("undoButton")->isEnabled());
     Button("undoButton")->click();
-    tool->GetPanel()->GetApplyButton()->click();
+    ApplyButton()->click();
     // One marker, nothing deleted: the whole file stays.
     EXPECT_EQ(ListItem()->GetCutIntervals(), Segments({ 1000000 }, duration));
     EXPECT_EQ(ListItem()->GetDestinationDuration(true), duration);
@@ -129,17 +144,16 @@ TEST_F(TrimToolTest, LeavingTheToolKeepsTheSegmentsOnTheItem)
     const avTime duration = ListItem()->GetSourceMetadata().duration;
     PressAt(500000, "cutWidgetSetCutMarkerButton");
     PressAt(100000, "cutWidgetCutButton");
-    window->GetPlaybackControlPanel()->ResetCutMode();
-    tool->Close();
-    EXPECT_FALSE(tool->IsOpen());
+    // Done: leaving the trim tool applies its segments without asking.
+    window->GetEffectsWidget()->GetDoneButton()->click();
+    EXPECT_TRUE(effects->GetEffectController()->GetActiveEffectId().empty());
     EXPECT_EQ(ListItem()->GetCutIntervals(), WithDeleted(Segments({ 500000 }, duration), 1));
     EXPECT_EQ(ListItem()->GetDestinationDuration(true), duration - 500000);
 
     // Opened again, the tool shows the segments the item holds.
-    window->GetPlaybackControlPanel()->ShowCutMarkers();
-    tool->Open(uid);
-    EXPECT_TRUE(tool->GetPanel()->GetResetButton()->isEnabled());
-    tool->GetPanel()->GetResetButton()->click();
+    Open();
+    EXPECT_TRUE(ResetButton()->isEnabled());
+    ResetButton()->click();
     EXPECT_EQ(ListItem()->GetDestinationDuration(true), duration);
 }
 
@@ -155,11 +169,54 @@ TEST_F(TrimToolTest, MarkersAtTheEdgesAndCloseTogetherLeaveAPlayableItem)
     PressAt(1005000, "cutWidgetCutButton");
     PressAt(0, "cutWidgetCutButton");
     PressAt(duration, "cutWidgetCutButton");
-    tool->GetPanel()->GetApplyButton()->click();
+    ApplyButton()->click();
     EXPECT_GT(ListItem()->GetDestinationDuration(true), 0);
     for (const CutInterval& interval : ListItem()->GetCutIntervals()) {
         EXPECT_LT(interval.start, interval.end) << Describe(ListItem()->GetCutIntervals());
     }
+}
+
+// Apply writes the list item once, however often the cut model reports back while it applies.
+TEST_F(TrimToolTest, ApplyReachesTheListItemOnce)
+{
+    int changes = 0;
+    items.onChanged = [&changes](std::uint32_t) { ++changes; };
+    PressAt(800000, "cutWidgetSetCutMarkerButton");
+    PressAt(400000, "cutWidgetCutButton");
+    ASSERT_EQ(changes, 0) << "nothing reaches the list before Apply";
+    ApplyButton()->click();
+    EXPECT_EQ(changes, 1);
+    items.onChanged = nullptr;
+}
+
+// "As separate files" counts the kept segments from one list: two kept of three split the item.
+TEST_F(TrimToolTest, SeparateFilesCountsTheKeptSegments)
+{
+    TrimToolPanel* trim = effects->GetEffectController()->GetTrimPanel();
+    trim->GetCutPresenter()->SetSaveMode(Ostrel::UseCases::ICutPresenter::SeparateFiles);
+    EXPECT_FALSE(trim->WantsSplit()) << "one segment is nothing to split";
+    PressAt(600000, "cutWidgetSetCutMarkerButton");
+    PressAt(1200000, "cutWidgetSetCutMarkerButton");
+    PressAt(900000, "cutWidgetCutButton");
+    // Applied, the working copy holds three segments, two of them kept.
+    QSignalSpy split(effects->GetEffectController().get(), &EffectController::ItemSplit);
+    ApplyButton()->click();
+    EXPECT_EQ(split.count(), 1);
+}
+
+// The timeline's hover picture is made from the file shown, the next one included.
+TEST_F(TrimToolTest, TheHoverPictureFollowsTheNextFile)
+{
+    TrimToolPanel* trim = effects->GetEffectController()->GetTrimPanel();
+    EXPECT_EQ(trim->GetHoverSource(), clip);
+    effects->GetEffectController()->OnPlayerCloseRequest();
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 1.0;
+    spec.width = 160;
+    const std::string other = media->Make(spec);
+    const std::uint32_t next = items.Add(other);
+    effects->SetCurrentItem(next);
+    EXPECT_EQ(trim->GetHoverSource(), other);
 }
 
 } // namespace
@@ -174,21 +231,22 @@ TEST(TrimToolUnknownDuration, OpensAndAppliesWithoutCutting)
 {
     PlayerTest::UseDummyAudio();
     PlayerTest::ItemSource items;
-    PlayerWidget window;
-    PlayerController controller(items, std::make_shared<InMemorySettingsManager>());
+    const auto settings = std::make_shared<InMemorySettingsManager>();
+    EffectMediator effects(items, nullptr, settings);
+    PlayerWidget& window = *effects.GetEffectController()->GetPlayerWidget();
+    PlayerController controller(items, settings);
     controller.SetParentFrame(window.GetPlayerStackedWidget());
     controller.SetControlPanel(window.GetPlaybackControlPanel());
     controller.Initialize();
-    TrimTool tool(&window, &controller, items);
     const std::uint32_t uid = items.Add("/nonexistent/clip.mp4");
     ASSERT_LE(items.GetItem(uid)->GetSourceMetadata().duration, 0);
-    window.GetPlaybackControlPanel()->ShowCutMarkers();
-    tool.Open(uid);
+    effects.SetCurrentItem(uid);
+    effects.ActivateEffect(Ostrel::EffectKeys::FILTER_CUT_CONTROLLER);
     window.GetPlaybackControlPanel()->GetTimelinePresenter()->SetPlaybackTime(1000000);
     window.findChild<QPushButton*>("cutWidgetSetCutMarkerButton")->click();
     window.findChild<QPushButton*>("cutWidgetCutButton")->click();
-    tool.GetPanel()->GetApplyButton()->click();
-    tool.Close();
+    window.GetEffectsWidget()->GetApplyButton()->click();
+    effects.GetEffectController()->OnPlayerCloseRequest();
     for (const CutTest::CutInterval& interval : items.GetItem(uid)->GetCutIntervals()) {
         EXPECT_FALSE(interval.deleted);
     }

@@ -221,7 +221,7 @@ TEST_F(WatchFolderSettingsDialogTest, ChoicesAreStoredAndShownAgainNextTime)
         auto dialog = Make();
         EXPECT_EQ(Find<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->text(),
             QStringLiteral("Start Watching"));
-        dialog->GetFolderBox()->setEditText(watch);
+        dialog->ChooseFolder(watch);
         Find<QRadioButton>(*dialog, "deleteOriginals")->click();
         Find<QCheckBox>(*dialog, "showNotificationsCheck")->click();
         Ok(*dialog);
@@ -241,14 +241,37 @@ TEST_F(WatchFolderSettingsDialogTest, ChoicesAreStoredAndShownAgainNextTime)
     EXPECT_EQ(again->confirmations, 0) << "the first-start notice comes once";
 }
 
+// A first set-up keeps the originals (moved to "Original files"), and the folder is chosen, not
+// typed: the box takes no text and says how to choose.
+TEST_F(WatchFolderSettingsDialogTest, AFirstSetUpMovesOriginalsAndTheFolderIsChosenNotTyped)
+{
+    auto dialog = Make();
+    EXPECT_TRUE(Find<QRadioButton>(*dialog, "moveOriginals")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(*dialog, "deleteOriginals")->isChecked());
+    QComboBox* box = dialog->GetFolderBox();
+    EXPECT_FALSE(box->isEditable());
+    EXPECT_FALSE(box->toolTip().contains(QLatin1String("enter"), Qt::CaseInsensitive));
+    EXPECT_TRUE(box->toolTip().contains(QLatin1String("Choose"))) << box->toolTip().toStdString();
+    const QString watch = QDir::toNativeSeparators(root.filePath(QStringLiteral("w")));
+    dialog->ChooseFolder(watch);
+    EXPECT_EQ(box->currentText(), watch);
+    Ok(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(settings->GetBool(Settings::watchFolderMoveOriginals, false));
+
+    Engine engine(std::make_shared<InMemorySettingsManager>(), root.filePath(QStringLiteral("Log.txt")), TestMutex());
+    engine.LoadSettings();
+    EXPECT_TRUE(engine.GetMoveOriginals()) << "with nothing stored, originals are moved, not deleted";
+}
+
 TEST_F(WatchFolderSettingsDialogTest, WithoutAFolderOrWhenTheNoticeIsRefusedNothingIsStored)
 {
     auto dialog = Make();
-    dialog->GetFolderBox()->setEditText(QString());
+    dialog->ChooseFolder(QString());
     Ok(*dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->confirmations, 0);
-    dialog->GetFolderBox()->setEditText(root.filePath(QStringLiteral("w")));
+    dialog->ChooseFolder(root.filePath(QStringLiteral("w")));
     dialog->confirm = false;
     Ok(*dialog);
     EXPECT_TRUE(dialog->isVisible());
@@ -258,7 +281,7 @@ TEST_F(WatchFolderSettingsDialogTest, WithoutAFolderOrWhenTheNoticeIsRefusedNoth
 TEST_F(WatchFolderSettingsDialogTest, AnInvalidFolderIsReportedAndTheDialogStays)
 {
     auto dialog = Make();
-    dialog->GetFolderBox()->setEditText(QStringLiteral("relative/folder"));
+    dialog->ChooseFolder(QStringLiteral("relative/folder"));
     Ok(*dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->errors.size(), 1);
@@ -281,7 +304,7 @@ TEST_F(WatchFolderSettingsDialogTest, AutoStartRegistersTheWatchFolderKeyAndIsRe
 {
     {
         auto dialog = Make();
-        dialog->GetFolderBox()->setEditText(root.filePath(QStringLiteral("w")));
+        dialog->ChooseFolder(root.filePath(QStringLiteral("w")));
         Find<QCheckBox>(*dialog, "autoStartCheck")->setChecked(true);
         Ok(*dialog);
     }

@@ -355,6 +355,23 @@ TEST_F(WatchFolderEngineTest, EmptiedSubFoldersGoUpToButNotIncludingTheWatchedFo
     ASSERT_TRUE(PumpUntil([&] { return QFileInfo::exists(watch + QStringLiteral("/Failed/a/b/c/junk.mp4")); }, 20000));
     EXPECT_FALSE(QFileInfo::exists(watch + QStringLiteral("/a")));
     EXPECT_TRUE(QFileInfo(watch).isDir());
+
+    // The log says why the file failed and where its original went, not that it was converted.
+    ASSERT_TRUE(PumpUntil([&] { return engine->Log().Read().size() >= 3; }, 5000));
+    QString failure;
+    QString disposal;
+    for (const WatchFolderLog::Entry& entry : engine->Log().Read()) {
+        if (entry.level == QLatin1String("Error")) {
+            failure = entry.message;
+        } else if (entry.message.contains(QLatin1String("junk.mp4"))) {
+            disposal = entry.message;
+        }
+    }
+    EXPECT_TRUE(failure.startsWith(QLatin1String("Conversion is failed: junk.mp4. "))) << failure.toStdString();
+    EXPECT_GT(failure.size(), QStringLiteral("Conversion is failed: junk.mp4. ").size() + 10) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(QLatin1Char('<'))) << "plain text, no markup: " << failure.toStdString();
+    EXPECT_FALSE(disposal.contains(QLatin1String("after conversion"))) << disposal.toStdString();
+    EXPECT_TRUE(disposal.contains(QLatin1String("Failed"))) << disposal.toStdString();
     engine->Enable(false);
     engine->Detach();
 }

@@ -260,6 +260,34 @@ public:
 
     QString Output() { return QString::fromUtf8(m_process.readAll()); }
     qint64 Pid() const { return m_process.processId(); }
+    bool IsRunning() const { return m_process.state() == QProcess::Running; }
+
+    // A later start of the program by the same user (same home, so the same runtime folder)
+    // with files on its command line; its exit code, or -1000 when it did not end in time.
+    int StartAgain(const QStringList& files, qint64* elapsedMs, QString* output)
+    {
+        QProcess later;
+        QProcessEnvironment environment = ProgramEnvironment(m_home);
+        environment.remove(QStringLiteral("OSTREL_TEST_SHARE_HOME"));
+        later.setProcessEnvironment(environment);
+        later.setProcessChannelMode(QProcess::MergedChannels);
+        later.setWorkingDirectory(m_home);
+        QElapsedTimer timer;
+        timer.start();
+        later.start(Program, files);
+        if (!later.waitForStarted(10000)) {
+            return -1000;
+        }
+        const bool ended = later.waitForFinished(60000);
+        *elapsedMs = timer.elapsed();
+        *output = QString::fromUtf8(later.readAll());
+        if (!ended) {
+            later.kill();
+            later.waitForFinished(5000);
+            return -1000;
+        }
+        return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -2000;
+    }
 
 private:
     QTemporaryDir m_homeDir;
@@ -404,6 +432,43 @@ TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamage
     }
     // Nothing half-written is left anywhere in the output folder.
     EXPECT_TRUE(QDir(run.OutputFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A download that stopped midway: the file keeps its index (written first, for streaming) and
+// half of its pictures. It is converted as far as it goes, and its row keeps the warning.
+TEST_F(ProgramInXServer, AStoppedDownloadIsConvertedAsFarAsItGoes)
+{
+    const QString truncated = QString::fromStdString(media.Path(Clip::Truncated));
+    ProgramRun run;
+    run.Start({ truncated });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
+    LetTheListAnalyse();
+    Screenshot(window, QStringLiteral("dark-stopped-download"));
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << "the batch never finished:\n"
+        << run.Output().toStdString();
+    QThread::msleep(500);
+    Screenshot(window, QStringLiteral("dark-stopped-download-converted"));
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+
+    const QList<Event> finished = run.EventsNamed(QStringLiteral("ALL_TRANSCODING_FINISH"));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0].properties.value("VALID_FILES_CHECKED").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(run.EventsNamed(QStringLiteral("CONVERTING_FAILED")).isEmpty());
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_FALSE(probed.readFailed);
+    // Half of the one second is there.
+    EXPECT_GT(probed.seconds, 0.2);
+    EXPECT_LT(probed.seconds, 0.8);
 }
 
 TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
@@ -840,6 +905,120 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
         }
     }
     EXPECT_GT(textPixels, 100) << "the trim tool's side panel looks empty";
+    // Across the top, the tool bar with its seven named tools.
+    const QImage toolBar = shot.copy(0, 0, shot.width() - 300, 40);
+    int toolBarText = 0;
+    for (int y = 0; y < toolBar.height(); ++y) {
+        for (int x = 0; x < toolBar.width(); ++x) {
+            toolBarText += QColor(toolBar.pixel(x, y)).lightness() > 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(toolBarText, 300) << "the editor shows no tool bar";
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+}
+
+// A second start with files hands them to the running program, which takes them all into its
+// list and goes on; the second start ends once the first has answered.
+class HandOverInXServer : public ProgramInXServer, public ::testing::WithParamInterface<int> { };
+
+TEST_P(HandOverInXServer, ALaterStartsFilesJoinTheRunningProgramsList)
+{
+    const int count = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList handed;
+    for (int i = 0; i < count; ++i) {
+        const QString copy = folder.filePath(QStringLiteral("clip %1.mp4").arg(i, 3, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QFile::copy(first, copy));
+        handed.append(copy);
+    }
+
+    ProgramRun run;
+    run.Start({ second });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+
+    qint64 elapsedMs = 0;
+    QString laterOutput;
+    const int laterExit = run.StartAgain(handed, &elapsedMs, &laterOutput);
+    // The running instance keeps the lock, so the later start gives up waiting for it (2 s),
+    // hands over and ends with 1.
+    EXPECT_EQ(laterExit, 1) << laterOutput.toStdString();
+    EXPECT_LT(elapsedMs, 20000) << "the later start waited far longer than its 2 s";
+    QThread::msleep(1000);
+    ASSERT_TRUE(run.IsRunning()) << "the running program did not survive the hand-over:\n"
+                                 << run.Output().toStdString();
+
+    // Every handed-over file is in the list: the batch that Convert starts counts them.
+    QElapsedTimer timer;
+    timer.start();
+    while (run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty() && timer.elapsed() < 150000
+        && run.IsRunning()) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+        run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 3000);
+    }
+    const QList<Event> started = run.EventsNamed(QStringLiteral("CONVERT_STARTED"));
+    ASSERT_EQ(started.size(), 1) << run.Output().toStdString();
+    EXPECT_EQ(started[0].properties.value("ITEM_COUNT").toString(), QString::number(count + 1));
+    Screenshot(window, QStringLiteral("hand-over-%1").arg(count));
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HandOverInXServer, ::testing::Values(2, 5, 30, 300),
+    [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+// Trim in the editor frame, end to end: a segment marked and taken out on the timeline, Apply,
+// Done, and the converted file is shorter by that segment.
+TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    spec.seconds = 4.0;
+    spec.fileName = "long clip.mp4";
+    const QString clip = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    run.Start({ clip });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    run.Click(main.x + 1059, main.y + 163);
+    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1000);
+    const WindowGeometry editor = GeometryOf(player);
+    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
+    // bar's scissors set a marker at the playhead, its trash can takes out the segment under it.
+    const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };
+    run.Click(timeAt(2.0), editor.y + 593);
+    QThread::msleep(500);
+    run.Click(editor.x + 633, editor.y + 535);
+    QThread::msleep(500);
+    run.Click(timeAt(1.0), editor.y + 593);
+    QThread::msleep(500);
+    run.Click(editor.x + 679, editor.y + 535);
+    QThread::msleep(500);
+    Screenshot(player, QStringLiteral("trim-tool-cut"));
+    // Apply, then Done.
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(500);
+    Screenshot(player, QStringLiteral("trim-tool-applied"));
+    run.Click(editor.x + 947, editor.y + 658);
+    QThread::msleep(1000);
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    // Two of the four seconds are kept.
+    EXPECT_NEAR(probed.seconds, 2.0, 0.3);
 }

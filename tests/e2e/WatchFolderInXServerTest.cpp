@@ -1,6 +1,6 @@
 // The built program started with the watch-folder key in a real X server: it hides in the system
-// tray (or, where no tray runs, goes on without one and says so in its log) and converts what is
-// dropped into the watched folder.
+// tray (or, where no tray runs, waits minimized and says in its log how to stop) and converts what
+// is dropped into the watched folder.
 
 #include "XServerSession.h"
 #include "support/MediaFixture.h"
@@ -134,7 +134,10 @@ TEST_P(WatchFolderInXServer, HidesInTheTrayAndConvertsADroppedFile)
             << "visible windows: " << VisibleWindowWidths().size();
     } else {
         EXPECT_TRUE(LogText().contains(QLatin1String("No system tray is available")));
-        EXPECT_TRUE(VisibleWindowWidths().isEmpty()) << "the window stays hidden";
+        EXPECT_TRUE(LogText().contains(QLatin1String("restore it to stop Watch Folder")));
+        // With no tray to come back from, the window must stay within reach (in the task bar).
+        EXPECT_TRUE(WaitFor([&] { return !VisibleWindowWidths().isEmpty(); }, 20000))
+            << "the window was hidden with no way back";
     }
 
     // Dropped in as a file manager does: written under another name, then renamed into place.

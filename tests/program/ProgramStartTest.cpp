@@ -136,16 +136,32 @@ int RunPeer(const QStringList& arguments, QByteArray& output)
     return peer.exitCode();
 }
 
+// A mono 16-bit PCM WAVE file of the given number of silent samples at 44100 Hz.
+QByteArray SilentWave(int samples)
+{
+    const auto le = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i) {
+            out.append(char((value >> (8 * i)) & 0xff));
+        }
+        return out;
+    };
+    const quint32 data = quint32(samples) * 2;
+    return QByteArray("RIFF") + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(44100, 4)
+        + le(88200, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + QByteArray(int(data), '\0');
+}
+
 } // namespace
 
 TEST_F(ProgramStartTest, AnotherProgramAddsFilesAndSwitchesThePresetTab)
 {
-    const QString clip = home.filePath(QStringLiteral("clip one.mp4"));
+    // A tenth of a second of silence: short, but media (only media reaches the list).
+    const QString clip = home.filePath(QStringLiteral("clip one.wav"));
     const QString folder = home.filePath(QStringLiteral("clips"));
     QDir(home.path()).mkpath(QStringLiteral("clips"));
     QFile file(clip);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not much of a clip");
+    file.write(SilentWave(4410));
     file.close();
 
     Program program(home.path());
@@ -160,6 +176,8 @@ TEST_F(ProgramStartTest, AnotherProgramAddsFilesAndSwitchesThePresetTab)
                   output),
         0)
         << output.toStdString();
+    // The clip and the folder go to the list; the missing file makes the answer an error.
+    EXPECT_TRUE(output.contains("accepted=1 result=0")) << output.toStdString();
     EXPECT_TRUE(program.WaitForLog("IPC: 2 received files go to the list")) << program.Log().toStdString();
 
     ASSERT_EQ(RunPeer({ endpoint, QStringLiteral("1.0.0.0"), QStringLiteral("OnSwitchPresetTab"), QStringLiteral("AudioTab") },

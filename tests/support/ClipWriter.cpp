@@ -13,6 +13,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -244,8 +245,8 @@ public:
         codec->time_base = AVRational { 1, spec.fps };
         codec->framerate = AVRational { spec.fps, 1 };
         codec->pix_fmt = ChoosePixelFormat(codec->codec);
-        codec->gop_size = spec.fps;
-        codec->max_b_frames = 0;
+        codec->gop_size = spec.keyframeInterval > 0 ? spec.keyframeInterval : spec.fps;
+        codec->max_b_frames = std::max(0, spec.bFrames);
         codec->thread_count = 1;
         if (codec->pix_fmt == AV_PIX_FMT_YUVJ420P || codec->pix_fmt == AV_PIX_FMT_YUVJ422P
             || codec->pix_fmt == AV_PIX_FMT_YUVJ444P) {

@@ -29,6 +29,11 @@ struct VideoSpec {
     int rotation = 0;
     int fps = 25;
     double seconds = 1.0;
+    // Frames from one keyframe to the next (0: one a second), and the pictures between the
+    // others that are decoded after the one shown later (B-frames), so that decoding and showing
+    // times differ.
+    int keyframeInterval = 0;
+    int bFrames = 0;
     std::string audioCodec = "aac";
     int audioTracks = 1; // 0 = no audio
     int sampleRate = 48000;

@@ -192,18 +192,30 @@ void SingleInstance::OnNewConnection()
             if (state == RequestState::Incomplete) {
                 return;
             }
+            buffer->clear();
+            // One request per connection: nothing more is read from this peer.
+            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
             if (state == RequestState::Complete) {
                 socket->write("ok\n");
                 socket->flush();
-                emit ActivationRequested();
-                if (!files.isEmpty()) {
-                    emit FilesHandedOver(files);
-                }
             } else {
                 LOG(WARNING) << "Single instance: refused a malformed request";
             }
-            buffer->clear();
+            // The connection is done with before anyone hears of the request: a receiver that
+            // lets events run (adding many files does) would otherwise outlive the socket,
+            // which goes as soon as the later start has its answer and exits.
             socket->disconnectFromServer();
+            if (state == RequestState::Complete) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, files] {
+                        emit ActivationRequested();
+                        if (!files.isEmpty()) {
+                            emit FilesHandedOver(files);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
         });
     }
 }

@@ -4,12 +4,14 @@
 #include "media/Engine/CueSpan.h"
 #include "media/Engine/EncoderChoice.h"
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/KeyframeAlignment.h"
 #include "media/Engine/Orientation.h"
 #include "media/Engine/OutputPlacement.h"
 #include "media/Engine/OutputWriter.h"
 #include "media/Engine/RunControl.h"
 #include "media/Engine/SubtitleFileSource.h"
 #include "media/Engine/TimestampMender.h"
+#include "media/Engine/TruncatedSource.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -21,6 +23,8 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -53,6 +57,24 @@ bool SameVideo(const AVCodecParameters& a, const AVCodecParameters& b)
     return a.codec_id == b.codec_id && a.width == b.width && a.height == b.height && a.format == b.format;
 }
 
+// The first keyframe of the picture a seek to the time lands on, as the packets themselves say;
+// none when it cannot be told within a bounded read.
+std::optional<int64_t> KeyframeFrom(MediaSource& source, int videoStream, int64_t timeUs)
+{
+    constexpr int MaxPacketsRead = 2000;
+    source.SeekTo(timeUs);
+    PacketPtr packet = MakePacket();
+    for (int read = 0; read < MaxPacketsRead && source.ReadPacket(packet.get()); ++read) {
+        const bool key = packet->stream_index == videoStream && (packet->flags & AV_PKT_FLAG_KEY);
+        const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (key && ts != AV_NOPTS_VALUE) {
+            return source.ToSourceUs(ts, source.Stream(videoStream)->time_base);
+        }
+        av_packet_unref(packet.get());
+    }
+    return std::nullopt;
+}
+
 bool SameAudio(const AVCodecParameters& a, const AVCodecParameters& b)
 {
     return a.codec_id == b.codec_id && a.sample_rate == b.sample_rate
@@ -70,11 +92,31 @@ AVRational SourceFrameRate(const AVStream& stream)
     return AVRational { 25, 1 };
 }
 
+// How long one picture shows, by the rate the stream gives or is taken to have.
+int64_t FrameUsOf(const AVStream& stream)
+{
+    const AVRational rate = SourceFrameRate(stream);
+    return rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), MicrosecondBase) : 0;
+}
+
 // Log lines for mended time stamps per part; a badly damaged file has many.
 constexpr int MaxJumpLines = 20;
 
 // Frames the decoder may fail to give one after another before what it still holds is given up.
 constexpr int MaxDecodeErrorsInARow = 64;
+
+// How far past the duration a source claims a leap may land and still be a hole in it.
+constexpr int64_t LeapSlackUs = 2 * 1000000;
+
+// A frame that lands this far past its stream's last one and past everything the source holds
+// (its duration and the other streams' times) has a time the mending of packets could not
+// place, such as one a decoder made up: it is dropped, since keeping it would fill the leap with
+// silence or repeated pictures. Damaged stretches that are real come nowhere near this.
+constexpr int64_t FarPastSourceUs = 60 * 1000000;
+
+// How many packets are read ahead for another stream to tell a hole in the file from a jump of
+// one stream: interleaving keeps the streams far closer than this.
+constexpr size_t MaxLeapLookAhead = 512;
 
 // The streams of a source whose time stamps are kept in line while it is read: the picture and
 // the sound that the job uses, and the subtitle streams it reads, whose cues come and go.
@@ -149,6 +191,8 @@ struct TranscodeSession::PieceState {
         std::unique_ptr<FrameFilter> filter;
         int64_t lastUs = AV_NOPTS_VALUE;
         int64_t endUs = 0;
+        // The time of the last frame or packet taken, in the source's timeline.
+        int64_t keptUs = AV_NOPTS_VALUE;
     };
     Stream video;
     std::vector<Stream> audio;
@@ -242,6 +286,19 @@ void TranscodeSession::OpenSources()
         }
         for (const SubtitleTrack& track : input.subtitleTracks) {
             check(track.streamIndex, AVMEDIA_TYPE_SUBTITLE);
+        }
+        // A file that lost its end converts as far as it can be read; the output is shorter than
+        // its source claims, and says why.
+        const AVFormatContext& context = *source.Context();
+        const int64_t size = !input.openBytes && context.pb ? avio_size(context.pb) : -1;
+        if (const std::optional<int64_t> readable
+            = size > 0 ? TruncatedSource::ReadableLengthUs(context, std::uint64_t(size)) : std::nullopt) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f", double(*readable) / 1000000);
+            const std::string why = "The end of " + input.path.ToUtf8() + " is missing: only its first "
+                + std::string(seconds) + " s are converted";
+            LOG(WARNING) << why;
+            m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
         }
         m_subtitleFiles.emplace_back();
         if (!m_job.singleFrame) {
@@ -457,6 +514,21 @@ void TranscodeSession::DecideLayout()
             const AVStream& part = *m_sources[i]->Stream(m_job.inputs[i].videoStream);
             // One stream has one turn: parts turned differently are each turned upright instead.
             canCopy = SameVideo(source, *part.codecpar) && Orientation::Of(part) == turn;
+        }
+        // A cut picture is copied only where the source shows every cut on a keyframe: the copy
+        // would otherwise begin at the keyframe before a cut and hold frames the user deleted.
+        // Looked at only when a copy is in question, since it reads the source.
+        for (size_t i = 0; canCopy && (m_job.lossless || setting.encoder == CopyEncoder) && i < m_job.inputs.size();
+             ++i) {
+            const JobInput& input = m_job.inputs[i];
+            if (input.cuts.empty()) {
+                continue;
+            }
+            MediaSource& part = *m_sources[i];
+            canCopy = KeyframeAlignment::CutsFallOnKeyframes(input.cuts, part.DurationUs(),
+                FrameUsOf(*part.Stream(input.videoStream)),
+                [&](int64_t timeUs) { return KeyframeFrom(part, input.videoStream, timeUs); });
+            m_sourceRead[i] = true;
         }
         if (setting.encoder == CopyEncoder) {
             if (!canCopy) {
@@ -923,17 +995,14 @@ int64_t TranscodeSession::RunPiece(
     // A copied picture can only start on a keyframe; every stream of the part starts there,
     // so sound and picture stay together.
     if (layout.videoCopy && piece.startUs > 0) {
-        source.SeekTo(piece.startUs);
-        PacketPtr packet = MakePacket();
-        while (source.ReadPacket(packet.get())) {
-            const bool key = packet->stream_index == input.videoStream && (packet->flags & AV_PKT_FLAG_KEY);
-            const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            if (key && ts != AV_NOPTS_VALUE) {
-                piece.startUs
-                    = std::min(piece.startUs, source.ToSourceUs(ts, source.Stream(input.videoStream)->time_base));
-                break;
-            }
-            av_packet_unref(packet.get());
+        // The layout made sure the cut lies on a keyframe; the part begins with it, even where it
+        // is shown a moment after the cut, so the seek looks that far ahead.
+        const int64_t frameUs = FrameUsOf(*source.Stream(input.videoStream));
+        const std::optional<int64_t> keyUs
+            = KeyframeFrom(source, input.videoStream, piece.startUs + KeyframeAlignment::WindowUs(frameUs));
+        if (keyUs) {
+            piece.startUs = KeyframeAlignment::IsOn(piece.startUs, keyUs, frameUs) ? *keyUs
+                                                                                   : std::min(piece.startUs, *keyUs);
         }
         m_sourceRead[piece.input] = true;
     }
@@ -990,12 +1059,13 @@ int64_t TranscodeSession::RunPiece(
         }
         return target;
     };
-    auto templateVideo = [](const AVCodecContext& decoder) {
+    auto templateVideo = [&](const AVCodecContext& decoder) {
         FramePtr frame = MakeFrame();
         frame->width = decoder.width;
         frame->height = decoder.height;
         frame->format = decoder.pix_fmt;
         frame->sample_aspect_ratio = decoder.sample_aspect_ratio;
+        source.TakeShownPixelShape(input.videoStream, *frame);
         return frame;
     };
     auto audioTarget = [&](size_t a, const AVCodecContext& decoder) {
@@ -1171,6 +1241,39 @@ int64_t TranscodeSession::RunPiece(
         return givenPiece.endUs + mender.LongestDelayUs();
     };
 
+    // Whether a frame or packet of the stream at the time leaps past everything the source holds.
+    const int64_t claimedUs = source.DurationUs();
+    int dropped = 0;
+    auto leapsPastSource = [&](const PieceState::Stream& stream, int64_t us) {
+        if (stream.keptUs != AV_NOPTS_VALUE && us <= stream.keptUs + FarPastSourceUs) {
+            return false;
+        }
+        // Only a source that says how long it is can be told from: the other streams' times may
+        // take it further, never make it shorter.
+        if (claimedUs <= 0) {
+            return false;
+        }
+        int64_t heldUs = claimedUs + mender.LongestDelayUs();
+        auto reached = [&](const PieceState::Stream& other) {
+            if (&other != &stream && other.keptUs != AV_NOPTS_VALUE) {
+                heldUs = std::max(heldUs, other.keptUs);
+            }
+        };
+        if (state.video.source >= 0) {
+            reached(state.video);
+        }
+        for (const PieceState::Stream& other : state.audio) {
+            reached(other);
+        }
+        return us > heldUs + FarPastSourceUs;
+    };
+    auto drop = [&](int streamIndex, int64_t us) {
+        if (++dropped <= MaxJumpLines) {
+            LOG(WARNING) << "Stream " << streamIndex << " of " << input.path.ToUtf8() << " leaps to " << us / 1000
+                         << " ms, past everything the source holds; the frame is dropped";
+        }
+    };
+
     auto takeVideo = [&](AVFrame* frame) {
         if (state.stopAll) {
             return;
@@ -1196,6 +1299,9 @@ int64_t TranscodeSession::RunPiece(
     bool videoPushed = false;
     auto filterFrame = [&](PieceState::Stream& stream, AVFrame* frame, bool video, size_t audioIndex) {
         const AVStream* avStream = source.Stream(stream.source);
+        if (video) {
+            source.TakeShownPixelShape(stream.source, *frame);
+        }
         int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         int64_t us;
         if (ts == AV_NOPTS_VALUE) {
@@ -1211,7 +1317,12 @@ int64_t TranscodeSession::RunPiece(
         } else {
             us = source.ToSourceUs(ts, avStream->time_base);
         }
+        if (leapsPastSource(stream, us)) {
+            drop(stream.source, us);
+            return;
+        }
         stream.lastUs = us;
+        stream.keptUs = us;
         const int64_t limitUs = endUs();
         if (us >= limitUs) {
             stream.done = true;
@@ -1273,12 +1384,26 @@ int64_t TranscodeSession::RunPiece(
         }
     };
 
+    std::optional<int64_t> firstVideoPtsUs;
+    int videoPacketsCopied = 0;
     auto copyPacket = [&](PieceState::Stream& stream, AVPacket* packet) {
         const AVStream* avStream = source.Stream(stream.source);
+        if (stream.source == input.videoStream && !firstVideoPtsUs && packet->pts != AV_NOPTS_VALUE) {
+            firstVideoPtsUs = source.ToSourceUs(packet->pts, avStream->time_base);
+        }
         const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         int64_t us;
         if (ts != AV_NOPTS_VALUE) {
             us = source.ToSourceUs(ts, avStream->time_base);
+            const int delay = avStream->codecpar->video_delay;
+            if (packet->dts == AV_NOPTS_VALUE && stream.source == input.videoStream && firstVideoPtsUs
+                && videoPacketsCopied < delay) {
+                // Matroska gives its first pictures no decoding time. Where pictures are shown out
+                // of order, the first is decoded that many frames ahead of its showing and each of
+                // the next one frame later, as the times given to those after them say.
+                us = *firstVideoPtsUs
+                    - (delay - videoPacketsCopied) * av_rescale_q(1, av_inv_q(sourceRate), MicrosecondBase);
+            }
         } else {
             // A packet whose time stamps were lost to damage still holds its frame, which may be
             // the keyframe everything after it needs: it goes where it lies, one packet length
@@ -1290,11 +1415,21 @@ int64_t TranscodeSession::RunPiece(
             }
             us = stream.lastUs == AV_NOPTS_VALUE ? piece.startUs : stream.lastUs + std::max<int64_t>(1, stepUs);
         }
-        if (us >= endUs()) {
+        // A copied picture ends at a keyframe, which is decoded ahead of the last frames shown
+        // before it: it is the keyframe, not the decoding time, that ends the part.
+        const bool endingKey = stream.source == input.videoStream && (packet->flags & AV_PKT_FLAG_KEY)
+            && packet->pts != AV_NOPTS_VALUE && stream.lastUs != AV_NOPTS_VALUE
+            && source.ToSourceUs(packet->pts, avStream->time_base) >= endUs() - KeyframeAlignment::ToleranceUs;
+        if (us >= endUs() || endingKey) {
             stream.done = true;
             return;
         }
+        if (leapsPastSource(stream, us)) {
+            drop(stream.source, us);
+            return;
+        }
         stream.lastUs = us;
+        stream.keptUs = us;
         const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE && ts != AV_NOPTS_VALUE
             ? source.ToSourceUs(packet->pts, avStream->time_base)
             : us;
@@ -1306,6 +1441,9 @@ int64_t TranscodeSession::RunPiece(
         packet->duration = av_rescale_q(packet->duration, avStream->time_base, MicrosecondBase);
         stream.endUs = std::max(stream.endUs, packet->pts + packet->duration - offsetUs);
         writer.WritePacket(stream.lane, packet);
+        if (stream.source == input.videoStream) {
+            ++videoPacketsCopied;
+        }
     };
 
     auto subtitle = [&](PieceState::Stream& stream, AVPacket* packet) {
@@ -1407,11 +1545,82 @@ int64_t TranscodeSession::RunPiece(
             && source.ToSourceUs(cue.pts, source.Stream(cue.stream_index)->time_base) < piece.startUs;
     };
 
-    int jumps = 0;
+    // Packets read ahead to judge a leap come first.
+    std::deque<PacketPtr> readAhead;
     PacketPtr packet = MakePacket();
-    while (!allDone() && source.ReadPacket(packet.get())) {
+    auto readPacket = [&] {
+        if (readAhead.empty()) {
+            return source.ReadPacket(packet.get());
+        }
+        av_packet_move_ref(packet.get(), readAhead.front().get());
+        readAhead.pop_front();
+        return true;
+    };
+    // Where cues (streams, files or burnt in) are timed by the source's own clock, a hole in the
+    // file, which every stream crosses at once, keeps its length: closing it would show the cues
+    // after it early. Elsewhere it is closed like any other leap, which keeps the output to what
+    // the source holds.
+    const bool keepHoles = !state.subtitles.empty() || !files.empty() || layout.burnInStream >= 0;
+    // A leap of one stream is judged by what follows it: the stream falling back behind it, or
+    // nothing more of the stream at all, makes it a packet out of line, put where the stream was
+    // going; every other stream reaching as far makes it a hole in the file.
+    auto judgeLeap = [&] {
+        const bool others = mender.OthersWatched(*packet);
+        bool continues = false;
+        TimestampMender::Leap verdict = TimestampMender::Leap::Unknown;
+        for (size_t i = 0;; ++i) {
+            if (i == readAhead.size()) {
+                if (readAhead.size() >= MaxLeapLookAhead) {
+                    break;
+                }
+                PacketPtr later = MakePacket();
+                if (!source.ReadPacket(later.get())) {
+                    if (!continues) {
+                        mender.PutInLine(*packet);
+                        return;
+                    }
+                    break;
+                }
+                readAhead.push_back(std::move(later));
+            }
+            switch (mender.JudgeLeap(*packet, *readAhead[i])) {
+            case TimestampMender::Leap::Wild:
+                mender.PutInLine(*packet);
+                return;
+            case TimestampMender::Leap::Continues:
+                continues = true;
+                break;
+            case TimestampMender::Leap::Covered:
+            case TimestampMender::Leap::Hole:
+            case TimestampMender::Leap::Jump:
+                if (verdict == TimestampMender::Leap::Unknown) {
+                    verdict = mender.JudgeLeap(*packet, *readAhead[i]);
+                }
+                break;
+            case TimestampMender::Leap::Unknown:
+                break;
+            }
+            if (continues && (!others || verdict != TimestampMender::Leap::Unknown)) {
+                break;
+            }
+        }
+        const int64_t leapUs = source.ToSourceUs(packet->dts, source.Stream(packet->stream_index)->time_base);
+        if (verdict == TimestampMender::Leap::Hole && keepHoles && claimedUs > 0
+            && leapUs <= claimedUs + mender.LongestDelayUs() + LeapSlackUs) {
+            // Only a leap that lands inside the source can be a hole in it.
+            mender.KeepHole(*packet);
+            LOG(WARNING) << "Every stream of " << input.path.ToUtf8() << " leaps ahead at " << leapUs / 1000
+                         << " ms; the hole is kept so that cues stay with the picture";
+        }
+    };
+
+    int jumps = 0;
+    while (!allDone() && readPacket()) {
         m_control.CheckPoint();
         const int index = packet->stream_index;
+        if (mender.LeapsAhead(*packet)) {
+            judgeLeap();
+        }
         if (mender.Mend(*packet) && ++jumps <= MaxJumpLines) {
             LOG(WARNING) << "Stream " << index << " of " << input.path.ToUtf8() << " jumps in time at "
                          << source.ToSourceUs(packet->dts, source.Stream(index)->time_base) / 1000
@@ -1450,6 +1659,13 @@ int64_t TranscodeSession::RunPiece(
     }
 
     writeCues(std::numeric_limits<int64_t>::max());
+    if (dropped > 0 || mender.WildPresentations() > 0) {
+        const std::string why = "The time stamps of " + input.path.ToUtf8()
+            + " are damaged: " + std::to_string(mender.WildPresentations() + dropped)
+            + " lay far outside the source and were " + (dropped > 0 ? "dropped or mended" : "mended");
+        LOG(WARNING) << why;
+        m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
+    }
 
     // Drain what the decoders and filters still hold.
     if (state.video.decoder) {

@@ -1,6 +1,7 @@
 #include "media/OstrelCore/MediaProber.h"
 
 #include "media/Engine/Orientation.h"
+#include "media/Engine/TruncatedSource.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
 
 #include <glog/logging.h>
@@ -20,7 +21,11 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace Zelmar {
 
@@ -222,6 +227,9 @@ boost::intrusive_ptr<const Proc::DataVideoFF> ToPreview(
 struct PacketScan {
     bool encrypted = false;
     boost::intrusive_ptr<const Proc::DataVideoFF> preview;
+    // The time stamps of the shown stream's first keyframe, in its time base.
+    int64_t firstKeyPts = AV_NOPTS_VALUE;
+    int64_t firstKeyDts = AV_NOPTS_VALUE;
 };
 
 // Reads the first packets: encrypted samples carry their encryption data beside them, which the
@@ -273,6 +281,10 @@ PacketScan ScanPackets(AVFormatContext* context, AVStream* shown, const MediaPro
             av_packet_unref(packet.get());
             continue;
         } else {
+            if ((packet->flags & AV_PKT_FLAG_KEY) && scan.firstKeyPts == AV_NOPTS_VALUE) {
+                scan.firstKeyPts = packet->pts;
+                scan.firstKeyDts = packet->dts;
+            }
             avcodec_send_packet(codec.get(), packet.get());
             av_packet_unref(packet.get());
         }
@@ -289,25 +301,76 @@ PacketScan ScanPackets(AVFormatContext* context, AVStream* shown, const MediaPro
     return scan;
 }
 
-// An index (mp4's sample tables, for instance) that points past the end of the file belongs to a
-// file whose end is missing, like a download that stopped: its conversion could only fail midway.
-bool IsCutShort(const AVFormatContext* context, std::uint64_t size)
+// The keyframes of the picture as its index lists them, where it has one. The index gives some
+// formats' decoding times (mp4) and others' showing times (Matroska's cues): the first keyframe
+// read tells which, and by how much a keyframe is shown after it is decoded. Matroska reads its
+// cues only on the first seek.
+std::shared_ptr<const std::vector<avTime>> IndexedKeyframes(
+    AVFormatContext* context, AVStream* stream, const PacketScan& scan)
 {
-    if (size == 0) {
-        return false;
+    if (scan.firstKeyPts == AV_NOPTS_VALUE) {
+        return nullptr;
     }
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-        AVStream* stream = context->streams[i];
-        const int count = avformat_index_get_entries_count(stream);
-        if (count <= 0) {
+    if (avformat_index_get_entries_count(stream) < 2) {
+        const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
+        avformat_seek_file(context, -1, INT64_MIN, start, start, 0);
+    }
+    const int count = avformat_index_get_entries_count(stream);
+    int64_t shift = 0;
+    bool known = false;
+    auto keyframes = std::make_shared<std::vector<avTime>>();
+    const int64_t startUs = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+        if (!entry || !(entry->flags & AVINDEX_KEYFRAME)) {
             continue;
         }
-        const AVIndexEntry* last = avformat_index_get_entry(stream, count - 1);
-        if (last && last->pos >= 0 && std::uint64_t(last->pos) + std::uint64_t(std::max(last->size, 0)) > size) {
-            return true;
+        if (!known) {
+            if (entry->timestamp == scan.firstKeyPts) {
+                shift = 0;
+            } else if (scan.firstKeyDts != AV_NOPTS_VALUE && entry->timestamp == scan.firstKeyDts) {
+                shift = scan.firstKeyPts - scan.firstKeyDts;
+            } else {
+                return nullptr;
+            }
+            known = true;
+        }
+        keyframes->push_back(av_rescale_q(entry->timestamp + shift, stream->time_base, AV_TIME_BASE_Q) - startUs);
+    }
+    if (keyframes->empty()) {
+        return nullptr;
+    }
+    std::sort(keyframes->begin(), keyframes->end());
+    return keyframes;
+}
+
+// Matroska, Ogg and FLAC files state no rate per stream. The file's own rate (or its size over
+// its length) is what the streams share: one stream of unknown rate gets what the others leave;
+// with two or more unknown, none is guessed.
+void FillUnknownBitrates(Result& result)
+{
+    std::vector<ModelStreamInfo*> unknown;
+    std::int64_t known = 0;
+    for (std::vector<ModelStreamInfo>* streams : { &result.video, &result.audio }) {
+        for (ModelStreamInfo& info : *streams) {
+            if (info.bitrate > 0) {
+                known += info.bitrate;
+            } else {
+                unknown.push_back(&info);
+            }
         }
     }
-    return false;
+    if (unknown.size() != 1) {
+        return;
+    }
+    std::int64_t total = result.metadata.bitrate;
+    if (total <= 0 && result.metadata.duration > 0 && result.metadata.fileSize > 0) {
+        total = std::int64_t(double(result.metadata.fileSize) * 8.0 * double(AV_TIME_BASE)
+            / double(result.metadata.duration));
+    }
+    if (total - known > 0) {
+        unknown.front()->bitrate = total - known;
+    }
 }
 
 Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber::AbortCheck& aborted,
@@ -327,7 +390,8 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
     if (IsEncryptedContainer(context)) {
         return Failure(DataItemStatusDamaged, Proc::COPY_PROTECTED_MEDIA, "The source is encrypted");
     }
-    if (IsCutShort(context, size)) {
+    const std::optional<avTime> readable = Proc::TruncatedSource::ReadableLengthUs(*context, size);
+    if (readable && *readable <= 0) {
         return Failure(DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, "The end of the source is missing");
     }
 
@@ -385,13 +449,32 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
             result.video.front().duration = 0;
         }
     }
+    FillUnknownBitrates(result);
     const PacketScan scan = ScanPackets(context, pictureStream ? pictureStream : coverStream, aborted);
     if (scan.encrypted) {
         return Failure(DataItemStatusDamaged, Proc::COPY_PROTECTED_MEDIA, "The source is encrypted");
     }
     result.preview = scan.preview;
+    // A disc's title never copies, and seeking in it reads the disc.
+    if (pictureStream && !result.isImage && !(context->flags & AVFMT_FLAG_CUSTOM_IO)) {
+        result.video.front().keyframes = IndexedKeyframes(context, pictureStream, scan);
+    }
     if (aborted && aborted()) {
         return Result();
+    }
+    if (readable) {
+        // The item is as long as what can be read, and says why.
+        const avTime claimed = result.metadata.duration;
+        result.metadata.duration = claimed > 0 ? std::min(claimed, *readable) : *readable;
+        for (std::vector<ModelStreamInfo>* streams : { &result.video, &result.audio }) {
+            for (ModelStreamInfo& info : *streams) {
+                info.duration = std::min(info.duration, result.metadata.duration);
+            }
+        }
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", double(result.metadata.duration) / AV_TIME_BASE);
+        result.error = Proc::ProcessingError(Proc::SOURCE_FILE_IO_ERROR,
+            "The end of the source is missing: only its first " + std::string(seconds) + " s can be converted");
     }
     result.status = DataItemStatusReady;
     return result;
@@ -407,6 +490,26 @@ AVDictionary* LocalOnlyOptions()
 }
 
 } // namespace
+
+bool MediaProber::LooksLikeMedia(const ioPath& path)
+{
+    struct stat info { };
+    if (::stat(path.string().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+        return false;
+    }
+    const std::string url = "file:" + path.absolute().string();
+    const AVInputFormat* guessed = nullptr;
+    AVIOContext* io = nullptr;
+    AVDictionary* options = LocalOnlyOptions();
+    int score = 0;
+    if (avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options) >= 0) {
+        // Judged by the content alone: the name's extension says nothing about a damaged file.
+        score = av_probe_input_buffer2(io, &guessed, "", nullptr, 0, 0);
+        avio_closep(&io);
+    }
+    av_dict_free(&options);
+    return guessed && score > AVPROBE_SCORE_RETRY;
+}
 
 std::string MediaProber::DamageReason(int error)
 {
@@ -435,7 +538,17 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
     if (!S_ISREG(info.st_mode)) {
         return Failure(DataItemStatusCannotOpen, Proc::CANT_OPEN_FILE, path.ToUtf8() + " is not a file");
     }
-    if (info.st_size == 0) {
+    // A file that cannot be read as media still has its size on disk, and the row tells it.
+    Result result = ProbeRegularFile(path, std::uint64_t(info.st_size), aborted);
+    if (result.metadata.fileSize == 0) {
+        result.metadata.fileSize = std::uint64_t(info.st_size);
+    }
+    return result;
+}
+
+Result MediaProber::ProbeRegularFile(const ioPath& path, std::uint64_t size, const AbortCheck& aborted)
+{
+    if (size == 0) {
         return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is empty");
     }
 
@@ -460,17 +573,7 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
         }
         // A file whose beginning names no format is not media; one that a demuxer recognised but
         // could not parse is damaged.
-        const AVInputFormat* guessed = nullptr;
-        AVIOContext* io = nullptr;
-        AVDictionary* probeOptions = LocalOnlyOptions();
-        int score = 0;
-        if (avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &probeOptions) >= 0) {
-            // Judged by the content alone: the name's extension says nothing about a damaged file.
-            score = av_probe_input_buffer2(io, &guessed, "", nullptr, 0, 0);
-            avio_closep(&io);
-        }
-        av_dict_free(&probeOptions);
-        if (!guessed || score <= AVPROBE_SCORE_RETRY) {
+        if (!LooksLikeMedia(path)) {
             return Failure(DataItemStatusCannotOpen, Proc::UNKNOWN_FORMAT, path.ToUtf8() + " is not a media file");
         }
         LOG(INFO) << path.ToUtf8() << " does not open: " << ErrorText(opened) << " (libav error " << opened << ")";
@@ -478,7 +581,7 @@ Result MediaProber::ProbeFile(const ioPath& path, const AbortCheck& aborted)
             DataItemStatusDamaged, Proc::SOURCE_FILE_IO_ERROR, path.ToUtf8() + " is damaged: " + DamageReason(opened));
     }
     FormatContextPtr context(raw);
-    return Describe(context.get(), std::uint64_t(info.st_size), aborted);
+    return Describe(context.get(), size, aborted);
 }
 
 Result MediaProber::ProbeCustom(AVIOContext* io, const std::string& demuxer, std::uint64_t size,

@@ -27,6 +27,10 @@ public:
     static DataItem::AnalysisResult ProbeCustom(AVIOContext* io, const std::string& demuxer, std::uint64_t size,
         const AbortCheck& aborted, const StreamTagger& tagger = {});
 
+    // Whether a regular file's beginning names a format libavformat reads (a damaged file of a
+    // known format still does; text, random bytes and empty files do not). Reads a few kilobytes.
+    static bool LooksLikeMedia(const ioPath& path);
+
     // Longest side of preview pictures.
     // Why a file that a demuxer took for its own does not open, in words for the user: libav's
     // own texts ("patches welcome", a bare -1 read as "Operation not permitted") say nothing to
@@ -34,6 +38,10 @@ public:
     static std::string DamageReason(int libavError);
 
     static constexpr int PREVIEW_SIZE = 320;
+
+private:
+    static DataItem::AnalysisResult ProbeRegularFile(
+        const ioPath& path, std::uint64_t size, const AbortCheck& aborted);
 };
 
 } // namespace Zelmar

@@ -9,7 +9,9 @@
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Zelmar {
 
@@ -42,6 +44,10 @@ struct ModelStreamInfo {
     std::string pixelFormat;
     // A cover picture attached to an audio file, not a moving picture.
     bool attachedPicture = false;
+    // When the pictures that start a group (keyframes) are shown, in µs of the source's timeline,
+    // in order, as the source's index lists them; none where it lists none (a transport stream
+    // has no index). Shared, since an item hands out copies of its stream records all the time.
+    std::shared_ptr<const std::vector<avTime>> keyframes;
 
     int sampleRate = 0;
     int channels = 0;

@@ -430,6 +430,10 @@ void TranscoderModel::SetJoinModeEnabled(bool enabled)
             m_joinedItem = (*first)->Clone(true);
             m_joinedItem->SetUid(m_nextUid++);
             m_joinedItem->m_title = (*first)->GetTitle() + "_joined";
+            // Nothing is joined yet, whatever became of the first item's own conversion.
+            m_joinedItem->SetStatus(DataItemStatusReady);
+            m_joinedItem->SetProgressPercent(0);
+            m_joinedItem->SetProcessingError(Proc::ProcessingError());
             UpdateDestinationLocked(m_joinedItem);
         }
         PostStatusLocked();
@@ -625,6 +629,38 @@ void TranscoderModel::UpdateDestFilePathForItems()
         }
     }
     Deliver();
+}
+
+std::set<ioPath> TranscoderModel::RefreshTakenDestinations()
+{
+    std::set<ioPath> folders;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const auto refresh = [&](const DataItemPtr& item) {
+            if (!item) {
+                return;
+            }
+            const ioPath current = item->GetDestinationPath();
+            if (current.empty()) {
+                return;
+            }
+            folders.insert(current.parent_path());
+            const DataItemStatus status = item->GetStatus();
+            if (status == DataItemStatusConverting || status == DataItemStatusConverted
+                || status == DataItemStatusExporting || !FileExists(current)) {
+                return;
+            }
+            UpdateDestinationLocked(item);
+            if (item->GetDestinationPath() != current) {
+                const std::uint32_t uid = item->GetUid();
+                Post([uid](ITranscoderModelEvent* handler) { handler->OnItemChanged(uid); });
+            }
+        };
+        std::for_each(m_items.begin(), m_items.end(), refresh);
+        refresh(m_joinedItem);
+    }
+    Deliver();
+    return folders;
 }
 
 void TranscoderModel::UpdateDestFilePathForItem(std::uint32_t uid, const ioPath& name)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,10 @@ public:
     void AbortPendingActions();
 
     void UpdateDestFilePathForItems();
+    // Items waiting for conversion whose output name a file on disk has taken since it was given
+    // get the next free name; a converted or converting item keeps the name it writes. Returns
+    // the folders the items' outputs go to.
+    std::set<ioPath> RefreshTakenDestinations();
     // The name the user typed for one item: a file name, or a full path; the preset's extension is
     // kept and the name is made unique.
     void UpdateDestFilePathForItem(std::uint32_t uid, const ioPath& name);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -175,4 +176,66 @@ TEST(SingleInstance, ALaterStartHandsItsFilesOver)
     later.join();
     EXPECT_TRUE(answered);
     EXPECT_EQ(received, (QStringList { QStringLiteral("/media/one.mp4"), QStringLiteral("/media/two.mkv") }));
+}
+
+// The window adds handed-over files while letting events run (a folder of many files takes a
+// while); the later start is gone by then, and its connection with it.
+TEST(SingleInstance, AHandOverSurvivesAReceiverThatRunsEventsUntilTheLaterStartIsGone)
+{
+    const QString id = UniqueId() + QStringLiteral("-busy");
+    SingleInstance first(id);
+    ASSERT_FALSE(first.otherInstanceHoldsLock);
+    QStringList files;
+    for (int i = 0; i < 300; ++i) {
+        files.append(QStringLiteral("/media/clip %1.mp4").arg(i));
+    }
+    bool answered = false;
+    std::thread later([&] {
+        OtherInstancesHandler handler(id);
+        handler.processInstances(1, files);
+        answered = handler.shouldTerminateApp();
+    });
+    QStringList received;
+    int activations = 0;
+    QObject::connect(&first, &SingleInstance::ActivationRequested, [&] { ++activations; });
+    QObject::connect(&first, &SingleInstance::FilesHandedOver, [&](const QStringList& handed) {
+        received = handed;
+        if (later.joinable()) {
+            later.join();
+        }
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 300) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (received.isEmpty() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (later.joinable()) {
+        later.join();
+    }
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(received, files);
+
+    // The instance still serves the next start.
+    received.clear();
+    std::thread next([&] {
+        OtherInstancesHandler handler(id);
+        handler.processInstances(1, { QStringLiteral("/media/next.mp4") });
+    });
+    timer.restart();
+    while (received.isEmpty() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    next.join();
+    EXPECT_EQ(received, QStringList { QStringLiteral("/media/next.mp4") });
 }

@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(Engine, JoinFailureTest,
         JoinFailure { "NoAudioForAudio", true, false, false, Proc::NO_AUDIO_STREAMS_FOR_AUDIO_JOIN }),
     [](const ::testing::TestParamInfo<JoinFailure>& info) { return std::string(info.param.name); });
 
-TEST_F(CutJoinTest, LosslessCutCopiesFromTheKeyframeBefore)
+// The clip has a keyframe every second. A copy can only begin on one: a cut off the keyframes is
+// encoded to the frame instead, for a copy from the keyframe before would keep deleted frames.
+TEST_F(CutJoinTest, LosslessCutOffTheKeyframesIsEncodedToTheFrame)
 {
     Proc::TranscodeJob job = JobFor({ source }, "lossless.mkv");
     job.lossless = true;
@@ -164,14 +166,32 @@ TEST_F(CutJoinTest, LosslessCutCopiesFromTheKeyframeBefore)
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
     const ProbedFile output = MediaProbe::Probe(result.outputs.at(0).ToUtf8());
-    const ProbedFile input = MediaProbe::Probe(source);
     ASSERT_TRUE(output.FirstOf("video"));
     EXPECT_EQ(output.FirstOf("video")->codec, "h264");
     const DecodedVideo video = MediaProbe::DecodeVideo(result.outputs[0].ToUtf8());
     ASSERT_FALSE(video.frames.empty());
-    // The clip's only keyframe is its first frame, so the copy starts there.
-    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames.front()), 0);
+    // The first frame shown at or after 0.5 s, the last before 1.5 s.
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames.front()), 13);
     EXPECT_EQ(TestPattern::FrameNumberOf(video.frames.back()), 37);
+    EXPECT_EQ(video.errors, 0);
+}
+
+TEST_F(CutJoinTest, LosslessCutOnAKeyframeIsCopied)
+{
+    Proc::TranscodeJob job = JobFor({ source }, "lossless.mkv");
+    job.lossless = true;
+    job.inputs[0].cuts = { { 1000000, 2000000 } };
+    const Proc::JobResult result = Run(job);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const DecodedVideo video = MediaProbe::DecodeVideo(result.outputs.at(0).ToUtf8());
+    const DecodedVideo original = MediaProbe::DecodeVideo(source);
+    ASSERT_EQ(video.frames.size(), 25u);
+    ASSERT_EQ(original.frames.size(), 50u);
+    EXPECT_EQ(TestPattern::FrameNumberOf(video.frames.front()), 25);
+    // A copy shows the source's very pictures.
+    EXPECT_EQ(video.frames.front(), original.frames[25]);
+    EXPECT_EQ(video.frames.back(), original.frames[49]);
     EXPECT_EQ(video.errors, 0);
 }
 

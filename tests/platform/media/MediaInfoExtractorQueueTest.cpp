@@ -60,7 +60,7 @@ protected:
 TEST_F(MediaInfoExtractorQueueTest, AddedFilesAreAnalysedWithTheirStatus)
 {
     const std::vector<std::pair<Clip, DataItemStatus>> clips = { { Clip::Wav, DataItemStatusReady },
-        { Clip::Png, DataItemStatusReady }, { Clip::Truncated, DataItemStatusDamaged },
+        { Clip::Png, DataItemStatusReady }, { Clip::Truncated, DataItemStatusReady },
         { Clip::RandomBytes, DataItemStatusCannotOpen }, { Clip::Empty, DataItemStatusCannotOpen } };
     std::vector<ioPath> paths;
     for (const auto& clip : clips) {

@@ -145,6 +145,11 @@ TEST_P(MediaInfoProbeBadInputTest, GetsAStatusAndAnError)
             << result.error.GetErrorDescription();
     }
     EXPECT_TRUE(result.video.empty() && result.audio.empty());
+    // A file that is there keeps its size on disk, readable or not.
+    struct stat info { };
+    if (::stat(GetParam().make().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        EXPECT_EQ(result.metadata.fileSize, std::uint64_t(info.st_size));
+    }
 }
 
 // libav's own texts for a refusal mean nothing to a user; the file system's errors keep theirs.
@@ -162,8 +167,7 @@ TEST(MediaInfoProbeTest, RefusalsAreToldInPlainWords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MediaInfoProbeBadInputTest,
-    ::testing::Values(BadCase { "Truncated", [] { return Media().Path(Clip::Truncated); }, DataItemStatusDamaged },
-        BadCase { "RandomBytes", [] { return Media().Path(Clip::RandomBytes); }, DataItemStatusCannotOpen },
+    ::testing::Values(BadCase { "RandomBytes", [] { return Media().Path(Clip::RandomBytes); }, DataItemStatusCannotOpen },
         BadCase { "Empty", [] { return Media().Path(Clip::Empty); }, DataItemStatusCannotOpen },
         BadCase { "Missing", [] { return Media().Dir() + "/no such file.mp4"; }, DataItemStatusCannotOpen },
         BadCase { "Folder", [] { return Media().Dir(); }, DataItemStatusCannotOpen },
@@ -181,6 +185,45 @@ INSTANTIATE_TEST_SUITE_P(Damaged, MediaInfoProbeBadInputTest,
         // A format that libavformat knows, holding no stream at all.
         BadCase { "NoStreams", [] { return WriteFile("metadata only.txt", ";FFMETADATA1\ntitle=nothing\n"); },
             DataItemStatusDamaged }));
+
+// Containers that state no rate per stream: a lone stream gets the file's own rate.
+struct UnknownRateCase {
+    const char* name;
+    const char* container;
+    const char* videoCodec;
+    const char* audioCodec;
+};
+
+class MediaInfoProbeUnknownRateTest : public ::testing::TestWithParam<UnknownRateCase> { };
+
+TEST_P(MediaInfoProbeUnknownRateTest, ALoneStreamGetsTheFilesRate)
+{
+    const UnknownRateCase& c = GetParam();
+    for (const char* encoder : { c.videoCodec, c.audioCodec }) {
+        if (*encoder && !MediaFixture::HasEncoder(encoder)) {
+            GTEST_SKIP() << "This libavcodec has no " << encoder << " encoder to make the clip";
+        }
+    }
+    Zelmar::Test::VideoSpec spec;
+    spec.container = c.container;
+    spec.videoCodec = c.videoCodec;
+    spec.audioCodec = c.audioCodec;
+    spec.audioTracks = *c.audioCodec ? 1 : 0;
+    spec.seconds = 2.0;
+    spec.fileName = std::string("rate_") + c.name + "." + c.container;
+    const DataItem::AnalysisResult result = Probe(Media().Make(spec));
+    ASSERT_EQ(result.status, DataItemStatusReady) << result.error.GetErrorDescription();
+    const std::vector<ModelStreamInfo>& streams = *c.videoCodec ? result.video : result.audio;
+    ASSERT_EQ(streams.size(), 1u);
+    const double whole = double(result.metadata.fileSize) * 8.0 / 2.0;
+    EXPECT_GT(double(streams.front().bitrate), whole * 0.5);
+    EXPECT_LE(double(streams.front().bitrate), whole * 1.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, MediaInfoProbeUnknownRateTest,
+    ::testing::Values(UnknownRateCase { "Flac", "flac", "", "flac" }, UnknownRateCase { "Opus", "ogg", "", "libopus" },
+        UnknownRateCase { "Vp9", "webm", "libvpx-vp9", "" }),
+    [](const ::testing::TestParamInfo<UnknownRateCase>& info) { return std::string(info.param.name); });
 
 TEST(MediaInfoProbeTest, UnreadableFileCannotBeOpened)
 {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <set>
 
 namespace Zelmar {
 namespace {
@@ -67,6 +68,53 @@ TEST_F(TranscoderModelDestinationTest, NamesAreUniqueOnDiskAndInTheList)
     model.UpdateDestFilePathForItems();
     EXPECT_EQ(NameOf(uids[0]), "a (1).mkv");
     EXPECT_EQ(NameOf(uids[2]), "a (3).mkv");
+}
+
+TEST_F(TranscoderModelDestinationTest, ANameTakenOnDiskLaterMovesOnUnlessItWasWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(out.string())));
+    const std::uint32_t waiting = model.AddItem(ioPath("/media/a.mp4"), mkv);
+    const std::uint32_t written = model.AddItem(ioPath("/media/b.mp4"), mkv);
+    model.GetItem(written)->SetStatus(DataItemStatusConverted);
+    EXPECT_EQ(NameOf(waiting), "a.mkv");
+    // Another program, or an earlier batch, writes files of those names.
+    std::ofstream((out / "a.mkv").string()) << "made meanwhile";
+    std::ofstream((out / "b.mkv").string()) << "what the batch wrote";
+
+    const std::set<ioPath> folders = model.RefreshTakenDestinations();
+    EXPECT_EQ(NameOf(waiting), "a (1).mkv");
+    // The converted row keeps naming the file it wrote.
+    EXPECT_EQ(NameOf(written), "b.mkv");
+    EXPECT_EQ(folders, (std::set<ioPath> { out }));
+    // Nothing changes while nothing new appears.
+    model.RefreshTakenDestinations();
+    EXPECT_EQ(NameOf(waiting), "a (1).mkv");
+}
+
+TEST_F(TranscoderModelDestinationTest, TheJoinedItemStartsReadyWhateverTheFirstItemDid)
+{
+    const std::uint32_t first = model.AddItem(ioPath("/media/a.mp4"), mkv);
+    const std::uint32_t second = model.AddItem(ioPath("/media/b.mp4"), mkv);
+    for (std::uint32_t uid : { first, second }) {
+        DataItem::AnalysisResult result;
+        result.status = DataItemStatusReady;
+        ModelStreamInfo video;
+        video.kind = ModelStreamInfo::KIND_VIDEO;
+        video.width = 320;
+        video.height = 240;
+        result.video.push_back(video);
+        result.metadata.duration = 2 * AV_TIME_SECOND;
+        model.GetItem(uid)->SetAnalysisResult(result);
+    }
+    // The first item was converted on its own before join was switched on.
+    model.GetItem(first)->SetStatus(DataItemStatusConverted);
+    model.GetItem(first)->SetProgressPercent(100);
+    model.SetJoinModeEnabled(true);
+    const DataItemPtr joined = model.GetItem(model.GetJoinedItemUid());
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->GetStatus(), DataItemStatusReady);
+    EXPECT_EQ(joined->GetProgressPercent(), 0);
+    EXPECT_EQ(model.GetJoinedDuration(), 4 * AV_TIME_SECOND);
 }
 
 struct TypedCase {

@@ -111,7 +111,9 @@ std::uint64_t ImageSizePredictor::Predict(const DataItem& item, Proc::RunControl
     QDir().mkpath(folder.filePath("work"));
     OstrelCore::TranscodeJobBuilder::Built built
         = OstrelCore::TranscodeJobBuilder::Build({ item.Clone(true) }, item, options);
-    if (!built.job.singleFrame) {
+    // A picture put into a video format is one frame too, and as quick to make.
+    const bool stillSource = item.IsImage() && item.GetSourceMetadata().duration <= 0;
+    if (!built.job.singleFrame && !stillSource) {
         throw AddCallStack<std::invalid_argument>("The item's output is no still picture");
     }
     const ioPath output = ioPath::FromUtf8(

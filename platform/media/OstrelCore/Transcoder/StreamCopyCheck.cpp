@@ -1,5 +1,7 @@
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 
+#include "media/Engine/EngineFailure.h"
+#include "media/Engine/KeyframeAlignment.h"
 #include "media/Engine/Orientation.h"
 #include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
 #include "media/OstrelCore/DataItem.h"
@@ -24,6 +26,21 @@ bool MuxerTakes(const std::string& muxer, const std::string& codecId)
 }
 
 } // namespace
+
+bool StreamCopyCheck::CutsFallOnKeyframes(
+    const std::vector<Proc::CutSegment>& cuts, avTime durationUs, const ModelStreamInfo& video)
+{
+    if (cuts.empty()) {
+        return true;
+    }
+    if (!video.keyframes || video.keyframes->empty()) {
+        return false;
+    }
+    const int64_t frameUs = video.frameRateNum > 0 && video.frameRateDen > 0
+        ? int64_t(1000000) * video.frameRateDen / video.frameRateNum
+        : 0;
+    return Proc::KeyframeAlignment::CutsFallOnKeyframes(cuts, durationUs, frameUs, *video.keyframes);
+}
 
 bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& presetObject)
 {
@@ -62,6 +79,15 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
         const ProcessingFilterMapper::Picture box
             = ProcessingFilterMapper::BoxSize(ProcessingFilterMapper::PictureOf(*video), preset);
         if (box.width != 0 && (box.width != video->width || box.height != video->height)) {
+            return false;
+        }
+        std::vector<Proc::CutSegment> cuts;
+        try {
+            cuts = TranscodeJobBuilder::CutsOf(item);
+        } catch (const Proc::EngineFailure&) {
+            return false;
+        }
+        if (!CutsFallOnKeyframes(cuts, item.GetSourceMetadata().duration, *video)) {
             return false;
         }
         for (const auto& edit : item.GetVideoStreams()) {

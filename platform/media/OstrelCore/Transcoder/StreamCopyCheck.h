@@ -1,19 +1,29 @@
 #pragma once
 
 #include "media/FormatConfig/IPreset.h"
+#include "media/Engine/CutSegment.h"
+#include "media/MediaData/avTime.h"
+
+#include <vector>
 
 namespace Zelmar {
 
 class DataItem;
+struct ModelStreamInfo;
 
 namespace OstrelCore {
 
 // Whether an item's chosen streams can go into a preset's output as they are, without decoding:
 // the codecs are those the preset writes (or keeps), the container takes them, the picture keeps
-// its size and no edit, burnt-in subtitle or rate chosen in the quality editor needs the frames.
+// its size, no edit, burnt-in subtitle or rate chosen in the quality editor needs the frames, and
+// the picture is cut only on its keyframes.
 class StreamCopyCheck {
 public:
     static bool CanCopyInto(const DataItem& item, const Conf::IPreset& preset);
+    // Whether a copy of the picture can keep exactly the kept segments, by the keyframes the
+    // source's index lists: where they are unknown, only an uncut picture copies.
+    static bool CutsFallOnKeyframes(
+        const std::vector<Proc::CutSegment>& cuts, avTime durationUs, const ModelStreamInfo& video);
 };
 
 } // namespace OstrelCore

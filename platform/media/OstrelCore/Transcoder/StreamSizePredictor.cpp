@@ -68,6 +68,9 @@ int64_t VariableAudioBitrate(const std::string& encoder, int quality, int channe
     return int64_t(kbps * 1000.0 * share);
 }
 
+// The rate at which a picture's single frame is counted.
+constexpr int64_t StillFrameRate = 25;
+
 } // namespace
 
 void StreamSizePredictor::AddObserver(IItemSizePredictorObserver* observer)
@@ -112,7 +115,13 @@ Proc::SizePredictor::Range StreamSizePredictor::Predict(const DataItem& item)
         throw AddCallStack<std::invalid_argument>("The item has no preset");
     }
     const OstrelCore::PresetEncoding preset = OstrelCore::PresetEncoding::Read(*presetObject, item.GetTrimmedPreset());
-    const int64_t durationUs = item.GetDestinationDuration(true);
+    int64_t durationUs = item.GetDestinationDuration(true);
+    // A still picture put into a video format becomes one frame, which stands alone and so is
+    // coded whole: it costs about two frames' share of the rate.
+    const bool stillSource = durationUs <= 0 && item.IsImage() && preset.hasVideo && !preset.still;
+    if (stillSource) {
+        durationUs = 2 * AV_TIME_BASE / StillFrameRate;
+    }
     std::vector<Proc::SizePredictor::StreamRate> rates;
     std::vector<ModelStreamInfo> video;
     for (const ModelStreamInfo& info : item.GetVideoStreamsInfo()) {
@@ -132,6 +141,10 @@ Proc::SizePredictor::Range StreamSizePredictor::Predict(const DataItem& item)
             // Kept or quality-driven: the source's rate is the best guess, and only a guess.
             rate.bitrate = video.front().bitrate;
             rate.variable = true;
+        }
+        if (stillSource && rate.bitrate <= 0) {
+            // The picture's own file is what one frame of it costs at its quality.
+            rate.bitrate = int64_t(double(item.GetSourceMetadata().fileSize) * 8.0 * AV_TIME_BASE / double(durationUs));
         }
         rates.push_back(rate);
     }

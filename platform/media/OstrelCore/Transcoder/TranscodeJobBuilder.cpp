@@ -7,6 +7,7 @@
 #include "media/OstrelCore/DvdReader.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsSubtitleSoft.h"
 
@@ -97,24 +98,6 @@ const ModelStreamInfo* ChosenVideo(const DataItem& item, const std::vector<Model
     return nullptr;
 }
 
-std::vector<Proc::CutSegment> CutsOf(const DataItem& item)
-{
-    std::vector<Proc::CutSegment> cuts;
-    const auto cut = std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
-        item.GetModelItemWithStreams()->GetSettings(Proc::SettingsFilterCutController::CLASS_ID));
-    if (!cut || !cut->IsEnabled()) {
-        return cuts;
-    }
-    const avTime duration = item.GetSourceMetadata().duration;
-    for (const auto& range : cut->GetKeptRanges(duration)) {
-        cuts.push_back(Proc::CutSegment { range.first, range.second });
-    }
-    if (cuts.empty()) {
-        throw EngineFailure(Proc::TARGET_AREA_BEYOND_FRAME, "The cut keeps nothing of " + item.GetTitle());
-    }
-    return cuts;
-}
-
 bool SamePath(const ioPath& a, const ioPath& b)
 {
     if (a.empty() || b.empty()) {
@@ -126,7 +109,6 @@ bool SamePath(const ioPath& a, const ioPath& b)
         return a.string() == b.string();
     }
 }
-
 
 // The subtitle files the user attached to the item, each a stream of its own in an output that
 // can hold text subtitles. Elsewhere they are left out, which the log tells.
@@ -154,6 +136,7 @@ struct SourcePlan {
     Proc::JobInput input;
     const ModelStreamInfo* video = nullptr;
     std::vector<ModelStreamInfo> audio;
+    avTime durationUs = 0;
 };
 
 } // namespace
@@ -212,6 +195,7 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             }
         }
         plan.input.cuts = CutsOf(source);
+        plan.durationUs = source.GetSourceMetadata().duration;
         plan.input.subtitleFiles = SubtitleFilesOf(source, preset);
         // The engine keeps it where the output format has a place for a cover.
         plan.input.keepCover = !preset.still;
@@ -308,6 +292,11 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             job.audio.encoder = DefaultEncoderFor(lead.audio.front().codecId);
         }
     }
+    // A sound format asked of a picture or a silent video: the reason is the missing sound, not
+    // that no stream at all would fit.
+    if (preset.hasAudio && !preset.hasVideo && !preset.still && lead.audio.empty()) {
+        throw EngineFailure(Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET, "The source has no audio stream to convert");
+    }
     if (preset.still) {
         job.singleFrame = true;
         job.stillTimeUs = lead.input.cuts.empty() ? 0 : lead.input.cuts.front().startUs;
@@ -323,7 +312,13 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             const bool untouched = filters.video.empty()
                 && (job.video.width == 0 || job.video.width == lead.video->width)
                 && (job.video.height == 0 || job.video.height == lead.video->height);
-            if (same && untouched && !preset.videoRateChosen) {
+            // A copy cut off a keyframe would keep deleted frames: such a picture is encoded, cut
+            // to the frame.
+            const bool cutOnKeyframes = std::all_of(plans.begin(), plans.end(), [&](const SourcePlan& plan) {
+                return !plan.video
+                    || StreamCopyCheck::CutsFallOnKeyframes(plan.input.cuts, plan.durationUs, *plan.video);
+            });
+            if (same && untouched && cutOnKeyframes && !preset.videoRateChosen) {
                 job.video.width = 0;
                 job.video.height = 0;
                 job.video.frameRateNum = 0;
@@ -417,6 +412,24 @@ std::vector<ModelStreamInfo> TranscodeJobBuilder::AudioTracksOf(const DataItem& 
         tracks.resize(limit);
     }
     return tracks;
+}
+
+std::vector<Proc::CutSegment> TranscodeJobBuilder::CutsOf(const DataItem& item)
+{
+    std::vector<Proc::CutSegment> cuts;
+    const auto cut = std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
+        item.GetModelItemWithStreams()->GetSettings(Proc::SettingsFilterCutController::CLASS_ID));
+    if (!cut || !cut->IsEnabled()) {
+        return cuts;
+    }
+    const avTime duration = item.GetSourceMetadata().duration;
+    for (const auto& range : cut->GetKeptRanges(duration)) {
+        cuts.push_back(Proc::CutSegment { range.first, range.second });
+    }
+    if (cuts.empty()) {
+        throw EngineFailure(Proc::TARGET_AREA_BEYOND_FRAME, "The cut keeps nothing of " + item.GetTitle());
+    }
+    return cuts;
 }
 
 Proc::JobInput TranscodeJobBuilder::InputOf(const DataItem& item)

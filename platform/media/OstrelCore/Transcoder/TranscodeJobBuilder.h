@@ -36,6 +36,9 @@ public:
     // The item's audio tracks that go into an output of the preset: the enabled ones, as many as
     // its container holds, the first ones first. Empty when the output has no sound.
     static std::vector<ModelStreamInfo> AudioTracksOf(const DataItem& item, const PresetEncoding& preset);
+    // The kept ranges of the item's cut, in µs of the source; empty when it is not cut. Throws
+    // Proc::EngineFailure when the cut keeps nothing.
+    static std::vector<Proc::CutSegment> CutsOf(const DataItem& item);
     // Where the engine reads the item from: its file, or a DVD title's program stream.
     static Proc::JobInput InputOf(const DataItem& item);
     // Throws Proc::EngineFailure with the processing error that makes the item fail.

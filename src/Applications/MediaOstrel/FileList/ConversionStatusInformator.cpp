@@ -74,14 +74,22 @@ bool ConversionStatusInformator::StatusText(int status, int errorCode, QString& 
         state = StatusWidget::Error;
         return true;
     }
+    // A damaged source that converts all the same (its end missing, a stream left out) keeps its
+    // warning, and the strip offers it.
+    const bool damaged = errorCode == Proc::SOURCE_FILE_IO_ERROR;
     if (status == DataItemStatusConverted) {
         text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Finished"));
-        state = StatusWidget::Success;
+        state = damaged ? StatusWidget::Warning : StatusWidget::Success;
         return true;
     }
     if (status == DataItemStatusReady) {
-        text.clear();
-        state = StatusWidget::Default;
+        if (damaged) {
+            text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Damaged"));
+            state = StatusWidget::Warning;
+        } else {
+            text.clear();
+            state = StatusWidget::Default;
+        }
         return true;
     }
     return false;

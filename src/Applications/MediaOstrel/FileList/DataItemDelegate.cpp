@@ -48,6 +48,9 @@ QWidget* DataItemDelegate::createEditor(
         connect(row, &DataItemWidget::ShowPlayer, model, &MediaFileListModel::ShowPlayer);
         connect(row, &DataItemWidget::ShowEditor, model, &MediaFileListModel::ShowEditor);
         connect(row, &DataItemWidget::OpenAudioEditor, model, &MediaFileListModel::OpenAudioEditor);
+        const QPersistentModelIndex persistent(index);
+        connect(row, &DataItemWidget::OpenAudioEditor, model,
+            [model, persistent] { emit model->OpenAudioEditorForItem(persistent.data(ItemUidRole).toUInt()); });
     }
     connect(self, &DataItemDelegate::BlockingInterfaceSignal, row, &DataItemWidget::OnBlockInterface);
     connect(self, &DataItemDelegate::ThemeChanged, row, &DataItemWidget::OnThemeChanged);

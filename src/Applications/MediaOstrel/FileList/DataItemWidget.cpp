@@ -710,12 +710,15 @@ void DataItemWidget::UpdateStreams()
         const QVariant resolution = Role(SourceResolutionRole);
         x.inputFileResolution->SetOriginalText(resolution.isValid() ? resolution.toString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no video")));
     } else if (hasAudio) {
+        // A track whose rate nobody knows is still a track: the rate is left out, not denied.
         const QVariant bitrate = Role(SourceBitrateRole);
-        x.inputFileResolution->SetOriginalText(bitrate.isValid() ? bitrate.toString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no audio")));
+        x.inputFileResolution->SetOriginalText(bitrate.isValid() ? bitrate.toString() : QString());
     }
-    if (audioOutput) {
+    // A video format gets only the audio of a source without pictures: its rate is what it has.
+    if (audioOutput || (!hasVideo && hasAudio && takesAudio)) {
         const QVariant bitrate = Role(OutputBitrateRole);
-        x.outputFileResolution->SetOriginalText(bitrate.isValid() ? bitrate.toString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no audio")));
+        x.outputFileResolution->SetOriginalText(
+            bitrate.isValid() ? bitrate.toString() : (hasAudio ? QString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no audio"))));
     } else {
         const QVariant resolution = Role(OutputResolutionRole);
         x.outputFileResolution->SetOriginalText(resolution.isValid() ? resolution.toString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no video")));

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,10 +16,10 @@ class QWidget;
 namespace Zelmar {
 
 class DataItem;
+class EffectListWidget;
 
-// Holds the item whose applied tools the list shows. Stand-in of the rows' controller of the
-// applied-effects drop-down: it keeps the item and carries the signals the list relays, and shows
-// nothing yet.
+// The applied-edits list of a row: it sorts what the item carries into tool groups, shows them in
+// a pop-up beside the row's button, and asks for a group to be taken off the item.
 class EffectListController : public QObject {
     Q_OBJECT
 public:
@@ -26,9 +27,12 @@ public:
     ~EffectListController() override;
 
     void SetCurrentItem(const std::shared_ptr<DataItem>& item) { m_item = item; }
+    void SetItem(const std::shared_ptr<DataItem>& item) { m_item = item; }
     std::shared_ptr<DataItem> GetCurrentItem() const { return m_item; }
 
     void ShowEffectsList(QWidget* requester);
+    void OnRemoveEffectsGroupRequested(const QString& effectGroup);
+    EffectListWidget* GetPopup() const { return m_popup; }
 
 signals:
     void RemoveEffects(uint32_t itemUid, std::set<GUIEffectId> effectIds);
@@ -36,6 +40,8 @@ signals:
 
 private:
     std::shared_ptr<DataItem> m_item;
+    EffectListWidget* m_popup;
+    std::map<std::string, std::set<GUIEffectId>> m_groups;
 };
 
 } // namespace Zelmar

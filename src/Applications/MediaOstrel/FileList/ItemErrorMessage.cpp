@@ -6,6 +6,7 @@
 #include "media/Engine/JobRunner.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/ProcessingApi/TranscodingErrors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,6 +250,9 @@ QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
     switch (item->GetStatus()) {
     case DataItemStatusReady:
     case DataItemStatusConverted:
+        if (code == Proc::SOURCE_FILE_IO_ERROR) {
+            return Tr(QT_TRANSLATE_NOOP("QObject", "This file is damaged. Only the part of it that can be read is converted."));
+        }
         return code != 0 ? general : QString();
     case DataItemStatusFailed:
         return ConversionErrorMessage(*item, error, support, style);

@@ -144,6 +144,8 @@ ItemListHeader::Private::Private(ItemListHeader* header)
     // Join page: one line of cells about the joined output.
     auto* join = Named(new ZFrame(header), QStringLiteral("joinModeFrame"));
     QHBoxLayout* joinLayout = Row();
+    // The cells are texts side by side: without a gap the duration runs into the file name.
+    joinLayout->setSpacing(16);
     auto cell = [join](const QString& name, std::initializer_list<QWidget*> widgets) {
         auto* frame = Named(new ZFrame(join), name);
         QHBoxLayout* layout = Row();

@@ -10,6 +10,7 @@
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
+#include "media/OstrelCore/Transcoder/StreamSizePredictor.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -210,21 +212,22 @@ void MediaFileListItem::RefreshDataItem()
     }
 }
 
+// An unknown rate is left out rather than shown as "0 Kbps".
 QString MediaFileListItem::FormatVideoStreamText(const ModelStreamInfo& stream)
 {
     return QStringLiteral("%1 %2x%3 %4")
         .arg(FromUtf8(stream.codecId))
         .arg(stream.width)
         .arg(stream.height)
-        .arg(FormatBitrate(stream.bitrate))
+        .arg(stream.bitrate > 0 ? FormatBitrate(stream.bitrate) : QString())
         .simplified();
 }
 
 QString MediaFileListItem::FormatAudioStreamText(const ModelStreamInfo& stream)
 {
     return QStringLiteral("%1 %2 %3 %4")
-        .arg(FromUtf8(stream.language), FromUtf8(stream.codecId), FormatBitrate(stream.bitrate),
-            ChannelLayoutText(stream.channelLayout))
+        .arg(FromUtf8(stream.language), FromUtf8(stream.codecId),
+            stream.bitrate > 0 ? FormatBitrate(stream.bitrate) : QString(), ChannelLayoutText(stream.channelLayout))
         .simplified();
 }
 
@@ -284,6 +287,10 @@ QVariant MediaFileListItem::Data(int role)
     case TitleRole:
         return FromUtf8(m_item->GetTitle());
     case OutputDurationRole:
+        // The joined file is as long as its members together.
+        if (m_model && m_uid == m_model->GetJoinedItemUid()) {
+            return qlonglong(m_model->GetJoinedDuration());
+        }
         return qlonglong(m_item->GetDestinationDuration(false));
     case SourceSizeRole:
         return qlonglong(m_item->GetSourceMetadata().fileSize);
@@ -338,8 +345,10 @@ QVariant MediaFileListItem::Data(int role)
         return Resolution(video.front().width, video.front().height);
     }
     case OutputResolutionRole: {
+        // A video preset makes no picture of a source without one: its output is audio alone.
+        const std::vector<ModelStreamInfo> video = m_item->GetVideoStreamsInfo();
         const PresetCodecSettings settings(preset);
-        return settings.HasVideoEncoder() ? OutputResolution(settings, m_item->GetVideoStreamsInfo()) : QVariant();
+        return settings.HasVideoEncoder() && !IsAudioOnlySource() ? OutputResolution(settings, video) : QVariant();
     }
     case SourceBitrateRole: {
         const std::vector<ModelStreamInfo> video = m_item->GetVideoStreamsInfo();
@@ -351,11 +360,12 @@ QVariant MediaFileListItem::Data(int role)
     }
     case OutputBitrateRole: {
         const PresetCodecSettings settings(preset);
+        const bool writesVideo = settings.HasVideoEncoder() && !IsAudioOnlySource();
         // A constant rate the quality editor set stands in for the preset's.
         const TrimmedPreset trimmed = m_item->GetTrimmedPreset();
         if (trimmed.modified && trimmed.GetPreset() == preset) {
-            const Core::Property codec = settings.HasVideoEncoder() ? trimmed.GetVideoEncoderSettings()
-                                                                    : trimmed.GetAudioEncoderSettings();
+            const Core::Property codec
+                = writesVideo ? trimmed.GetVideoEncoderSettings() : trimmed.GetAudioEncoderSettings();
             if (codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE_MODE)
                 && codec.Child(Conf::IFormatCodec::TAG_BITRATE_MODE).GetString()
                     == Conf::IFormatCodec::TAG_BITRATE_MODE_CBR
@@ -363,7 +373,7 @@ QVariant MediaFileListItem::Data(int role)
                 return Bitrate(OutputBitrate(&codec));
             }
         }
-        if (settings.HasVideoEncoder()) {
+        if (writesVideo) {
             return Bitrate(OutputBitrate(settings.GetVideoCodecNode()));
         }
         return settings.HasAudioEncoder() ? Bitrate(OutputBitrate(settings.GetAudioCodecNode())) : QVariant();
@@ -378,7 +388,7 @@ QVariant MediaFileListItem::Data(int role)
     }
     case OutputCodecRole: {
         const PresetCodecSettings settings(preset);
-        if (settings.HasVideoEncoder()) {
+        if (settings.HasVideoEncoder() && !IsAudioOnlySource()) {
             return CodecName(OutputCodec(settings.GetVideoCodecNode(), m_item->GetVideoStreamsInfo()));
         }
         return settings.HasAudioEncoder()
@@ -396,6 +406,11 @@ QVariant MediaFileListItem::Data(int role)
     default:
         return QVariant();
     }
+}
+
+bool MediaFileListItem::IsAudioOnlySource() const
+{
+    return m_item->GetVideoStreamsInfo().empty() && !m_item->GetAudioStreamsInfo().empty();
 }
 
 QVariant MediaFileListItem::PreviewType() const
@@ -456,15 +471,49 @@ QVariant MediaFileListItem::PreviewPixmap()
     return m_preview;
 }
 
+SizePair MediaFileListItem::ReckonOutputSize(const DataItem& item)
+{
+    if (const boost::optional<std::uint64_t> predicted = item.GetOutputSizePredicted()) {
+        return SizePair { *predicted, *predicted };
+    }
+    // The rates the preset gives each output stream, the source's where it keeps them, over the
+    // length after cuts, with the container's share.
+    try {
+        const Proc::SizePredictor::Range range = Ostrel::StreamSizePredictor::Predict(item);
+        if (range.high > 0) {
+            return SizePair { quint64(std::max<std::int64_t>(0, range.low)), quint64(range.high) };
+        }
+    } catch (const std::exception&) {
+        // No preset, no length or a still picture: reckoned from the rates below, if at all.
+    }
+    const double seconds = double(item.GetDestinationDuration(true)) / 1000000.0;
+    const ClientAPI::BitrateRange bitrate = item.GetOutputBitrate();
+    return SizePair { quint64(std::max(0.0, double(bitrate.lower) * seconds * 0.125)),
+        quint64(std::max(0.0, double(bitrate.upper) * seconds * 0.125)) };
+}
+
 QVariant MediaFileListItem::OutputSize() const
 {
-    if (const boost::optional<std::uint64_t> predicted = m_item->GetOutputSizePredicted()) {
-        return QVariant::fromValue(SizePair { *predicted, *predicted });
+    if (m_model && m_uid == m_model->GetJoinedItemUid()) {
+        // The joined file holds every checked member, each converted with the joined preset.
+        SizePair total;
+        const Conf::IPresetPtr preset = m_item->GetPreset();
+        for (const std::shared_ptr<DataItem>& member : m_model->GetValidCheckedItems()) {
+            if (!member || member->GetUid() == m_uid) {
+                continue;
+            }
+            std::shared_ptr<DataItem> source = member;
+            if (preset && member->GetPreset() != preset) {
+                source = member->Clone(true);
+                source->UpdatePreset(preset);
+            }
+            const SizePair size = ReckonOutputSize(*source);
+            total.first += size.first;
+            total.second += size.second;
+        }
+        return QVariant::fromValue(total);
     }
-    const double seconds = double(m_item->GetDestinationDuration(true)) / 1000000.0;
-    const ClientAPI::BitrateRange bitrate = m_item->GetOutputBitrate();
-    return QVariant::fromValue(SizePair { quint64(double(bitrate.lower) * seconds * 0.125),
-        quint64(double(bitrate.upper) * seconds * 0.125) });
+    return QVariant::fromValue(ReckonOutputSize(*m_item));
 }
 
 QVariant MediaFileListItem::SizeEditable() const

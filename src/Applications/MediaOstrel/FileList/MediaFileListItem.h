@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileList/MediaFileListRoles.h"
+#include "FileList/SizePair.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 
@@ -37,6 +38,8 @@ public:
 
     static QString FormatVideoStreamText(const ModelStreamInfo& stream);
     static QString FormatAudioStreamText(const ModelStreamInfo& stream);
+    // The predicted size of the item's output, as a range of bytes.
+    static SizePair ReckonOutputSize(const DataItem& item);
 
 private:
     bool SetAudioSelection(const QVariant& value);
@@ -46,6 +49,8 @@ private:
     QVariant PreviewType() const;
     QVariant PreviewPixmap();
     QVariant OutputSize() const;
+    // A video preset writes only the audio of such a source.
+    bool IsAudioOnlySource() const;
     QVariant SizeEditable() const;
     QVariant LowVolume() const;
     QVariant SubtitlesManager() const;

@@ -1,4 +1,5 @@
 #include "FileList/MediaFileListModel.h"
+#include "FileList/StillSizePredictions.h"
 
 #include "Constants/EffectKeys.h"
 #include "FileList/PresetCodecSettings.h"
@@ -31,6 +32,7 @@ MediaFileListModel::MediaFileListModel(
     , m_adapter(this)
     , m_presets(std::move(presets))
     , m_effectListController(std::make_unique<EffectListController>())
+    , m_stillSizes(std::make_unique<StillSizePredictions>(model))
 {
     qRegisterMetaType<Zelmar::PathList>("Zelmar::PathList");
     qRegisterMetaType<uint32_t>("uint32_t");
@@ -470,6 +472,7 @@ void MediaFileListModel::OnItemChanged(unsigned int uid)
         if (MediaFileListItem* row = RowObject(uid)) {
             row->RefreshStreamTexts();
         }
+        m_stillSizes->Consider(uid);
     }
     const QModelIndex rowIndex = index(position + J());
     emit dataChanged(rowIndex, rowIndex);
@@ -480,6 +483,7 @@ void MediaFileListModel::OnItemChanged(unsigned int uid)
 
 void MediaFileListModel::OnItemRemoved(unsigned int uid)
 {
+    m_stillSizes->Forget(uid);
     UpdateSelectAllState();
     const int position = PositionOfUid(uid);
     if (position < 0) {

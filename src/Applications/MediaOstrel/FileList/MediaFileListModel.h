@@ -24,6 +24,7 @@ class QWidget;
 
 namespace Zelmar {
 
+class StillSizePredictions;
 class TranscoderModel;
 
 // The Qt model of the list of input files: one row per item of the transcoder model, in the order
@@ -91,6 +92,8 @@ signals:
     void ShowPlayer();
     void ShowEditor();
     void OpenAudioEditor();
+    // The row of this item asked for the editor's audio tool.
+    void OpenAudioEditorForItem(uint32_t itemUid);
     void ItemChanged(uint32_t itemUid, bool joinMode, bool isJoinItem);
     void RemoveEffects(uint32_t itemUid, std::set<GUIEffectId> effectIds);
     void NeedToTrackRemoveEffect(std::string effectName);
@@ -140,6 +143,8 @@ private:
     std::unique_ptr<MediaFileListItem> m_headerRow;
     std::unique_ptr<EffectListController> m_effectListController;
     std::vector<uint32_t> m_savedChecked;
+    // Pictures are measured by making them once; the answer comes back as an item change.
+    std::unique_ptr<StillSizePredictions> m_stillSizes;
 };
 
 } // namespace Zelmar

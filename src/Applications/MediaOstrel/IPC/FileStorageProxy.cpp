@@ -1,6 +1,7 @@
 #include "IPC/FileStorageProxy.h"
 
 #include "IPC/IIPCController.h"
+#include "IPC/ReceivedFilesAdder.h"
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 #include "base/Core/EventHandlerList.h"
 #include "ipc/FileStore/FileStorageFactory.h"
@@ -32,13 +33,17 @@ struct FileStorageProxy::Impl {
     bool OnReceive(const UniqueIPC::Arguments& arguments)
     {
         const std::vector<ioPath> paths = SplitPaths(arguments);
+        // The caller hears whether its files go to the list: a missing or empty path, or a file
+        // that is no media, is an error to it. Checked here, on the endpoint's thread, before
+        // the answer; the list's own checks follow on its side.
+        const bool willAdd = ReceivedFilesAdder::WouldAddAll(paths);
         std::lock_guard<std::mutex> lock(mutex);
         if (observers) {
             observers->Notify(&IFileStorageObserver::OnAddFiles, paths);
         } else {
             pendingPaths.insert(pendingPaths.end(), paths.begin(), paths.end());
         }
-        return true;
+        return willAdd;
     }
 };
 

@@ -121,6 +121,7 @@ void IPCController::StopCommunication()
 void IPCController::SetPresetsController(std::shared_ptr<PresetsTabSwitcher> controller)
 {
     m_presetsController = std::move(controller);
+    m_hasPresetsController = m_presetsController != nullptr;
 }
 
 std::shared_ptr<App::IPCBaseProtocol> IPCController::GetProtocol() const
@@ -135,6 +136,12 @@ bool IPCController::OnSwitchPresetTabCall(const UniqueIPC::Arguments& arguments)
 
 bool IPCController::OnSwitchPresetsTab(const QString& name)
 {
+    // A name that switches nothing, or no browser to switch, is refused: the caller must not
+    // believe a tab was shown.
+    if (!PresetsTabSwitcher::IsTabName(name.toStdString()) || !m_hasPresetsController) {
+        LOG(WARNING) << "IPC: refused a switch to an unknown preset tab or with no preset browser";
+        return false;
+    }
     // On the IPC thread: the tab is switched later, on the GUI thread, and the caller is not kept
     // waiting for it.
     m_forwarder->Forward([this, name] {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -86,6 +87,8 @@ private:
     std::shared_ptr<App::ILinksManager> m_links;
     std::shared_ptr<App::IProductSettingsManager> m_productSettings;
     std::shared_ptr<PresetsTabSwitcher> m_presetsController;
+    // Read on the IPC thread, so that a caller hears whether there is anything to switch.
+    std::atomic<bool> m_hasPresetsController { false };
     std::unique_ptr<Util::FunctorExecutionForwarder> m_forwarder;
     QPointer<QWidget> m_mainWindow;
     std::shared_ptr<App::IPCBaseProtocol> m_protocol;

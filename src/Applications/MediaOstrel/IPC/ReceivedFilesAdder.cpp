@@ -1,5 +1,6 @@
 #include "IPC/ReceivedFilesAdder.h"
 
+#include "media/OstrelCore/MediaProber.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
 #include <QFileInfo>
@@ -50,35 +51,68 @@ void LogSkipped(std::size_t skipped, std::size_t received)
         return;
     }
     LOG(WARNING) << "IPC: skipped " << skipped << " of " << received
-                 << " received paths that are no readable file or folder"
+                 << " received paths that are no readable media file or folder"
                  << (call > FullyLoggedCalls
                             ? " (" + std::to_string(LoggedCallEvery - 1) + " such calls before this one not logged)"
                             : std::string());
 }
 
-} // namespace
-
-QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths)
+// The readable folders and media files among the paths, made absolute, each once; how many
+// named nothing that goes to the list.
+QStringList Accept(const std::vector<ioPath>& paths, std::size_t& skipped)
 {
     QStringList accepted;
-    std::size_t skipped = 0;
+    skipped = 0;
     for (const ioPath& path : paths) {
         const QString text = QString::fromStdString(path.ToUtf8());
         if (text.isEmpty()) {
             continue;
         }
         const QFileInfo info(text);
-        if (info.exists() && info.isReadable() && (info.isFile() || info.isDir())) {
-            accepted.append(info.absoluteFilePath());
-        } else {
+        if (!info.exists() || !info.isReadable() || !(info.isFile() || info.isDir())) {
             ++skipped;
+        } else if (info.isFile() && !MediaProber::LooksLikeMedia(ioPath(info.absoluteFilePath().toStdString()))) {
+            // A peer's text file or random bytes would only become a "Cannot Open" row.
+            ++skipped;
+        } else {
+            accepted.append(info.absoluteFilePath());
         }
-    }
-    if (skipped > 0) {
-        LogSkipped(skipped, paths.size());
     }
     accepted.removeDuplicates();
     return accepted;
+}
+
+} // namespace
+
+QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths)
+{
+    std::size_t skipped = 0;
+    const QStringList accepted = Accept(paths, skipped);
+    if (skipped > 0) {
+        LogSkipped(skipped, paths.size());
+    }
+    return accepted;
+}
+
+bool ReceivedFilesAdder::WouldAddAll(const std::vector<ioPath>& paths)
+{
+    std::vector<ioPath> named;
+    for (const ioPath& path : paths) {
+        if (!path.ToUtf8().empty()) {
+            named.push_back(path);
+        }
+    }
+    if (named.empty()) {
+        return false;
+    }
+    QStringList distinct;
+    for (const ioPath& path : named) {
+        distinct.append(QFileInfo(QString::fromStdString(path.ToUtf8())).absoluteFilePath());
+    }
+    distinct.removeDuplicates();
+    std::size_t skipped = 0;
+    // Not logged here: the list's own check of the same paths says what it skipped.
+    return Accept(named, skipped).size() == distinct.size();
 }
 
 void ReceivedFilesAdder::OnAddFiles(const std::vector<ioPath>& paths)

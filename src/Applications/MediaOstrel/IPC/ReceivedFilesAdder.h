@@ -18,7 +18,7 @@ namespace Ostrel {
 
 // Adds the files that other programs send to the file list, as files chosen in the add dialog
 // are: the same adding function, on the GUI thread. What a peer sends is not trusted: only paths
-// of files and folders that exist and can be read go on, and a list left empty is dropped.
+// of folders and media files that exist and can be read go on, and a list left empty is dropped.
 // The paths are checked on a worker thread, so neither the peer's answer nor the GUI thread
 // waits for a slow disk. Made and destroyed on the GUI thread; files still on their way when it
 // is destroyed are never added.
@@ -32,7 +32,11 @@ public:
     // Any thread.
     void OnAddFiles(const std::vector<ioPath>& paths) override;
 
+    // The paths that name readable folders or readable media files, made absolute, each once.
     static QStringList AcceptablePaths(const std::vector<ioPath>& paths);
+    // Whether the paths name at least one file or folder and every one of them would be added;
+    // empty pieces (a trailing separator) name nothing and are passed over.
+    static bool WouldAddAll(const std::vector<ioPath>& paths);
 
 private:
     struct Gate;

@@ -35,7 +35,8 @@ signals:
     void ScrollBarVisibilityChanged(bool visible);
     void Scrolled();
 
-private slots:
+public slots:
+    // The list model moved a row here: it becomes the current and a selected row.
     void OnElementDropped(QModelIndex index);
 
 protected:

@@ -278,6 +278,9 @@ public slots:
     // The program runs as a watch folder (or no longer): the window goes to the tray and stays
     // there after each batch.
     void OnWatchFolderEnabled(bool enabled);
+    // Asked when the window closes: whether no other process runs in watch-folder mode (only
+    // then may the close question offer the mode). Unset, no other process is assumed.
+    void SetWatchFolderFreeCheck(std::function<bool()> check) { m_watchFolderFree = std::move(check); }
     void KickSelectionStatusTimer();
     void OnStartPlayback();
     void OnStartEditing();
@@ -382,6 +385,7 @@ private:
     // Owned by the export manager.
     QList<QWidget*> m_shareWidgets;
     bool m_watchFolderMode = false;
+    std::function<bool()> m_watchFolderFree;
     QMenu* m_localesMenu = nullptr;
     QMenu* m_addMediaMenu = nullptr;
     QMenu* m_settingsMenu = nullptr;

@@ -14,6 +14,7 @@ MainFormSignals::MainFormSignals(MainForm& form)
     connect(&form, &MainForm::ConvertResumeClicked, this, &IMainWindowSignals::ConvertResumeClicked);
     connect(&form, &MainForm::ConvertStopClicked, this, &IMainWindowSignals::ConvertStopClicked);
     connect(&form, &MainForm::NotifyOnQuit, this, &IMainWindowSignals::NotifyOnQuit);
+    connect(&form, &MainForm::SettingsChanged, this, &IMainWindowSignals::SettingsChanged);
     connect(&form, &MainForm::WhenCompleteModeChanged, this, &IMainWindowSignals::WhenCompleteModeChanged);
     connect(&form, &MainForm::JoinToggled, this, &IMainWindowSignals::JoinToggled);
     connect(&form, &MainForm::AddItem, this, &IMainWindowSignals::AddItem);

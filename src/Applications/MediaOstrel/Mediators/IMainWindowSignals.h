@@ -62,6 +62,8 @@ signals:
     void ConvertResumeClicked();
     void ConvertStopClicked();
     void NotifyOnQuit();
+    // The preferences were changed and stored.
+    void SettingsChanged();
     void WhenCompleteModeChanged(int mode);
     void AllTranscodingCompleted(bool isSuccess, const Zelmar::PathList& outputs);
     void AllTranscodingAborted(const Zelmar::PathList& outputs);

@@ -4,7 +4,10 @@
 #include "MainWindow/MainForm.h"
 #include "Mediators/PlayerMediator.h"
 #include "Mediators/DestinationDirectoryMediator.h"
-#include "Player/TrimTool.h"
+#include "Effect/EffectController.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "FileList/MediaFileListModel.h"
+#include "Mediators/EffectMediator.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "Player/PlayerWidget.h"
 #include "Mediators/TranscoderMediator.h"
@@ -77,7 +80,21 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
         this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
     connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
     m_playerMediator = new PlayerMediator(m_mainForm, model);
-    m_playerMediator->GetTrimTool()->SetDirectoryMediator(m_transcoderMediator->GetDestinationDirectoryMediator());
+    EffectMediator* effects = m_playerMediator->GetEffectMediator();
+    const std::shared_ptr<EffectController> effectController = effects->GetEffectController();
+    effectController->GetTrimPanel()->SetDirectoryMediator(m_transcoderMediator->GetDestinationDirectoryMediator());
+    if (MediaFileListModel* list = m_transcoderMediator->GetListModel()) {
+        // The row's applied-edits list takes a group of tools off its item; the editor's "apply
+        // to all" spreads one tool's settings over the list; "Boost Volume" opens the audio tool.
+        connect(list, &MediaFileListModel::RemoveEffects, effectController.get(),
+            [controller = effectController.get()](uint32_t uid, std::set<GUIEffectId> ids) {
+                if (!ids.empty()) {
+                    controller->RemoveEffects(uid, std::move(ids));
+                }
+            });
+        connect(effects, &EffectMediator::ApplyEffectToAll, list, &MediaFileListModel::ApplyEffectToAllItems);
+        connect(list, &MediaFileListModel::OpenAudioEditorForItem, m_playerMediator, &PlayerMediator::OnOpenAudioEditor);
+    }
     connect(m_transcoderMediator, &TranscoderMediator::TranscodingStarting, m_playerMediator,
         &PlayerMediator::OnTranscodingStarting, Qt::DirectConnection);
 

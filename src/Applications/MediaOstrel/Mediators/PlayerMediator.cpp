@@ -1,6 +1,10 @@
 #include "Mediators/PlayerMediator.h"
 
-#include "Player/TrimTool.h"
+#include "Effect/EffectController.h"
+#include "Effect/EffectsToolBar.h"
+#include "Effect/EffectsToolBarButton.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Mediators/EffectMediator.h"
 
 #include "Constants/EffectKeys.h"
 #include "Constants/ToolViewModes.h"
@@ -50,8 +54,9 @@ PlayerMediator::PlayerMediator(
             m_settings = application->GetSettingsManager();
         }
     }
-    m_window = new PlayerWidget(form);
-    m_window->setObjectName(QStringLiteral("PlayerWidget"));
+    // The editor window is the effect controller's; the player shows its files in it too.
+    m_effectMediator = std::make_unique<EffectMediator>(m_source, form, m_settings);
+    m_window = m_effectMediator->GetEffectController()->GetPlayerWidget();
     PlayerControlPanel* panel = m_window->GetPlaybackControlPanel();
 
     if (m_form) {
@@ -98,18 +103,18 @@ PlayerMediator::PlayerMediator(
         &PlayerController::OnPlayerWidgetResized);
     connect(m_window, &PlayerWidget::PlayerAreaResized, this, &PlayerMediator::OnPlayerAreaResized);
 
-    // The trim tool follows the strip's trim mode: it takes the current item when the mode is
-    // entered and leaves its segments on the item when the mode is left.
-    m_trimTool = new TrimTool(m_window, m_playerController.get(), m_source, this);
-    connect(panel, &PlayerControlPanel::CutModeChanged, this, [this](bool active) {
-        if (active) {
-            m_trimTool->Open(m_currentItemUid);
-        } else {
-            m_trimTool->Close();
-        }
-    });
+    const std::shared_ptr<EffectController> effects = m_effectMediator->GetEffectController();
+    effects->GetTrimPanel()->ConnectPlayer(m_playerController.get());
+    effects->SetPlayerEffectCoordinator(m_playerController->GetEffectCoordinator());
+    connect(m_playerController.get(), &PlayerController::RequestEffectSettings, m_effectMediator.get(),
+        &EffectMediator::ResendActiveEffectSettings);
+    connect(m_effectMediator.get(), &EffectMediator::EffectActivated, this, &PlayerMediator::OnToolActivated);
+    connect(m_effectMediator.get(), &EffectMediator::EffectActivated, this, &PlayerMediator::EffectActivated);
+    connect(m_effectMediator.get(), &EffectMediator::NeedRebuildNet, this, &PlayerMediator::NeedRebuildNet);
+    connect(effects.get(), &EffectController::ResetActiveChanged, this, &PlayerMediator::OnResetActiveChanged);
+    connect(effects.get(), &EffectController::ItemChanged, this, &PlayerMediator::OnEditorItemChanged);
     // Split into separate files, the item is gone from the list: nothing is left to edit.
-    connect(m_trimTool, &TrimTool::ItemSplit, this, [this](std::uint32_t) {
+    connect(effects.get(), &EffectController::ItemSplit, this, [this](std::uint32_t) {
         if (m_window) {
             m_window->close();
         }
@@ -149,7 +154,7 @@ PlayerMediator::~PlayerMediator()
     }
     // The engine stops before the window and its video surface go.
     m_playerController.reset();
-    delete m_window.data();
+    m_effectMediator.reset();
 }
 
 std::shared_ptr<DataItem> PlayerMediator::CurrentItem() const
@@ -267,6 +272,8 @@ void PlayerMediator::OnCurrentItemChanged(uint32_t itemUid)
     if (itemUid != m_currentItemUid || m_currentItemUid == 0) {
         m_currentItemUid = itemUid;
         m_playerController->StopPlayback();
+        // The editor's tools (and the timeline's hover picture) follow the file shown.
+        m_effectMediator->SetCurrentItem(itemUid);
     }
 }
 
@@ -283,6 +290,8 @@ void PlayerMediator::OnViewModeRequested(PlayerViewMode mode)
 {
     ApplyViewMode(mode);
     OnPlayerViewModeChanged(mode);
+    // The timeline's hover picture shows the times of the view the person looks at.
+    m_effectMediator->GetEffectController()->GetTrimPanel()->SetViewMode(int(mode));
 }
 
 void PlayerMediator::OnResetActiveChanged(bool active)
@@ -434,7 +443,7 @@ void PlayerMediator::OnShowPlayer()
     UpdateWindowTitle();
 }
 
-void PlayerMediator::OnShowEditor()
+void PlayerMediator::OnShowEditor(const std::string& requestedTool)
 {
     const std::shared_ptr<DataItem> item = CurrentItem();
     if (!item || !m_playerController) {
@@ -448,16 +457,46 @@ void PlayerMediator::OnShowEditor()
     m_window->GetPlaybackControlPanel()->RequestEditorViewMode();
     m_playerController->SetActive(true);
     m_playerController->PausePlayback();
-    // The trim tool is the editor's tool for now; a picture output has nothing to trim.
-    const EffectsAvailabilitySettings availability = item->GetEffectsAvailabilitySettings();
-    (void)availability;
-    const std::string tool = Keys::FILTER_CUT_CONTROLLER;
+    // A fresh copy of the file for the editor: its tools, and which of them the file allows.
+    m_effectMediator->SetCurrentItem(m_currentItemUid);
+    const std::string tool = ChooseEditorTool(requestedTool);
     emit NeedToTrackShowPlayer(true);
     m_window->ShowPlayerWindow(PlayerStateEditor);
-    m_window->ShowCutMarkers();
-    OnToolActivated(tool);
-    emit EffectActivated(tool);
+    m_effectMediator->ActivateEffect(tool);
     UpdateWindowTitle();
+}
+
+std::string PlayerMediator::ChooseEditorTool(const std::string& requested) const
+{
+    EffectsToolBar* bar = m_window->GetEffectsToolBar();
+    const auto usable = [bar](const std::string& id) {
+        const auto* button = id.empty() ? nullptr : bar->GetButton(id);
+        return button && button->isEnabled();
+    };
+    if (!requested.empty()) {
+        return requested;
+    }
+    const std::string last = m_settings ? m_settings->GetString(Settings::lastUsedEffectId, Settings::lastUsedEffectIdDefault)
+                                        : std::string();
+    if (usable(last)) {
+        return last;
+    }
+    const std::string first = bar->FirstAvailableEffect();
+    if (!first.empty()) {
+        return first;
+    }
+    // Nothing this file can use yet: the page of the file's first tool says so.
+    const EffectsAvailabilitySettings availability = CurrentItem()->GetEffectsAvailabilitySettings();
+    return availability.hasVideo ? Keys::GUI_EFFECT_ADJUST_COLORS : Keys::GUI_EFFECT_ADJUST_AUDIO;
+}
+
+void PlayerMediator::OnOpenAudioEditor(uint32_t itemUid)
+{
+    if (!m_source.GetItem(itemUid)) {
+        return;
+    }
+    OnItemClicked(itemUid);
+    OnShowEditor(Keys::GUI_EFFECT_ADJUST_AUDIO);
 }
 
 void PlayerMediator::OnOpenEditorClicked()

@@ -20,7 +20,7 @@ class IDataItemSourceChangeable;
 class MainForm;
 class PlayerController;
 class PlayerWidget;
-class TrimTool;
+class EffectMediator;
 namespace App {
 class HotkeyListener;
 class HotkeyManager;
@@ -41,7 +41,7 @@ public:
     ~PlayerMediator() override;
 
     PlayerWidget* GetPlayerWidget() const { return m_window; }
-    TrimTool* GetTrimTool() const { return m_trimTool; }
+    EffectMediator* GetEffectMediator() const { return m_effectMediator.get(); }
     PlayerController* GetPlayerController() const { return m_playerController.get(); }
     std::uint32_t GetCurrentItemUid() const { return m_currentItemUid; }
     bool IsOutputViewAvailable() const { return m_outputViewAvailable; }
@@ -60,7 +60,7 @@ signals:
     void NeedToTrackShowPlayer(bool editorMode);
     void RemoveItemFromModel(uint32_t itemUid);
     void NeedRebuildNet();
-    // The editor was opened with this tool (the trim tool until the editor's other tools exist).
+    // The editor shows this tool.
     void EffectActivated(const std::string& toolId);
 
 public slots:
@@ -75,7 +75,11 @@ public slots:
     void OnItemPlayPauseAction(uint32_t itemUid);
     void OnPlayingFileChanged(const std::string& title, bool hasVideo);
     void OnShowPlayer();
-    void OnShowEditor();
+    // Opens the editor on the current item with the tool (empty: the tool used last, or the
+    // first the file allows).
+    void OnShowEditor(const std::string& toolId = std::string());
+    // The audio tool of the editor for this item ("Boost Volume" of a quiet file).
+    void OnOpenAudioEditor(uint32_t itemUid);
     void OnSaveSnapshot();
     void OnGoWindowed();
     void OnGoFullscreen();
@@ -102,6 +106,7 @@ private slots:
 
 private:
     void ComputeOutputViewAvailability();
+    std::string ChooseEditorTool(const std::string& requested) const;
     void ApplyViewMode(PlayerViewMode mode);
     std::shared_ptr<class DataItem> CurrentItem() const;
 
@@ -110,7 +115,7 @@ private:
     std::shared_ptr<App::ISettingsManager> m_settings;
     std::uint32_t m_currentItemUid = 0;
     QPointer<PlayerWidget> m_window;
-    TrimTool* m_trimTool = nullptr;
+    std::unique_ptr<EffectMediator> m_effectMediator;
     std::shared_ptr<PlayerController> m_playerController;
     QString m_windowTitle;
     bool m_fullScreen = false;

@@ -12,6 +12,11 @@
 #include "media/Engine/JobRunner.h"
 #include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "Presets/PresetsWidget.h"
+#include "MainWindow/DragDropListView.h"
+#include "Utils/TranscoderFeaturesAdapter.h"
+#include "Utils/WheelEventFilter.h"
+#include "components/Items/ItemCollectionViewProxy.h"
+#include "media/OstrelCore/OstrelCoreFormats.h"
 #include "Constants/ProgramConstants.h"
 #include "app/AppCore/ICustomizationManager.h"
 #include "base/AppPaths/AppLocations.h"
@@ -28,6 +33,7 @@
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "base/Exception/Exception.h"
 #include "base/FilePath/FileHelpers.h"
 #include "base/FilePath/QtPathHelpers.h"
 #include "media/OstrelCore/DataItem.h"
@@ -48,6 +54,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTimer>
@@ -177,10 +184,45 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     });
     if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
         if (QItemSelectionModel* selection = view->selectionModel()) {
-            connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-                m_mainWindow.SetCurrentItemUid(current.isValid() ? m_listModel->GetUidByRow(current.row()) : 0);
+            connect(selection, &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) { OnCurrentRowChanged(current.isValid() ? current.row() : -1); });
+        }
+        // A row dropped in a new place is the one selected there.
+        if (auto* list = qobject_cast<DragDropListView*>(view)) {
+            connect(m_listModel, &MediaFileListModel::ElementDropped, list, &DragDropListView::OnElementDropped);
+        } else {
+            connect(m_listModel, &MediaFileListModel::ElementDropped, view, [view](const QModelIndex& index) {
+                if (view->selectionModel()) {
+                    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                }
             });
         }
+    }
+    // Each changed row of an item is announced on its own; the joined header row (uid 0) is not.
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            if (!topLeft.isValid() || !bottomRight.isValid()) {
+                return;
+            }
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                const std::uint32_t uid = m_listModel->GetUidByRow(row);
+                if (uid != 0) {
+                    emit WidgetModelItemChanged(uid);
+                }
+            }
+            ScrollToFailedJoinedItem();
+        });
+    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, [this] { ScrollToFailedJoinedItem(); });
+    m_outputFolders = new QFileSystemWatcher(this);
+    m_outputNamesRefresh.setSingleShot(true);
+    m_outputNamesRefresh.setInterval(200);
+    connect(&m_outputNamesRefresh, &QTimer::timeout, this, &TranscoderMediator::RefreshOutputNames);
+    const auto refreshNames = [this] { m_outputNamesRefresh.start(); };
+    connect(m_outputFolders, &QFileSystemWatcher::directoryChanged, this, refreshNames);
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, refreshNames);
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this, refreshNames);
+    if (parent && parent->metaObject()->indexOfSignal("WidgetModelItemChanged(uint32_t)") >= 0) {
+        connect(this, SIGNAL(WidgetModelItemChanged(uint32_t)), parent, SIGNAL(WidgetModelItemChanged(uint32_t)));
     }
     if (PresetsWidget* panel = m_mainWindow.GetPresetsPanel()) {
         connect(panel, &PresetsWidget::CurrentPresetChanged, this, [this](QListWidgetItem* item) {
@@ -204,6 +246,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(this, &TranscoderMediator::ChangeTotalProgress, &m_mainWindow, &IMainWindowSignals::OnChangeTotalProgress);
 
     connect(&m_mainWindow, &IMainWindowSignals::NotifyOnQuit, this, &TranscoderMediator::OnQuit);
+    connect(&m_mainWindow, &IMainWindowSignals::SettingsChanged, this, &TranscoderMediator::OnSettingsChanged);
     connect(&m_mainWindow, &IMainWindowSignals::WhenCompleteModeChanged, this,
         &TranscoderMediator::OnWhenCompleteModeChanged);
     connect(&m_mainWindow, &IMainWindowSignals::ConvertStartClicked, this, &TranscoderMediator::OnConvertStartClicked);
@@ -253,19 +296,33 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     m_mainWindow.SetShareWidgets(m_exportManager->GetAvailableExportWidgets());
 
     FillPresetsPanel();
+    CreateFeaturesManager();
     SelectInitialPreset();
+    OnPresetApplied();
     UpdateListHeader();
+
+    // Only the widgets the window holds now; those made later turn with the wheel as usual.
+    if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
+        WheelEventFilter::InstallOnChildren(view->window());
+    }
 }
 
 TranscoderMediator::~TranscoderMediator()
 {
     if (m_featuresManager) {
+        if (m_featuresAdapter) {
+            m_featuresManager->RemoveHandler(m_featuresAdapter.get());
+        }
         if (m_accelerationHandler) {
             m_featuresManager->RemoveHandler(m_accelerationHandler.data());
+        }
+        if (m_presetStorage) {
+            m_presetStorage->GetEventPublisher().RemoveObserver(m_featuresManager.get());
         }
         m_model.UnregisterEventHandler(m_featuresManager.get());
         m_featuresManager.reset();
     }
+    m_featuresAdapter.reset();
     if (TranscoderMediatorProxy::GetInstance().GetExtractSubtitles() == this) {
         TranscoderMediatorProxy::GetInstance().SetExtractSubtitles(nullptr);
     }
@@ -308,9 +365,15 @@ void TranscoderMediator::LoadPresets()
     m_presetStorage = ClientAPI::PresetStorage::Create();
     try {
         m_presetStorage->LoadPresets(Settings::StandardPresetsPath(), Settings::UserPresetsPath());
-    } catch (const std::exception& e) {
-        // Without a catalogue nothing can be converted; the list still shows what was added.
+    } catch (const Core::IOException& e) {
+        // Without the catalogue nothing can be converted: the user is told what is missing, and
+        // the start ends here.
         LOG(ERROR) << "Cannot load the presets: " << boost::diagnostic_information(e);
+        m_mainWindow.ShowErrorMessage(QString(),
+            tr("The program can't start because %1 is missing from your computer. Try reinstalling the program "
+               "to fix the problem.")
+                .arg(QString::fromStdString(Settings::standardPresetsFilenameDefault)));
+        throw;
     }
     if (m_presetStorage->GetDamagedUserFile().empty()) {
         return;
@@ -372,24 +435,114 @@ void TranscoderMediator::FillPresetsPanel()
             SelectInitialPreset();
             if (m_currentPreset) {
                 m_model.UpdateGeneralPreset(m_currentPreset);
+                OnPresetApplied();
                 emit PresetChanged();
             }
         });
     }
     m_presetsController->FillAllPresets();
-    if (!m_featuresManager && m_presetStorage) {
-        // The badges of the preset lists follow what the core finds this machine can accelerate.
-        m_featuresManager = TranscoderFeaturesManager::Create(m_model, m_presetStorage);
-        m_model.RegisterEventHandler(m_featuresManager.get());
-        AccelerationCapabilitiesHandler* handler = panel->GetAccelerationCapabilitiesHandler();
+}
+
+void TranscoderMediator::CreateFeaturesManager()
+{
+    if (m_featuresManager || !m_presetStorage) {
+        return;
+    }
+    // The badges of the preset lists and the rows follow what the core finds this machine can
+    // accelerate or copy; a preset made later (the "+" of the browser) is learnt from the storage.
+    m_featuresManager = TranscoderFeaturesManager::Create(m_model, m_presetStorage);
+    m_presetStorage->GetEventPublisher().AddObserver(m_featuresManager.get());
+    m_model.RegisterEventHandler(m_featuresManager.get());
+    PresetsWidget* panel = m_mainWindow.GetPresetsPanel();
+    if (AccelerationCapabilitiesHandler* handler = panel ? panel->GetAccelerationCapabilitiesHandler() : nullptr) {
         m_accelerationHandler = handler;
         m_featuresManager->AddHandler(handler);
         // A window that goes first takes its handler along: the core must stop calling it.
         connect(handler, &QObject::destroyed, this, [manager = m_featuresManager, handler] {
             manager->RemoveHandler(handler);
         });
-        m_featuresManager->UpdateCapabilities();
     }
+    m_featuresAdapter = std::make_unique<TranscoderFeaturesAdapter>(this);
+    m_featuresManager->AddHandler(m_featuresAdapter.get());
+    m_featuresManager->UpdateCapabilities();
+}
+
+void TranscoderMediator::OnPresetsCapabilitiesChanged(std::map<std::string, TranscodingFeatures>)
+{
+    // The presets panel's own handler shows the badges.
+}
+
+void TranscoderMediator::OnItemCapabilitiesChanged(unsigned int uid, TranscodingFeatures features, bool available)
+{
+    if (m_model.GetItem(uid)) {
+        m_model.SetTranscodingFeaturesCapabilitiesForItem(uid, features, available);
+    }
+}
+
+void TranscoderMediator::OnSettingsChanged()
+{
+    if (m_featuresManager) {
+        m_featuresManager->RereadSettings();
+    }
+    m_model.SetLosslessConversionEnabled(Setting(Settings::losslessConversion, Settings::losslessConversionDefault));
+}
+
+void TranscoderMediator::OnPresetApplied()
+{
+    UpdateOutputSizeVisibility();
+    ScrollToFailedJoinedItem();
+    if (m_currentPreset) {
+        m_exportManager->SetPreset(m_currentPreset);
+    }
+}
+
+void TranscoderMediator::UpdateOutputSizeVisibility()
+{
+    ItemListHeader* header = m_mainWindow.GetItemListHeader();
+    if (!header || !m_currentPreset) {
+        return;
+    }
+    // A picture's size is not reckoned from rates, and the header would tell a guess.
+    const std::string container = m_currentPreset->GetContainer();
+    const bool shown = !OstrelCore::IsImageFormat(container, Conf::ExcludeAnimatedImages)
+        && container != Conf::IFormatFile::FORMAT_GIF;
+    header->SetOutputSizeVisible(shown);
+}
+
+void TranscoderMediator::RefreshOutputNames()
+{
+    // A running batch names its outputs itself; the rows catch up after it.
+    if (m_converting || (m_model.GetStatus() & TranscoderModel::STATUS_CONVERTING)) {
+        return;
+    }
+    QStringList wanted;
+    for (const ioPath& folder : m_model.RefreshTakenDestinations()) {
+        const QString path = QString::fromStdString(folder.ToUtf8());
+        if (!path.isEmpty() && QFileInfo(path).isDir()) {
+            wanted.append(path);
+        }
+    }
+    const QStringList watched = m_outputFolders->directories();
+    for (const QString& path : watched) {
+        if (!wanted.contains(path)) {
+            m_outputFolders->removePath(path);
+        }
+    }
+    for (const QString& path : wanted) {
+        if (!watched.contains(path)) {
+            m_outputFolders->addPath(path);
+        }
+    }
+}
+
+void TranscoderMediator::OnCurrentRowChanged(int row)
+{
+    const std::uint32_t uid = row >= 0 ? m_listModel->GetUidByRow(row) : 0;
+    if (row >= 0) {
+        Ostrel::Items::Details::ItemCollectionViewProxy::GetInstance().SetSelectedItem(uid);
+    }
+    m_mainWindow.SetCurrentItemUid(uid);
+    emit CurrentItemChanged(uid);
 }
 
 void TranscoderMediator::SelectInitialPreset()
@@ -459,6 +612,7 @@ void TranscoderMediator::OnPresetChosen(const QString& id)
     }
     // Every listed item converts to the chosen preset.
     m_model.UpdateGeneralPreset(preset);
+    OnPresetApplied();
     emit PresetChanged();
 }
 

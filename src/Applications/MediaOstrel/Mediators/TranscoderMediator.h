@@ -8,6 +8,7 @@
 #include "base/FilePath/ioPath.h"
 #include "components/Transcoder/IExtractSubtitles.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
+#include "Utils/ITranscoderFeaturesHandler.h"
 
 #include <QPointer>
 
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class QFileSystemWatcher;
 class QSoundEffect;
 
 #include <boost/core/noncopyable.hpp>
@@ -47,6 +49,7 @@ class SingleItemJob;
 class FileListRows;
 class PresetsController;
 class TranscoderFeaturesManager;
+class TranscoderFeaturesAdapter;
 class MediaFileListModel;
 class Transcoder;
 class TranscoderModel;
@@ -61,6 +64,7 @@ class ISettingsManager;
 // files. Owned by its Qt parent (the main window's mediator); it is never also held by a shared
 // pointer.
 class TranscoderMediator : public QObject,
+                           public ITranscoderFeaturesHandler,
                            public Ostrel::Transcoder::Adapters::IExtractSubtitles,
                            private boost::noncopyable {
     Q_OBJECT
@@ -96,6 +100,11 @@ signals:
     void TranscodingStarting();
     void ShowFeedbackDialog();
     void StartExtractSubtitles();
+    // One per changed row of an item (never for the joined header row); also the parent's
+    // signal of the same name, where it has one.
+    void WidgetModelItemChanged(uint32_t itemUid);
+    // The row the user works on; 0 for none.
+    void CurrentItemChanged(uint32_t itemUid);
 
 public slots:
     void OnConvertStartClicked();
@@ -117,6 +126,13 @@ public slots:
     void OnRemoveAllFiles(bool requireConfirmation);
     void OnFilesLoadingCanceled();
     void OnDuplicateSelectedFiles();
+    // The preferences may have changed what the core can accelerate or copy.
+    void OnSettingsChanged();
+
+public:
+    // ITranscoderFeaturesHandler, reached on the GUI thread through the features adapter.
+    void OnPresetsCapabilitiesChanged(std::map<std::string, TranscodingFeatures> features) override;
+    void OnItemCapabilitiesChanged(unsigned int uid, TranscodingFeatures features, bool available) override;
 
 protected:
     // What leaves the program; tests replace them.
@@ -131,6 +147,13 @@ private:
     void LoadPresets();
     static QStringList PopularPresetIds();
     void FillPresetsPanel();
+    void CreateFeaturesManager();
+    // What follows a new current preset besides the items: the header's size, the export
+    // modules, the joined item's place.
+    void OnPresetApplied();
+    void UpdateOutputSizeVisibility();
+    void OnCurrentRowChanged(int row);
+    void RefreshOutputNames();
     void OnPresetChosen(const QString& id);
     void UpdateListHeader();
     void RemoveRows(QModelIndexList indexes);
@@ -179,8 +202,14 @@ private:
     std::shared_ptr<PresetsController> m_presetsController;
     boost::intrusive_ptr<TranscoderFeaturesManager> m_featuresManager;
     QPointer<AccelerationCapabilitiesHandler> m_accelerationHandler;
+    // Aimed at this mediator; the features manager may call it from its worker.
+    std::unique_ptr<TranscoderFeaturesAdapter> m_featuresAdapter;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_mediaInfoQueue;
     QTimer m_joinStateUpdate;
+    // The output folders are watched: a file that appears there under a row's output name moves
+    // that row to the next free name, as its conversion would.
+    QFileSystemWatcher* m_outputFolders = nullptr;
+    QTimer m_outputNamesRefresh;
 };
 
 } // namespace Zelmar

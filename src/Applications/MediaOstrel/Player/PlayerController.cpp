@@ -1,5 +1,7 @@
 #include "Player/PlayerController.h"
 
+#include "Player/PlayerEffectCoordinator.h"
+
 #include "Constants/EffectKeys.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/ControlPanelLogic.h"
@@ -154,13 +156,22 @@ void PlayerController::Initialize()
         layout->addWidget(m_videoContainer);
         m_videoWindow->SetResizeMode(Player::vrmFit);
         m_videoWindow->SetBackgroundColor(18, 19, 22);
-        m_rendererProxy = new RefCountImpl<VideoRendererProxyLockable>(Player::IVideoRendererPtr(m_videoWindow->GetRenderer()));
+        m_rendererProxy
+            = new RefCountImpl<VideoRendererProxyLockable>(Player::IVideoRendererPtr(m_videoWindow->GetRenderer()));
         m_engine->SetVideoRenderer(m_rendererProxy);
         m_parentFrame->setVisible(false);
         Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(m_videoContainer, window, nullptr);
         if (window->metaObject()->indexOfSignal("imageSizeChange(QRect)") >= 0) {
             connect(window, SIGNAL(imageSizeChange(QRect)), this, SLOT(OnImageSizeChange(QRect)));
         }
+        m_effectCoordinator = new PlayerEffectCoordinator(this);
+        // The tool's panel is asked for its parameters again whenever the picture moved.
+        connect(m_effectCoordinator, &PlayerEffectCoordinator::RequestEffectSettings, this,
+            &PlayerController::RequestEffectSettings);
+        m_effectCoordinator->SetLinkToPlayer(m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
+        // The crop tool fits its frame over the picture through the same view.
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(
+            m_videoContainer, window, m_effectCoordinator->GetSelectionFrameView());
     }
 
     const int volume = Volume();
@@ -190,10 +201,14 @@ void PlayerController::SetViewMode(PlayerViewMode mode)
         return;
     }
     m_viewMode = mode;
+    // The overlays show what will be burnt into the output, so only in the output view.
+    if (m_effectCoordinator) {
+        m_effectCoordinator->SetOutputMode(mode == PlayerViewModeOutput);
+    }
     m_pauseAtRangeEnd = mode == PlayerViewModeOutput;
-    Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(
-        mode == PlayerViewModeOutput ? Ostrel::UseCases::IPlayerWindowPresenter::Output
-                                     : Ostrel::UseCases::IPlayerWindowPresenter::Input,
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(mode == PlayerViewModeOutput
+            ? Ostrel::UseCases::IPlayerWindowPresenter::Output
+            : Ostrel::UseCases::IPlayerWindowPresenter::Input,
         m_activeEffectId == Ostrel::EffectKeys::GUI_EFFECT_CROP);
 }
 
@@ -224,6 +239,9 @@ void PlayerController::SetState(PlaybackState state)
 void PlayerController::SetFullScreen(bool fullScreen)
 {
     m_fullScreen = fullScreen;
+    if (m_logic) {
+        m_logic->SyncFullScreen(fullScreen);
+    }
     if (auto* panel = qobject_cast<PlayerControlPanel*>(m_controlPanel)) {
         emit panel->PlayerViewModeChanged(m_viewMode);
     }
@@ -251,14 +269,12 @@ void PlayerController::UpdateVisibleEffects(const std::string& effectId, const i
 
 bool PlayerController::IsVideoShown() const
 {
-    return m_hasVideo
-        && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_videoInView));
+    return m_hasVideo && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_videoInView));
 }
 
 bool PlayerController::IsAudioPlayable() const
 {
-    return m_hasAudio
-        && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_audioInView));
+    return m_hasAudio && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_audioInView));
 }
 
 std::shared_ptr<DataItem> PlayerController::GetItem() const
@@ -372,6 +388,10 @@ void PlayerController::InitializePlaybackNet()
             const avTime duration = GetItemDuration(*item);
             emit m_logic->SetSourceSignal(FileNameOf(*item), duration);
             AttachStreams(video, audio);
+            // The next picture drawn brings the overlay of the tool back over the new stream.
+            if (m_effectCoordinator) {
+                m_effectCoordinator->OnVideoStreamSet();
+            }
             emit EffectPanelUpdate();
         } catch (const std::exception&) {
             LOG(ERROR) << "Failed to  initialize playback net, reason: "
@@ -383,8 +403,8 @@ void PlayerController::InitializePlaybackNet()
 
 bool PlayerController::WaitForStreams(std::unique_lock<std::mutex>& lock)
 {
-    const bool set = m_streamsChanged.wait_for(
-        lock, m_streamsWaitLimit, [this] { return m_audioStreamSet && m_videoStreamSet; });
+    const bool set
+        = m_streamsChanged.wait_for(lock, m_streamsWaitLimit, [this] { return m_audioStreamSet && m_videoStreamSet; });
     if (!set) {
         LOG(ERROR) << "The playback engine did not confirm its new sources within " << m_streamsWaitLimit.count()
                    << " ms; going on without waiting";
@@ -397,8 +417,8 @@ void PlayerController::AttachStreams(const Proc::IVideoViewSourcePtr& video, con
     std::unique_lock<std::mutex> lock(m_streamsMutex);
     m_audioStreamSet = false;
     m_videoStreamSet = false;
-    for (Proc::IViewSource* source : { static_cast<Proc::IViewSource*>(video.get()),
-             static_cast<Proc::IViewSource*>(audio.get()) }) {
+    for (Proc::IViewSource* source :
+        { static_cast<Proc::IViewSource*>(video.get()), static_cast<Proc::IViewSource*>(audio.get()) }) {
         if (source) {
             source->Prepare(0, boost::none);
             source->Start();
@@ -559,7 +579,12 @@ QObject* PlayerController::GetPlayerFrame()
     return m_videoWindowObject.data();
 }
 
-void PlayerController::OnPlayerWidgetResized(QSize, QSize) { }
+void PlayerController::OnPlayerWidgetResized(QSize oldSize, QSize newSize)
+{
+    if (m_effectCoordinator) {
+        m_effectCoordinator->OnPlayerWidgetResized(oldSize, newSize);
+    }
+}
 
 void PlayerController::StartPlayback()
 {

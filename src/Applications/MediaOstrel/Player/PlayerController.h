@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Player/PlayerEffectCoordinator.h"
+
 #include "Player/IControlPanelEventObserver.h"
 #include "Player/PlayerTypes.h"
 #include "Player/VideoRendererProxyLockable.h"
@@ -124,6 +126,8 @@ public slots:
     void OnEffectPageActivated(const std::string& effectId);
     void OnEffectPanelDeactivated();
     QObject* GetPlayerFrame();
+    // Puts the overlays of the tool being edited over the picture; empty before Initialize.
+    PlayerEffectCoordinator* GetEffectCoordinator() const { return m_effectCoordinator; }
 
 private slots:
     void HandleStopClick();
@@ -174,6 +178,7 @@ private:
     QPointer<QWidget> m_audioPage;
     PlayerViewMode m_viewMode = PlayerViewModeNone;
     VideoRendererProxyLockablePtr m_rendererProxy;
+    QPointer<PlayerEffectCoordinator> m_effectCoordinator;
     std::shared_ptr<Proc::StreamKindFilter> m_streamKindFilter;
     bool m_hasAudio = false;
     bool m_audioInView = false;

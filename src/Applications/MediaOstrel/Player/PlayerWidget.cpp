@@ -1,9 +1,13 @@
 #include "Player/PlayerWidget.h"
 
+#include "Effect/EffectsToolBar.h"
+#include "Effect/EffectsWidget.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerViewModeWidget.h"
 #include "Statistics/PlayerStatistics.h"
 #include "ui_PlayerWidget.h"
+
+#include <QPushButton>
 
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 
@@ -46,6 +50,7 @@ PlayerWidget::PlayerWidget(QWidget* parent)
         connect(this, &PlayerWidget::PlayerViewModeVisible, viewMode.get(), &QWidget::setVisible);
     }
     m_ui->playerStackedWidget->installEventFilter(this);
+    SetDoneButton(m_ui->effectsWidget->GetDoneButton());
     GUI::RoundWidgetCorners(this);
 }
 
@@ -63,12 +68,12 @@ PlayerWidget::~PlayerWidget()
     delete m_ui;
 }
 
-QWidget* PlayerWidget::GetEffectsToolBar() const
+EffectsToolBar* PlayerWidget::GetEffectsToolBar() const
 {
     return m_ui->effectsToolBar;
 }
 
-QWidget* PlayerWidget::GetEffectsWidget() const
+EffectsWidget* PlayerWidget::GetEffectsWidget() const
 {
     return m_ui->effectsWidget;
 }

@@ -12,6 +12,8 @@ class QStackedWidget;
 
 namespace Zelmar {
 
+class EffectsToolBar;
+class EffectsWidget;
 class PlayerControlPanel;
 
 // The preview and editor window: the picture (an audio page and a video page) with the control
@@ -24,8 +26,9 @@ public:
     explicit PlayerWidget(QWidget* parent = nullptr);
     ~PlayerWidget() override;
 
-    QWidget* GetEffectsToolBar() const;
-    QWidget* GetEffectsWidget() const;
+    EffectsToolBar* GetEffectsToolBar() const;
+    // The editor page: the active tool's panel with its Apply, Reset and Done.
+    EffectsWidget* GetEffectsWidget() const;
     PlayerControlPanel* GetPlaybackControlPanel() const;
     QStackedWidget* GetPlayerStackedWidget() const;
     // The editor's right column, where a tool puts its panel.

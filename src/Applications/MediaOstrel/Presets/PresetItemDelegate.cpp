@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Zelmar {
 
 QString PresetItemDelegate::BadgeText(int kind)
@@ -20,6 +22,44 @@ QString PresetItemDelegate::BadgeText(int kind)
         return QStringLiteral("AMD");
     default:
         return QString();
+    }
+}
+
+QString PresetItemDelegate::ShownName(const QString& name, const QFontMetrics& metrics, const QSize& room)
+{
+    const auto fits = [&](const QString& text) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, text);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    const int cut = name.lastIndexOf(QLatin1String(" - "));
+    if (cut <= 0 || fits(name)) {
+        return name;
+    }
+    // The format (the first word) with what sets the preset apart, then the latter alone; the
+    // style cuts whatever still does not fit.
+    const QString tail = name.mid(cut + 3);
+    const QString format = name.section(QLatin1Char(' '), 0, 0);
+    const QString shorter = format + QLatin1Char(' ') + tail;
+    if (fits(shorter) || !fits(tail)) {
+        return shorter;
+    }
+    return tail;
+}
+
+void PresetItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->decorationPosition != QStyleOptionViewItem::Top || option->text.isEmpty()) {
+        return;
+    }
+    // The text goes under the icon, in what the tile leaves of its height: two lines at least,
+    // as the tiles are laid out for.
+    const int margin = 4;
+    const QSize room(option->rect.width() - margin,
+        std::max(option->rect.height() - option->decorationSize.height() - margin,
+            2 * option->fontMetrics.lineSpacing()));
+    if (option->rect.width() > margin && option->rect.height() > 0) {
+        option->text = ShownName(option->text, option->fontMetrics, room);
     }
 }
 

@@ -15,6 +15,13 @@ public:
     static QString BadgeText(int kind);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // What a tile shows of a preset's name: all of it when it fits; otherwise the format with the
+    // part after the last " - ", which tells presets of one family ("MP4 H.264 - ...") apart.
+    static QString ShownName(const QString& name, const QFontMetrics& metrics, const QSize& room);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 } // namespace Zelmar

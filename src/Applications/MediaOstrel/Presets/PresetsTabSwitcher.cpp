@@ -12,6 +12,11 @@ PresetsTabSwitcher::PresetsTabSwitcher(QWidget* presetsPanel, QObject* parent)
 {
 }
 
+bool PresetsTabSwitcher::IsTabName(const std::string& name)
+{
+    return name == "VideoTab" || name == "AudioTab" || name == "PhotoTab";
+}
+
 void PresetsTabSwitcher::SwitchPresetsTab(const std::string& name)
 {
     if (!m_presetsPanel) {

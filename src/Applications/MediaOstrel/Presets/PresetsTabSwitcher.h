@@ -23,6 +23,8 @@ public:
     // "VideoTab", "AudioTab" and "PhotoTab" (exactly, case and all) show the popular, audio and
     // images tabs; any other name, or no panel, changes nothing.
     void SwitchPresetsTab(const std::string& name);
+    // Whether the name is one of the tabs a switch can show ("VideoTab", "AudioTab", "PhotoTab").
+    static bool IsTabName(const std::string& name);
     int GetCurrentTab() const { return m_currentTab; }
 
 signals:

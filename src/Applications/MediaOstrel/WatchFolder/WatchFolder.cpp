@@ -1,6 +1,7 @@
 #include "WatchFolder/WatchFolder.h"
 
 #include "Constants/ProgramConstants.h"
+#include "FileList/ItemErrorMessage.h"
 #include "Utils/TranscoderModelEventGUIAdapter.h"
 #include "WatchFolder/WatchFolderFile.h"
 #include "app/SettingsStore/ISettingsManager.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTextDocumentFragment>
 
 #include <glog/logging.h>
 
@@ -433,7 +435,10 @@ void WatchFolder::OnItemChanged(unsigned int uid)
     case DataItemStatusDamaged:
     case DataItemStatusCopyProtected:
         if (state == WatchFolderFile::HandedOver || state == WatchFolderFile::InList) {
-            OnFinished(file, false);
+            // The log is plain text: the message's links give way to their words.
+            const QString reason
+                = QTextDocumentFragment::fromHtml(GetItemErrorMessage(item)).toPlainText().simplified();
+            OnFinished(file, false, reason);
         }
         break;
     default:
@@ -517,7 +522,7 @@ void WatchFolder::Evaluate()
     emit StartConvertation();
 }
 
-void WatchFolder::OnFinished(WatchFolderFile* file, bool success)
+void WatchFolder::OnFinished(WatchFolderFile* file, bool success, const QString& reason)
 {
     const QString name = file->Name();
     if (success) {
@@ -530,7 +535,10 @@ void WatchFolder::OnFinished(WatchFolderFile* file, bool success)
     } else {
         file->SetState(WatchFolderFile::Failed);
         LOG(INFO) << "Conversion of " << name.toStdString() << " failed.";
-        WriteLog(tr("Conversion is failed: %1").arg(name), Ostrel::WatchFolder::ErrorLevel);
+        // Whoever reads the log later must learn why, not only that.
+        WriteLog(reason.isEmpty() ? tr("Conversion is failed: %1").arg(name)
+                                  : tr("Conversion is failed: %1. %2").arg(name, reason),
+            Ostrel::WatchFolder::ErrorLevel);
         if (m_showTrayMessages) {
             emit ShowTrayMessage(tr("Conversion failed"), tr("%1 conversion is failed").arg(name));
         }
@@ -561,7 +569,8 @@ void WatchFolder::TryMove(QPointer<WatchFolderFile> file)
         const QString target = WatchFolderPaths::UniqueName(wanted);
         LOG(INFO) << "Trying to move file " << name.toStdString() << " to " << target.toStdString();
         ok = QFile::rename(source, target);
-        message = tr("Original file is moved after conversion. %1").arg(name);
+        message = failed ? tr("Original file is moved to the \"Failed\" folder: %1").arg(name)
+                         : tr("Original file is moved after conversion. %1").arg(name);
     } else {
         LOG(INFO) << "Trying to remove file " << name.toStdString();
         ok = QFile::remove(source);

@@ -116,7 +116,7 @@ private:
     WatchFolderFile* FindByCanonicalPath(const QString& canonical) const;
     void Forget(WatchFolderFile* file);
     void Evaluate();
-    void OnFinished(WatchFolderFile* file, bool success);
+    void OnFinished(WatchFolderFile* file, bool success, const QString& reason = QString());
     void Dispose(WatchFolderFile* file);
     void TryMove(QPointer<WatchFolderFile> file);
     void RemoveEmptyFolders(const QString& folder);

@@ -54,11 +54,14 @@ WatchFolderMode::WatchFolderMode(MainForm& window, TranscoderMediator& mediator,
             tr("Warning"), tr("Watch Folder failed to move all files from watching dialog. Please, move them"));
     });
     connect(m_engine.get(), &Engine::WatchFolderEnabled, this, &WatchFolderMode::OnEnabled);
+    Engine* engine = m_engine.get();
+    form->SetWatchFolderFreeCheck([engine] { return engine->IsEnabled() || engine->IsAppMutexFree(); });
     BuildTrayMenu();
 }
 
 WatchFolderMode::~WatchFolderMode()
 {
+    m_window.SetWatchFolderFreeCheck({});
     m_engine->Enable(false);
     m_engine->Detach();
     if (m_window.GetTrayIcon().contextMenu() == m_trayMenu.get()) {
@@ -139,7 +142,8 @@ void WatchFolderMode::OnEnabled(bool enabled)
         const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
         LOG(INFO) << "Watch Folder mode on; system tray " << (tray ? "available" : "not available");
         m_engine->WriteLog(tray ? tr("The Watch Folder icon is in the system tray")
-                                : tr("No system tray is available: Watch Folder runs without a tray icon"),
+                                : tr("No system tray is available: the window waits minimized in the task bar; "
+                                     "restore it to stop Watch Folder"),
             Ostrel::WatchFolder::InfoLevel);
     }
 }

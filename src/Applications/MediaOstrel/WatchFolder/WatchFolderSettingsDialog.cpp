@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QSystemTrayIcon>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -54,9 +55,9 @@ WatchFolderSettingsDialog::WatchFolderSettingsDialog(
     m_showNotifications = m_ui->showNotificationsCheck;
     m_viewLog = m_ui->viewLog;
     m_buttonBox = m_ui->buttonBox;
-    // Editable, so that a folder can also be typed or pasted.
-    m_folderBox->setEditable(true);
-    m_folderBox->setInsertPolicy(QComboBox::NoInsert);
+    // A folder is chosen with the browse button or picked from the earlier ones, never typed:
+    // the box takes no keyboard focus, so an editable one would only look as if it took text.
+    m_folderBox->setEditable(false);
     const QIcon folderIcon = QIcon::fromTheme(QStringLiteral("folder-open"));
     if (folderIcon.isNull()) {
         m_browse->setText(QString(QChar(0x2026)));
@@ -75,7 +76,7 @@ WatchFolderSettingsDialog::WatchFolderSettingsDialog(
     connect(m_openFolderAction, &QAction::triggered, this, &WatchFolderSettingsDialog::OpenWatchFolder);
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &WatchFolderSettingsDialog::Apply);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &WatchFolderSettingsDialog::Cancel);
-    connect(m_folderBox, &QComboBox::editTextChanged, this, &WatchFolderSettingsDialog::OnDestinationChanged);
+    connect(m_folderBox, &QComboBox::currentTextChanged, this, &WatchFolderSettingsDialog::OnDestinationChanged);
     connect(m_browse, &QToolButton::clicked, this, &WatchFolderSettingsDialog::OnBrowse);
     connect(m_viewLog, &QPushButton::clicked, this, &WatchFolderSettingsDialog::OnShowLogDialog);
     connect(m_showNotifications, &QCheckBox::clicked, this, [this](bool checked) {
@@ -106,6 +107,7 @@ void WatchFolderSettingsDialog::Retranslate()
     m_ui->retranslateUi(this);
     m_openFolderAction->setText(tr("Open watched folder"));
     m_browse->setAccessibleName(tr("Choose folder"));
+    m_folderBox->setToolTip(tr("Choose the folder to watch with the button on the right, or pick an earlier one here"));
     m_buttonBox->button(QDialogButtonBox::Ok)->setText(tr("Start Watching"));
     m_buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     UpdateViewLogText();
@@ -143,7 +145,7 @@ void WatchFolderSettingsDialog::showEvent(QShowEvent* event)
     if (!path.isEmpty()) {
         m_directoryMediator->SelectDirectory(QDir::toNativeSeparators(path));
     }
-    m_folderBox->setEditText(QDir::toNativeSeparators(path));
+    ShowFolder(QDir::toNativeSeparators(path));
     m_folderBox->blockSignals(false);
     OnDestinationChanged(m_folderBox->currentText());
     m_moveOriginals->setChecked(move);
@@ -159,15 +161,34 @@ void WatchFolderSettingsDialog::OnBrowse()
     m_directoryMediator->OnDestinationBrowseClicked();
     const QString chosen = m_directoryMediator->GetDirectory();
     if (!chosen.isEmpty()) {
-        m_folderBox->setEditText(chosen);
+        ChooseFolder(chosen);
     }
+}
+
+void WatchFolderSettingsDialog::ChooseFolder(const QString& folder)
+{
+    ShowFolder(folder);
+}
+
+void WatchFolderSettingsDialog::ShowFolder(const QString& folder)
+{
+    if (folder.isEmpty()) {
+        m_folderBox->setCurrentIndex(-1);
+        return;
+    }
+    int index = m_folderBox->findText(folder);
+    if (index < 0) {
+        m_folderBox->insertItem(0, folder);
+        index = 0;
+    }
+    m_folderBox->setCurrentIndex(index);
 }
 
 void WatchFolderSettingsDialog::Apply()
 {
     const QString path = QDir::toNativeSeparators(m_folderBox->currentText().trimmed());
     if (path.isEmpty()) {
-        QToolTip::showText(m_folderBox->mapToGlobal(QPoint(0, 0)), tr("Please, enter the path to watch"), m_folderBox);
+        QToolTip::showText(m_folderBox->mapToGlobal(QPoint(0, 0)), tr("Please, choose the folder to watch"), m_folderBox);
         return;
     }
     if (!m_directoryMediator->ValidateDirectory(path)) {
@@ -203,7 +224,11 @@ void WatchFolderSettingsDialog::Cancel()
 
 bool WatchFolderSettingsDialog::ConfirmFirstStart()
 {
-    return Util::AlertBox::Exec(2, QString(), tr("The program in Watch Folder mode will be minimized to tray"),
+    const QString text = QSystemTrayIcon::isSystemTrayAvailable()
+        ? tr("The program in Watch Folder mode will be minimized to tray")
+        : tr("The program in Watch Folder mode will be minimized to the task bar. Restore its window to stop "
+             "watching");
+    return Util::AlertBox::Exec(2, QString(), text,
                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
         != QMessageBox::Cancel;
 }

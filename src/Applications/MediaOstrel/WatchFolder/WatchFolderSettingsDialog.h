@@ -45,6 +45,9 @@ public:
     // presetSource: an object with the signal CurrentPresetChanged(QListWidgetItem*); may be null.
     void Initialize(WatchFolder::WatchFolder* engine, QObject* presetSource);
     QComboBox* GetFolderBox() const { return m_folderBox; }
+    // Shows a folder chosen with the browse button (or by a test in its place) as the one to
+    // watch; an empty one leaves no folder chosen.
+    void ChooseFolder(const QString& folder);
     // The preset files will be converted with, as the dialog shows it.
     void SetCurrentPresetText(const QString& text);
     QString GetCurrentPresetText() const;
@@ -80,6 +83,7 @@ private:
     void SetAutoStart(bool on);
     void UpdateViewLogText();
     void OnBrowse();
+    void ShowFolder(const QString& folder);
 
     std::shared_ptr<App::ISettingsManager> m_settings;
     QString m_autoStartFolder;

@@ -1,0 +1,488 @@
+#include "Effect/EffectController.h"
+
+#include "Constants/EffectKeys.h"
+#include "Effect/AbstractItemEditor.h"
+#include "Effect/AppliedEffects.h"
+#include "Effect/ApplyEffectsDialog.h"
+#include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Features/AIUpscaling/Entities/DataItemProxy.h"
+#include "Features/Cut/UseCases/CutControllerFactory.h"
+#include "Features/Cut/UseCases/CutItemSplitter.h"
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerEffectCoordinator.h"
+#include "Player/PlayerWidget.h"
+#include "Statistics/EditorCommonStatisticsHandler.h"
+#include "app/AppFramework/Application.h"
+#include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "components/Items/AddItemControlProxy.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/IDataItemSourceChangeable.h"
+#include "media/OstrelCore/Settings.h"
+#include "media/ProcessingSettings/SettingsEffectCrop.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace Zelmar {
+
+namespace Keys = Ostrel::EffectKeys;
+using Ostrel::AbstractItemEditor;
+
+namespace {
+
+bool IsOverlayTool(const GUIEffectId& id)
+{
+    return id == Keys::GUI_EFFECT_CAPTIONS || id == Keys::GUI_EFFECT_WATERMARK;
+}
+
+EffectController::Answer AskWithDialog()
+{
+    ApplyEffectsDialog dialog(QApplication::activeWindow());
+    const int result = dialog.exec();
+    EffectController::Answer answer;
+    if (dialog.cancelled) {
+        return answer;
+    }
+    answer.decision = result == QDialog::Accepted ? EffectController::UnappliedChangesDecision::Apply
+                                                  : EffectController::UnappliedChangesDecision::DontApply;
+    answer.remember = dialog.IsRememberChecked();
+    return answer;
+}
+
+} // namespace
+
+EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObject* parent, QWidget* windowParent,
+    std::shared_ptr<App::ISettingsManager> settings)
+    : QObject(parent)
+    , m_itemSource(itemSource)
+    , m_settings(std::move(settings))
+    , m_window(new PlayerWidget(windowParent))
+    , m_question(&AskWithDialog)
+{
+    if (!m_settings) {
+        if (App::Application* application = App::Application::Instance()) {
+            m_settings = application->GetSettingsManager();
+        }
+    }
+    m_window->setObjectName(QStringLiteral("PlayerWidget"));
+    EffectsWidget* page = m_window->GetEffectsWidget();
+    TrimToolPanel* trim = page->GetTrimWidget();
+    trim->AttachToWindow(m_window);
+    trim->SetListSource(&m_itemSource);
+    RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
+    connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
+    connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
+    connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);
+}
+
+EffectController::~EffectController()
+{
+    // The panels live in the window: nothing may reach them once it starts to go.
+    m_panels.clear();
+    delete m_window;
+}
+
+void EffectController::RegisterPanel(const GUIEffectId& id, AbstractItemEditor* panel)
+{
+    if (!panel || m_panels.count(id)) {
+        return;
+    }
+    m_panels[id] = panel;
+    panel->SetItemSource(this);
+    // The controller's own state first, then those who follow the edited item.
+    connect(panel, &AbstractItemEditor::ItemChanged, this, &EffectController::UpdateApplyState);
+    connect(panel, &AbstractItemEditor::ItemChanged, this, &EffectController::ItemChanged);
+    connect(panel, &AbstractItemEditor::ChangeResetState, this, &EffectController::SetResetActive);
+    connect(panel, &AbstractItemEditor::ChangeApplyState, this, &EffectController::SetApplyActive);
+    connect(panel, &AbstractItemEditor::ChangeAppliedState, this,
+        [this, id](bool applied) { OnPanelAppliedChanged(id, applied); });
+}
+
+std::set<GUIEffectId> EffectController::GetRegisteredEffects() const
+{
+    std::set<GUIEffectId> ids;
+    for (const auto& entry : m_panels) {
+        ids.insert(entry.first);
+    }
+    return ids;
+}
+
+AbstractItemEditor* EffectController::PanelOf(const GUIEffectId& id) const
+{
+    const auto found = m_panels.find(id);
+    return found == m_panels.end() ? nullptr : found->second;
+}
+
+AbstractItemEditor* EffectController::ActivePanel() const
+{
+    return PanelOf(m_activeEffectId);
+}
+
+std::shared_ptr<DataItem> EffectController::ListItem() const
+{
+    return m_workingCopy ? m_itemSource.GetItem(m_workingCopy->GetUid()) : nullptr;
+}
+
+PlayerWidget* EffectController::GetPlayerWidget() const
+{
+    return m_window;
+}
+
+PlayerControlPanel* EffectController::GetPlayerControlPanel() const
+{
+    return m_window->GetPlaybackControlPanel();
+}
+
+QStackedWidget* EffectController::GetPlayerStackedWidget() const
+{
+    return m_window->GetPlayerStackedWidget();
+}
+
+TrimToolPanel* EffectController::GetTrimPanel() const
+{
+    return m_window->GetEffectsWidget()->GetTrimWidget();
+}
+
+std::shared_ptr<DataItem> EffectController::GetItem(std::uint32_t uid) const
+{
+    if (m_workingCopy && m_workingCopy->GetUid() != uid) {
+        return nullptr;
+    }
+    return m_workingCopy;
+}
+
+GUIEffectId EffectController::GetActiveEffectId() const
+{
+    return ActivePanel() ? m_activeEffectId : GUIEffectId();
+}
+
+bool EffectController::IsEffectApplied(const GUIEffectId& id) const
+{
+    const AbstractItemEditor* panel = PanelOf(id);
+    return panel && panel->IsApplied();
+}
+
+void EffectController::SetApplyActive(bool state)
+{
+    if (state != m_applyActive) {
+        m_applyActive = state;
+        emit ApplyActiveChanged(state);
+    }
+}
+
+void EffectController::SetResetActive(bool state)
+{
+    if (state != m_resetActive) {
+        m_resetActive = state;
+        emit ResetActiveChanged(state);
+    }
+}
+
+void EffectController::SetEffectApplyed(bool state)
+{
+    if (state != m_effectApplyed) {
+        m_effectApplyed = state;
+        emit EffectApplyedChanged(state);
+    }
+}
+
+bool EffectController::HasUnappliedChanges() const
+{
+    const std::shared_ptr<DataItem> listItem = ListItem();
+    const AbstractItemEditor* panel = ActivePanel();
+    if (!listItem || !panel) {
+        return false;
+    }
+    return !(*listItem == *m_workingCopy) || (m_applyActive && !panel->IsDefaultState());
+}
+
+EffectController::UnappliedChangesDecision EffectController::AskApplyChanges()
+{
+    const int remembered = m_settings
+        ? m_settings->GetInt(Settings::rememberedEffectAction, Settings::rememberedEffectActionUndefined)
+        : Settings::rememberedEffectActionUndefined;
+    if (remembered != Settings::rememberedEffectActionUndefined) {
+        return remembered == Settings::rememberedEffectActionApply ? UnappliedChangesDecision::Apply
+                                                                  : UnappliedChangesDecision::DontApply;
+    }
+    const Answer answer = m_question ? m_question() : Answer();
+    if (answer.decision != UnappliedChangesDecision::Cancelled && answer.remember && m_settings) {
+        m_settings->SetInt(Settings::rememberedEffectAction,
+            answer.decision == UnappliedChangesDecision::Apply ? Settings::rememberedEffectActionApply
+                                                               : Settings::rememberedEffectActionReject);
+    }
+    return answer.decision;
+}
+
+bool EffectController::SettleActiveTool()
+{
+    if (!ActivePanel()) {
+        return true;
+    }
+    if (m_activeEffectId == Keys::FILTER_CUT_CONTROLLER) {
+        // The segments of the trim tool are applied without asking.
+        Apply();
+        return true;
+    }
+    if (!HasUnappliedChanges()) {
+        return true;
+    }
+    switch (AskApplyChanges()) {
+    case UnappliedChangesDecision::Apply:
+        Apply();
+        return true;
+    case UnappliedChangesDecision::DontApply:
+        Reset();
+        return true;
+    case UnappliedChangesDecision::Cancelled:
+        break;
+    }
+    return false;
+}
+
+void EffectController::ActivateEffect(const GUIEffectId& id)
+{
+    if (!m_workingCopy || !ListItem()) {
+        return;
+    }
+    AbstractItemEditor* next = PanelOf(id);
+    if (!next) {
+        // A tool without a panel in this version: nothing to load, the active tool stays.
+        return;
+    }
+    // Closing the question without a choice leaves the list item as it was: the tool's changes go.
+    if (!SettleActiveTool()) {
+        Reset();
+    }
+    for (const auto& entry : m_panels) {
+        entry.second->ReleaseItem();
+    }
+    next->SetEditorActive();
+    emit RequestModeOut();
+    if (m_coordinator) {
+        m_coordinator->SetActiveEffect(id);
+    }
+    m_activeEffectId = id;
+    emit SetApplyToAllVisible(
+        !(id == Keys::GUI_EFFECT_CROP || id == Keys::FILTER_CUT_CONTROLLER || id == Keys::GUI_EFFECT_SUBTITLES));
+}
+
+void EffectController::TakeWorkingCopy(std::uint32_t uid)
+{
+    const std::shared_ptr<DataItem> listItem = m_itemSource.GetItem(uid);
+    m_workingCopy = listItem ? listItem->Clone(true) : nullptr;
+}
+
+void EffectController::Apply()
+{
+    // The panels' own reports during an Apply are part of it, not a second one.
+    if (m_applying) {
+        return;
+    }
+    const std::shared_ptr<DataItem> listItem = ListItem();
+    AbstractItemEditor* panel = ActivePanel();
+    if (!listItem || !panel) {
+        return;
+    }
+    const bool applying = m_applying;
+    m_applying = true;
+    const std::uint32_t uid = m_workingCopy->GetUid();
+    if (m_activeEffectId != Keys::FILTER_CUT_CONTROLLER) {
+        Ostrel::EditorCommonStatisticsHandler::GetInstance().OnChangesApplied();
+    }
+    panel->Apply();
+    listItem->ApplySettingsFromItem(*m_workingCopy);
+    m_workingCopy = listItem->Clone(true);
+    panel->SetEditorActive();
+    m_itemSource.NotifyItemChanged(uid);
+    UpdateApplyState();
+    if (m_applyToAll && m_activeEffectId != Keys::FILTER_CUT_CONTROLLER && m_activeEffectId != Keys::GUI_EFFECT_SUBTITLES) {
+        std::vector<std::string> classes = panel->GetSettingsClassList();
+        classes.erase(std::remove(classes.begin(), classes.end(), Proc::SettingsEffectCrop::CLASS_ID), classes.end());
+        emit ApplyEffectToAll(uid, classes);
+    }
+    m_applying = applying;
+    if (m_activeEffectId == Keys::FILTER_CUT_CONTROLLER && GetTrimPanel()->WantsSplit()) {
+        SplitCutItem();
+    }
+}
+
+void EffectController::Reset()
+{
+    const std::shared_ptr<DataItem> listItem = ListItem();
+    AbstractItemEditor* panel = ActivePanel();
+    if (!listItem || !panel || m_applying) {
+        return;
+    }
+    m_applying = true;
+    const std::uint32_t uid = m_workingCopy->GetUid();
+    panel->ResetEffect(IsOverlayTool(m_activeEffectId) ? m_activeEffectId : std::string());
+    // A reset takes the tool's edit off the file, what was applied before included.
+    listItem->ApplySettingsFromItem(*m_workingCopy);
+    m_workingCopy = listItem->Clone(true);
+    panel->ReleaseItem();
+    panel->SetEditorActive();
+    m_itemSource.NotifyItemChanged(uid);
+    m_applying = false;
+    UpdateApplyState();
+}
+
+void EffectController::UpdateApplyState()
+{
+    const std::shared_ptr<DataItem> listItem = ListItem();
+    if (!listItem || !ActivePanel()) {
+        return;
+    }
+    // The trim tool writes its segments into the copy only when applied: it reports itself
+    // whether there is something to apply.
+    if (m_activeEffectId != Keys::FILTER_CUT_CONTROLLER) {
+        SetApplyActive(!(*listItem == *m_workingCopy));
+    }
+    if (!IsOverlayTool(m_activeEffectId)) {
+        emit UpdatePlayer();
+    }
+}
+
+void EffectController::SetCurrentItem(std::uint32_t uid)
+{
+    // Another file while a tool is open: what the tool holds is settled on the file it belongs to.
+    if (m_workingCopy && m_workingCopy->GetUid() != uid && ActivePanel() && !SettleActiveTool()) {
+        Reset();
+    }
+    m_workingCopy.reset();
+    if (uid == 0) {
+        return;
+    }
+    TakeWorkingCopy(uid);
+    if (!m_workingCopy) {
+        return;
+    }
+    for (const auto& entry : m_panels) {
+        entry.second->SetCurrentItem(uid);
+    }
+    const EffectsAvailabilitySettings availability = m_workingCopy->GetEffectsAvailabilitySettings();
+    emit AvailableEffectsChanged(
+        availability.hasVideo, availability.hasAudio, availability.isImage, availability.picturePreset);
+    for (const auto& entry : m_panels) {
+        emit EditorEffectAppliedChanged(entry.first, entry.second->IsApplied());
+    }
+}
+
+void EffectController::RemoveEffects(std::uint32_t uid, std::set<GUIEffectId> ids)
+{
+    // The list's item is changed; the file being edited stays the one being edited.
+    const std::shared_ptr<DataItem> edited = m_workingCopy;
+    const bool sameItem = edited && edited->GetUid() == uid;
+    const std::shared_ptr<DataItem> listItem = m_itemSource.GetItem(uid);
+    if (!listItem) {
+        return;
+    }
+    std::shared_ptr<DataItem> copy = sameItem ? edited : listItem->Clone(true);
+    m_workingCopy = copy;
+    for (const GUIEffectId& id : ids) {
+        AbstractItemEditor* panel = PanelOf(id);
+        if (!panel) {
+            Ostrel::RemoveToolSettings(*copy, id);
+            continue;
+        }
+        const std::uint32_t panelItem = panel->GetCurrentItemId();
+        const bool hadItem = panel->HasItem();
+        panel->SetCurrentItem(uid);
+        if (!hadItem || panelItem != uid) {
+            panel->SetEditorActive();
+        }
+        panel->ResetEffect(id == Keys::GUI_EFFECT_ROTATE || id == Keys::GUI_EFFECT_CROP ? id : std::string());
+        if (!hadItem || panelItem != uid) {
+            panel->ReleaseItem();
+        }
+        if (panelItem != uid) {
+            panel->SetCurrentItem(panelItem);
+        }
+        // The panel may have changed the copy it was given, or been told of a new one.
+        copy = m_workingCopy ? m_workingCopy : copy;
+    }
+    listItem->ApplySettingsFromItem(*copy);
+    if (sameItem) {
+        m_workingCopy = listItem->Clone(true);
+    } else {
+        m_workingCopy = edited;
+    }
+    m_itemSource.NotifyItemChanged(uid);
+    if (sameItem) {
+        UpdateApplyState();
+        if (AbstractItemEditor* active = ActivePanel()) {
+            active->SetCurrentItem(uid);
+        }
+        for (const auto& entry : m_panels) {
+            emit EditorEffectAppliedChanged(entry.first, entry.second->IsApplied());
+        }
+    }
+}
+
+void EffectController::OnPlayerCloseRequest()
+{
+    if (m_closing) {
+        return;
+    }
+    m_closing = true;
+    if (m_window->GetState() == PlayerStateEditor && ListItem() && ActivePanel()) {
+        if (SettleActiveTool()) {
+            if (m_activeEffectId == Keys::FILTER_CUT_CONTROLLER && GetTrimPanel()->WantsSplit()) {
+                SplitCutItem();
+            }
+            if (m_workingCopy) {
+                TakeWorkingCopy(m_workingCopy->GetUid());
+            }
+        }
+    }
+    if (m_coordinator && m_coordinator->IsLinked()) {
+        m_coordinator->SetActiveEffect(Keys::GUI_EFFECT_NONE);
+    }
+    if (ActivePanel()) {
+        for (const auto& entry : m_panels) {
+            entry.second->ReleaseItem();
+        }
+    }
+    m_activeEffectId.clear();
+    m_window->close();
+    m_closing = false;
+}
+
+void EffectController::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
+{
+    m_coordinator = coordinator;
+}
+
+void EffectController::SplitCutItem()
+{
+    if (!m_workingCopy) {
+        return;
+    }
+    const std::uint32_t uid = m_workingCopy->GetUid();
+    auto source = std::make_shared<Ostrel::Entities::DataItemProxy>();
+    source->SetItem(m_itemSource.GetItem(uid));
+    Ostrel::UseCases::CutItemSplitter splitter(source, GetTrimPanel()->GetCutPresenter(),
+        std::make_shared<Ostrel::UseCases::CutControllerFactory>(), &Ostrel::Items::Details::AddItemControlProxy::GetInstance());
+    splitter.SetKeepSourceItem(false);
+    for (const auto& entry : m_panels) {
+        entry.second->ReleaseItem();
+    }
+    m_activeEffectId.clear();
+    splitter.Split();
+    m_workingCopy.reset();
+    emit ItemSplit(uid);
+}
+
+void EffectController::OnPanelAppliedChanged(const GUIEffectId& id, bool applied)
+{
+    SetEffectApplyed(applied);
+    emit EditorEffectAppliedChanged(id, applied);
+    if (id == Keys::GUI_EFFECT_CROP) {
+        emit EditorEffectAppliedChanged(Keys::GUI_EFFECT_ROTATE, applied);
+    }
+}
+
+} // namespace Zelmar

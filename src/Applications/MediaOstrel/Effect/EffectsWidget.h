@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace Zelmar {
+
+class TrimToolPanel;
+
+// The editor page beside the preview: one page per tool, and under it the tool's Reset and
+// Apply, the "apply to all files" choice, the line that tells an edit was applied, and Done.
+// The page keeps no edit state: it shows what the effect controller tells it.
+class EffectsWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit EffectsWidget(QWidget* parent = nullptr);
+    ~EffectsWidget() override;
+
+    void ShowEffectSettings(const std::string& effectId);
+    void SetApplyEnabled(bool enabled);
+    void SetResetEnabled(bool enabled);
+    void SetEffectApplied(bool applied);
+    void SetApplyToAllVisible(bool visible);
+    void SetApplyToAllChecked(bool checked);
+
+    QPushButton* GetApplyButton() const { return m_apply; }
+    QPushButton* GetResetButton() const { return m_reset; }
+    QPushButton* GetDoneButton() const { return m_done; }
+    TrimToolPanel* GetTrimWidget() const { return m_trim; }
+    // The index of the page that shows the tool; -1 for an unknown id.
+    int PageOf(const std::string& effectId) const;
+    int CurrentPage() const;
+
+signals:
+    void ApplyToAllWasTriggered(bool checked);
+    void SubtitlesIndexChanged(uint32_t index);
+    void CaptionsActivated();
+    void WatermarkActivated();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Retranslate();
+
+    QStackedWidget* m_pages;
+    TrimToolPanel* m_trim;
+    std::map<std::string, int> m_pageOf;
+    QList<QLabel*> m_placeholders;
+    QLabel* m_appliedIcon;
+    QLabel* m_appliedLabel;
+    QCheckBox* m_applyToAll;
+    QPushButton* m_reset;
+    QPushButton* m_apply;
+    QPushButton* m_done;
+};
+
+// The tool's name as the window shows it; empty for an id that is no tool.
+QString GetEffectDisplayName(const std::string& effectId);
+
+} // namespace Zelmar

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Effect/AbstractItemEditor.h"
+#include "media/OstrelCore/IDataItemSource.h"
+
+#include <cstdint>
+#include <memory>
+
+class DirectoryMediator;
+
+namespace Zelmar {
+
+class PlayerController;
+class PlayerWidget;
+class TrimController;
+class TrimSettingsWidget;
+
+namespace Ostrel::UseCases {
+class ICutPresenter;
+}
+
+// The trim tool's panel of the editor: the segment list on the editor page, and the cut model
+// over the control strip's timeline of the editor window. It edits the effect controller's
+// working copy; the controller's Apply writes the segments into the copy through Apply() and
+// then gives them to the list item.
+class TrimToolPanel : public Ostrel::AbstractItemEditor {
+    Q_OBJECT
+public:
+    explicit TrimToolPanel(QWidget* parent = nullptr);
+    ~TrimToolPanel() override;
+
+    // The cut model is built over the window's control strip; without it the panel only shows
+    // the segment list.
+    void AttachToWindow(PlayerWidget* window);
+    // Playing state and full screen of the preview reach the cut model.
+    void ConnectPlayer(PlayerController* player);
+    // The file list itself: Apply is offered while the segments differ from what its item holds.
+    void SetListSource(const IDataItemSource* list) { m_list = list; }
+    // Output folders of saved segments are checked by it; not owned.
+    void SetDirectoryMediator(const std::shared_ptr<DirectoryMediator>& mediator);
+
+    void SetCurrentItem(std::uint32_t itemId) override;
+    void SetEditorActive() override;
+    void ReleaseItem() override;
+    void ResetEffect(const std::string& ownerId) override;
+    void ResetControls() override { }
+
+    TrimSettingsWidget* GetTrimPage() const { return m_page; }
+    std::shared_ptr<Ostrel::UseCases::ICutPresenter> GetCutPresenter() const;
+    // "As separate files" is chosen, and the working copy keeps at least one of two or more
+    // segments: the item is to become one item per kept segment.
+    bool WantsSplit() const;
+    // The preview's view (1 the source, 2 the output): the hover picture's times follow it.
+    void SetViewMode(int mode);
+    int GetViewMode() const;
+    // The cut filter's history of the item being trimmed.
+    TrimController& GetTrimHistory() const;
+    // The file the hover picture over the timeline is made from; empty before any item.
+    std::string GetHoverSource() const;
+
+public slots:
+    void Apply() override;
+
+signals:
+    // The cut model wrote the segments into the working copy.
+    void RequestApply();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+    TrimSettingsWidget* m_page;
+    const IDataItemSource* m_list = nullptr;
+};
+
+} // namespace Zelmar

@@ -1,0 +1,106 @@
+#include "Mediators/EffectMediator.h"
+
+#include "Constants/EffectKeys.h"
+#include "Effect/EffectController.h"
+#include "Effect/EffectsToolBar.h"
+#include "Effect/EffectsWidget.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerWidget.h"
+#include "Statistics/EditorCommonStatisticsHandler.h"
+
+#include <QPushButton>
+
+namespace Zelmar {
+
+namespace Keys = Ostrel::EffectKeys;
+
+EffectMediator::EffectMediator(
+    IDataItemSourceChangeable& itemSource, QWidget* windowParent, std::shared_ptr<App::ISettingsManager> settings)
+    : QObject(nullptr)
+    , m_effectController(std::make_shared<EffectController>(itemSource, nullptr, windowParent, std::move(settings)))
+    , m_effectsWidget(m_effectController->GetPlayerWidget()->GetEffectsWidget())
+    , m_effectsToolBar(m_effectController->GetPlayerWidget()->GetEffectsToolBar())
+    , m_activeEffect(Keys::GUI_EFFECT_NONE)
+{
+    EffectController* controller = m_effectController.get();
+    // In this order: the page shows the tool before the controller loads it, and both before
+    // the others hear of it.
+    connect(m_effectsToolBar, &EffectsToolBar::EffectActivated, m_effectsWidget, &EffectsWidget::ShowEffectSettings);
+    // The strip takes the trim layout before the trim tool loads its segments onto it.
+    connect(m_effectsToolBar, &EffectsToolBar::EffectActivated, controller, [this](const GUIEffectId& id) {
+        PlayerControlPanel* panel = m_effectController->GetPlayerControlPanel();
+        if (id == Keys::FILTER_CUT_CONTROLLER) {
+            panel->ShowCutMarkers();
+        } else {
+            panel->HideCutMarkers();
+        }
+        m_effectController->ActivateEffect(id);
+    });
+    connect(m_effectsWidget, &EffectsWidget::WatermarkActivated, this, [this] {
+        m_effectController->ActivateEffect(Keys::GUI_EFFECT_WATERMARK);
+        OnEffectActivated(Keys::GUI_EFFECT_WATERMARK);
+    });
+    connect(m_effectsWidget, &EffectsWidget::CaptionsActivated, this, [this] {
+        m_effectController->ActivateEffect(Keys::GUI_EFFECT_CAPTIONS);
+        OnEffectActivated(Keys::GUI_EFFECT_CAPTIONS);
+    });
+    connect(m_effectsToolBar, &EffectsToolBar::EffectActivated, this, &EffectMediator::OnEffectActivated);
+    connect(m_effectsWidget->GetApplyButton(), &QPushButton::clicked, this, [this] {
+        m_effectController->Apply();
+        if (m_activeEffect == Keys::GUI_EFFECT_CROP) {
+            Ostrel::Adapters::PlayerWindowPresenter::Instance().SwitchPlayerMode(
+                Ostrel::UseCases::IPlayerWindowPresenter::Output);
+        }
+    });
+    connect(m_effectsWidget->GetResetButton(), &QPushButton::clicked, this, [this] {
+        Ostrel::EditorCommonStatisticsHandler::GetInstance().OnResetClicked();
+        m_effectController->Reset();
+    });
+    connect(m_effectsWidget->GetDoneButton(), &QPushButton::clicked, controller, &EffectController::OnPlayerCloseRequest);
+
+    connect(controller, &EffectController::ApplyActiveChanged, m_effectsWidget, &EffectsWidget::SetApplyEnabled);
+    connect(controller, &EffectController::ResetActiveChanged, m_effectsWidget, &EffectsWidget::SetResetEnabled);
+    connect(controller, &EffectController::EffectApplyedChanged, m_effectsWidget, &EffectsWidget::SetEffectApplied);
+    connect(controller, &EffectController::SetApplyToAllVisible, m_effectsWidget, &EffectsWidget::SetApplyToAllVisible);
+    connect(controller, &EffectController::EditorEffectAppliedChanged, m_effectsToolBar, &EffectsToolBar::SetEffectApplied);
+    connect(controller, &EffectController::AvailableEffectsChanged, m_effectsToolBar,
+        &EffectsToolBar::SetAvailableEffects);
+    connect(m_effectsWidget, &EffectsWidget::SubtitlesIndexChanged, this, &EffectMediator::SubtitlesIndexChanged);
+    connect(controller, &EffectController::UpdatePlayer, this, &EffectMediator::NeedRebuildNet);
+    connect(controller, &EffectController::ItemChanged, this, &EffectMediator::ItemChanged);
+    connect(controller, &EffectController::RequestModeIn, this, &EffectMediator::RequestModeIn);
+    connect(controller, &EffectController::RequestModeOut, this, &EffectMediator::RequestModeOut);
+    connect(controller, &EffectController::ApplyEffectToAll, this, &EffectMediator::ApplyEffectToAll);
+    m_effectsToolBar->SetToolsWithPanel(controller->GetRegisteredEffects());
+}
+
+EffectMediator::~EffectMediator() = default;
+
+void EffectMediator::SetCurrentItem(uint32_t itemUid)
+{
+    m_effectController->SetCurrentItem(itemUid);
+}
+
+void EffectMediator::ActivateEffect(const GUIEffectId& id)
+{
+    m_effectsToolBar->ActivateEffect(id);
+}
+
+void EffectMediator::OnControlsEnable(bool isEnabled)
+{
+    m_effectsToolBar->setEnabled(isEnabled);
+    m_effectsWidget->GetDoneButton()->setEnabled(isEnabled);
+    m_effectsWidget->GetResetButton()->setEnabled(isEnabled);
+}
+
+void EffectMediator::OnEffectActivated(const GUIEffectId& id)
+{
+    m_activeEffect = id;
+    // The trim tool keeps its Apply: the segments reach the file when the user says so, or when
+    // the tool is left.
+    m_effectsWidget->GetApplyButton()->setVisible(true);
+    emit EffectActivated(id);
+}
+
+} // namespace Zelmar

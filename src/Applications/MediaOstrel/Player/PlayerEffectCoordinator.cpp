@@ -1,0 +1,379 @@
+#include "Player/PlayerEffectCoordinator.h"
+
+#include "Constants/EffectKeys.h"
+#include "Effect/CaptionsEffectPresenter.h"
+#include "Effect/IEffectPresenter.h"
+#include "Effect/ImageWatermarkEffectPresenter.h"
+#include "Player/SelectionFrameWidget.h"
+#include "base/Exception/Exception.h"
+#include "media/MediaData/ViewFrame.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <glog/logging.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace Zelmar {
+
+namespace Keys = Ostrel::EffectKeys;
+
+namespace {
+
+double ScreenRatio()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? 1.0 : screens.front()->devicePixelRatio();
+}
+
+// The overlay as the renderer takes it: straight (not premultiplied) RGBA in a frame that owns
+// its pixels, so the picture outlives the image it was rendered into and its soft edges are
+// blended once, not twice.
+Proc::ViewFramePtr OverlayFrame(const QImage& rendered)
+{
+    const QImage straight = rendered.convertToFormat(QImage::Format_RGBA8888);
+    if (straight.isNull()) {
+        return nullptr;
+    }
+    AVFrame* frame = av_frame_alloc();
+    if (!frame) {
+        return nullptr;
+    }
+    frame->format = AV_PIX_FMT_RGBA;
+    frame->width = straight.width();
+    frame->height = straight.height();
+    Proc::ViewFramePtr view;
+    if (av_frame_get_buffer(frame, 0) == 0) {
+        for (int y = 0; y < straight.height(); ++y) {
+            std::memcpy(frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0], straight.constScanLine(y),
+                std::size_t(straight.width()) * 4);
+        }
+        view = Proc::ViewFrame::Create(*frame, 0, 0);
+    }
+    av_frame_free(&frame);
+    return view;
+}
+
+using PresenterFactory = std::function<std::shared_ptr<IEffectPresenter>(QGraphicsScene*, Gui::ISelectionFrameEventHandler*)>;
+
+const std::map<std::string, PresenterFactory>& PresenterTable()
+{
+    static const std::map<std::string, PresenterFactory> table = {
+        { Keys::GUI_EFFECT_WATERMARK,
+            [](QGraphicsScene* scene, Gui::ISelectionFrameEventHandler* handler) {
+                return std::make_shared<ImageWatermarkEffectPresenter>(scene, handler);
+            } },
+        { Keys::GUI_EFFECT_CAPTIONS,
+            [](QGraphicsScene* scene, Gui::ISelectionFrameEventHandler* handler) {
+                return std::make_shared<CaptionsEffectPresenter>(scene, handler);
+            } },
+    };
+    return table;
+}
+
+} // namespace
+
+PlayerEffectCoordinator::PlayerEffectCoordinator(QObject* parent)
+    : QObject(parent)
+{
+    connect(this, &PlayerEffectCoordinator::NeedUpdateWorkRect, this, &PlayerEffectCoordinator::UpdateWorkRect);
+    connect(this, &PlayerEffectCoordinator::NeedUpdateOverlay, this, &PlayerEffectCoordinator::UpdateOverlayImage);
+    connect(this, &PlayerEffectCoordinator::NeedRemoveOverlay, this, &PlayerEffectCoordinator::RemoveOverlayImage);
+}
+
+PlayerEffectCoordinator::~PlayerEffectCoordinator()
+{
+    m_listeners.clear();
+    m_presenter.reset();
+    m_renderer.reset();
+}
+
+bool PlayerEffectCoordinator::CropActive() const
+{
+    return m_activeEffectId == Keys::GUI_EFFECT_CROP;
+}
+
+void PlayerEffectCoordinator::SetLinkToPlayer(QWidget* playerWidget, QObject* videoWindow, Player::IVideoRendererPtr renderer)
+{
+    if (!playerWidget) {
+        ZELMAR_THROW(AddCallStack<std::invalid_argument>("playerWidget is NULL"));
+    }
+    if (!renderer) {
+        ZELMAR_THROW(AddCallStack<std::invalid_argument>("videoRendererProxy is NULL"));
+    }
+    if (m_playerWidget) {
+        ZELMAR_THROW(AddCallStack<std::logic_error>("SetLinkToPlayer() has been called already"));
+    }
+    // The window may draw on another thread: what it reports is taken up on this one.
+    if (videoWindow && videoWindow->metaObject()->indexOfSignal("imageDrawBegin()") >= 0) {
+        connect(videoWindow, SIGNAL(imageDrawBegin()), this, SLOT(HandleImageDrawBegin()));
+    }
+    if (videoWindow && videoWindow->metaObject()->indexOfSignal("imageSizeChange(QRect)") >= 0) {
+        connect(videoWindow, SIGNAL(imageSizeChange(QRect)), this, SLOT(HandleImageSizeChange(QRect)));
+    }
+    m_videoWindow = qobject_cast<QWindow*>(videoWindow);
+    m_playerWidget = playerWidget;
+    m_renderer = std::move(renderer);
+    m_view = new Ostrel::SelectionFrameWidget(playerWidget, videoWindow);
+    m_view->setVisible(false);
+}
+
+std::shared_ptr<IEffectPresenter> PlayerEffectCoordinator::CreateEffectPresenter(const std::string& effectId)
+{
+    if (effectId.empty()) {
+        ZELMAR_THROW(AddCallStack<std::invalid_argument>("effectId is empty"));
+    }
+    if (!m_view) {
+        ZELMAR_THROW(AddCallStack<std::logic_error>("SetLinkToPlayer has not been called"));
+    }
+    const auto found = PresenterTable().find(effectId);
+    if (found == PresenterTable().end()) {
+        return nullptr;
+    }
+    return found->second(m_view->scene(), this);
+}
+
+void PlayerEffectCoordinator::SetActiveEffect(const std::string& effectId)
+{
+    UpdateSelectionFrameGeometry();
+    // The old presenter's item leaves the scene before the new one's comes.
+    m_presenter.reset();
+    m_presenter = CreateEffectPresenter(effectId);
+    m_activeEffectId = effectId;
+    if (CropActive()) {
+        return;
+    }
+    if (m_presenter) {
+        if (m_workRect.isEmpty()) {
+            LOG(WARNING) << "m_workRect is empty!";
+        }
+        m_presenter->SetWorkRect(QRectF(m_workRect));
+        m_view->SetWorkRect(QRectF(m_workRect));
+        m_view->setInteractive(true);
+        m_view->mouseHandling = true;
+        m_view->setVisible(true);
+        m_removeOverlayOnDraw = false;
+    } else {
+        m_view->setInteractive(false);
+        m_view->mouseHandling = false;
+        m_view->setVisible(false);
+        SetCursor(Qt::ArrowCursor);
+        m_removeOverlayOnDraw = true;
+    }
+    UpdateOverlayImage();
+    emit RequestEffectSettings();
+}
+
+void PlayerEffectCoordinator::SetEditingEnabled(bool enabled)
+{
+    if (m_view) {
+        m_view->setInteractive(enabled);
+        m_view->mouseHandling = enabled && m_presenter;
+    }
+    if (!enabled) {
+        SetCursor(Qt::ArrowCursor);
+        if (!CropActive()) {
+            m_removeOverlayOnDraw = true;
+        }
+    }
+}
+
+void PlayerEffectCoordinator::SetOutputMode(bool output)
+{
+    if (CropActive()) {
+        return;
+    }
+    if (m_presenter) {
+        m_presenter->SetVisible(output);
+    }
+    UpdateSelectionFrameGeometry();
+    UpdateWorkRect();
+    UpdateOverlayImage();
+}
+
+void PlayerEffectCoordinator::Refresh()
+{
+    UpdateSelectionFrameGeometry();
+    UpdateWorkRect();
+    UpdateOverlayImage();
+}
+
+void PlayerEffectCoordinator::UpdateSelectionFrameGeometry()
+{
+    if (!m_playerWidget || !m_view || CropActive()) {
+        return;
+    }
+    const QRect rect = m_playerWidget->geometry();
+    m_view->setFixedSize(rect.size());
+    // Hidden views size their viewport only when shown: the mouse input taken from the video
+    // window maps onto the scene through it.
+    m_view->viewport()->resize(rect.size());
+    // The scene's coordinates are those of the picture area, as the work rectangle's.
+    const QRectF scene(QPointF(0, 0), QSizeF(rect.size()));
+    m_view->setSceneRect(scene);
+    m_view->scene()->setSceneRect(scene);
+}
+
+void PlayerEffectCoordinator::OnVideoStreamSet()
+{
+    m_overlayRefreshPending = true;
+}
+
+void PlayerEffectCoordinator::RegisterSelectionFrameListener(
+    const std::string& effectId, Ostrel::ISelectionFrameEventListener* listener)
+{
+    m_listeners[effectId] = listener;
+}
+
+void PlayerEffectCoordinator::HandleImageDrawBegin()
+{
+    if (CropActive() || !m_overlayRefreshPending) {
+        return;
+    }
+    m_overlayRefreshPending = false;
+    if (m_removeOverlayOnDraw) {
+        m_removeOverlayOnDraw = false;
+        emit NeedRemoveOverlay();
+    } else {
+        emit NeedUpdateOverlay();
+    }
+}
+
+void PlayerEffectCoordinator::HandleImageSizeChange(QRect imageRect)
+{
+    const double ratio = ScreenRatio();
+    m_workRect = QRect(int(imageRect.x() / ratio), int(imageRect.y() / ratio), int(imageRect.width() / ratio),
+        int(imageRect.height() / ratio));
+    if (!CropActive() && m_presenter) {
+        emit NeedUpdateWorkRect();
+        emit RequestEffectSettings();
+    }
+}
+
+void PlayerEffectCoordinator::UpdateWorkRect()
+{
+    if (!m_presenter || CropActive()) {
+        return;
+    }
+    if (m_workRect.isEmpty()) {
+        LOG(WARNING) << "m_workRect is empty!";
+    }
+    m_presenter->SetWorkRect(QRectF(m_workRect));
+    if (m_view) {
+        m_view->SetWorkRect(QRectF(m_workRect));
+    }
+}
+
+void PlayerEffectCoordinator::UpdateOverlayImage()
+{
+    if (CropActive() || !m_renderer) {
+        return;
+    }
+    if (m_presenter && m_presenter->HasOverlay() && m_view) {
+        QImage image = m_view->RenderToImage();
+        const double ratio = ScreenRatio();
+        if (!image.isNull() && ratio != 1.0) {
+            image = image.scaledToWidth(int(image.width() * ratio), Qt::FastTransformation);
+        }
+        m_renderer->RenderLayer(OverlayFrame(image), OverlayLayer);
+    } else {
+        m_renderer->RenderLayer(nullptr, OverlayLayer);
+    }
+}
+
+void PlayerEffectCoordinator::RemoveOverlayImage()
+{
+    if (m_renderer) {
+        m_renderer->RenderLayer(nullptr, OverlayLayer);
+    }
+}
+
+void PlayerEffectCoordinator::OnPlayerWidgetResized(QSize, QSize newSize)
+{
+    if (!m_playerWidget || !m_view) {
+        return;
+    }
+    m_view->resize(newSize);
+    UpdateSelectionFrameGeometry();
+    UpdateWorkRect();
+    UpdateOverlayImage();
+}
+
+void PlayerEffectCoordinator::OnEffectParametersChanged(const std::string& effectId, const Core::Property& parameters)
+{
+    if (!m_presenter || CropActive()) {
+        return;
+    }
+    if (effectId != m_presenter->GetId()) {
+        LOG(WARNING) << "Presenter id not equal: " << effectId << " != " << m_presenter->GetId();
+        return;
+    }
+    m_presenter->ApplyParameters(parameters);
+    UpdateSelectionFrameGeometry();
+    UpdateOverlayImage();
+}
+
+void PlayerEffectCoordinator::OnSelectionFrameSettingsChanged(
+    const std::string& effectId, const SelectionFrameSettings& settings)
+{
+    if (!m_presenter || CropActive()) {
+        return;
+    }
+    if (effectId != m_presenter->GetId()) {
+        LOG(WARNING) << "Presenter id not equal: " << effectId << " != " << m_presenter->GetId();
+        return;
+    }
+    m_presenter->ApplyFrameSettings(settings);
+    UpdateSelectionFrameGeometry();
+    UpdateOverlayImage();
+}
+
+void PlayerEffectCoordinator::OnFrameUpdated()
+{
+    if (!CropActive()) {
+        UpdateOverlayImage();
+    }
+}
+
+void PlayerEffectCoordinator::OnFrameChanged(const QRectF& frame)
+{
+    if (!m_presenter || CropActive()) {
+        return;
+    }
+    UpdateOverlayImage();
+    CropFrameSettings settings;
+    settings.frame = frame;
+    const auto found = m_listeners.find(m_presenter->GetId());
+    if (found != m_listeners.end() && found->second) {
+        found->second->OnSelectionFrameChanged(settings);
+    }
+}
+
+void PlayerEffectCoordinator::OnCursorShapeChanged(Qt::CursorShape shape)
+{
+    if (!CropActive()) {
+        SetCursor(shape);
+    }
+}
+
+void PlayerEffectCoordinator::SetCursor(Qt::CursorShape shape)
+{
+    if (m_videoWindow) {
+        m_videoWindow->setCursor(QCursor(shape));
+    }
+}
+
+} // namespace Zelmar

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Effect/IEffectParameterChangeHandler.h"
+#include "Effect/ISelectionFrameEventHandler.h"
+#include "Player/SelectionFrameWidget.h"
+#include "playback/PlaybackEngine/IVideoRenderer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class QWidget;
+class QWindow;
+
+namespace Zelmar {
+
+class IEffectPresenter;
+
+// Puts the caption and image-watermark overlays of the tool being edited over the preview:
+// a transparent scene laid over the video holds the tool's item, the scene is rendered into an
+// image, and the image goes to the renderer as the overlay layer, so the preview shows the
+// caption or watermark where it will be burnt in. Parameters come from the panels; frame drags
+// go back to the panel registered for the tool. One per preview player; GUI thread, except the
+// video window's signals, which are handed to the GUI thread.
+class PlayerEffectCoordinator : public QObject, public IEffectParameterChangeHandler, public Gui::ISelectionFrameEventHandler {
+    Q_OBJECT
+public:
+    static constexpr unsigned OverlayLayer = Player::IVideoRenderer::OVERLAY_LAYER;
+
+    explicit PlayerEffectCoordinator(QObject* parent = nullptr);
+    ~PlayerEffectCoordinator() override;
+
+    // Once: throws std::invalid_argument for a missing widget or renderer, std::logic_error
+    // when called again.
+    void SetLinkToPlayer(QWidget* playerWidget, QObject* videoWindow, Player::IVideoRendererPtr renderer);
+    bool IsLinked() const { return m_playerWidget != nullptr; }
+
+    std::shared_ptr<IEffectPresenter> CreateEffectPresenter(const std::string& effectId);
+    void SetActiveEffect(const std::string& effectId);
+    std::string GetActiveEffectId() const { return m_activeEffectId; }
+    std::shared_ptr<IEffectPresenter> GetActivePresenter() const { return m_presenter; }
+    void SetEditingEnabled(bool enabled);
+    void SetOutputMode(bool output);
+    void Refresh();
+    void UpdateSelectionFrameGeometry();
+    void OnVideoStreamSet();
+    void RegisterSelectionFrameListener(const std::string& effectId, Ostrel::ISelectionFrameEventListener* listener);
+    QRect GetWorkRect() const { return m_workRect; }
+    Ostrel::SelectionFrameWidget* GetSelectionFrameView() const { return m_view; }
+
+    void OnEffectParametersChanged(const std::string& effectId, const Core::Property& parameters) override;
+    void OnSelectionFrameSettingsChanged(const std::string& effectId, const SelectionFrameSettings& settings) override;
+    void OnFrameUpdated() override;
+    void OnFrameChanged(const QRectF& frame) override;
+    void OnCursorShapeChanged(Qt::CursorShape shape) override;
+
+public slots:
+    void HandleImageDrawBegin();
+    void HandleImageSizeChange(QRect imageRect);
+    void UpdateWorkRect();
+    void UpdateOverlayImage();
+    void RemoveOverlayImage();
+    void OnPlayerWidgetResized(QSize oldSize, QSize newSize);
+
+signals:
+    void NeedUpdateWorkRect();
+    void NeedUpdateOverlay();
+    void NeedRemoveOverlay();
+    // The active tool's panel should send its parameters again.
+    void RequestEffectSettings();
+
+private:
+    void SetCursor(Qt::CursorShape shape);
+    bool CropActive() const;
+
+    QPointer<QWindow> m_videoWindow;
+    QWidget* m_playerWidget = nullptr;
+    Player::IVideoRendererPtr m_renderer;
+    std::shared_ptr<IEffectPresenter> m_presenter;
+    QPointer<Ostrel::SelectionFrameWidget> m_view;
+    std::unordered_map<std::string, Ostrel::ISelectionFrameEventListener*> m_listeners;
+    QRect m_workRect;
+    bool m_overlayRefreshPending = false;
+    bool m_removeOverlayOnDraw = false;
+    std::string m_activeEffectId;
+};
+
+} // namespace Zelmar

@@ -1,0 +1,210 @@
+#include "FileList/MediaFileListItem.h"
+#include "FileList/MediaFileListModel.h"
+#include "FileList/SizePair.h"
+
+#include "FileListTestSupport.h"
+#include "media/MediaClient/PresetStorage.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
+#include "media/OstrelCore/Settings.h"
+#include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/OstrelCore/TranscoderModel.h"
+#include "support/MediaFixture.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace Zelmar {
+namespace {
+
+using namespace FileListTest;
+
+// The predicted size must be within this factor of the written one, either way.
+constexpr double Factor = 2.0;
+
+const boost::intrusive_ptr<ClientAPI::PresetStorage>& Catalogue()
+{
+    static const boost::intrusive_ptr<ClientAPI::PresetStorage> storage = [] {
+        auto created = ClientAPI::PresetStorage::Create();
+        created->LoadPresets(Settings::StandardPresetsPath(), ioPath());
+        return created;
+    }();
+    return storage;
+}
+
+Zelmar::Test::MediaFixture& Fixture()
+{
+    static Zelmar::Test::MediaFixture fixture;
+    return fixture;
+}
+
+// A source of each codec the issue names, small and short, with audio.
+struct SourceCase {
+    const char* name;
+    const char* container;
+    const char* videoCodec;
+    const char* audioCodec; // "" for none
+    int width = 640;
+    int height = 360;
+};
+
+struct SizeCase {
+    SourceCase source;
+    const char* preset;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.source.name << " to " << c.preset;
+}
+
+// Runs one conversion and waits for its result.
+bool Convert(const std::shared_ptr<DataItem>& item, const QString& temporary)
+{
+    Transcoder transcoder;
+    transcoder.SetTemporaryDir(ioPath(temporary.toStdString()));
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool success = false;
+    transcoder.SetTranscondingResultCallback([&](const Transcoder::TranscondingResult& result) {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        success = result.success && !result.aborted;
+        done.notify_all();
+    });
+    if (!transcoder.ReadyToStart()) {
+        return false;
+    }
+    transcoder.Start({ item });
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait_for(lock, std::chrono::seconds(120), [&] { return finished; });
+    return success;
+}
+
+class PredictedOutputSizeTest : public ::testing::TestWithParam<SizeCase> {
+protected:
+    QTemporaryDir folder;
+};
+
+TEST_P(PredictedOutputSizeTest, ThePredictionIsNearTheWrittenFile)
+{
+    const SizeCase& c = GetParam();
+    for (const char* encoder : { c.source.videoCodec, c.source.audioCodec, "libx264" }) {
+        if (*encoder && !Zelmar::Test::MediaFixture::HasEncoder(encoder)) {
+            GTEST_SKIP() << "this libavcodec has no encoder " << encoder;
+        }
+    }
+    Zelmar::Test::VideoSpec spec;
+    spec.container = c.source.container;
+    spec.videoCodec = c.source.videoCodec;
+    spec.audioCodec = c.source.audioCodec;
+    spec.audioTracks = *c.source.audioCodec ? 1 : 0;
+    spec.width = c.source.width;
+    spec.height = c.source.height;
+    spec.seconds = 2.0;
+    spec.fileName = std::string(c.source.name) + "." + c.source.container;
+    const std::string source = Fixture().Make(spec);
+    const Conf::IPresetPtr preset = Catalogue()->GetPreset(c.preset);
+    ASSERT_TRUE(preset) << c.preset;
+
+    TranscoderModel core;
+    core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
+    MediaFileListModel list(core, Catalogue());
+    const std::uint32_t uid = core.AddItem(ioPath(source), preset);
+    ASSERT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() != DataItemStatusAnalyzing; }, 20000));
+    const std::shared_ptr<DataItem> item = core.GetItem(uid);
+    ASSERT_EQ(item->GetStatus(), DataItemStatusReady);
+    // A picture is measured by making it, off the GUI thread; the row learns the answer later.
+    if (item->IsImage()) {
+        EXPECT_TRUE(PumpUntil([&] { return bool(item->GetOutputSizePredicted()); }, 20000));
+    }
+    Pump();
+    const SizePair predicted = list.data(list.GetIndexByUid(uid), OutputSizeRole).value<SizePair>();
+    ASSERT_GT(predicted.second, 0u);
+
+    const QString target = folder.filePath(QStringLiteral("out.") + QString::fromStdString(preset->GetFileExtension()));
+    item->SetDestinationPath(ioPath(target.toStdString()));
+    ASSERT_TRUE(Convert(item, folder.filePath(QStringLiteral("temp"))));
+    const double written = double(QFileInfo(target).size());
+    ASSERT_GT(written, 0.0);
+    const double middle = (double(predicted.first) + double(predicted.second)) / 2.0;
+    EXPECT_LT(middle, written * Factor) << "predicted " << predicted.first << "-" << predicted.second << ", wrote "
+                                        << written;
+    EXPECT_GT(middle, written / Factor) << "predicted " << predicted.first << "-" << predicted.second << ", wrote "
+                                        << written;
+}
+
+const SourceCase Hevc { "hevc", "mkv", "libx265", "aac" };
+const SourceCase Vp9 { "vp9", "webm", "libvpx-vp9", "libopus" };
+const SourceCase H264 { "h264", "mp4", "libx264", "aac" };
+// A photo becomes a video of one frame.
+const SourceCase Photo { "photo", "jpg", "mjpeg", "", 1920, 1080 };
+
+INSTANTIATE_TEST_SUITE_P(Sources, PredictedOutputSizeTest,
+    ::testing::Values(SizeCase { Hevc, "mp4_h264_1080p" }, SizeCase { Vp9, "mp4_h264_1080p" },
+        SizeCase { H264, "mp4_h264_1080p" }, SizeCase { Hevc, "mkv_h264_720p" }, SizeCase { Vp9, "mkv_h264_720p" },
+        SizeCase { Photo, "mp4_h264_1080p" }, SizeCase { Photo, "mp4_h264_same" }),
+    [](const ::testing::TestParamInfo<SizeCase>& info) {
+        return std::string(info.param.source.name) + "_" + info.param.preset;
+    });
+
+class PredictedSizeFollowsTest : public ::testing::Test {
+protected:
+    std::uint32_t Add(const std::string& path, const Conf::IPresetPtr& preset)
+    {
+        const std::uint32_t uid = core.AddItem(ioPath(path), preset);
+        EXPECT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() != DataItemStatusAnalyzing; }, 20000));
+        Pump();
+        return uid;
+    }
+    SizePair SizeOf(const QModelIndex& index) const { return list.data(index, OutputSizeRole).value<SizePair>(); }
+
+    TranscoderModel core;
+    MediaFileListModel list { core, Catalogue() };
+    void SetUp() override { core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core)); }
+};
+
+TEST_F(PredictedSizeFollowsTest, AnotherPresetGivesAnotherSize)
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 2.0;
+    spec.fileName = "follows.mp4";
+    const std::uint32_t uid = Add(Fixture().Make(spec), Catalogue()->GetPreset("mp4_h264_1080p"));
+    const SizePair fullHd = SizeOf(list.GetIndexByUid(uid));
+    core.UpdateGeneralPreset(Catalogue()->GetPreset("mkv_h264_480p"));
+    Pump();
+    const SizePair sd = SizeOf(list.GetIndexByUid(uid));
+    // 8 Mbit/s against 2.5 Mbit/s of video, the same audio.
+    EXPECT_LT(double(sd.second), double(fullHd.second) * 0.5);
+    EXPECT_GT(double(sd.second), double(fullHd.second) * 0.2);
+}
+
+TEST_F(PredictedSizeFollowsTest, TheJoinedFileHoldsEveryMember)
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 2.0;
+    spec.fileName = "first.mp4";
+    const Conf::IPresetPtr preset = Catalogue()->GetPreset("mp4_h264_1080p");
+    const std::uint32_t first = Add(Fixture().Make(spec), preset);
+    spec.seconds = 4.0;
+    spec.fileName = "second.mp4";
+    const std::uint32_t second = Add(Fixture().Make(spec), preset);
+    const SizePair a = SizeOf(list.GetIndexByUid(first));
+    const SizePair b = SizeOf(list.GetIndexByUid(second));
+    list.SetJoinMode(true);
+    Pump();
+    const QModelIndex joined = list.GetJoinedItemIndex();
+    ASSERT_TRUE(joined.isValid());
+    const SizePair together = SizeOf(joined);
+    EXPECT_NEAR(double(together.second), double(a.second + b.second), double(a.second + b.second) * 0.05);
+    // The joined file is as long as both.
+    EXPECT_NEAR(double(list.data(joined, OutputDurationRole).toLongLong()), 6.0e6, 0.2e6);
+}
+
+} // namespace
+} // namespace Zelmar

@@ -2087,6 +2087,21 @@
     </message>
 </context>
 <context>
+    <name>SubtitlesSettingsProxy</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Дорожка %1</translation>
+    </message>
+    <message>
+        <source>Add subtitles</source>
+        <translation>Добавить субтитры</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.srt *.ass *.ssa *.vtt *.sub *.txt)</source>
+        <translation>Файлы субтитров (*.srt *.ass *.ssa *.vtt *.sub *.txt)</translation>
+    </message>
+</context>
+<context>
     <name>TrimWindow</name>
     <message>
         <source>Segment</source>
@@ -2836,6 +2851,69 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Preview</source>
         <translation>Предпросмотр</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Ostrel::SubtitlesSettingsProxy</name>
+    <message>
+        <source>Saving the subtitles next to the output file…</source>
+        <translation>Субтитры сохраняются рядом с выходным файлом…</translation>
+    </message>
+    <message>
+        <source>The subtitles cannot be saved now.</source>
+        <translation>Сейчас субтитры сохранить нельзя.</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Checked: written to the output as a subtitle track</source>
+        <translation>Отмечено: записывается в выходной файл дорожкой субтитров</translation>
+    </message>
+    <message>
+        <source>The file has no subtitles of its own</source>
+        <translation>В файле нет своих субтитров</translation>
+    </message>
+    <message>
+        <source>%1 (in the picture)</source>
+        <translation>%1 (в изображении)</translation>
+    </message>
+    <message>
+        <source>%1 (track)</source>
+        <translation>%1 (дорожка)</translation>
+    </message>
+    <message>
+        <source>Choose a text subtitle track of the file</source>
+        <translation>Выберите текстовую дорожку субтитров файла</translation>
+    </message>
+    <message>
+        <source>This file cannot be added.</source>
+        <translation>Этот файл добавить нельзя.</translation>
+    </message>
+    <message>
+        <source>Subtitles in the file</source>
+        <translation>Субтитры в файле</translation>
+    </message>
+    <message>
+        <source>Save as file…</source>
+        <translation>Сохранить в файл…</translation>
+    </message>
+    <message>
+        <source>Added subtitle files</source>
+        <translation>Добавленные файлы субтитров</translation>
+    </message>
+    <message>
+        <source>Add file…</source>
+        <translation>Добавить файл…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Burn into the picture</source>
+        <translation>Вшить в изображение</translation>
     </message>
 </context>
 <context>

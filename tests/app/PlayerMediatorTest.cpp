@@ -22,6 +22,7 @@
 #include "support/TestPattern.h"
 #include "ui/QtUtil/LibraryPath.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -227,7 +228,23 @@ TEST_F(PlayerMediatorTest, BoostVolumeOpensTheAudioToolOfTheEditorForThatFile)
     EXPECT_EQ(Window().GetEffectsWidget()->CurrentPage(),
         Window().GetEffectsWidget()->PageOf(Keys::GUI_EFFECT_ADJUST_AUDIO));
     EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    // It lands on the audio panel with normalisation checked and Apply offered.
+    const auto controller = mediator->GetEffectMediator()->GetEffectController();
+    const auto* normalize = Window().GetEffectsWidget()->findChild<QCheckBox*>(QStringLiteral("normalizeVolumeCheckBox"));
+    ASSERT_NE(normalize, nullptr);
+    EXPECT_TRUE(normalize->isVisibleTo(&Window()));
+    EXPECT_TRUE(normalize->isChecked());
+    EXPECT_TRUE(controller->IsApplyActive());
+    // Closing with that change unapplied asks; here the answer drops it.
+    int asked = 0;
+    controller->SetQuestion([&asked] {
+        ++asked;
+        EffectController::Answer answer;
+        answer.decision = EffectController::UnappliedChangesDecision::DontApply;
+        return answer;
+    });
     Window().close();
+    EXPECT_EQ(asked, 1);
 }
 
 // The editor of a still picture made into a picture: the file's availability decides the tools,

@@ -1,6 +1,8 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
+#include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -45,6 +47,8 @@ const std::vector<PageLayout>& Pages()
     return pages;
 }
 
+constexpr int AdjustVideoPageIndex = 1;
+constexpr int AdjustAudioPageIndex = 2;
 constexpr int TrimPageIndex = 5;
 
 } // namespace
@@ -82,6 +86,12 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             page->setMinimumSize(0, 0);
             m_trim = new TrimToolPanel(page);
             panel = m_trim;
+        } else if (m_pages->count() == AdjustVideoPageIndex) {
+            m_adjustVideo = new AdjustVideoSettingsWidget(page);
+            panel = m_adjustVideo;
+        } else if (m_pages->count() == AdjustAudioPageIndex) {
+            m_adjustAudio = new AdjustAudioSettingsWidget(page);
+            panel = m_adjustAudio;
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);

@@ -13,6 +13,8 @@ class QStackedWidget;
 
 namespace Zelmar {
 
+class AdjustAudioSettingsWidget;
+class AdjustVideoSettingsWidget;
 class TrimToolPanel;
 
 // The editor page beside the preview: one page per tool, and under it the tool's Reset and
@@ -35,6 +37,8 @@ public:
     QPushButton* GetResetButton() const { return m_reset; }
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
+    AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
+    AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
     // The index of the page that shows the tool; -1 for an unknown id.
     int PageOf(const std::string& effectId) const;
     int CurrentPage() const;
@@ -53,6 +57,8 @@ private:
 
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
+    AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
+    AdjustVideoSettingsWidget* m_adjustVideo = nullptr;
     std::map<std::string, int> m_pageOf;
     QList<QLabel*> m_placeholders;
     QLabel* m_appliedIcon;

@@ -496,6 +496,10 @@ void PlayerMediator::OnOpenAudioEditor(uint32_t itemUid)
         return;
     }
     OnItemClicked(itemUid);
+    // The person asked for a louder file: the tool opens with normalisation on, ready to apply.
+    if (const auto controller = m_effectMediator->GetEffectController()) {
+        controller->PrepareAudioEditor();
+    }
     OnShowEditor(Keys::GUI_EFFECT_ADJUST_AUDIO);
 }
 

@@ -89,7 +89,6 @@ public:
 
     void SetUp() override
     {
-        qRegisterMetaType<std::string>("GUIEffectId");
         controller = std::make_unique<EffectController>(items, nullptr, nullptr, settings);
         controller->SetQuestion([] {
             EffectController::Answer answer;

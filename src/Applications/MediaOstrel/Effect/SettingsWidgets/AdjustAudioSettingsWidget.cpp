@@ -8,7 +8,11 @@
 
 #include "ui_AdjustAudioSettingsWidget.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QIcon>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolTip>
 
@@ -26,6 +30,19 @@ void SetChildSignalsBlocked(QWidget* root, bool blocked)
 {
     for (QWidget* child : root->findChildren<QWidget*>()) {
         child->blockSignals(blocked);
+    }
+}
+
+// A small round question mark, not an empty box, whatever the theme paints for the style hint.
+void ShowAsHelpButton(QAbstractButton* button)
+{
+    button->setIcon(QIcon::fromTheme(QStringLiteral("help-contextual"), QIcon::fromTheme(QStringLiteral("help-about"))));
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(QSize(22, 22));
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        push->setFlat(true);
+    } else if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        tool->setAutoRaise(true);
     }
 }
 
@@ -90,6 +107,7 @@ AdjustAudioSettingsWidget::AdjustAudioSettingsWidget(QWidget* parent)
     m_ui->tooltipButton->setAccessibleName(tr("Help"));
     m_ui->lowVolumeWarningWidget->hide();
     Util::ApplyWidgetStyle(m_ui->tooltipButton, QStringLiteral("helpButton"), "styleHint");
+    ShowAsHelpButton(m_ui->tooltipButton);
 }
 
 AdjustAudioSettingsWidget::~AdjustAudioSettingsWidget() = default;

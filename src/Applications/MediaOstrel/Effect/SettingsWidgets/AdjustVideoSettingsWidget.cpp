@@ -8,7 +8,11 @@
 
 #include "ui_AdjustVideoSettingsWidget.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QIcon>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolTip>
 
@@ -40,6 +44,19 @@ void Couple(QSlider* slider, QSpinBox* spin)
 void ShowTooltipOf(QWidget* button)
 {
     QToolTip::showText(button->mapToGlobal(QPoint(0, 0)), button->toolTip());
+}
+
+// A small round question mark, not an empty box, whatever the theme paints for the style hint.
+void ShowAsHelpButton(QAbstractButton* button)
+{
+    button->setIcon(QIcon::fromTheme(QStringLiteral("help-contextual"), QIcon::fromTheme(QStringLiteral("help-about"))));
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(QSize(22, 22));
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        push->setFlat(true);
+    } else if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        tool->setAutoRaise(true);
+    }
 }
 
 } // namespace
@@ -117,7 +134,9 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
     m_ui->tooltip->setAccessibleName(tr("Help on Magic Enhance"));
     m_ui->denoiseTooltip->setAccessibleName(tr("Help on Denoise"));
     Util::ApplyWidgetStyle(m_ui->tooltip, QStringLiteral("helpButton"), "styleHint");
+    ShowAsHelpButton(m_ui->tooltip);
     Util::ApplyWidgetStyle(m_ui->denoiseTooltip, QStringLiteral("helpButton"), "styleHint");
+    ShowAsHelpButton(m_ui->denoiseTooltip);
 }
 
 AdjustVideoSettingsWidget::~AdjustVideoSettingsWidget() = default;

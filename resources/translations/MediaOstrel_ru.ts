@@ -142,6 +142,100 @@
     </message>
 </context>
 <context>
+    <name>AdjustAudioSettingsWidget</name>
+    <message>
+        <source>Adjust audio</source>
+        <translation>Настройка звука</translation>
+    </message>
+    <message>
+        <source>Make the output file louder or normalize its volume. </source>
+        <translation>Сделайте итоговый файл громче или выровняйте его громкость. </translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Normalize volume</source>
+        <translation>Нормализовать громкость</translation>
+    </message>
+    <message>
+        <source>Normalizing evens out the file&apos;s volume, getting rid of volume peaks and lows.</source>
+        <translation>Нормализация выравнивает громкость файла, убирая её пики и провалы.</translation>
+    </message>
+    <message>
+        <source>Looks like the file is too quiet.  Normalize the audio for better performance on small speakers and mobile devices.</source>
+        <translation>Похоже, файл звучит слишком тихо.  Нормализуйте звук, чтобы его было лучше слышно на небольших динамиках и мобильных устройствах.</translation>
+    </message>
+    <message>
+        <source>Remove noise</source>
+        <translation>Убрать шум</translation>
+    </message>
+    <message>
+        <source>Noise level</source>
+        <translation>Уровень шума</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>дБ</translation>
+    </message>
+</context>
+<context>
+    <name>AdjustVideoSettingsWidget</name>
+    <message>
+        <source>Adjust video</source>
+        <translation>Настройка видео</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контраст</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Оттенок</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Автоконтраст</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Автобаланс белого</translation>
+    </message>
+    <message>
+        <source>Magic Enhance</source>
+        <translation>Волшебное улучшение</translation>
+    </message>
+    <message>
+        <source>Automatically enhance the brightness, contrast, and saturation.</source>
+        <translation>Автоматически улучшает яркость, контраст и насыщенность.</translation>
+    </message>
+    <message>
+        <source>Denoise</source>
+        <translation>Шумоподавление</translation>
+    </message>
+    <message>
+        <source>Noise reduction can help remove grain defects from videos and photos shot in low light. Set a higher Noise level value to remove more noise until you&apos;re happy with the result.</source>
+        <translation>Шумоподавление помогает убрать зернистость видео и фото, снятых при слабом освещении. Увеличивайте значение «Шум», чтобы убрать больше шума, пока результат вас не устроит.</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Шум</translation>
+    </message>
+</context>
+<context>
     <name>ApplyEffectsDialog</name>
     <message>
         <source>Attention</source>
@@ -2273,6 +2367,24 @@
     <message>
         <source>View Log</source>
         <translation>Журнал</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::AdjustAudioSettingsWidget</name>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::AdjustVideoSettingsWidget</name>
+    <message>
+        <source>Help on Magic Enhance</source>
+        <translation>Справка о волшебном улучшении</translation>
+    </message>
+    <message>
+        <source>Help on Denoise</source>
+        <translation>Справка о шумоподавлении</translation>
     </message>
 </context>
 <context>

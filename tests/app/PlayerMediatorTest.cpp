@@ -234,7 +234,6 @@ TEST_F(PlayerMediatorTest, BoostVolumeOpensTheAudioToolOfTheEditorForThatFile)
     EXPECT_TRUE(normalize->isVisibleTo(&Window()));
     EXPECT_TRUE(normalize->isChecked());
     EXPECT_TRUE(controller->IsApplyActive());
-    // Closing with that change unapplied asks; here the answer drops it.
     int asked = 0;
     controller->SetQuestion([&asked] {
         ++asked;
@@ -242,8 +241,13 @@ TEST_F(PlayerMediatorTest, BoostVolumeOpensTheAudioToolOfTheEditorForThatFile)
         answer.decision = EffectController::UnappliedChangesDecision::DontApply;
         return answer;
     });
+    // Applied, the tool bar marks the tool, and closing has nothing left to ask.
+    const auto* audioTool = Window().GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_FALSE(audioTool->IsIndicatorVisible());
+    controller->Apply();
+    EXPECT_TRUE(audioTool->IsIndicatorVisible());
     Window().close();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 0);
 }
 
 // The editor of a still picture made into a picture: the file's availability decides the tools,

@@ -481,6 +481,12 @@ std::string PlayerMediator::ChooseEditorTool(const std::string& requested) const
     if (usable(last)) {
         return last;
     }
+    // Without a remembered tool a clip opens on trimming, a still picture on cropping.
+    for (const std::string& preferred : { Keys::FILTER_CUT_CONTROLLER, Keys::GUI_EFFECT_CROP }) {
+        if (usable(preferred)) {
+            return preferred;
+        }
+    }
     const std::string first = bar->FirstAvailableEffect();
     if (!first.empty()) {
         return first;

@@ -9,6 +9,7 @@
 #include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
 #include "Effect/OGLEffectsController.h"
+#include "Effect/PreviewItemSource.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/VisualEffectPreview.h"
@@ -307,6 +308,21 @@ TEST_F(EffectsToolTest, AppliedLooksAreKeptPerItem)
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_TRUE(reports.back().front().toBool());
     EXPECT_TRUE(ApplyButton()->isEnabled());
+}
+
+// The preview played the list item, so a look showed only once applied.
+TEST_F(EffectsToolTest, PreviewPlaysTheWorkingCopyOfTheEditedItem)
+{
+    const std::uint32_t other = items.Add(clip);
+    PreviewItemSource preview(items, effects->GetEffectController().get());
+    EXPECT_EQ(preview.GetItem(uid), ListItem(uid));
+    Open(uid);
+    Click(Keys::EFFECT_WOOD);
+    EXPECT_EQ(preview.GetItem(uid), WorkingCopy());
+    EXPECT_TRUE(On<Proc::SettingsEffectColorFilter>(preview.GetItem(uid)));
+    EXPECT_EQ(preview.GetItem(other), ListItem(other));
+    items.Remove(uid);
+    EXPECT_FALSE(preview.GetItem(uid));
 }
 
 // --- The "more effects" link ---

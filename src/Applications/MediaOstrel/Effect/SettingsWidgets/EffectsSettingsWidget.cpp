@@ -159,7 +159,7 @@ void EffectsSettingsWidget::Retranslate()
         "Now video with the effect on your screen can slow down, but afterconverting everything will be fine"));
     const QString name = AdvertisedProductName().toHtmlEscaped();
     m_link->setText(QCoreApplication::translate("EffectsSettingsWidget", "More effects?<br>Get %1")
-                        .arg(QStringLiteral("<a href=\"more-effects\">%1</a>").arg(name)));
+                        .arg(QStringLiteral("<a href=\"more-effects\" style=\"color: #5aa9ff;\">%1</a>").arg(name)));
 }
 
 void EffectsSettingsWidget::changeEvent(QEvent* event)

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,16 +36,33 @@ void VisualEffectPreset::SetPathToFrameHover(const QString& path)
 void VisualEffectPreset::paintEvent(QPaintEvent* event)
 {
     QToolButton::paintEvent(event);
-    const QImage* overlay = nullptr;
-    if (isChecked()) {
-        overlay = &m_checkedImage;
-    } else if (underMouse()) {
-        overlay = &m_hoverImage;
+    const bool checked = isChecked();
+    const bool hovered = !checked && underMouse();
+    const QImage* overlay = checked ? &m_checkedImage : hovered ? &m_hoverImage : nullptr;
+    if (!overlay) {
+        return;
     }
-    if (overlay && !overlay->isNull()) {
-        QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!overlay->isNull()) {
         painter.drawImage(QPoint(0, 0), *overlay);
+        return;
+    }
+    // Without the theme's pictures the state is still shown: a frame, and a checkmark when on.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = palette().color(QPalette::Highlight);
+    painter.setPen(QPen(checked ? accent : palette().color(QPalette::Light), checked ? 3 : 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    if (checked) {
+        const QRectF badge(width() - 20, 4, 16, 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(accent);
+        painter.drawEllipse(badge);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF mark[] = { badge.topLeft() + QPointF(4, 8.5), badge.topLeft() + QPointF(7, 11.5),
+            badge.topLeft() + QPointF(12, 5) };
+        painter.drawPolyline(mark, 3);
     }
 }
 

@@ -11,6 +11,10 @@
 #include "Effect/OGLEffectsController.h"
 #include "Effect/PreviewItemSource.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
+#include "FileList/ProgressButton.h"
+#include "FileList/ToolTipWidget.h"
+#include "ui/QtUtil/AlertBox.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/VisualEffectPreview.h"
 #include "Mediators/EffectMediator.h"
@@ -37,6 +41,9 @@ extern "C" {
 }
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -729,6 +736,88 @@ TEST_F(EffectsToolTest, StabilizedConversionShakesLess)
     const Zelmar::Test::DecodedVideo steady = Zelmar::Test::MediaProbe::DecodeVideo(output);
     ASSERT_FALSE(steady.frames.empty());
     EXPECT_GT(StatsOf(steady.frames.back()).edges, 2.0);
+}
+
+// --- Screenshots of the panels in the editor window ---
+
+QString ScreenshotFolder()
+{
+    // The test runs from <build>/tests/app.
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../screenshots"));
+    QDir().mkpath(folder);
+    return QDir::cleanPath(folder);
+}
+
+TEST_F(EffectsToolTest, ScreenshotsOfTheStabilisationAndLosslessSavePanels)
+{
+    window->resize(1134, 690);
+    window->show();
+    Open(uid, Keys::GUI_EFFECT_STABILIZER);
+    Stabilizer()->findChild<QToolButton*>("advancedSettingsButton")->click();
+    Stabilizer()->findChild<QSpinBox*>("smoothingSpinBox")->setValue(30);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(ScreenshotFolder() + QStringLiteral("/stabilizer-panel.png")));
+
+    Ostrel::ItemLosslessSaverWidget lossless;
+    lossless.SetClearAllEffectsToolTip(QStringLiteral("Clear all effects"));
+    lossless.resize(lossless.sizeHint().expandedTo(QSize(320, 0)));
+    lossless.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lossless.grab().save(ScreenshotFolder() + QStringLiteral("/lossless-save-panel.png")));
+    lossless.SetProgressEnabled(true);
+    lossless.SetProgress(40);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lossless.grab().save(ScreenshotFolder() + QStringLiteral("/lossless-save-panel-progress.png")));
+    window->hide();
+}
+
+// --- The lossless save panel ---
+
+TEST(LosslessSavePanel, ForwardsItsButtonsAndAsksBeforeResettingEffects)
+{
+    Ostrel::ItemLosslessSaverWidget panel;
+    QSignalSpy save(&panel, &Ostrel::ItemLosslessSaverWidget::LosslessSaveRequested);
+    QSignalSpy aborted(&panel, &Ostrel::ItemLosslessSaverWidget::LosslessSaveAborted);
+    QSignalSpy clear(&panel, &Ostrel::ItemLosslessSaverWidget::ClearAllEffectsRequested);
+    EXPECT_EQ(panel.GetSaveButton()->GetText(), QStringLiteral("Save without converting"));
+    panel.GetSaveButton()->click();
+    emit panel.GetSaveButton()->Canceled();
+    panel.GetClearAllEffectsButton()->click();
+    EXPECT_EQ(std::make_tuple(save.count(), aborted.count(), clear.count()), std::make_tuple(1, 1, 1));
+
+    panel.SetProgressEnabled(true);
+    panel.SetProgress(140);
+    EXPECT_TRUE(panel.GetSaveButton()->IsProgressEnabled());
+    EXPECT_EQ(panel.GetSaveButton()->GetProgress(), 100);
+    panel.SetLosslessSaveEnabled(false);
+    panel.SetClearAllEffectsEnabled(false);
+    EXPECT_FALSE(panel.GetSaveButton()->isEnabled());
+    EXPECT_FALSE(panel.GetClearAllEffectsButton()->isEnabled());
+
+    panel.setProperty("leftContentMargin", 10);
+    panel.setProperty("margin", 6);
+    EXPECT_EQ(panel.layout()->contentsMargins(), QMargins(6, 6, 6, 6));
+    for (const char* frame : { "mainContentFrame", "losslessSaveFrame", "clearAllEffectsFrame",
+             "losslessSaveAndClearAllEffectsButtonsFrame", "losslessSaveHintLabelAndQuestionMarkFrame",
+             "losslessSaveHintFrame", "losslessSaveHintQuestionMarkFrame" }) {
+        EXPECT_EQ(panel.findChild<QWidget*>(frame)->layout()->contentsMargins(), QMargins(6, 6, 6, 6)) << frame;
+    }
+
+    // Hidden, the panel points at nothing.
+    panel.SetTooltipContent("Header", "Body", "losslessTip", "losslessTipShown");
+    panel.ShowTooltip();
+    EXPECT_FALSE(panel.GetTooltip()->isVisible());
+
+    for (const auto answer : { QMessageBox::Ok, QMessageBox::Cancel }) {
+        QTimer::singleShot(0, [&panel, answer] {
+            Util::AlertBox* box = panel.GetResetQuestion();
+            ASSERT_TRUE(box->isVisible());
+            box->button(answer)->click();
+        });
+        EXPECT_EQ(panel.AskToResetEffects({ "Crop", "Watermark" }), answer);
+        EXPECT_EQ(panel.GetResetQuestion()->informativeText(), QStringLiteral("Crop\nWatermark"));
+        EXPECT_EQ(panel.GetResetQuestion()->button(QMessageBox::Ok)->text(), QStringLiteral("Reset effects"));
+    }
 }
 
 } // namespace

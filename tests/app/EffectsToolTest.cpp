@@ -32,12 +32,17 @@
 #include "media/ProcessingSettings/SettingsEffectSharpen.h"
 #include "media/ProcessingSettings/SettingsEffectStabilizer.h"
 #include "media/ProcessingSettings/SettingsEffectVignetteFilter.h"
+#include "media/ProcessingSettings/ModelItemWithStreams.h"
+#include "media/ProcessingSettings/SettingsFilterCutController.h"
+#include "media/OstrelCore/TranscodingFeatures.h"
+#include "SingleItemJobs/LosslessSaveJob.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
+#include <libavformat/avformat.h>
 }
 
 #include <QComboBox>
@@ -818,6 +823,77 @@ TEST(LosslessSavePanel, ForwardsItsButtonsAndAsksBeforeResettingEffects)
         EXPECT_EQ(panel.GetResetQuestion()->informativeText(), QStringLiteral("Crop\nWatermark"));
         EXPECT_EQ(panel.GetResetQuestion()->button(QMessageBox::Ok)->text(), QStringLiteral("Reset effects"));
     }
+}
+
+// The video packets of a file whose times (in seconds) fall in [from, to).
+std::vector<QByteArray> VideoPackets(const std::string& path, double from, double to)
+{
+    std::vector<QByteArray> packets;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
+        return packets;
+    }
+    avformat_find_stream_info(format, nullptr);
+    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    AVPacket* packet = av_packet_alloc();
+    while (video >= 0 && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == video) {
+            const AVStream* stream = format->streams[video];
+            const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+            const double time = (packet->pts == AV_NOPTS_VALUE ? 0 : packet->pts - start) * av_q2d(stream->time_base);
+            if (time >= from - 1e-3 && time < to - 1e-3) {
+                packets.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
+            }
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return packets;
+}
+
+// A trimmed item saved without converting: its picture packets are the source's over the kept
+// range, byte for byte.
+TEST_F(EffectsToolTest, LosslessSaveCopiesThePacketsOfTheKeptRange)
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.container = "mkv";
+    spec.seconds = 2.0;
+    spec.keyframeInterval = 10;
+    spec.audioTracks = 0;
+    const std::string source = media->Make(spec);
+    const auto preset = FileListTest::PresetFromJson(R"({"$$ID$$": "mkv_same", "$$NAME$$": "MKV same", "$$CONTAINER$$": {
+        "$$CONTAINER$$": "mkv", "$$STREAMS$$": [{"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264",
+        "encoder": "libx264", "pixelFormat": "yuv420p", "bitrateMode": "cbrAuto"},
+        "$$VIDEO_RESIZE$$": {"$$RESIZE$$": {"frameSize": "original"}}}]}})");
+    const std::shared_ptr<DataItem> item = ListItem(items.Add(source, preset));
+    // Kept: 0.4 s to 1.2 s, both on keyframes.
+    item->GetModelItemWithStreams()->SetSettings(
+        std::make_shared<Proc::SettingsFilterCutController>(400000, 1200000, INT64_MIN, false));
+    QTemporaryDir out;
+    item->SetDestinationPath(ioPath(out.filePath("kept.mkv").toStdString()));
+    Ostrel::LosslessSaveJob job(Keys::FILTER_CUT_CONTROLLER);
+    const std::shared_ptr<DataItem> saved = job.MakeOutputItem(item);
+    ASSERT_TRUE(saved);
+    saved->SetDestinationPath(ioPath(out.filePath("kept.mkv").toStdString()));
+    saved->SetTranscodingFeatures(TranscodingFeaturesHyperpass);
+
+    Transcoder transcoder;
+    std::atomic<bool> done { false };
+    bool success = false;
+    transcoder.SetTranscondingResultCallback([&](const Transcoder::TranscondingResult& result) {
+        success = result.success;
+        done = true;
+    });
+    transcoder.Start({ saved });
+    ASSERT_TRUE(FileListTest::PumpUntil([&] { return done.load(); }, 60000));
+    ASSERT_TRUE(success);
+
+    const std::vector<QByteArray> kept = VideoPackets(source, 0.4, 1.2);
+    const std::vector<QByteArray> copied = VideoPackets(out.filePath("kept.mkv").toStdString(), 0.0, 100.0);
+    ASSERT_EQ(kept.size(), 20u);
+    ASSERT_EQ(copied.size(), kept.size());
+    EXPECT_TRUE(copied == kept) << "the saved picture packets differ from the source's";
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -60,7 +59,7 @@ AIUpscalingProgressWindow::AIUpscalingProgressWindow(QWidget* parent)
     m_ui->m_mainLayout->addWidget(m_ui->m_progressBar);
     setLayout(m_ui->m_mainLayout);
     ApplyTexts();
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
 }
 
 AIUpscalingProgressWindow::~AIUpscalingProgressWindow() = default;
@@ -94,8 +93,8 @@ QProgressBar* AIUpscalingProgressWindow::GetProgressBar() const
 
 void AIUpscalingProgressWindow::ApplyTexts()
 {
-    m_ui->calculatingText = Tr("calculating...");
-    m_ui->m_remainingTimeDescriptionLabel->setText(Tr("Remaining time:"));
+    m_ui->calculatingText = Tr(QT_TRANSLATE_NOOP("AIUpscalingProgressWindow", "calculating..."));
+    m_ui->m_remainingTimeDescriptionLabel->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingProgressWindow", "Remaining time:")));
     Update();
 }
 
@@ -105,7 +104,7 @@ void AIUpscalingProgressWindow::Update()
             ? m_ui->calculatingText
             : Util::DurationInSecondsToString(m_ui->remainingSeconds, QStringLiteral("HH:mm:ss")));
     m_ui->m_progressBar->setValue(m_ui->percent);
-    m_ui->m_progressBar->setToolTip(Tr("%1%").arg(m_ui->percent));
+    m_ui->m_progressBar->setToolTip(Tr(QT_TRANSLATE_NOOP("AIUpscalingProgressWindow", "%1%")).arg(m_ui->percent));
     m_ui->m_progressBar->setAccessibleName(m_ui->m_progressBar->toolTip());
 }
 

@@ -151,12 +151,12 @@ void EffectsSettingsWidget::SetEffectsController(std::unique_ptr<OGLEffectsContr
 void EffectsSettingsWidget::Retranslate()
 {
     const char* context = metaObject()->className();
-    m_header->setText(QCoreApplication::translate(context, "Visual Effects"));
+    m_header->setText(tr("Visual Effects"));
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         m_tiles[i]->SetText(QCoreApplication::translate(context, TileTable()[i].caption));
     }
-    m_note->setText(QCoreApplication::translate(context,
-        "Now video with the effect on your screen can slow down, but afterconverting everything will be fine"));
+    m_note->setText(
+        tr("Now video with the effect on your screen can slow down, but afterconverting everything will be fine"));
     const QString name = AdvertisedProductName().toHtmlEscaped();
     m_link->setText(QCoreApplication::translate("EffectsSettingsWidget", "More effects?<br>Get %1")
                         .arg(QStringLiteral("<a href=\"more-effects\" style=\"color: #5aa9ff;\">%1</a>").arg(name)));

@@ -509,6 +509,13 @@
     </message>
 </context>
 <context>
+    <name>EffectsSettingsWidget</name>
+    <message>
+        <source>More effects?&lt;br&gt;Get %1</source>
+        <translation>Больше эффектов?&lt;br&gt;Скачайте %1</translation>
+    </message>
+</context>
+<context>
     <name>ItemListHeader</name>
     <message>
         <source>Selected Files:</source>
@@ -2885,6 +2892,45 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     </message>
 </context>
 <context>
+    <name>Zelmar::Ostrel::EffectsSettingsWidget</name>
+    <message>
+        <source>Black White</source>
+        <translation>Чёрно-белый</translation>
+    </message>
+    <message>
+        <source>El Greco</source>
+        <translation>Эль Греко</translation>
+    </message>
+    <message>
+        <source>Fish&lt;br&gt; Eye</source>
+        <translation>Рыбий&lt;br&gt; глаз</translation>
+    </message>
+    <message>
+        <source>Fix Vert&lt;br&gt; Video</source>
+        <translation>Вертикальное&lt;br&gt; видео</translation>
+    </message>
+    <message>
+        <source>Sharpen&lt;br&gt; Hi</source>
+        <translation>Высокая&lt;br&gt; резкость</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Виньетка</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Дерево</translation>
+    </message>
+    <message>
+        <source>Visual Effects</source>
+        <translation>Визуальные эффекты</translation>
+    </message>
+    <message>
+        <source>Now video with the effect on your screen can slow down, but afterconverting everything will be fine</source>
+        <translation>Сейчас видео с эффектом на экране может замедляться, но после конвертации всё будет в порядке</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::Ostrel::FilePreloadingWidget</name>
     <message>
         <source>Analyzing files...</source>
@@ -2907,6 +2953,37 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Add videos, audio or images, choose an output format and press Convert.</source>
         <translation>Добавьте видео, аудио или изображения, выберите формат и нажмите «Конвертировать».</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Ostrel::ItemLosslessSaverWidget</name>
+    <message>
+        <source>Save without converting</source>
+        <translation>Сохранить без конвертации</translation>
+    </message>
+    <message>
+        <source>Save to the original format: without quality loss and almost instantly</source>
+        <translation>Сохранение в исходном формате: без потери качества и почти мгновенно</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Больше не показывать</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save to the original format because the following effects are applied:</source>
+        <translation>Нельзя сохранить в исходном формате, потому что применены следующие эффекты:</translation>
+    </message>
+    <message>
+        <source>Reset effects</source>
+        <translation>Сбросить эффекты</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -2948,6 +3025,53 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Preview</source>
         <translation>Предпросмотр</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Ostrel::StabilizerSettingsWidget</name>
+    <message>
+        <source>Video stabilization</source>
+        <translation>Стабилизация видео</translation>
+    </message>
+    <message>
+        <source>Removes camera shake</source>
+        <translation>Убирает дрожание камеры</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>Точность</translation>
+    </message>
+    <message>
+        <source>Shakiness</source>
+        <translation>Дрожание</translation>
+    </message>
+    <message>
+        <source>Stepsize</source>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>Smoothing</source>
+        <translation>Сглаживание</translation>
+    </message>
+    <message>
+        <source>Optzoom</source>
+        <translation>Края кадра</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Дополнительно</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Выключено</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Постоянно</translation>
+    </message>
+    <message>
+        <source>Adaptive</source>
+        <translation>Адаптивно</translation>
     </message>
 </context>
 <context>

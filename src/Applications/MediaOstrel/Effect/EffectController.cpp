@@ -7,6 +7,9 @@
 #include "Effect/EffectsWidget.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
+#include "Effect/OGLEffectsController.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/Cut/UseCases/CutControllerFactory.h"
@@ -77,6 +80,10 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
     RegisterPanel(Keys::GUI_EFFECT_ADJUST_AUDIO, page->GetAdjustAudioWidget());
     RegisterPanel(Keys::GUI_EFFECT_ADJUST_COLORS, page->GetAdjustVideoWidget());
+    Ostrel::EffectsSettingsWidget* looks = page->GetEffectsSettingsWidget();
+    looks->SetEffectsController(std::make_unique<Ostrel::OGLEffectsController>(looks));
+    RegisterPanel(Keys::GUI_EFFECT_EFFECTS, looks);
+    RegisterPanel(Keys::GUI_EFFECT_STABILIZER, page->GetStabilizerSettingsWidget());
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
     connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);

@@ -3,6 +3,8 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -92,6 +94,10 @@ EffectsWidget::EffectsWidget(QWidget* parent)
         } else if (m_pages->count() == AdjustAudioPageIndex) {
             m_adjustAudio = new AdjustAudioSettingsWidget(page);
             panel = m_adjustAudio;
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_EFFECTS) {
+            panel = m_looks = new Ostrel::EffectsSettingsWidget(page);
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_STABILIZER) {
+            panel = m_stabilizer = new Ostrel::StabilizerSettingsWidget(page);
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);

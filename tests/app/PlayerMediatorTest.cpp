@@ -10,7 +10,6 @@
 #include "Effect/EffectsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Mediators/EffectMediator.h"
-#include "Mediators/PlayerItemSource.h"
 #include "Mediators/PlayerMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -204,26 +203,6 @@ TEST_F(PlayerMediatorTest, TheEditorViewOfAnItemIsItsOwnNotThatOfTheItemBefore)
     // A picture output has nothing to trim: the editor opens on a tool the file allows.
     EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
     EXPECT_EQ(mediator->GetActiveToolId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
-}
-
-// The editor's preview plays the copy a tool edits; the plain player plays the list's item.
-TEST_F(PlayerMediatorTest, TheEditorPlaysTheCopyBeingEdited)
-{
-    const std::uint32_t uid = ShowPlayer(clip);
-    EffectController& editor = *mediator->GetEffectMediator()->GetEffectController();
-    PlayerItemSource source(items, editor, &Window());
-    Window().close();
-    mediator->OnItemClicked(uid);
-    mediator->OnShowEditor();
-    ASSERT_EQ(Window().GetState(), PlayerStateEditor);
-    const std::shared_ptr<DataItem> copy = editor.GetItem(uid);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, items.GetItem(uid));
-    EXPECT_EQ(source.GetItem(uid), copy);
-    const std::uint32_t other = items.Add(clip);
-    EXPECT_EQ(source.GetItem(other), items.GetItem(other)) << "another file is the list's";
-    items.Remove(uid);
-    EXPECT_EQ(source.GetItem(uid), nullptr) << "a file gone from the list is not played from the copy";
 }
 
 // The view the window asks for reaches the timeline's hover picture too.

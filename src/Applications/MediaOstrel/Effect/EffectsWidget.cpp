@@ -1,14 +1,11 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
-<<<<<<< HEAD
 #include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
-=======
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
->>>>>>> main
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -92,13 +89,11 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             page->setMinimumSize(0, 0);
             m_trim = new TrimToolPanel(page);
             panel = m_trim;
-<<<<<<< HEAD
         } else if (entry.ids.front() == Keys::GUI_EFFECT_SUBTITLES) {
             m_subtitles = new Ostrel::SubtitlesSettingsProxy(page);
             connect(m_subtitles, &Ostrel::SubtitlesSettingsProxy::currentSubtitlesChanged, this,
                 &EffectsWidget::SubtitlesIndexChanged);
             panel = m_subtitles;
-=======
         } else if (m_pages->count() == AdjustVideoPageIndex) {
             m_adjustVideo = new AdjustVideoSettingsWidget(page);
             panel = m_adjustVideo;
@@ -109,7 +104,6 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             panel = m_looks = new Ostrel::EffectsSettingsWidget(page);
         } else if (entry.ids.front() == Keys::GUI_EFFECT_STABILIZER) {
             panel = m_stabilizer = new Ostrel::StabilizerSettingsWidget(page);
->>>>>>> main
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);

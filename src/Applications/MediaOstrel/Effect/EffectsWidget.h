@@ -17,12 +17,9 @@ class AdjustAudioSettingsWidget;
 class AdjustVideoSettingsWidget;
 class TrimToolPanel;
 namespace Ostrel {
-<<<<<<< HEAD
 class SubtitlesSettingsProxy;
-=======
 class EffectsSettingsWidget;
 class StabilizerSettingsWidget;
->>>>>>> main
 }
 
 // The editor page beside the preview: one page per tool, and under it the tool's Reset and
@@ -45,14 +42,11 @@ public:
     QPushButton* GetResetButton() const { return m_reset; }
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
-<<<<<<< HEAD
     Ostrel::SubtitlesSettingsProxy* GetSubtitlesWidget() const { return m_subtitles; }
-=======
     AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
     AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
     Ostrel::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_looks; }
     Ostrel::StabilizerSettingsWidget* GetStabilizerSettingsWidget() const { return m_stabilizer; }
->>>>>>> main
     // The index of the page that shows the tool; -1 for an unknown id.
     int PageOf(const std::string& effectId) const;
     int CurrentPage() const;
@@ -71,14 +65,11 @@ private:
 
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
-<<<<<<< HEAD
     Ostrel::SubtitlesSettingsProxy* m_subtitles = nullptr;
-=======
     AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
     AdjustVideoSettingsWidget* m_adjustVideo = nullptr;
     Ostrel::EffectsSettingsWidget* m_looks = nullptr;
     Ostrel::StabilizerSettingsWidget* m_stabilizer = nullptr;
->>>>>>> main
     std::map<std::string, int> m_pageOf;
     QList<QLabel*> m_placeholders;
     QLabel* m_appliedIcon;

@@ -6,7 +6,6 @@
 #include "Effect/PreviewItemSource.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Mediators/EffectMediator.h"
-#include "Mediators/PlayerItemSource.h"
 
 #include "Constants/EffectKeys.h"
 #include "Constants/ToolViewModes.h"
@@ -44,7 +43,6 @@ namespace Zelmar {
 using Ostrel::Adapters::PlayerToolbarControl;
 namespace Keys = Ostrel::EffectKeys;
 
-
 PlayerMediator::PlayerMediator(
     MainForm* form, IDataItemSourceChangeable& source, std::shared_ptr<App::ISettingsManager> settings)
     : QObject(nullptr)
@@ -74,14 +72,9 @@ PlayerMediator::PlayerMediator(
     connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
     panel->GetPlayerToolbar()->RegisterEventHandler(this);
 
-<<<<<<< HEAD
-    m_playerSource = std::make_unique<PlayerItemSource>(m_source, *m_effectMediator->GetEffectController(), m_window);
-    m_playerController = std::make_shared<PlayerController>(*m_playerSource, m_settings);
-=======
     // The preview plays the editor's working copy of the item it edits: edits show before Apply.
     auto* preview = new PreviewItemSource(m_source, m_effectMediator->GetEffectController().get(), this);
     m_playerController = std::make_shared<PlayerController>(*preview, m_settings);
->>>>>>> main
     m_playerController->SetParentFrame(m_window->GetPlayerStackedWidget());
     m_playerController->SetControlPanel(panel);
     m_playerController->Initialize();

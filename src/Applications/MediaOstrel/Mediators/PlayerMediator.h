@@ -112,8 +112,6 @@ private:
 
     MainForm* m_form;
     IDataItemSourceChangeable& m_source;
-    // What the player plays: in the editor, the copy being edited, so unapplied edits are seen.
-    std::unique_ptr<IDataItemSourceChangeable> m_playerSource;
     std::shared_ptr<App::ISettingsManager> m_settings;
     std::uint32_t m_currentItemUid = 0;
     QPointer<PlayerWidget> m_window;

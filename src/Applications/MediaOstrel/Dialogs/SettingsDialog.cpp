@@ -826,6 +826,11 @@ void SettingsDialog::UpdateTutorialOption()
 
 void SettingsDialog::RememberPolicies()
 {
+    // Loading again before the dialog was answered (the constructor loads once) keeps the state
+    // from before the first load.
+    if (m_snapshot) {
+        return;
+    }
     m_snapshot = std::make_unique<PolicySnapshot>();
     if (m_encoderPolicy) {
         m_snapshot->encoder = m_encoderPolicy->GetImplementationStates();

@@ -240,6 +240,10 @@ void SettingsDialog::BuildForm()
     f.buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     f.buttonBox->setObjectName(QStringLiteral("buttonBox"));
     f.buttonBox->setFocusPolicy(Qt::NoFocus);
+    // The buttons take no focus, so Enter is always OK and the look of the default stays on it.
+    for (QAbstractButton* button : f.buttonBox->buttons()) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
     buttons->addWidget(f.buttonBox);
     outer->addLayout(buttons);
 
@@ -247,7 +251,7 @@ void SettingsDialog::BuildForm()
         auto* frame = new QFrame;
         frame->setObjectName(QLatin1String(name));
         auto* layout = new QVBoxLayout(frame);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(12, 8, 12, 8);
         layout->setSpacing(0);
         return frame;
     };
@@ -491,6 +495,8 @@ void SettingsDialog::Retranslate()
     }
     if (QPushButton* ok = f.buttonBox->button(QDialogButtonBox::Ok)) {
         ok->setObjectName(QStringLiteral("okButton"));
+        // Enter confirms, wherever the focus is.
+        ok->setDefault(true);
     }
     if (QPushButton* cancel = f.buttonBox->button(QDialogButtonBox::Cancel)) {
         cancel->setObjectName(QStringLiteral("cancelButton"));

@@ -80,6 +80,14 @@ TEST_F(PreferencesWindowTest, AccelerationRequestOpensTheAccelerationPage)
     EXPECT_EQ(form.tabWhenRun, SettingsDialog::AccelerationTab);
 }
 
+TEST_F(PreferencesWindowTest, TheDialogsOpenglRequestReachesTheWindow)
+{
+    QSignalSpy tracked(&form, &MainForm::NeedToTrackOpenGLChange);
+    emit form.GetPreferencesDialog()->OpenglImplementationChangeRequested(true);
+    ASSERT_EQ(tracked.count(), 1);
+    EXPECT_TRUE(tracked.at(0).at(0).toBool());
+}
+
 TEST_F(PreferencesWindowTest, FileInformationWithoutAnItemOpensNothing)
 {
     emit form.FileInfoClickedInMenu(12345);

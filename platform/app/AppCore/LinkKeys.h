@@ -80,7 +80,7 @@ enum class URLKeys : int {
     GET_MORE_EFFECTS_URL_effects = 120,
     CHECK_FOR_UPDATES_URL = 123,
     CHANGELOG_URL = 124,
-    AMD_ENCODING_MORE_URL_settings = 125,
+    AMD_ENCODING_MORE_URL_settings = 130,
 };
 
 namespace App {

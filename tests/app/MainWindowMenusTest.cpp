@@ -167,14 +167,14 @@ TEST_P(SettingsMenuTest, TheEntriesAreThoseThatLeadSomewhere)
 
 INSTANTIATE_TEST_SUITE_P(Links, SettingsMenuTest,
     ::testing::Values(SettingsCase { "NoneConfigured", {},
-                          { "m_localesMenuAction", "afterConversionMenuAction", "actionAbout" }, {} },
+                          { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionAbout" }, {} },
         SettingsCase { "AllConfigured", AllLinks,
-            { "m_localesMenuAction", "afterConversionMenuAction", "actionHelp", "actionFAQ", "actionContactSupport",
+            { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionHelp", "actionFAQ", "actionContactSupport",
                 "visitHomePageAction", "socialNetworksMenuAction", "actionAbout" },
             { "visitVkontakteAction", "visitOdnoklassnikiAction", "visitFacebookAction", "visitInstagramAction",
                 "visitYoutubeAction" } },
         SettingsCase { "OnlyVideoTutorials", { URLKeys::YOU_TUBE_URL_menu },
-            { "m_localesMenuAction", "afterConversionMenuAction", "socialNetworksMenuAction", "actionAbout" },
+            { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "socialNetworksMenuAction", "actionAbout" },
             { "visitYoutubeAction" } }),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 

@@ -19,6 +19,7 @@
 #include "Mediators/Mediator.h"
 #include "OstrelApplication.h"
 #include "SettingsInitialization.h"
+#include "media/OstrelCore/Settings.h"
 #include "StartupSequence.h"
 #include "WatchFolder/WatchFolderMode.h"
 #include "Statistics/AppLaunchCounter.h"
@@ -183,6 +184,11 @@ void ConfigureServices(OstrelApplication& application, TranscoderModel& model, C
         [logName] { App::InitLogging(logName); }, [] { App::DeinitLogging(); }, true);
 
     InitializeSettingsManagers(customization);
+    // Chosen in the preferences; read before anything opens an OpenGL context.
+    if (auto settings = application.GetSettingsManager();
+        settings && settings->GetBool(Settings::useSoftwareOpenGL, Settings::useSoftwareOpenGLDefault)) {
+        qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    }
     services.container = GetContainer(customization);
     services.applicationInteractor = services.container->resolve<Entities::IApplicationInteractor>();
     Items::Details::AddItemControlProxy::GetInstance().SetTranscoderModel(&model);

@@ -6,6 +6,7 @@
 #include "FileList/MediaFileListRoles.h"
 #include "FileList/ToolTipWidget.h"
 #include "IPC/FileStorageHolder.h"
+#include "Dialogs/SettingsDialog.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainFormSignals.h"
@@ -235,6 +236,11 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     if (App::Application* application = App::Application::Instance()) {
         m_linksManager = application->GetLinksManager();
     }
+    m_preferencesDialog = new SettingsDialog(this);
+    connect(m_preferencesDialog, &SettingsDialog::OpenglImplementationChangeRequested, this,
+        &MainForm::ChangeOpenglImplementation);
+    connect(m_ui->actionPreferences, &QAction::triggered, this, &MainForm::OnShowPreferencesDialog);
+    connect(this, &MainForm::FileInfoClickedInMenu, this, &MainForm::ShowFileInformation);
     InitSettingsMenu();
     // Shut down and hibernate are offered where logind allows them to this session; asked
     // without waiting, the menus follow the answers.

@@ -37,6 +37,7 @@ class MainFormClass;
 namespace Zelmar {
 
 class IMainWindowSignals;
+class SettingsDialog;
 class ItemListHeader;
 class OnboardingTooltips;
 class TaskbarProgress;
@@ -87,6 +88,7 @@ public:
     IMainWindowSignals& GetSignals() const { return *m_signals; }
     Ui::MainFormClass& GetUi() const { return *m_ui; }
     MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
+    SettingsDialog* GetPreferencesDialog() const { return m_preferencesDialog; }
 
     void QueueFilesToAdd(const QStringList& paths);
     const QStringList& GetQueuedFiles() const { return m_queuedFiles; }
@@ -262,6 +264,11 @@ signals:
 
 public slots:
     void OnFileInfoClickedInMenu();
+    // Opens the preferences on their acceleration page.
+    void OnAccelerationSettingsRequested();
+    void OnShowPreferencesDialog();
+    // The media information of the item, in a window of its own.
+    void ShowFileInformation(uint32_t itemUid);
     void ShowErrorBox(QString caption, QString message);
     void OnDestinationDirectoryChanged(QString path, bool destinationTheSameAsInput);
     void StopRamainingTimer();
@@ -330,11 +337,15 @@ protected:
     // The close question with the watch-folder choice: false when the user cancelled; action is
     // 0 for "keep running as a watch folder", 1 for "exit".
     virtual bool AskCloseAction(int& action);
+    // Runs the preferences dialog modally; its result.
+    virtual int RunPreferencesDialog();
     // The end of a batch that ran while the window was in the tray, told through the tray (the
     // desktop's notification service shows it).
     virtual void NotifyBatchEnd(const QString& title, const QString& text);
 
 private:
+    void ExecPreferencesDialog();
+    void ChangeOpenglImplementation(bool software);
     void ResetRunControls();
     void InitConnections();
     void InitActions();
@@ -385,6 +396,7 @@ private:
     // Owned by the export manager.
     QList<QWidget*> m_shareWidgets;
     bool m_watchFolderMode = false;
+    SettingsDialog* m_preferencesDialog = nullptr;
     std::function<bool()> m_watchFolderFree;
     QMenu* m_localesMenu = nullptr;
     QMenu* m_addMediaMenu = nullptr;

@@ -192,6 +192,10 @@ private:
 
     void AddTutorialVideo()
     {
+        // The list learns of the video a moment later; one request is enough.
+        if (m_videoBeingAdded) {
+            return;
+        }
         const std::string name = m_customization ? m_customization->GetValue(TutorialVideoKey) : std::string();
         ioPath path = ioPath(m_facts.applicationFolder) / ioPath(name);
         path = path.absolute().make_preferred();
@@ -282,6 +286,11 @@ bool IntroTutorialMediator::HasTutorialItem() const
 QWidget* IntroTutorialMediator::GetHelpHint() const
 {
     return m_impl->GetHint();
+}
+
+ITranscoderModelEvent& IntroTutorialMediator::GetModelEventTarget() const
+{
+    return *m_impl;
 }
 
 bool IntroTutorialMediator::eventFilter(QObject* object, QEvent* event)

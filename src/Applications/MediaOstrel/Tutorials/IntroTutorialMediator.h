@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+class ITranscoderModelEvent;
+
 #include <cstdint>
 #include <memory>
 
@@ -67,6 +69,8 @@ public:
 
     // The hint under the help button.
     QWidget* GetHelpHint() const;
+    // The reactions to the model's events, as the GUI thread receives them.
+    ITranscoderModelEvent& GetModelEventTarget() const;
 
 signals:
     void RemoveItemRequested(uint32_t itemUid);

@@ -86,15 +86,7 @@ public:
         }
     }
 
-    void OnStatusChanged(unsigned int) override
-    {
-        const bool before = m_joinMode;
-        m_joinMode = m_model.IsJoinModeEnabled();
-        Update();
-        if (before != m_joinMode) {
-            UpdateJoinTooltips();
-        }
-    }
+    void OnStatusChanged(unsigned int) override { Update(); }
     void OnItemAdded(unsigned int) override { Update(); }
     void OnItemsAdded(const std::vector<unsigned int>&) override { Update(); }
     void OnItemChanged(unsigned int) override {}
@@ -129,10 +121,17 @@ public:
 
     void Update()
     {
+        // The model's status flags do not change with join mode, so every look at the rows
+        // also looks at the mode.
+        const bool joinBefore = m_joinMode;
+        m_joinMode = m_model.IsJoinModeEnabled();
         bool found = false;
         FindRow(found);
         if (!found && m_area) {
             RemoveArea();
+        }
+        if (joinBefore != m_joinMode) {
+            UpdateJoinTooltips();
         }
     }
 

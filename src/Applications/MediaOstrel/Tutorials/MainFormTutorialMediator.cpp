@@ -160,6 +160,12 @@ private:
         }
         m_itemTutorial = std::make_unique<ItemTutorialMediator>(
             m_model, files, m_helpWindow, m_helpWindow->GetTargetHighlighter());
+        // The tour starts from the row that is first now, whatever moved since the last event.
+        connect(m_helpWindow.get(), &HelpSystem::HelpWindow::AboutToExpand, this, [this] {
+            if (m_itemTutorial) {
+                m_itemTutorial->Update();
+            }
+        });
     }
 
     void InitPresetsTutorial()
@@ -288,6 +294,11 @@ std::shared_ptr<HelpSystem::HelpWindow> MainFormTutorialMediator::GetHelpWindow(
 ItemTutorialMediator* MainFormTutorialMediator::GetItemTutorial() const
 {
     return m_impl->m_itemTutorial.get();
+}
+
+ITranscoderModelEvent& MainFormTutorialMediator::GetModelEventTarget() const
+{
+    return *m_impl;
 }
 
 bool MainFormTutorialMediator::eventFilter(QObject* object, QEvent* event)

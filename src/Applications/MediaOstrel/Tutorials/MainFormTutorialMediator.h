@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class ITranscoderModelEvent;
+
 namespace Zelmar {
 class TranscoderModel;
 namespace HelpSystem {
@@ -25,6 +27,8 @@ public:
 
     std::shared_ptr<HelpSystem::HelpWindow> GetHelpWindow() const;
     ItemTutorialMediator* GetItemTutorial() const;
+    // The reactions to the model's events, as the GUI thread receives them.
+    ITranscoderModelEvent& GetModelEventTarget() const;
 
     bool eventFilter(QObject* object, QEvent* event) override;
 

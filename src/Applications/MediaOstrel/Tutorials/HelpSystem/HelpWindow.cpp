@@ -301,6 +301,7 @@ void HelpWindow::SetExpanded(bool expanded)
         return;
     }
     if (expanded) {
+        emit AboutToExpand();
         m_steps = CollectSteps();
         TutorialComponent::SetExpanded(true);
         if (m_steps.empty()) {

@@ -41,6 +41,10 @@ public:
     // The widget that draws the tour; a child of the parent given at construction.
     QWidget* GetOverlay() const;
 
+signals:
+    // Before the steps are gathered: the last moment to bring the tree up to date.
+    void AboutToExpand();
+
 private:
     struct Step {
         std::shared_ptr<TooltipComponent> tooltip;

@@ -37,6 +37,10 @@ public:
     {
         setObjectName(QStringLiteral("helpWindow"));
         setFocusPolicy(Qt::StrongFocus);
+        // The window under it must show through: the theme's widget background would hide it.
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("#helpWindow { background: transparent; }"));
         m_bubble->setObjectName(QStringLiteral("helpBubble"));
         m_bubble->setFrameShape(QFrame::StyledPanel);
         m_bubble->setAutoFillBackground(true);

@@ -5,6 +5,9 @@
 #include "Effect/AppliedEffects.h"
 #include "Effect/ApplyEffectsDialog.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/OGLEffectsController.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/Cut/UseCases/CutControllerFactory.h"
@@ -73,6 +76,10 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     trim->AttachToWindow(m_window);
     trim->SetListSource(&m_itemSource);
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
+    Ostrel::EffectsSettingsWidget* looks = page->GetEffectsSettingsWidget();
+    looks->SetEffectsController(std::make_unique<Ostrel::OGLEffectsController>(looks));
+    RegisterPanel(Keys::GUI_EFFECT_EFFECTS, looks);
+    RegisterPanel(Keys::GUI_EFFECT_STABILIZER, page->GetStabilizerSettingsWidget());
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
     connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);

@@ -1,6 +1,8 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -82,6 +84,10 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             page->setMinimumSize(0, 0);
             m_trim = new TrimToolPanel(page);
             panel = m_trim;
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_EFFECTS) {
+            panel = m_looks = new Ostrel::EffectsSettingsWidget(page);
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_STABILIZER) {
+            panel = m_stabilizer = new Ostrel::StabilizerSettingsWidget(page);
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);
@@ -152,9 +158,9 @@ void EffectsWidget::Retranslate()
     m_apply->setText(tr("Apply"));
     m_done->setText(tr("Done"));
     m_done->setToolTip(tr("Close the editing window."));
-    Util::ApplyWidgetStyle(m_reset, tr("rejectButton"), "styleHint");
-    Util::ApplyWidgetStyle(m_apply, tr("rejectButton"), "styleHint");
-    Util::ApplyWidgetStyle(m_done, tr("activeButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_reset, QStringLiteral("rejectButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_apply, QStringLiteral("rejectButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_done, QStringLiteral("activeButton"), "styleHint");
     for (QLabel* placeholder : m_placeholders) {
         placeholder->setText(tr("This tool is not available in this version yet."));
     }

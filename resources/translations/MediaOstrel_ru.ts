@@ -3647,4 +3647,107 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <translation>Переустановите приложение.</translation>
     </message>
 </context>
+<context>
+    <name>Tutorial</name>
+    <message>
+        <source>Learn how to use the program in a few simple steps.</source>
+        <translation>Узнайте, как пользоваться программой, за несколько простых шагов.</translation>
+    </message>
+    <message>
+        <source>LET&apos;S GO!</source>
+        <translation>ПОЕХАЛИ!</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Click on the question button after adding files if you need help.</source>
+        <translation>Если понадобится помощь, нажмите кнопку с вопросом после добавления файлов.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Skip tour</source>
+        <translation>Пропустить обзор</translation>
+    </message>
+    <message>
+        <source>Check files you want to convert.</source>
+        <translation>Отметьте файлы, которые нужно конвертировать.</translation>
+    </message>
+    <message>
+        <source>Preview your audio and video files BEFORE and AFTER editing.</source>
+        <translation>Просматривайте аудио и видео ДО и ПОСЛЕ редактирования.</translation>
+    </message>
+    <message>
+        <source>Here you can find information about your file BEFORE conversion.</source>
+        <translation>Здесь собраны сведения о файле ДО конвертации.</translation>
+    </message>
+    <message>
+        <source>To edit the output file name, click here.</source>
+        <translation>Чтобы изменить имя выходного файла, нажмите здесь.</translation>
+    </message>
+    <message>
+        <source>Optimize the size and quality of the output file.</source>
+        <translation>Подберите размер и качество выходного файла.</translation>
+    </message>
+    <message>
+        <source>Edit files before conversion.</source>
+        <translation>Редактируйте файлы перед конвертацией.</translation>
+    </message>
+    <message>
+        <source>This is the currently selected conversion preset.</source>
+        <translation>Это выбранный сейчас профиль конвертации.</translation>
+    </message>
+    <message>
+        <source>Create a custom conversion preset for any type of file.</source>
+        <translation>Создайте свой профиль конвертации для файлов любого типа.</translation>
+    </message>
+    <message>
+        <source>Save your files quickly after choosing an output folder.</source>
+        <translation>Выберите папку для сохранения, и файлы будут сохраняться быстро.</translation>
+    </message>
+    <message>
+        <source>To start conversion, click CONVERT.</source>
+        <translation>Чтобы начать конвертацию, нажмите КОНВЕРТИРОВАТЬ.</translation>
+    </message>
+    <message>
+        <source>Select the preset category.</source>
+        <translation>Выберите категорию профилей.</translation>
+    </message>
+    <message>
+        <source>Select the needed preset for conversion.</source>
+        <translation>Выберите нужный профиль конвертации.</translation>
+    </message>
+    <message>
+        <source>To search quickly, enter a format or device name.</source>
+        <translation>Для быстрого поиска введите формат или название устройства.</translation>
+    </message>
+    <message>
+        <source>To automatically set the optimal conversion settings for your device, connect it via USB.</source>
+        <translation>Подключите устройство по USB, и для него будут выбраны оптимальные настройки конвертации.</translation>
+    </message>
+    <message>
+        <source>Click to hide/show the preset panel.</source>
+        <translation>Нажмите, чтобы скрыть или показать панель профилей.</translation>
+    </message>
+    <message>
+        <source>To merge all files in the list, click the slider.</source>
+        <translation>Чтобы объединить все файлы списка, нажмите на переключатель.</translation>
+    </message>
+</context>
 </TS>

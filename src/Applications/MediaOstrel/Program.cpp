@@ -65,6 +65,8 @@
 #include "stats/SessionStatsInstance/SessionTrackerInstance.h"
 #include "stats/StatsFactory/ApplicationTrackerFactory.h"
 #include "ui/QtUtil/AlertBox.h"
+#include "ui/QtUtil/SpontaneousDialog.h"
+#include "ui/QtUtil/StyledPalette.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -298,6 +300,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     bool eventLoopReturned = false;
     std::unique_ptr<MainForm> mainWindow;
     std::unique_ptr<Mediator> mediator;
+    std::unique_ptr<Util::StyledPalette> styledPalette;
     std::shared_ptr<PresetsTabSwitcher> presetsController;
     std::unique_ptr<ReceivedFilesAdder> receivedFiles;
     std::unique_ptr<WatchFolderMode> watchFolder;
@@ -376,6 +379,9 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                 if (ipcController) {
                     ipcController->SetMainWindow(mainWindow.get());
                 }
+                Util::SpontaneousDialog::SetMainWindow(mainWindow.get());
+                // 50. The theme's colours for what paints with the palette.
+                styledPalette = std::make_unique<Util::StyledPalette>();
                 // 51. The window's wiring: the conversion mediator, shortcuts, the files to add.
                 mediator = std::make_unique<Mediator>(mainWindow.get(), model, stimulusController,
                     commandLine->GetStatisticDumpFilePath(), services.launchTypeProcessor, services.webConfigFactory);
@@ -489,6 +495,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         upscalingTool.reset();
         Ostrel::AIUpscaling::Adapters::StatisticsHandler::Instance().Reset();
         mediator.reset();
+        styledPalette.reset();
         mainWindow.reset();
         FileStorageHolder::Instance().Reset();
         if (IPCFactory* ipc = IPCFactory::Instance()) {

@@ -39,7 +39,6 @@ namespace Zelmar {
 class IMainWindowSignals;
 class SettingsDialog;
 class ItemListHeader;
-class OnboardingTooltips;
 class TaskbarProgress;
 class ToolTipWidget;
 class PresetsWidget;
@@ -158,7 +157,6 @@ public:
     // One tick of the background hint's timer.
     void AvailabilityBackgroundModeToolTipT();
     TaskbarProgress& GetTaskbarProgress() const { return *m_taskbarProgress; }
-    OnboardingTooltips& GetOnboarding() const { return *m_onboarding; }
 
     // Where the window opens, from what the last session stored.
     struct StoredPlacement {
@@ -306,8 +304,6 @@ public slots:
     void PrepareMenuToShow();
     void OnToolActionTriggered(const std::string& effectId);
     void RestoreAfterMinimize(bool showNormal);
-    // The first step of the first-run guide, once the application has started.
-    void ShowFirstOnboarding();
 
 private slots:
     void OnItemClicked(QModelIndex index);
@@ -414,9 +410,7 @@ private:
     ToolTipWidget* m_joinTooltip = nullptr;
     ToolTipWidget* m_backgroundModeTooltip = nullptr;
     std::unique_ptr<TaskbarProgress> m_taskbarProgress;
-    OnboardingTooltips* m_onboarding = nullptr;
     // The preset the guide last saw; the first one is the program's choice, not the user's.
-    QString m_guidePresetId;
     bool m_firstShowPending = true;
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;

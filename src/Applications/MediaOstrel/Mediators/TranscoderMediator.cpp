@@ -693,6 +693,14 @@ void TranscoderMediator::RemoveCurrentItem()
     }
 }
 
+void TranscoderMediator::RemoveItemFromModel(uint32_t itemUid)
+{
+    const QModelIndex index = m_listModel->GetIndexByUid(itemUid);
+    if (index.isValid()) {
+        RemoveRows({ index });
+    }
+}
+
 bool TranscoderMediator::ConfirmRemoveAll()
 {
     Util::AlertBox box(Util::AlertBox::Question, QString(), tr("Remove all files?"), QMessageBox::Yes | QMessageBox::No,

@@ -5,6 +5,7 @@
 #include "Effect/AppliedEffects.h"
 #include "Effect/ApplyEffectsDialog.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/CropToolPanel.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/Cut/UseCases/CutControllerFactory.h"
@@ -73,6 +74,7 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     trim->AttachToWindow(m_window);
     trim->SetListSource(&m_itemSource);
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
+    RegisterPanel(Keys::GUI_EFFECT_CROP, page->GetCropWidget());
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
     connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);
@@ -454,6 +456,7 @@ void EffectController::OnPlayerCloseRequest()
 void EffectController::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
 {
     m_coordinator = coordinator;
+    m_window->GetEffectsWidget()->GetCropWidget()->SetPlayerEffectCoordinator(coordinator);
 }
 
 void EffectController::SplitCutItem()

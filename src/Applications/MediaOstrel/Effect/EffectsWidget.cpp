@@ -1,6 +1,7 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/CropToolPanel.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -46,6 +47,7 @@ const std::vector<PageLayout>& Pages()
 }
 
 constexpr int TrimPageIndex = 5;
+constexpr int CropPageIndex = 3;
 
 } // namespace
 
@@ -82,6 +84,10 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             page->setMinimumSize(0, 0);
             m_trim = new TrimToolPanel(page);
             panel = m_trim;
+        } else if (m_pages->count() == CropPageIndex) {
+            m_crop = new CropToolPanel(page);
+            connect(m_crop, &CropToolPanel::ApplyToAllToggled, this, &EffectsWidget::ApplyToAllWasTriggered);
+            panel = m_crop;
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);

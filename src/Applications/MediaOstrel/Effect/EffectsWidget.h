@@ -13,6 +13,7 @@ class QStackedWidget;
 
 namespace Zelmar {
 
+class CropToolPanel;
 class TrimToolPanel;
 
 // The editor page beside the preview: one page per tool, and under it the tool's Reset and
@@ -35,6 +36,7 @@ public:
     QPushButton* GetResetButton() const { return m_reset; }
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
+    CropToolPanel* GetCropWidget() const { return m_crop; }
     // The index of the page that shows the tool; -1 for an unknown id.
     int PageOf(const std::string& effectId) const;
     int CurrentPage() const;
@@ -53,6 +55,7 @@ private:
 
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
+    CropToolPanel* m_crop = nullptr;
     std::map<std::string, int> m_pageOf;
     QList<QLabel*> m_placeholders;
     QLabel* m_appliedIcon;

@@ -1022,3 +1022,88 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     // Two of the four seconds are kept.
     EXPECT_NEAR(probed.seconds, 2.0, 0.3);
 }
+
+// Crop from the editor, end to end: the Crop tool, the frame moved by the keyboard over the
+// picture, Apply, Done, and the converted file has the frame's size and its part of the picture.
+TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    spec.quadrants = true;
+    spec.seconds = 2.0;
+    spec.fileName = "quarters.mp4";
+    const QString clip = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    // A preset that keeps the picture's size, so that the output is the frame's size.
+    run.PresetApplicationSetting(QStringLiteral("currentPresetId"), QStringLiteral("mp4_h264_same"));
+    run.Start({ clip });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    run.Click(main.x + 1059, main.y + 163);
+    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1000);
+    const WindowGeometry editor = GeometryOf(player);
+    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    const QImage opened = Screenshot(player, QStringLiteral("crop-tool"));
+    // The 320 x 240 picture fills x 79 to 716 and y 59 to 537; the frame starts as its middle
+    // quarter, dimmed around. Outside the frame the red quarter is darker than inside it.
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_LT(QColor(opened.pixel(150, 120)).lightness() + 20, QColor(opened.pixel(300, 220)).lightness())
+        << "no crop frame over the picture";
+    // A press on the frame takes it up, one on the tool's panel gives the panel the keyboard,
+    // whose arrows then move the frame: ten steps to the right.
+    run.Click(editor.x + 330, editor.y + 250);
+    QThread::msleep(300);
+    run.Click(editor.x + 950, editor.y + 450);
+    QThread::msleep(300);
+    for (int i = 0; i < 10; ++i) {
+        run.Type(player, QStringLiteral("Right"));
+    }
+    QThread::msleep(500);
+    Screenshot(player, QStringLiteral("crop-tool-moved"));
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("crop-tool-applied"));
+    run.Click(editor.x + 947, editor.y + 658);
+    QThread::msleep(1000);
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const std::string out = (run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString();
+    const auto video = MediaProbe::Probe(out).FirstOf("video");
+    ASSERT_TRUE(video);
+    // Half of each side of the picture, moved right by the keys: still inside the picture.
+    EXPECT_EQ(video->width, 160);
+    EXPECT_EQ(video->height, 120);
+    const auto decoded = MediaProbe::DecodeVideo(out);
+    ASSERT_FALSE(decoded.frames.empty());
+    const QImage frame = decoded.frames.front();
+    // Moved right, the frame holds less of the left quarters than of the right ones.
+    const auto hue = [&frame](double x, double y) { return QColor(frame.pixel(int(x * frame.width()), int(y * frame.height()))); };
+    EXPECT_GT(hue(0.1, 0.2).red(), 150);
+    EXPECT_GT(hue(0.9, 0.2).green(), 150);
+    EXPECT_LT(hue(0.9, 0.2).red(), 100);
+    EXPECT_GT(hue(0.1, 0.8).blue(), 150);
+    EXPECT_GT(hue(0.9, 0.8).red(), 150);
+    EXPECT_GT(hue(0.9, 0.8).green(), 150);
+    // The boundary between left and right lies left of the middle.
+    int boundary = 0;
+    for (int x = 0; x < frame.width(); ++x) {
+        if (QColor(frame.pixel(x, frame.height() / 4)).green() > 120) {
+            boundary = x;
+            break;
+        }
+    }
+    EXPECT_LT(boundary, frame.width() / 2 - 8) << "the keys did not move the frame";
+    EXPECT_GT(boundary, 8);
+}

@@ -259,7 +259,15 @@ void CropToolPanel::SetEditorActive()
     m_controller.SetPreviewExclusions();
     m_rect = m_controller.GetCrop().value_or(Ostrel::Entities::DefaultCrop);
     m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
+    // Until the user sets one, the frame keeps the picture's own shape.
+    const QSizeF shown = m_controller.GetShownSize();
+    m_aspect = m_controller.HasCrop() ? std::nullopt : Ostrel::Entities::AspectOf(shown.width(), shown.height());
     emit ChangeResetState(m_controller.HasCrop() || !m_controller.GetOrientation().IsIdentity());
+    // The frame is drawn and dragged on the source view: the tool opens on it.
+    if (m_outputShown && !m_controller.GetSourceFrameSize().IsEmpty()) {
+        m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
+        m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
+    }
     AttachOverlay();
     Refresh();
     // The source view leaves the crop out from now on.
@@ -525,6 +533,8 @@ void CropToolPanel::AttachOverlay()
         m_frame->SetCursorCallback([this](Qt::CursorShape shape) { m_window->SetCursor(shape); });
         m_frame->SetTouchedCallback([this] {
             m_frame->SetAspect(ShownAspect());
+            // The arrow keys go on with what the mouse began.
+            setFocus(Qt::MouseFocusReason);
             // The frame is edited on the source picture.
             if (m_outputShown) {
                 m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
@@ -608,8 +618,38 @@ void CropToolPanel::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
     UpdateOverlay();
 }
 
+bool CropToolPanel::TakesKey(QEvent* event) const
+{
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    return arrow && m_frame && m_controller.GetItem() && !m_outputShown;
+}
+
+bool CropToolPanel::event(QEvent* event)
+{
+    // The arrows step the player's frames elsewhere in the window; here they move the crop.
+    if (event->type() == QEvent::ShortcutOverride && TakesKey(event)) {
+        event->accept();
+        return true;
+    }
+    return AbstractItemEditor::event(event);
+}
+
+void CropToolPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (HandleKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    AbstractItemEditor::keyPressEvent(event);
+}
+
 bool CropToolPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_keySource && event->type() == QEvent::ShortcutOverride && TakesKey(event)) {
+        event->accept();
+        return true;
+    }
     if (watched == m_keySource && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (HandleKey(key->key(), key->modifiers())) {

@@ -70,12 +70,15 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void OnImageRectChanged(const QRectF& rect) override;
     void OnPlayerModeChanged(Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) override;
 
     void Retranslate();
+    bool TakesKey(QEvent* event) const;
     void SetOrientation(const Ostrel::Entities::Orientation& orientation);
     // The aspect (width / height) as shown, of the preset or the frame; nothing when free.
     std::optional<double> ShownAspect() const;

@@ -22,7 +22,9 @@
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace Zelmar {
 namespace {
@@ -166,6 +170,23 @@ TEST_F(CropToolTest, TypedSizesPresetsAndTurnsReachTheListItemOnApplyAndGoOnRese
     EXPECT_FALSE(CropOf(ListItem()));
     EXPECT_FALSE(TurnOf(ListItem()));
     EXPECT_EQ(Panel()->GetCropRect(), QRectF(0.25, 0.25, 0.5, 0.5));
+}
+
+TEST_F(CropToolTest, ApplyToAllFilesTakesTheTurnsToTheOtherFilesButNotTheCrop)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
+    QSignalSpy toAll(effects->GetEffectController().get(), &EffectController::ApplyEffectToAll);
+    auto* box = Panel()->findChild<QCheckBox*>(QStringLiteral("rotateApplyToAllCheckBox"));
+    ASSERT_TRUE(box);
+    box->setChecked(true);
+    Panel()->SetCropRect(QRectF(0, 0, 0.5, 0.5));
+    Panel()->TurnCounterClockwise();
+    ApplyButton()->click();
+    ASSERT_EQ(toAll.count(), 1);
+    const auto classes = toAll.front().at(1).value<std::vector<std::string>>();
+    EXPECT_EQ(classes, (std::vector<std::string> { Proc::SettingsEffectTranspose::CLASS_ID, Proc::SettingsEffectFlip::CLASS_ID }));
+    EXPECT_EQ(TurnOf(ListItem())->GetAngle(), 270);
 }
 
 TEST_F(CropToolTest, UnappliedCropIsDroppedWhenTheToolIsLeftWithoutApplying)

@@ -989,6 +989,9 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     QThread::msleep(1000);
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    // The editor opens on the first tool of the bar that has its page: Trim is chosen.
+    run.Click(editor.x + 594, editor.y + 22);
+    QThread::msleep(800);
     // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
     // bar's scissors set a marker at the playhead, its trash can takes out the segment under it.
     const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };
@@ -1067,6 +1070,12 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     run.Click(editor.x + 1060, editor.y + 625);
     QThread::msleep(800);
     Screenshot(player, QStringLiteral("crop-tool-applied"));
+    // A quarter turn clockwise, shown at once, and applied too.
+    run.Click(editor.x + 851, editor.y + 91);
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("crop-tool-turned"));
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(800);
     run.Click(editor.x + 947, editor.y + 658);
     QThread::msleep(1000);
 
@@ -1082,28 +1091,30 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     const std::string out = (run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString();
     const auto video = MediaProbe::Probe(out).FirstOf("video");
     ASSERT_TRUE(video);
-    // Half of each side of the picture, moved right by the keys: still inside the picture.
-    EXPECT_EQ(video->width, 160);
-    EXPECT_EQ(video->height, 120);
+    // Half of each side of the picture, moved right by the keys, then turned: 120 wide, 160 high.
+    EXPECT_EQ(video->width, 120);
+    EXPECT_EQ(video->height, 160);
     const auto decoded = MediaProbe::DecodeVideo(out);
     ASSERT_FALSE(decoded.frames.empty());
     const QImage frame = decoded.frames.front();
-    // Moved right, the frame holds less of the left quarters than of the right ones.
     const auto hue = [&frame](double x, double y) { return QColor(frame.pixel(int(x * frame.width()), int(y * frame.height()))); };
-    EXPECT_GT(hue(0.1, 0.2).red(), 150);
-    EXPECT_GT(hue(0.9, 0.2).green(), 150);
-    EXPECT_LT(hue(0.9, 0.2).red(), 100);
-    EXPECT_GT(hue(0.1, 0.8).blue(), 150);
-    EXPECT_GT(hue(0.9, 0.8).red(), 150);
-    EXPECT_GT(hue(0.9, 0.8).green(), 150);
-    // The boundary between left and right lies left of the middle.
+    // Turned clockwise, the frame's top edge is the right one: red top right, blue top left,
+    // green bottom right, yellow bottom left.
+    EXPECT_GT(hue(0.8, 0.15).red(), 150);
+    EXPECT_LT(hue(0.8, 0.15).green(), 100);
+    EXPECT_GT(hue(0.2, 0.15).blue(), 150);
+    EXPECT_GT(hue(0.8, 0.8).green(), 150);
+    EXPECT_LT(hue(0.8, 0.8).red(), 100);
+    EXPECT_GT(hue(0.2, 0.8).red(), 150);
+    EXPECT_GT(hue(0.2, 0.8).green(), 150);
+    // The keys moved the frame: of its 160 columns 60 are left of the picture's middle, so the
+    // red part ends 60 rows down, not 80.
     int boundary = 0;
-    for (int x = 0; x < frame.width(); ++x) {
-        if (QColor(frame.pixel(x, frame.height() / 4)).green() > 120) {
-            boundary = x;
+    for (int y = 0; y < frame.height(); ++y) {
+        if (QColor(frame.pixel(frame.width() * 3 / 4, y)).green() > 120) {
+            boundary = y;
             break;
         }
     }
-    EXPECT_LT(boundary, frame.width() / 2 - 8) << "the keys did not move the frame";
-    EXPECT_GT(boundary, 8);
+    EXPECT_NEAR(boundary, 60, 6) << "the keys did not move the frame";
 }

@@ -259,9 +259,9 @@ void CropToolPanel::SetEditorActive()
     m_controller.SetPreviewExclusions();
     m_rect = m_controller.GetCrop().value_or(Ostrel::Entities::DefaultCrop);
     m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
-    // Until the user sets one, the frame keeps the picture's own shape.
+    // Until the user sets one, the frame keeps its shape: the picture's own for a new frame.
     const QSizeF shown = m_controller.GetShownSize();
-    m_aspect = m_controller.HasCrop() ? std::nullopt : Ostrel::Entities::AspectOf(shown.width(), shown.height());
+    m_aspect = Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
     emit ChangeResetState(m_controller.HasCrop() || !m_controller.GetOrientation().IsIdentity());
     // The frame is drawn and dragged on the source view: the tool opens on it.
     if (m_outputShown && !m_controller.GetSourceFrameSize().IsEmpty()) {

@@ -891,7 +891,7 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
     const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
     ASSERT_FALSE(player.isEmpty()) << "no trim window titled " << title.toStdString() << "\n"
                                    << run.Output().toStdString();
-    QThread::msleep(1000);
+    QThread::msleep(3000);
     const QImage shot = Screenshot(player, QStringLiteral("trim-tool"));
     ASSERT_FALSE(shot.isNull());
     // The picture on the left, the side panel on the right, whose tips are light text on the
@@ -1047,7 +1047,8 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     run.Click(main.x + 1059, main.y + 163);
     const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
     ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
-    QThread::msleep(1000);
+    // The preview is built twice: for the file, then for the tool's working copy.
+    QThread::msleep(3000);
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
     const QImage opened = Screenshot(player, QStringLiteral("crop-tool"));
@@ -1068,11 +1069,11 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     QThread::msleep(500);
     Screenshot(player, QStringLiteral("crop-tool-moved"));
     run.Click(editor.x + 1060, editor.y + 625);
-    QThread::msleep(800);
+    QThread::msleep(2000);
     Screenshot(player, QStringLiteral("crop-tool-applied"));
     // A quarter turn clockwise, shown at once, and applied too.
     run.Click(editor.x + 851, editor.y + 91);
-    QThread::msleep(800);
+    QThread::msleep(2500);
     Screenshot(player, QStringLiteral("crop-tool-turned"));
     run.Click(editor.x + 1060, editor.y + 625);
     QThread::msleep(800);

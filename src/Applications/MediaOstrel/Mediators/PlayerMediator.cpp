@@ -4,6 +4,7 @@
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsToolBarButton.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Mediators/EditedItemSource.h"
 #include "Mediators/EffectMediator.h"
 
 #include "Constants/EffectKeys.h"
@@ -71,7 +72,10 @@ PlayerMediator::PlayerMediator(
     connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
     panel->GetPlayerToolbar()->RegisterEventHandler(this);
 
-    m_playerController = std::make_shared<PlayerController>(m_source, m_settings);
+    EffectController* editor = m_effectMediator->GetEffectController().get();
+    m_playerItems = std::make_unique<EditedItemSource>(
+        m_source, [editor](std::uint32_t uid) { return editor->GetItem(uid); });
+    m_playerController = std::make_shared<PlayerController>(*m_playerItems, m_settings);
     m_playerController->SetParentFrame(m_window->GetPlayerStackedWidget());
     m_playerController->SetControlPanel(panel);
     m_playerController->Initialize();

@@ -158,9 +158,9 @@ void EffectsWidget::Retranslate()
     m_apply->setText(tr("Apply"));
     m_done->setText(tr("Done"));
     m_done->setToolTip(tr("Close the editing window."));
-    Util::ApplyWidgetStyle(m_reset, tr("rejectButton"), "styleHint");
-    Util::ApplyWidgetStyle(m_apply, tr("rejectButton"), "styleHint");
-    Util::ApplyWidgetStyle(m_done, tr("activeButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_reset, QStringLiteral("rejectButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_apply, QStringLiteral("rejectButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_done, QStringLiteral("activeButton"), "styleHint");
     for (QLabel* placeholder : m_placeholders) {
         placeholder->setText(tr("This tool is not available in this version yet."));
     }

@@ -69,6 +69,19 @@ bool OpenGlWorks()
 
 } // namespace
 
+bool VideoAvailableInPreset(const Conf::IPresetPtr& preset)
+{
+    if (!preset) {
+        throw std::invalid_argument("Preset is NULL");
+    }
+    for (std::size_t i = 0; i < preset->GetStreamCount(); ++i) {
+        if (preset->GetStreamTypeName(i) == Conf::IPreset::STREAM_TYPE_VIDEO) {
+            return true;
+        }
+    }
+    return false;
+}
+
 PlayerController::PlayerController(IDataItemSource& items, std::shared_ptr<App::ISettingsManager> settings)
     : QObject(nullptr)
     , m_items(items)
@@ -524,12 +537,7 @@ void PlayerController::OnPresetChangedForItem(uint32_t itemUid)
     }
     const std::shared_ptr<DataItem> item = GetItem();
     if (item && item->GetPreset() && m_parentFrame) {
-        const Conf::IPresetPtr preset = item->GetPreset();
-        bool presetHasVideo = false;
-        for (std::size_t i = 0; i < preset->GetStreamCount(); ++i) {
-            presetHasVideo = presetHasVideo || preset->GetStreamTypeName(i) == Conf::IPreset::STREAM_TYPE_VIDEO;
-        }
-        m_parentFrame->setCurrentIndex(presetHasVideo ? 1 : 0);
+        m_parentFrame->setCurrentIndex(VideoAvailableInPreset(item->GetPreset()) ? 1 : 0);
     }
     OpenItem(itemUid, false, true);
 }

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsScene>
 #include <QGridLayout>
@@ -231,7 +232,7 @@ void CropToolPanel::Retranslate()
     m_sizeLabel->setText(tr("Size"));
     m_positionLabel->setText(tr("Position"));
     for (int i = 0; i < m_presets->count() && i < int(PresetTable().size()); ++i) {
-        m_presets->setItemText(i, tr(PresetTable()[std::size_t(i)].name));
+        m_presets->setItemText(i, QCoreApplication::translate("CropSettingsPanel", PresetTable()[std::size_t(i)].name));
     }
     Refresh();
 }

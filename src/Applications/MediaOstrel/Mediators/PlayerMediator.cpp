@@ -74,7 +74,10 @@ PlayerMediator::PlayerMediator(
 
     EffectController* editor = m_effectMediator->GetEffectController().get();
     m_playerItems = std::make_unique<EditedItemSource>(
-        m_source, [editor](std::uint32_t uid) { return editor->GetItem(uid); });
+        m_source, [editor](std::uint32_t uid) {
+            // Only while a tool is open: a copy left from an editor since closed goes stale.
+            return editor->GetActiveEffectId().empty() ? nullptr : editor->GetItem(uid);
+        });
     m_playerController = std::make_shared<PlayerController>(*m_playerItems, m_settings);
     m_playerController->SetParentFrame(m_window->GetPlayerStackedWidget());
     m_playerController->SetControlPanel(panel);

@@ -142,6 +142,100 @@
     </message>
 </context>
 <context>
+    <name>AdjustAudioSettingsWidget</name>
+    <message>
+        <source>Adjust audio</source>
+        <translation>Настройка звука</translation>
+    </message>
+    <message>
+        <source>Make the output file louder or normalize its volume. </source>
+        <translation>Сделайте итоговый файл громче или выровняйте его громкость. </translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Normalize volume</source>
+        <translation>Нормализовать громкость</translation>
+    </message>
+    <message>
+        <source>Normalizing evens out the file&apos;s volume, getting rid of volume peaks and lows.</source>
+        <translation>Нормализация выравнивает громкость файла, убирая её пики и провалы.</translation>
+    </message>
+    <message>
+        <source>Looks like the file is too quiet.  Normalize the audio for better performance on small speakers and mobile devices.</source>
+        <translation>Похоже, файл звучит слишком тихо.  Нормализуйте звук, чтобы его было лучше слышно на небольших динамиках и мобильных устройствах.</translation>
+    </message>
+    <message>
+        <source>Remove noise</source>
+        <translation>Убрать шум</translation>
+    </message>
+    <message>
+        <source>Noise level</source>
+        <translation>Уровень шума</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>дБ</translation>
+    </message>
+</context>
+<context>
+    <name>AdjustVideoSettingsWidget</name>
+    <message>
+        <source>Adjust video</source>
+        <translation>Настройка видео</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контраст</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Оттенок</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Автоконтраст</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Автобаланс белого</translation>
+    </message>
+    <message>
+        <source>Magic Enhance</source>
+        <translation>Волшебное улучшение</translation>
+    </message>
+    <message>
+        <source>Automatically enhance the brightness, contrast, and saturation.</source>
+        <translation>Автоматически улучшает яркость, контраст и насыщенность.</translation>
+    </message>
+    <message>
+        <source>Denoise</source>
+        <translation>Шумоподавление</translation>
+    </message>
+    <message>
+        <source>Noise reduction can help remove grain defects from videos and photos shot in low light. Set a higher Noise level value to remove more noise until you&apos;re happy with the result.</source>
+        <translation>Шумоподавление помогает убрать зернистость видео и фото, снятых при слабом освещении. Увеличивайте значение «Шум», чтобы убрать больше шума, пока результат вас не устроит.</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Шум</translation>
+    </message>
+</context>
+<context>
     <name>ApplyEffectsDialog</name>
     <message>
         <source>Attention</source>
@@ -423,6 +517,13 @@
     <message>
         <source>Trim</source>
         <translation>Обрезка</translation>
+    </message>
+</context>
+<context>
+    <name>EffectsSettingsWidget</name>
+    <message>
+        <source>More effects?&lt;br&gt;Get %1</source>
+        <translation>Больше эффектов?&lt;br&gt;Скачайте %1</translation>
     </message>
 </context>
 <context>
@@ -2287,6 +2388,24 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::AdjustAudioSettingsWidget</name>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::AdjustVideoSettingsWidget</name>
+    <message>
+        <source>Help on Magic Enhance</source>
+        <translation>Справка о волшебном улучшении</translation>
+    </message>
+    <message>
+        <source>Help on Denoise</source>
+        <translation>Справка о шумоподавлении</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::ComboBoxForMediaStreams</name>
     <message>
         <source>No audio</source>
@@ -2835,6 +2954,45 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     </message>
 </context>
 <context>
+    <name>Zelmar::Ostrel::EffectsSettingsWidget</name>
+    <message>
+        <source>Black White</source>
+        <translation>Чёрно-белый</translation>
+    </message>
+    <message>
+        <source>El Greco</source>
+        <translation>Эль Греко</translation>
+    </message>
+    <message>
+        <source>Fish&lt;br&gt; Eye</source>
+        <translation>Рыбий&lt;br&gt; глаз</translation>
+    </message>
+    <message>
+        <source>Fix Vert&lt;br&gt; Video</source>
+        <translation>Вертикальное&lt;br&gt; видео</translation>
+    </message>
+    <message>
+        <source>Sharpen&lt;br&gt; Hi</source>
+        <translation>Высокая&lt;br&gt; резкость</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Виньетка</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>Дерево</translation>
+    </message>
+    <message>
+        <source>Visual Effects</source>
+        <translation>Визуальные эффекты</translation>
+    </message>
+    <message>
+        <source>Now video with the effect on your screen can slow down, but afterconverting everything will be fine</source>
+        <translation>Сейчас видео с эффектом на экране может замедляться, но после конвертации всё будет в порядке</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::Ostrel::FilePreloadingWidget</name>
     <message>
         <source>Analyzing files...</source>
@@ -2857,6 +3015,37 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Add videos, audio or images, choose an output format and press Convert.</source>
         <translation>Добавьте видео, аудио или изображения, выберите формат и нажмите «Конвертировать».</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Ostrel::ItemLosslessSaverWidget</name>
+    <message>
+        <source>Save without converting</source>
+        <translation>Сохранить без конвертации</translation>
+    </message>
+    <message>
+        <source>Save to the original format: without quality loss and almost instantly</source>
+        <translation>Сохранение в исходном формате: без потери качества и почти мгновенно</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Больше не показывать</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save to the original format because the following effects are applied:</source>
+        <translation>Нельзя сохранить в исходном формате, потому что применены следующие эффекты:</translation>
+    </message>
+    <message>
+        <source>Reset effects</source>
+        <translation>Сбросить эффекты</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -2898,6 +3087,53 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Preview</source>
         <translation>Предпросмотр</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Ostrel::StabilizerSettingsWidget</name>
+    <message>
+        <source>Video stabilization</source>
+        <translation>Стабилизация видео</translation>
+    </message>
+    <message>
+        <source>Removes camera shake</source>
+        <translation>Убирает дрожание камеры</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>Точность</translation>
+    </message>
+    <message>
+        <source>Shakiness</source>
+        <translation>Дрожание</translation>
+    </message>
+    <message>
+        <source>Stepsize</source>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>Smoothing</source>
+        <translation>Сглаживание</translation>
+    </message>
+    <message>
+        <source>Optzoom</source>
+        <translation>Края кадра</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Дополнительно</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Выключено</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Постоянно</translation>
+    </message>
+    <message>
+        <source>Adaptive</source>
+        <translation>Адаптивно</translation>
     </message>
 </context>
 <context>

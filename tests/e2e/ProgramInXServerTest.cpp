@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 using Zelmar::Test::Clip;
@@ -891,6 +892,7 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
     const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
     ASSERT_FALSE(player.isEmpty()) << "no trim window titled " << title.toStdString() << "\n"
                                    << run.Output().toStdString();
+    // The preview is built twice: for the file, then for the tool's working copy.
     QThread::msleep(3000);
     const QImage shot = Screenshot(player, QStringLiteral("trim-tool"));
     ASSERT_FALSE(shot.isNull());
@@ -989,7 +991,7 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     QThread::msleep(1000);
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
-    // The editor opens on the first tool of the bar that has its page: Trim is chosen.
+    // The editor opens on the first tool the file can use; the trim tool is the last of the bar.
     run.Click(editor.x + 594, editor.y + 22);
     QThread::msleep(800);
     // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
@@ -1026,6 +1028,72 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     EXPECT_NEAR(probed.seconds, 2.0, 0.3);
 }
 
+// Places in the editor window at its default size: the tool bar's Adjust video and Adjust audio
+// buttons, and the right end of the Adjust video panel's brightness slider.
+constexpr int ToolBarY = 22;
+constexpr int AdjustVideoToolX = 175;
+constexpr int AdjustAudioToolX = 62;
+constexpr int BrightnessRightX = 1030;
+constexpr int BrightnessY = 100;
+
+// The Adjust video tool end to end: the brightness slider pushed to its top, Apply, Done, and
+// the converted picture is brighter than the source's.
+TEST_F(ProgramInXServer, BrightnessAppliedInTheEditorBrightensTheOutput)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    spec.seconds = 2.0;
+    spec.fileName = "colour clip.mp4";
+    const QString clip = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    run.Start({ clip });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    run.Click(main.x + 1059, main.y + 163);
+    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1000);
+    const WindowGeometry editor = GeometryOf(player);
+    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    Screenshot(player, QStringLiteral("adjust-editor-opened"));
+    // The tool bar's Adjust video button, then the brightness slider's right end with the middle
+    // button, which sets a slider to the place clicked.
+    run.Click(editor.x + AdjustVideoToolX, editor.y + ToolBarY);
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("adjust-video-panel"));
+    Zelmar::Test::XServer::Click(QPoint(editor.x + BrightnessRightX, editor.y + BrightnessY), 2);
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("adjust-video-brighter"));
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("adjust-video-applied"));
+    run.Click(editor.x + AdjustAudioToolX, editor.y + ToolBarY);
+    QThread::msleep(2000);
+    Screenshot(player, QStringLiteral("adjust-audio-panel"));
+    run.Click(editor.x + 947, editor.y + 658);
+    QThread::msleep(1000);
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const auto source = MediaProbe::DecodeVideo(clip.toStdString());
+    const auto output = MediaProbe::DecodeVideo((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
+    ASSERT_FALSE(source.frames.empty());
+    ASSERT_FALSE(output.frames.empty());
+    const double before = MeanLightness(source.frames.front());
+    const double after = MeanLightness(output.frames.front());
+    std::cout << "[ measured ] mean lightness " << before << " -> " << after << "\n";
+    EXPECT_GT(after, before + 40) << "brightness at its top adds a lot of light";
+}
+
 // Crop from the editor, end to end: the Crop tool, the frame moved by the keyboard over the
 // picture, Apply, Done, and the converted file has the frame's size and its part of the picture.
 TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
@@ -1051,6 +1119,9 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     QThread::msleep(3000);
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    // The editor opens on the first tool the file can use: Crop is chosen.
+    run.Click(editor.x + 533, editor.y + 22);
+    QThread::msleep(2500);
     const QImage opened = Screenshot(player, QStringLiteral("crop-tool"));
     // The 320 x 240 picture fills x 79 to 716 and y 59 to 537; the frame starts as its middle
     // quarter, dimmed around. Outside the frame the red quarter is darker than inside it.

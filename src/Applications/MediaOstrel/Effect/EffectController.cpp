@@ -5,7 +5,12 @@
 #include "Effect/AppliedEffects.h"
 #include "Effect/ApplyEffectsDialog.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/OGLEffectsController.h"
+#include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
+#include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/Cut/UseCases/CutControllerFactory.h"
@@ -75,6 +80,12 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     trim->SetListSource(&m_itemSource);
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
     RegisterPanel(Keys::GUI_EFFECT_CROP, page->GetCropWidget());
+    RegisterPanel(Keys::GUI_EFFECT_ADJUST_AUDIO, page->GetAdjustAudioWidget());
+    RegisterPanel(Keys::GUI_EFFECT_ADJUST_COLORS, page->GetAdjustVideoWidget());
+    Ostrel::EffectsSettingsWidget* looks = page->GetEffectsSettingsWidget();
+    looks->SetEffectsController(std::make_unique<Ostrel::OGLEffectsController>(looks));
+    RegisterPanel(Keys::GUI_EFFECT_EFFECTS, looks);
+    RegisterPanel(Keys::GUI_EFFECT_STABILIZER, page->GetStabilizerSettingsWidget());
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
     connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);
@@ -89,8 +100,15 @@ EffectController::~EffectController()
 
 void EffectController::RegisterPanel(const GUIEffectId& id, AbstractItemEditor* panel)
 {
-    if (!panel || m_panels.count(id)) {
+    if (!panel) {
         return;
+    }
+    // A later panel for the tool takes its place; the earlier one no longer reaches the controller.
+    if (AbstractItemEditor* earlier = PanelOf(id)) {
+        if (earlier == panel) {
+            return;
+        }
+        earlier->disconnect(this);
     }
     m_panels[id] = panel;
     panel->SetItemSource(this);
@@ -141,6 +159,15 @@ PlayerControlPanel* EffectController::GetPlayerControlPanel() const
 QStackedWidget* EffectController::GetPlayerStackedWidget() const
 {
     return m_window->GetPlayerStackedWidget();
+}
+
+AdjustAudioSettingsWidget* EffectController::PrepareAudioEditor()
+{
+    AdjustAudioSettingsWidget* panel = m_window->GetEffectsWidget()->GetAdjustAudioWidget();
+    if (panel) {
+        panel->SetNormalizeRequested();
+    }
+    return panel;
 }
 
 TrimToolPanel* EffectController::GetTrimPanel() const

@@ -1,7 +1,11 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
+#include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -46,6 +50,8 @@ const std::vector<PageLayout>& Pages()
     return pages;
 }
 
+constexpr int AdjustVideoPageIndex = 1;
+constexpr int AdjustAudioPageIndex = 2;
 constexpr int TrimPageIndex = 5;
 constexpr int CropPageIndex = 3;
 
@@ -88,6 +94,16 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             m_crop = new CropToolPanel(page);
             connect(m_crop, &CropToolPanel::ApplyToAllToggled, this, &EffectsWidget::ApplyToAllWasTriggered);
             panel = m_crop;
+        } else if (m_pages->count() == AdjustVideoPageIndex) {
+            m_adjustVideo = new AdjustVideoSettingsWidget(page);
+            panel = m_adjustVideo;
+        } else if (m_pages->count() == AdjustAudioPageIndex) {
+            m_adjustAudio = new AdjustAudioSettingsWidget(page);
+            panel = m_adjustAudio;
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_EFFECTS) {
+            panel = m_looks = new Ostrel::EffectsSettingsWidget(page);
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_STABILIZER) {
+            panel = m_stabilizer = new Ostrel::StabilizerSettingsWidget(page);
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);

@@ -14,7 +14,13 @@ class QStackedWidget;
 namespace Zelmar {
 
 class CropToolPanel;
+class AdjustAudioSettingsWidget;
+class AdjustVideoSettingsWidget;
 class TrimToolPanel;
+namespace Ostrel {
+class EffectsSettingsWidget;
+class StabilizerSettingsWidget;
+}
 
 // The editor page beside the preview: one page per tool, and under it the tool's Reset and
 // Apply, the "apply to all files" choice, the line that tells an edit was applied, and Done.
@@ -37,6 +43,10 @@ public:
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
     CropToolPanel* GetCropWidget() const { return m_crop; }
+    AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
+    AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
+    Ostrel::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_looks; }
+    Ostrel::StabilizerSettingsWidget* GetStabilizerSettingsWidget() const { return m_stabilizer; }
     // The index of the page that shows the tool; -1 for an unknown id.
     int PageOf(const std::string& effectId) const;
     int CurrentPage() const;
@@ -56,6 +66,10 @@ private:
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
     CropToolPanel* m_crop = nullptr;
+    AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
+    AdjustVideoSettingsWidget* m_adjustVideo = nullptr;
+    Ostrel::EffectsSettingsWidget* m_looks = nullptr;
+    Ostrel::StabilizerSettingsWidget* m_stabilizer = nullptr;
     std::map<std::string, int> m_pageOf;
     QList<QLabel*> m_placeholders;
     QLabel* m_appliedIcon;

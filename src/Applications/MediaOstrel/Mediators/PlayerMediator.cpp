@@ -3,8 +3,8 @@
 #include "Effect/EffectController.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsToolBarButton.h"
+#include "Effect/PreviewItemSource.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
-#include "Mediators/EditedItemSource.h"
 #include "Mediators/EffectMediator.h"
 
 #include "Constants/EffectKeys.h"
@@ -72,13 +72,9 @@ PlayerMediator::PlayerMediator(
     connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
     panel->GetPlayerToolbar()->RegisterEventHandler(this);
 
-    EffectController* editor = m_effectMediator->GetEffectController().get();
-    m_playerItems = std::make_unique<EditedItemSource>(
-        m_source, [editor](std::uint32_t uid) {
-            // Only while a tool is open: a copy left from an editor since closed goes stale.
-            return editor->GetActiveEffectId().empty() ? nullptr : editor->GetItem(uid);
-        });
-    m_playerController = std::make_shared<PlayerController>(*m_playerItems, m_settings);
+    // The preview plays the editor's working copy of the item it edits: edits show before Apply.
+    auto* preview = new PreviewItemSource(m_source, m_effectMediator->GetEffectController().get(), this);
+    m_playerController = std::make_shared<PlayerController>(*preview, m_settings);
     m_playerController->SetParentFrame(m_window->GetPlayerStackedWidget());
     m_playerController->SetControlPanel(panel);
     m_playerController->Initialize();
@@ -488,6 +484,12 @@ std::string PlayerMediator::ChooseEditorTool(const std::string& requested) const
     if (usable(last)) {
         return last;
     }
+    // Without a remembered tool a clip opens on trimming, a still picture on cropping.
+    for (const std::string& preferred : { Keys::FILTER_CUT_CONTROLLER, Keys::GUI_EFFECT_CROP }) {
+        if (usable(preferred)) {
+            return preferred;
+        }
+    }
     const std::string first = bar->FirstAvailableEffect();
     if (!first.empty()) {
         return first;
@@ -503,6 +505,10 @@ void PlayerMediator::OnOpenAudioEditor(uint32_t itemUid)
         return;
     }
     OnItemClicked(itemUid);
+    // The person asked for a louder file: the tool opens with normalisation on, ready to apply.
+    if (const auto controller = m_effectMediator->GetEffectController()) {
+        controller->PrepareAudioEditor();
+    }
     OnShowEditor(Keys::GUI_EFFECT_ADJUST_AUDIO);
 }
 

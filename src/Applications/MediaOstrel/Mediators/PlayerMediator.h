@@ -116,8 +116,6 @@ private:
     std::uint32_t m_currentItemUid = 0;
     QPointer<PlayerWidget> m_window;
     std::unique_ptr<EffectMediator> m_effectMediator;
-    // What the preview plays: the editor's working copy while a file is edited.
-    std::unique_ptr<class EditedItemSource> m_playerItems;
     std::shared_ptr<PlayerController> m_playerController;
     QString m_windowTitle;
     bool m_fullScreen = false;

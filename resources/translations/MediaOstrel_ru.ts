@@ -285,6 +285,17 @@
     </message>
 </context>
 <context>
+    <name>CropSettingsPanel</name>
+    <message>
+        <source>Free</source>
+        <translation>Произвольно</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Как в оригинале</translation>
+    </message>
+</context>
+<context>
     <name>DataItemWidget</name>
     <message>
         <source>Analyzing...</source>
@@ -2521,6 +2532,57 @@
     <message>
         <source>No audio</source>
         <translation>Без звука</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::CropToolPanel</name>
+    <message>
+        <source>Rotate</source>
+        <translation>Поворот</translation>
+    </message>
+    <message>
+        <source>Rotate counterclockwise</source>
+        <translation>Повернуть против часовой стрелки</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>Повернуть по часовой стрелке</translation>
+    </message>
+    <message>
+        <source>Flip horizontally</source>
+        <translation>Отразить по горизонтали</translation>
+    </message>
+    <message>
+        <source>Flip vertically</source>
+        <translation>Отразить по вертикали</translation>
+    </message>
+    <message>
+        <source>Apply to all files</source>
+        <translation>Применить ко всем файлам</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Кадрирование</translation>
+    </message>
+    <message>
+        <source>Aspect ratio</source>
+        <translation>Соотношение сторон</translation>
+    </message>
+    <message>
+        <source>Maintain aspect ratio</source>
+        <translation>Сохранять соотношение сторон</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Положение</translation>
+    </message>
+    <message>
+        <source>Output size: %1 × %2</source>
+        <translation>Размер на выходе: %1 × %2</translation>
     </message>
 </context>
 <context>

@@ -892,7 +892,8 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
     const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
     ASSERT_FALSE(player.isEmpty()) << "no trim window titled " << title.toStdString() << "\n"
                                    << run.Output().toStdString();
-    QThread::msleep(1000);
+    // The preview is built twice: for the file, then for the tool's working copy.
+    QThread::msleep(3000);
     const QImage shot = Screenshot(player, QStringLiteral("trim-tool"));
     ASSERT_FALSE(shot.isNull());
     // The picture on the left, the side panel on the right, whose tips are light text on the
@@ -1091,4 +1092,101 @@ TEST_F(ProgramInXServer, BrightnessAppliedInTheEditorBrightensTheOutput)
     const double after = MeanLightness(output.frames.front());
     std::cout << "[ measured ] mean lightness " << before << " -> " << after << "\n";
     EXPECT_GT(after, before + 40) << "brightness at its top adds a lot of light";
+}
+
+// Crop from the editor, end to end: the Crop tool, the frame moved by the keyboard over the
+// picture, Apply, Done, and the converted file has the frame's size and its part of the picture.
+TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    spec.quadrants = true;
+    spec.seconds = 2.0;
+    spec.fileName = "quarters.mp4";
+    const QString clip = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    // A preset that keeps the picture's size, so that the output is the frame's size.
+    run.PresetApplicationSetting(QStringLiteral("currentPresetId"), QStringLiteral("mp4_h264_same"));
+    run.Start({ clip });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    run.Click(main.x + 1059, main.y + 163);
+    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
+    // The preview is built twice: for the file, then for the tool's working copy.
+    QThread::msleep(3000);
+    const WindowGeometry editor = GeometryOf(player);
+    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    // The editor opens on the first tool the file can use: Crop is chosen.
+    run.Click(editor.x + 533, editor.y + 22);
+    QThread::msleep(2500);
+    const QImage opened = Screenshot(player, QStringLiteral("crop-tool"));
+    // The 320 x 240 picture fills x 79 to 716 and y 59 to 537; the frame starts as its middle
+    // quarter, dimmed around. Outside the frame the red quarter is darker than inside it.
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_LT(QColor(opened.pixel(150, 120)).lightness() + 20, QColor(opened.pixel(300, 220)).lightness())
+        << "no crop frame over the picture";
+    // A press on the frame takes it up, one on the tool's panel gives the panel the keyboard,
+    // whose arrows then move the frame: ten steps to the right.
+    run.Click(editor.x + 330, editor.y + 250);
+    QThread::msleep(300);
+    run.Click(editor.x + 950, editor.y + 450);
+    QThread::msleep(300);
+    for (int i = 0; i < 10; ++i) {
+        run.Type(player, QStringLiteral("Right"));
+    }
+    QThread::msleep(500);
+    Screenshot(player, QStringLiteral("crop-tool-moved"));
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(2000);
+    Screenshot(player, QStringLiteral("crop-tool-applied"));
+    // A quarter turn clockwise, shown at once, and applied too.
+    run.Click(editor.x + 851, editor.y + 91);
+    QThread::msleep(2500);
+    Screenshot(player, QStringLiteral("crop-tool-turned"));
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(800);
+    run.Click(editor.x + 947, editor.y + 658);
+    QThread::msleep(1000);
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const std::string out = (run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString();
+    const auto video = MediaProbe::Probe(out).FirstOf("video");
+    ASSERT_TRUE(video);
+    // Half of each side of the picture, moved right by the keys, then turned: 120 wide, 160 high.
+    EXPECT_EQ(video->width, 120);
+    EXPECT_EQ(video->height, 160);
+    const auto decoded = MediaProbe::DecodeVideo(out);
+    ASSERT_FALSE(decoded.frames.empty());
+    const QImage frame = decoded.frames.front();
+    const auto hue = [&frame](double x, double y) { return QColor(frame.pixel(int(x * frame.width()), int(y * frame.height()))); };
+    // Turned clockwise, the frame's top edge is the right one: red top right, blue top left,
+    // green bottom right, yellow bottom left.
+    EXPECT_GT(hue(0.8, 0.15).red(), 150);
+    EXPECT_LT(hue(0.8, 0.15).green(), 100);
+    EXPECT_GT(hue(0.2, 0.15).blue(), 150);
+    EXPECT_GT(hue(0.8, 0.8).green(), 150);
+    EXPECT_LT(hue(0.8, 0.8).red(), 100);
+    EXPECT_GT(hue(0.2, 0.8).red(), 150);
+    EXPECT_GT(hue(0.2, 0.8).green(), 150);
+    // The keys moved the frame: of its 160 columns 60 are left of the picture's middle, so the
+    // red part ends 60 rows down, not 80.
+    int boundary = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        if (QColor(frame.pixel(frame.width() * 3 / 4, y)).green() > 120) {
+            boundary = y;
+            break;
+        }
+    }
+    EXPECT_NEAR(boundary, 60, 6) << "the keys did not move the frame";
 }

@@ -294,6 +294,7 @@ public:
         }
         m_fps = spec.fps;
         m_shake = std::max(0, spec.shakePixels);
+        m_quadrants = spec.quadrants;
         m_random.seed(spec.shakeSeed);
         if (m_shake > 0) {
             m_canvasWidth = spec.width + 2 * m_shake;
@@ -310,7 +311,9 @@ public:
     void WriteNext(Muxing& muxing) override
     {
         Check(av_frame_make_writable(m_frame.get()), "allocating a frame", muxing.Path());
-        if (m_shake > 0) {
+        if (m_quadrants) {
+            TestPattern::PaintQuadrants(m_rgb->width, m_rgb->height, m_rgb->data[0], m_rgb->linesize[0]);
+        } else if (m_shake > 0) {
             PaintShaken();
         } else {
             TestPattern::PaintFrame(
@@ -384,6 +387,7 @@ private:
     int64_t m_next = 0;
     int m_fps = 1;
     int m_shake = 0;
+    bool m_quadrants = false;
     std::mt19937 m_random;
     std::vector<uint8_t> m_canvas;
     int m_canvasWidth = 0;

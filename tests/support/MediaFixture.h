@@ -44,6 +44,10 @@ struct VideoSpec {
     // A handheld camera: the pattern, over a still texture, moves by a seeded pseudo-random offset
     // of up to this many pixels across and down in every frame; 0 keeps it steady.
     int shakePixels = 0;
+    // Four plain quarters (red top left, green top right, blue bottom left, yellow bottom right)
+    // with a white square in the top left corner, in place of the counting pattern: where a
+    // crop, a turn or a mirroring put each part of the picture shows.
+    bool quadrants = false;
     unsigned shakeSeed = 1;
     std::string fileName; // optional, relative to Dir(); may contain spaces, quotes, non-Latin characters
 };

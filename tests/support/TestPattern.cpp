@@ -53,6 +53,26 @@ void TestPattern::PaintFrame(int frameNumber, int width, int height, uint8_t* rg
     }
 }
 
+void TestPattern::PaintQuadrants(int width, int height, uint8_t* rgb24, int stride)
+{
+    static const uint8_t colours[4][3] = { { 220, 30, 30 }, { 30, 200, 30 }, { 30, 30, 220 }, { 230, 220, 30 } };
+    const int mark = std::max(2, std::min(width, height) / 8);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = rgb24 + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = row + 3 * x;
+            if (x < mark && y < mark) {
+                pixel[0] = pixel[1] = pixel[2] = 255;
+                continue;
+            }
+            const uint8_t* colour = colours[(y * 2 >= height ? 2 : 0) + (x * 2 >= width ? 1 : 0)];
+            pixel[0] = colour[0];
+            pixel[1] = colour[1];
+            pixel[2] = colour[2];
+        }
+    }
+}
+
 int TestPattern::FrameNumberOf(const QImage& image)
 {
     if (image.isNull()) {

@@ -30,6 +30,7 @@ public:
     static std::string VideoTitle();
 
     static void PaintFrame(int frameNumber, int width, int height, uint8_t* rgb24, int stride);
+    static void PaintQuadrants(int width, int height, uint8_t* rgb24, int stride);
     // The frame number painted into this picture; -1 for a null image.
     static int FrameNumberOf(const QImage& image);
 

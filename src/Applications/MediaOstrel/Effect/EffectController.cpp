@@ -6,9 +6,10 @@
 #include "Effect/ApplyEffectsDialog.h"
 #include "Effect/EffectsWidget.h"
 #include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
+#include "Effect/OGLEffectsController.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
-#include "Effect/OGLEffectsController.h"
+#include "Effect/SettingsWidgets/CropToolPanel.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
@@ -80,6 +81,7 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     trim->SetListSource(&m_itemSource);
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
     RegisterPanel(Keys::GUI_EFFECT_SUBTITLES, page->GetSubtitlesWidget());
+    RegisterPanel(Keys::GUI_EFFECT_CROP, page->GetCropWidget());
     RegisterPanel(Keys::GUI_EFFECT_ADJUST_AUDIO, page->GetAdjustAudioWidget());
     RegisterPanel(Keys::GUI_EFFECT_ADJUST_COLORS, page->GetAdjustVideoWidget());
     Ostrel::EffectsSettingsWidget* looks = page->GetEffectsSettingsWidget();
@@ -483,6 +485,7 @@ void EffectController::OnPlayerCloseRequest()
 void EffectController::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
 {
     m_coordinator = coordinator;
+    m_window->GetEffectsWidget()->GetCropWidget()->SetPlayerEffectCoordinator(coordinator);
 }
 
 void EffectController::SplitCutItem()

@@ -4,6 +4,7 @@
 #include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
+#include "Effect/SettingsWidgets/CropToolPanel.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
@@ -53,6 +54,7 @@ const std::vector<PageLayout>& Pages()
 constexpr int AdjustVideoPageIndex = 1;
 constexpr int AdjustAudioPageIndex = 2;
 constexpr int TrimPageIndex = 5;
+constexpr int CropPageIndex = 3;
 
 } // namespace
 
@@ -94,6 +96,10 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             connect(m_subtitles, &Ostrel::SubtitlesSettingsProxy::currentSubtitlesChanged, this,
                 &EffectsWidget::SubtitlesIndexChanged);
             panel = m_subtitles;
+        } else if (m_pages->count() == CropPageIndex) {
+            m_crop = new CropToolPanel(page);
+            connect(m_crop, &CropToolPanel::ApplyToAllToggled, this, &EffectsWidget::ApplyToAllWasTriggered);
+            panel = m_crop;
         } else if (m_pages->count() == AdjustVideoPageIndex) {
             m_adjustVideo = new AdjustVideoSettingsWidget(page);
             panel = m_adjustVideo;

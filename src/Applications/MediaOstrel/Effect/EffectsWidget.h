@@ -13,6 +13,7 @@ class QStackedWidget;
 
 namespace Zelmar {
 
+class CropToolPanel;
 class AdjustAudioSettingsWidget;
 class AdjustVideoSettingsWidget;
 class TrimToolPanel;
@@ -43,6 +44,7 @@ public:
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
     Ostrel::SubtitlesSettingsProxy* GetSubtitlesWidget() const { return m_subtitles; }
+    CropToolPanel* GetCropWidget() const { return m_crop; }
     AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
     AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
     Ostrel::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_looks; }
@@ -66,6 +68,7 @@ private:
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
     Ostrel::SubtitlesSettingsProxy* m_subtitles = nullptr;
+    CropToolPanel* m_crop = nullptr;
     AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
     AdjustVideoSettingsWidget* m_adjustVideo = nullptr;
     Ostrel::EffectsSettingsWidget* m_looks = nullptr;

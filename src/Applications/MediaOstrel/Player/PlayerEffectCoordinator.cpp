@@ -240,6 +240,11 @@ void PlayerEffectCoordinator::RegisterSelectionFrameListener(
 
 void PlayerEffectCoordinator::HandleImageDrawBegin()
 {
+    if (CropActive() && m_overlayRefreshPending) {
+        m_overlayRefreshPending = false;
+        ShowCropOverlay(m_cropOverlay);
+        return;
+    }
     if (CropActive() || !m_overlayRefreshPending) {
         return;
     }
@@ -292,6 +297,22 @@ void PlayerEffectCoordinator::UpdateOverlayImage()
     } else {
         m_renderer->RenderLayer(nullptr, OverlayLayer);
     }
+}
+
+void PlayerEffectCoordinator::ShowCropOverlay(const QImage& image)
+{
+    m_cropOverlay = image;
+    if (!m_renderer) {
+        return;
+    }
+    if (image.isNull()) {
+        m_renderer->RenderLayer(nullptr, OverlayLayer);
+        return;
+    }
+    const double ratio = ScreenRatio();
+    m_renderer->RenderLayer(
+        OverlayFrame(ratio != 1.0 ? image.scaledToWidth(int(image.width() * ratio), Qt::FastTransformation) : image),
+        OverlayLayer);
 }
 
 void PlayerEffectCoordinator::RemoveOverlayImage()

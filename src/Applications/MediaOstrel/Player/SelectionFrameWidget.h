@@ -19,6 +19,8 @@ public:
     // While set, presses and releases over the picture move the frames instead of reaching the
     // video window; moves reach both.
     bool mouseHandling = false;
+    // The video window whose input the view takes.
+    QObject* GetEventSource() const { return m_eventSource; }
 
     void SetWorkRect(const QRectF& rect) { m_workRect = rect; }
     QRectF GetWorkRect() const { return m_workRect; }

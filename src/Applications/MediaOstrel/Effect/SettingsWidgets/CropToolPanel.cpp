@@ -1,0 +1,663 @@
+#include "Effect/SettingsWidgets/CropToolPanel.h"
+
+#include "Constants/EffectKeys.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "Features/Crop/Details/CropFrameItem.h"
+#include "Player/PlayerEffectCoordinator.h"
+#include "Player/SelectionFrameWidget.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/ProcessingSettings/SettingsEffectCrop.h"
+#include "media/ProcessingSettings/SettingsEffectFlip.h"
+#include "media/ProcessingSettings/SettingsEffectTranspose.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Zelmar {
+
+namespace Keys = Ostrel::EffectKeys;
+using Ostrel::Entities::Orientation;
+using Ostrel::UseCases::IPlayerWindowPresenter;
+
+namespace {
+
+struct PresetEntry {
+    CropToolPanel::Preset preset;
+    const char* name;
+    double width;
+    double height;
+};
+
+const std::vector<PresetEntry>& PresetTable()
+{
+    static const std::vector<PresetEntry> table {
+        { CropToolPanel::Preset::Free, QT_TRANSLATE_NOOP("CropSettingsPanel", "Free"), 0, 0 },
+        { CropToolPanel::Preset::Original, QT_TRANSLATE_NOOP("CropSettingsPanel", "Original"), 0, 0 },
+        { CropToolPanel::Preset::Wide16x9, "16:9", 16, 9 },
+        { CropToolPanel::Preset::Standard4x3, "4:3", 4, 3 },
+        { CropToolPanel::Preset::Photo3x2, "3:2", 3, 2 },
+        { CropToolPanel::Preset::Tall9x16, "9:16", 9, 16 },
+        { CropToolPanel::Preset::Tall3x4, "3:4", 3, 4 },
+        { CropToolPanel::Preset::Tall2x3, "2:3", 2, 3 },
+        { CropToolPanel::Preset::Square, "1:1", 1, 1 },
+    };
+    return table;
+}
+
+double ScreenRatio()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* icon, const QString& glyph)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("styleHint", QStringLiteral("smallButton"));
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
+    if (themed.isNull()) {
+        button->setText(glyph);
+    } else {
+        button->setIcon(themed);
+    }
+    button->setMinimumWidth(36);
+    return button;
+}
+
+} // namespace
+
+CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
+    : AbstractItemEditor(parent)
+    , m_window(window ? window : &Ostrel::Adapters::PlayerWindowPresenter::Instance())
+    , m_rotateTitle(new QLabel(this))
+    , m_turnCounterClockwise(MakeButton(this, "rotateCounterClockwiseButton", "object-rotate-left", QStringLiteral("\u21BA")))
+    , m_turnClockwise(MakeButton(this, "rotateClockwiseButton", "object-rotate-right", QStringLiteral("\u21BB")))
+    , m_flipHorizontally(MakeButton(this, "flipHorizontallyButton", "object-flip-horizontal", QStringLiteral("\u21C6")))
+    , m_flipVertically(MakeButton(this, "flipVerticallyButton", "object-flip-vertical", QStringLiteral("\u21C5")))
+    , m_applyToAll(new QCheckBox(this))
+    , m_cropTitle(new QLabel(this))
+    , m_presetLabel(new QLabel(this))
+    , m_presets(new QComboBox(this))
+    , m_keep(new QCheckBox(this))
+    , m_sizeLabel(new QLabel(this))
+    , m_width(new QSpinBox(this))
+    , m_height(new QSpinBox(this))
+    , m_positionLabel(new QLabel(this))
+    , m_x(new QSpinBox(this))
+    , m_y(new QSpinBox(this))
+    , m_output(new QLabel(this))
+{
+    SetSettingsClassList({ Proc::SettingsEffectCrop::CLASS_ID, Proc::SettingsEffectTranspose::CLASS_ID,
+        Proc::SettingsEffectFlip::CLASS_ID });
+    setFocusPolicy(Qt::ClickFocus);
+    m_rotateTitle->setObjectName(QStringLiteral("rotateTitleLabel"));
+    m_applyToAll->setObjectName(QStringLiteral("rotateApplyToAllCheckBox"));
+    m_cropTitle->setObjectName(QStringLiteral("cropTitleLabel"));
+    m_presets->setObjectName(QStringLiteral("cropPresetComboBox"));
+    m_keep->setObjectName(QStringLiteral("keepAspectRatioCheckBox"));
+    m_width->setObjectName(QStringLiteral("cropWidthSpinBox"));
+    m_height->setObjectName(QStringLiteral("cropHeightSpinBox"));
+    m_x->setObjectName(QStringLiteral("cropXSpinBox"));
+    m_y->setObjectName(QStringLiteral("cropYSpinBox"));
+    m_output->setObjectName(QStringLiteral("cropOutputResolutionLabel"));
+    for (QSpinBox* box : { m_width, m_height, m_x, m_y }) {
+        box->setKeyboardTracking(false);
+        box->setRange(0, 0);
+    }
+    for (const PresetEntry& entry : PresetTable()) {
+        m_presets->addItem(QString(), int(entry.preset));
+    }
+    m_keep->setChecked(true);
+
+    auto* rotate = new QHBoxLayout();
+    rotate->addWidget(m_turnCounterClockwise);
+    rotate->addWidget(m_turnClockwise);
+    rotate->addSpacing(12);
+    rotate->addWidget(m_flipHorizontally);
+    rotate->addWidget(m_flipVertically);
+    rotate->addStretch(1);
+    auto* grid = new QGridLayout();
+    grid->addWidget(m_presetLabel, 0, 0);
+    grid->addWidget(m_presets, 0, 1, 1, 3);
+    grid->addWidget(m_keep, 1, 0, 1, 4);
+    grid->addWidget(m_sizeLabel, 2, 0);
+    grid->addWidget(m_width, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("\u00D7"), this), 2, 2);
+    grid->addWidget(m_height, 2, 3);
+    grid->addWidget(m_positionLabel, 3, 0);
+    grid->addWidget(m_x, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral(","), this), 3, 2);
+    grid->addWidget(m_y, 3, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("mainContentLayout"));
+    layout->addWidget(m_rotateTitle);
+    layout->addLayout(rotate);
+    layout->addWidget(m_applyToAll);
+    layout->addSpacing(12);
+    layout->addWidget(m_cropTitle);
+    layout->addLayout(grid);
+    layout->addWidget(m_output);
+    layout->addStretch(1);
+
+    connect(m_turnCounterClockwise, &QPushButton::clicked, this, &CropToolPanel::TurnCounterClockwise);
+    connect(m_turnClockwise, &QPushButton::clicked, this, &CropToolPanel::TurnClockwise);
+    connect(m_flipHorizontally, &QPushButton::clicked, this, &CropToolPanel::FlipHorizontally);
+    connect(m_flipVertically, &QPushButton::clicked, this, &CropToolPanel::FlipVertically);
+    connect(m_applyToAll, &QCheckBox::toggled, this, &CropToolPanel::ApplyToAllToggled);
+    connect(m_presets, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        ChoosePreset(Preset(m_presets->itemData(index).toInt()));
+    });
+    connect(m_keep, &QCheckBox::toggled, this, [this](bool keep) {
+        if (!m_updating) {
+            SetKeepAspect(keep);
+        }
+    });
+    auto typedSize = [this] {
+        if (!m_updating) {
+            SetCropSize(m_width->value(), m_height->value());
+        }
+    };
+    connect(m_width, QOverload<int>::of(&QSpinBox::valueChanged), this, typedSize);
+    connect(m_height, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
+        if (m_updating) {
+            return;
+        }
+        // With a kept aspect the height leads when it is the one typed.
+        const std::optional<double> aspect = ShownAspect();
+        const QSize pixels = ShownPixels();
+        const QSizeF shown = m_controller.GetShownSize();
+        if (aspect && !pixels.isEmpty() && !shown.isEmpty()) {
+            const double height = double(m_height->value()) / pixels.height();
+            const double width = height * *aspect * shown.height() / shown.width();
+            SetCropSize(int(std::lround(width * pixels.width())), m_height->value());
+        } else {
+            SetCropSize(m_width->value(), m_height->value());
+        }
+    });
+    auto typedPosition = [this] {
+        if (!m_updating) {
+            SetCropPosition(m_x->value(), m_y->value());
+        }
+    };
+    connect(m_x, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
+    connect(m_y, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
+    m_window->RegisterEventHandler(this);
+    Retranslate();
+    Refresh();
+}
+
+CropToolPanel::~CropToolPanel()
+{
+    m_window->UnregisterEventHandler(this);
+    DetachOverlay();
+}
+
+void CropToolPanel::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
+{
+    m_coordinator = coordinator;
+}
+
+Ostrel::Details::CropFrameItem* CropToolPanel::GetFrameItem() const
+{
+    return m_frame;
+}
+
+void CropToolPanel::Retranslate()
+{
+    m_rotateTitle->setText(tr("Rotate"));
+    m_turnCounterClockwise->setToolTip(tr("Rotate counterclockwise"));
+    m_turnClockwise->setToolTip(tr("Rotate clockwise"));
+    m_flipHorizontally->setToolTip(tr("Flip horizontally"));
+    m_flipVertically->setToolTip(tr("Flip vertically"));
+    m_applyToAll->setText(tr("Apply to all files"));
+    m_cropTitle->setText(tr("Crop"));
+    m_presetLabel->setText(tr("Aspect ratio"));
+    m_keep->setText(tr("Maintain aspect ratio"));
+    m_sizeLabel->setText(tr("Size"));
+    m_positionLabel->setText(tr("Position"));
+    for (int i = 0; i < m_presets->count() && i < int(PresetTable().size()); ++i) {
+        m_presets->setItemText(i, QCoreApplication::translate("CropSettingsPanel", PresetTable()[std::size_t(i)].name));
+    }
+    Refresh();
+}
+
+void CropToolPanel::changeEvent(QEvent* event)
+{
+    AbstractItemEditor::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+}
+
+void CropToolPanel::SetCurrentItem(std::uint32_t itemId)
+{
+    AbstractItemEditor::SetCurrentItem(itemId);
+    Ostrel::Adapters::CropController reader;
+    reader.SetItem(CurrentSourceItem());
+    SetAppliedFlag(reader.HasCrop() || !reader.GetOrientation().IsIdentity());
+}
+
+void CropToolPanel::SetEditorActive()
+{
+    AbstractItemEditor::SetEditorActive();
+    m_controller.SetItem(GetEditedItem());
+    m_controller.SetPreviewExclusions();
+    m_rect = m_controller.GetCrop().value_or(Ostrel::Entities::DefaultCrop);
+    m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
+    // Until the user sets one, the frame keeps its shape: the picture's own for a new frame.
+    const QSizeF shown = m_controller.GetShownSize();
+    m_aspect = Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
+    emit ChangeResetState(m_controller.HasCrop() || !m_controller.GetOrientation().IsIdentity());
+    // The frame is drawn and dragged on the source view: the tool opens on it.
+    if (m_outputShown && !m_controller.GetSourceFrameSize().IsEmpty()) {
+        m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
+        m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
+    }
+    AttachOverlay();
+    Refresh();
+    // The source view leaves the crop out from now on.
+    emit ItemChanged();
+}
+
+void CropToolPanel::ReleaseItem()
+{
+    // The source view shows the crop again once the tool is left.
+    m_controller.ClearPreviewExclusions();
+    m_controller.SetItem(nullptr);
+    m_aspect.reset();
+    m_keepAspect = true;
+    DetachOverlay();
+    AbstractItemEditor::ReleaseItem();
+}
+
+void CropToolPanel::ResetEffect(const std::string& ownerId)
+{
+    if (GetEditedItem()) {
+        Ostrel::Adapters::CropController writer;
+        writer.SetItem(GetEditedItem());
+        if (ownerId.empty() || ownerId == Keys::GUI_EFFECT_CROP) {
+            writer.ResetCrop();
+        }
+        if (ownerId.empty() || ownerId == Keys::GUI_EFFECT_ROTATE) {
+            writer.ResetOrientation();
+        }
+    }
+    AbstractItemEditor::ResetEffect(ownerId);
+    m_aspect.reset();
+    m_keepAspect = true;
+    m_rect = Ostrel::Entities::DefaultCrop;
+    Refresh();
+    UpdateOverlay();
+}
+
+QSize CropToolPanel::ShownPixels() const
+{
+    const Ostrel::Entities::CropFrameSize source = m_controller.GetSourceFrameSize();
+    const bool turned = m_controller.GetOrientation().quarterTurns % 2 != 0;
+    return turned ? QSize(int(source.height), int(source.width)) : QSize(int(source.width), int(source.height));
+}
+
+std::optional<double> CropToolPanel::ShownAspect() const
+{
+    if (!m_keepAspect) {
+        return std::nullopt;
+    }
+    if (m_aspect) {
+        return m_aspect;
+    }
+    const QSizeF shown = m_controller.GetShownSize();
+    return Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
+}
+
+void CropToolPanel::Commit(const QRectF& shown, bool fromFrame)
+{
+    m_rect = shown.intersected(Ostrel::Entities::WholeFrame);
+    if (m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty() && !m_controller.IsCropEqual(m_rect)) {
+        m_controller.ApplyCrop(m_rect);
+        emit ChangeResetState(true);
+        emit ItemChanged();
+    }
+    if (!fromFrame && m_frame) {
+        m_frame->SetCropRect(m_rect);
+    }
+    Refresh();
+    UpdateOverlay();
+}
+
+void CropToolPanel::SetCropRect(const QRectF& shown)
+{
+    Commit(shown, false);
+}
+
+void CropToolPanel::ChoosePreset(Preset preset)
+{
+    const QSizeF shown = m_controller.GetShownSize();
+    if (preset == Preset::Free) {
+        m_aspect.reset();
+        m_keepAspect = false;
+        Refresh();
+        return;
+    }
+    for (const PresetEntry& entry : PresetTable()) {
+        if (entry.preset != preset) {
+            continue;
+        }
+        m_aspect = preset == Preset::Original ? Ostrel::Entities::AspectOf(shown.width(), shown.height())
+                                              : Ostrel::Entities::AspectOf(entry.width, entry.height);
+    }
+    m_keepAspect = true;
+    if (!m_aspect || shown.isEmpty()) {
+        Refresh();
+        return;
+    }
+    // Fitted on the picture as shown, where the aspect is true.
+    const QRectF bounds(QPointF(0, 0), shown);
+    const QRectF current(m_rect.x() * shown.width(), m_rect.y() * shown.height(), m_rect.width() * shown.width(),
+        m_rect.height() * shown.height());
+    const QRectF fitted = Ostrel::Entities::FitAspect(current, *m_aspect, bounds);
+    Commit(QRectF(fitted.x() / shown.width(), fitted.y() / shown.height(), fitted.width() / shown.width(),
+               fitted.height() / shown.height()),
+        false);
+}
+
+void CropToolPanel::SetKeepAspect(bool keep)
+{
+    m_keepAspect = keep;
+    if (!keep) {
+        m_aspect.reset();
+    }
+    Refresh();
+}
+
+void CropToolPanel::SetCropSize(int width, int height)
+{
+    const QSize pixels = ShownPixels();
+    const QSizeF shown = m_controller.GetShownSize();
+    if (pixels.isEmpty() || shown.isEmpty()) {
+        return;
+    }
+    double w = std::clamp(double(width) / pixels.width(), 0.0, 1.0);
+    double h = std::clamp(double(height) / pixels.height(), 0.0, 1.0);
+    if (const std::optional<double> aspect = ShownAspect()) {
+        // The typed width leads; the height follows on the picture as shown.
+        h = w * shown.width() / (*aspect * shown.height());
+        if (h > 1.0) {
+            h = 1.0;
+            w = h * *aspect * shown.height() / shown.width();
+        }
+    }
+    QRectF next(m_rect.x(), m_rect.y(), w, h);
+    next.moveLeft(std::min(next.left(), 1.0 - w));
+    next.moveTop(std::min(next.top(), 1.0 - h));
+    Commit(next, false);
+}
+
+void CropToolPanel::SetCropPosition(int x, int y)
+{
+    const QSize pixels = ShownPixels();
+    if (pixels.isEmpty()) {
+        return;
+    }
+    QRectF next = m_rect;
+    next.moveLeft(std::clamp(double(x) / pixels.width(), 0.0, 1.0 - next.width()));
+    next.moveTop(std::clamp(double(y) / pixels.height(), 0.0, 1.0 - next.height()));
+    Commit(next, false);
+}
+
+void CropToolPanel::SetOrientation(const Orientation& orientation)
+{
+    if (!m_controller.GetItem()) {
+        return;
+    }
+    // The crop holds on to the same part of the picture; on the turned picture it moves along.
+    const QRectF source = Ostrel::Adapters::ShownToSource(m_rect, m_controller.GetOrientation());
+    const bool turned = (orientation.quarterTurns - m_controller.GetOrientation().quarterTurns) % 2 != 0;
+    m_controller.SetOrientation(orientation);
+    m_rect = Ostrel::Adapters::SourceToShown(source, orientation);
+    if (turned && m_aspect) {
+        m_aspect = 1.0 / *m_aspect;
+    }
+    emit ChangeResetState(true);
+    emit ItemChanged();
+    FitOverlay();
+    if (m_frame) {
+        m_frame->SetCropRect(m_rect);
+    }
+    Refresh();
+    UpdateOverlay();
+}
+
+void CropToolPanel::TurnClockwise()
+{
+    SetOrientation(Ostrel::Entities::TurnClockwise(m_controller.GetOrientation()));
+}
+
+void CropToolPanel::TurnCounterClockwise()
+{
+    SetOrientation(Ostrel::Entities::TurnCounterClockwise(m_controller.GetOrientation()));
+}
+
+void CropToolPanel::FlipHorizontally()
+{
+    SetOrientation(Ostrel::Entities::FlipHorizontally(m_controller.GetOrientation()));
+}
+
+void CropToolPanel::FlipVertically()
+{
+    SetOrientation(Ostrel::Entities::FlipVertically(m_controller.GetOrientation()));
+}
+
+bool CropToolPanel::HandleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_frame || !m_controller.GetItem() || m_outputShown) {
+        return false;
+    }
+    m_frame->SetAspect(ShownAspect());
+    return m_frame->KeyStep(key, modifiers);
+}
+
+void CropToolPanel::Refresh()
+{
+    m_updating = true;
+    const bool editable = m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty();
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_turnClockwise, m_turnCounterClockwise,
+             m_flipHorizontally, m_flipVertically, m_presets, m_keep, m_width, m_height, m_x, m_y }) {
+        widget->setEnabled(editable);
+    }
+    const QSize pixels = ShownPixels();
+    const QRect shownPixels(int(std::lround(m_rect.x() * pixels.width())), int(std::lround(m_rect.y() * pixels.height())),
+        int(std::lround(m_rect.width() * pixels.width())), int(std::lround(m_rect.height() * pixels.height())));
+    m_width->setRange(pixels.isEmpty() ? 0 : 2, pixels.width());
+    m_height->setRange(pixels.isEmpty() ? 0 : 2, pixels.height());
+    m_x->setRange(0, std::max(0, pixels.width() - 2));
+    m_y->setRange(0, std::max(0, pixels.height() - 2));
+    m_width->setValue(shownPixels.width());
+    m_height->setValue(shownPixels.height());
+    m_x->setValue(shownPixels.x());
+    m_y->setValue(shownPixels.y());
+    m_keep->setChecked(m_keepAspect);
+    int presetIndex = 0;
+    if (m_keepAspect && m_aspect) {
+        const QSizeF shown = m_controller.GetShownSize();
+        const std::optional<double> original = Ostrel::Entities::AspectOf(shown.width(), shown.height());
+        for (std::size_t i = 0; i < PresetTable().size(); ++i) {
+            const PresetEntry& entry = PresetTable()[i];
+            const std::optional<double> aspect = entry.preset == Preset::Original
+                ? original
+                : Ostrel::Entities::AspectOf(entry.width, entry.height);
+            if (aspect && std::abs(*aspect - *m_aspect) < 1e-6) {
+                presetIndex = int(i);
+                break;
+            }
+        }
+    }
+    m_presets->setCurrentIndex(presetIndex);
+    const Ostrel::Entities::CropFrameSize output = m_controller.GetOutputFrameSize();
+    m_output->setText(tr("Output size: %1 \u00D7 %2").arg(output.width).arg(output.height));
+    m_updating = false;
+}
+
+void CropToolPanel::AttachOverlay()
+{
+    if (!m_coordinator || !m_coordinator->GetSelectionFrameView()) {
+        return;
+    }
+    Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
+    if (!m_frame) {
+        m_frame = new Ostrel::Details::CropFrameItem();
+        view->scene()->addItem(m_frame);
+        m_frame->SetChangedCallback([this](const QRectF& rect, bool finished) {
+            m_rect = rect;
+            if (finished) {
+                Commit(rect, true);
+            } else {
+                Refresh();
+                UpdateOverlay();
+            }
+        });
+        m_frame->SetCursorCallback([this](Qt::CursorShape shape) { m_window->SetCursor(shape); });
+        m_frame->SetTouchedCallback([this] {
+            m_frame->SetAspect(ShownAspect());
+            // The arrow keys go on with what the mouse began.
+            setFocus(Qt::MouseFocusReason);
+            // The frame is edited on the source picture.
+            if (m_outputShown) {
+                m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
+            }
+        });
+    }
+    m_keySource = view->GetEventSource();
+    if (m_keySource) {
+        m_keySource->installEventFilter(this);
+    }
+    view->setInteractive(true);
+    view->mouseHandling = true;
+    FitOverlay();
+    UpdateOverlay();
+}
+
+void CropToolPanel::DetachOverlay()
+{
+    if (m_keySource) {
+        m_keySource->removeEventFilter(this);
+        m_keySource = nullptr;
+    }
+    if (m_coordinator) {
+        if (Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView()) {
+            view->mouseHandling = false;
+            view->setInteractive(false);
+        }
+        m_coordinator->ShowCropOverlay(QImage());
+    }
+    delete m_frame.data();
+    m_frame = nullptr;
+}
+
+void CropToolPanel::FitOverlay()
+{
+    if (!m_coordinator || !m_frame) {
+        return;
+    }
+    Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
+    QWidget* player = view ? view->parentWidget() : nullptr;
+    if (!player) {
+        return;
+    }
+    const QSize size = player->size();
+    view->setFixedSize(size);
+    view->viewport()->resize(size);
+    const QRectF scene(QPointF(0, 0), QSizeF(size));
+    view->setSceneRect(scene);
+    view->scene()->setSceneRect(scene);
+    const double ratio = ScreenRatio();
+    const QRectF image = m_window->GetImageRect();
+    const QRectF picture(image.x() / ratio, image.y() / ratio, image.width() / ratio, image.height() / ratio);
+    m_frame->SetPictureRect(picture.isEmpty() ? scene : picture);
+    m_frame->SetCropRect(m_outputShown ? Ostrel::Entities::WholeFrame : m_rect);
+    m_frame->SetEditable(!m_outputShown);
+}
+
+void CropToolPanel::UpdateOverlay()
+{
+    if (!m_coordinator || !m_frame) {
+        return;
+    }
+    Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
+    m_coordinator->ShowCropOverlay(m_outputShown || !view ? QImage() : view->RenderToImage());
+}
+
+void CropToolPanel::OnImageRectChanged(const QRectF&)
+{
+    FitOverlay();
+    UpdateOverlay();
+}
+
+void CropToolPanel::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
+{
+    const bool output = mode == IPlayerWindowPresenter::Output;
+    if (output == m_outputShown) {
+        return;
+    }
+    m_outputShown = output;
+    FitOverlay();
+    UpdateOverlay();
+}
+
+bool CropToolPanel::TakesKey(QEvent* event) const
+{
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    return arrow && m_frame && m_controller.GetItem() && !m_outputShown;
+}
+
+bool CropToolPanel::event(QEvent* event)
+{
+    // The arrows step the player's frames elsewhere in the window; here they move the crop.
+    if (event->type() == QEvent::ShortcutOverride && TakesKey(event)) {
+        event->accept();
+        return true;
+    }
+    return AbstractItemEditor::event(event);
+}
+
+void CropToolPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (HandleKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    AbstractItemEditor::keyPressEvent(event);
+}
+
+bool CropToolPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_keySource && event->type() == QEvent::ShortcutOverride && TakesKey(event)) {
+        event->accept();
+        return true;
+    }
+    if (watched == m_keySource && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (HandleKey(key->key(), key->modifiers())) {
+            return true;
+        }
+    }
+    return AbstractItemEditor::eventFilter(watched, event);
+}
+
+} // namespace Zelmar

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Effect/AbstractItemEditor.h"
+#include "Features/Crop/Adapters/CropController.h"
+#include "Features/Crop/Entities/CropGeometry.h"
+#include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QWindow;
+
+namespace Zelmar {
+
+class PlayerEffectCoordinator;
+
+namespace Ostrel::Details {
+class CropFrameItem;
+}
+
+// The crop and rotate tool's panel: quarter turns and mirrorings at the top, then the crop
+// with its aspect presets, a kept aspect ratio and typed sizes and position, and the frame
+// over the preview that the mouse and the arrow keys move and resize. It writes into the
+// effect controller's working copy at once. GUI thread only.
+class CropToolPanel : public Ostrel::AbstractItemEditor, private Ostrel::UseCases::IPlayerWindowPresenterObserver {
+    Q_OBJECT
+public:
+    // In the order of the preset list.
+    enum class Preset { Free, Original, Wide16x9, Standard4x3, Photo3x2, Tall9x16, Tall3x4, Tall2x3, Square };
+
+    explicit CropToolPanel(QWidget* parent = nullptr, Ostrel::UseCases::IPlayerWindowPresenter* window = nullptr);
+    ~CropToolPanel() override;
+
+    // The preview's overlay, over which the crop frame is drawn; may stay unset (no frame).
+    void SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator);
+
+    void SetCurrentItem(std::uint32_t itemId) override;
+    void SetEditorActive() override;
+    void ReleaseItem() override;
+    void ResetEffect(const std::string& ownerId) override;
+    void ResetControls() override { }
+
+    // The crop on the shown picture, normalised.
+    QRectF GetCropRect() const { return m_rect; }
+    void SetCropRect(const QRectF& shown);
+    void ChoosePreset(Preset preset);
+    void SetKeepAspect(bool keep);
+    // Pixels of the source along the shown picture's width and height.
+    void SetCropSize(int width, int height);
+    void SetCropPosition(int x, int y);
+    void TurnClockwise();
+    void TurnCounterClockwise();
+    void FlipHorizontally();
+    void FlipVertically();
+    // Arrow keys move the frame, with Shift resize it; false for other keys or while inactive.
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+
+    Ostrel::Adapters::CropController& GetController() { return m_controller; }
+    Ostrel::Details::CropFrameItem* GetFrameItem() const;
+
+signals:
+    void ApplyToAllToggled(bool checked);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void OnImageRectChanged(const QRectF& rect) override;
+    void OnPlayerModeChanged(Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) override;
+
+    void Retranslate();
+    bool TakesKey(QEvent* event) const;
+    void SetOrientation(const Ostrel::Entities::Orientation& orientation);
+    // The aspect (width / height) as shown, of the preset or the frame; nothing when free.
+    std::optional<double> ShownAspect() const;
+    // The pixels of the source along the shown picture's axes.
+    QSize ShownPixels() const;
+    void Commit(const QRectF& shown, bool fromFrame);
+    void Refresh();
+    void AttachOverlay();
+    void DetachOverlay();
+    void FitOverlay();
+    void UpdateOverlay();
+
+    Ostrel::UseCases::IPlayerWindowPresenter* m_window;
+    Ostrel::Adapters::CropController m_controller;
+    QPointer<PlayerEffectCoordinator> m_coordinator;
+    QPointer<Ostrel::Details::CropFrameItem> m_frame;
+    QPointer<QObject> m_keySource;
+    QRectF m_rect = Ostrel::Entities::DefaultCrop;
+    std::optional<double> m_aspect; // as shown, width / height
+    bool m_keepAspect = true;
+    bool m_outputShown = false;
+    bool m_updating = false;
+
+    QLabel* m_rotateTitle;
+    QPushButton* m_turnCounterClockwise;
+    QPushButton* m_turnClockwise;
+    QPushButton* m_flipHorizontally;
+    QPushButton* m_flipVertically;
+    QCheckBox* m_applyToAll;
+    QLabel* m_cropTitle;
+    QLabel* m_presetLabel;
+    QComboBox* m_presets;
+    QCheckBox* m_keep;
+    QLabel* m_sizeLabel;
+    QSpinBox* m_width;
+    QSpinBox* m_height;
+    QLabel* m_positionLabel;
+    QSpinBox* m_x;
+    QSpinBox* m_y;
+    QLabel* m_output;
+};
+
+} // namespace Zelmar

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSizeF>
+
+#include <cstdint>
+#include <optional>
+
+namespace Zelmar::Ostrel::Entities {
+
+// A picture's size in its own pixels, upright (as the player shows it).
+struct CropFrameSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool IsEmpty() const { return width == 0 || height == 0; }
+    bool operator==(const CropFrameSize& other) const { return width == other.width && height == other.height; }
+};
+
+// The crop rectangle is kept normalised: (0, 0, 1, 1) is the whole picture as shown, whatever
+// its pixels' shape, so a frame drawn on the displayed picture maps straight onto the source.
+inline const QRectF WholeFrame(0.0, 0.0, 1.0, 1.0);
+inline const QRectF DefaultCrop(0.25, 0.25, 0.5, 0.5);
+
+// Width over height; nothing for a zero or negative height (a picture not known yet).
+std::optional<double> AspectOf(double width, double height);
+
+// The rectangle in source pixels: inside the picture, at least 2 × 2, with even position and
+// size, since the encoders of the usual formats take only even sizes.
+QRect ToSourcePixels(const QRectF& normalised, const CropFrameSize& source);
+QRectF ToNormalised(const QRect& pixels, const CropFrameSize& source);
+
+// The handle of the crop frame that is dragged.
+enum class CropHandle { None, Move, TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
+
+// The frame moved by delta, kept whole inside bounds.
+QRectF MoveWithin(const QRectF& rect, const QPointF& delta, const QRectF& bounds);
+
+// The frame with one handle dragged to pos, the opposite side or corner held. With an aspect
+// (width / height, in the same units as the rectangles) the frame keeps it. The result stays
+// inside bounds and no smaller than minSize.
+QRectF DragHandle(const QRectF& rect, CropHandle handle, const QPointF& pos, const QRectF& bounds,
+    std::optional<double> aspect, const QSizeF& minSize);
+
+// The largest rectangle of this aspect around rect's centre that fits in bounds and in rect's
+// area scaled to bounds; used when an aspect preset is chosen.
+QRectF FitAspect(const QRectF& rect, double aspect, const QRectF& bounds);
+
+// The quarter turns (clockwise) and mirrorings of the output. The mirrorings act on the turned
+// picture, as the conversion applies them.
+struct Orientation {
+    int quarterTurns = 0; // 0..3
+    bool horizontalFlip = false;
+    bool verticalFlip = false;
+
+    bool IsIdentity() const { return quarterTurns == 0 && !horizontalFlip && !verticalFlip; }
+    bool operator==(const Orientation& other) const
+    {
+        return quarterTurns == other.quarterTurns && horizontalFlip == other.horizontalFlip
+            && verticalFlip == other.verticalFlip;
+    }
+};
+
+// What the user sees is turned a quarter clockwise (or counterclockwise): a single mirroring
+// turns the other way round under the turn.
+Orientation TurnClockwise(Orientation orientation);
+Orientation TurnCounterClockwise(Orientation orientation);
+Orientation FlipHorizontally(Orientation orientation);
+Orientation FlipVertically(Orientation orientation);
+
+// Where a point of the source (normalised) ends up in the output (normalised).
+QPointF MapToOutput(const QPointF& source, const Orientation& orientation);
+
+} // namespace Zelmar::Ostrel::Entities

@@ -1,0 +1,391 @@
+// The crop and rotate tool in the real editor window, offscreen: typed sizes, presets, turns
+// and mirrorings written into the working copy, Apply and Reset through the editor, the
+// keyboard on the frame, and real conversions of a picture of four coloured quarters.
+#include "PlayerTestSupport.h"
+
+#include "Constants/EffectKeys.h"
+#include "Effect/EffectController.h"
+#include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Features/Crop/Details/CropFrameItem.h"
+#include "Mediators/EffectMediator.h"
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerController.h"
+#include "Player/PlayerWidget.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/ProcessingApi/PlayMode.h"
+#include "media/ProcessingSettings/SettingsEffectCrop.h"
+#include "media/ProcessingSettings/SettingsEffectFlip.h"
+#include "media/ProcessingSettings/SettingsEffectTranspose.h"
+#include "support/InMemorySettingsManager.h"
+#include "support/MediaFixture.h"
+#include "support/MediaProbe.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+namespace Zelmar {
+namespace {
+
+namespace Keys = Ostrel::EffectKeys;
+using Ostrel::Entities::Orientation;
+
+bool Convert(const std::shared_ptr<DataItem>& item, const QString& temporary)
+{
+    Transcoder transcoder;
+    transcoder.SetTemporaryDir(ioPath(temporary.toStdString()));
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool success = false;
+    transcoder.SetTranscondingResultCallback([&](const Transcoder::TranscondingResult& result) {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        success = result.success && !result.aborted;
+        done.notify_all();
+    });
+    if (!transcoder.ReadyToStart()) {
+        return false;
+    }
+    transcoder.Start({ item });
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait_for(lock, std::chrono::seconds(120), [&] { return finished; });
+    return success;
+}
+
+std::shared_ptr<Proc::SettingsEffectCrop> CropOf(const std::shared_ptr<DataItem>& item)
+{
+    return std::dynamic_pointer_cast<Proc::SettingsEffectCrop>(
+        item->GetVideoStreams().front()->GetSettings(Proc::SettingsEffectCrop::CLASS_ID, Keys::GUI_EFFECT_CROP));
+}
+
+std::shared_ptr<Proc::SettingsEffectTranspose> TurnOf(const std::shared_ptr<DataItem>& item)
+{
+    return std::dynamic_pointer_cast<Proc::SettingsEffectTranspose>(item->GetVideoStreams().front()->GetSettings(
+        Proc::SettingsEffectTranspose::CLASS_ID, Keys::GUI_EFFECT_ROTATE));
+}
+
+class CropToolTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        PlayerTest::UseDummyAudio();
+        media = std::make_unique<Zelmar::Test::MediaFixture>();
+    }
+    static void TearDownTestSuite() { media.reset(); }
+
+    void SetUp() override
+    {
+        effects = std::make_unique<EffectMediator>(items, nullptr, settings);
+        window = effects->GetEffectController()->GetPlayerWidget();
+        controller = std::make_unique<PlayerController>(items, settings);
+        controller->SetParentFrame(window->GetPlayerStackedWidget());
+        controller->SetControlPanel(window->GetPlaybackControlPanel());
+        controller->Initialize();
+        effects->GetEffectController()->SetPlayerEffectCoordinator(controller->GetEffectCoordinator());
+        effects->GetEffectController()->SetQuestion([this] {
+            EffectController::Answer answer;
+            answer.decision = decision;
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        effects.reset();
+    }
+
+    void Open(const Zelmar::Test::VideoSpec& spec)
+    {
+        uid = items.Add(media->Make(spec));
+        effects->SetCurrentItem(uid);
+        effects->ActivateEffect(Keys::GUI_EFFECT_CROP);
+        ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_CROP);
+    }
+
+    CropToolPanel* Panel() const { return window->GetEffectsWidget()->GetCropWidget(); }
+    std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
+    std::shared_ptr<DataItem> WorkingCopy() const { return effects->GetEffectController()->GetItem(uid); }
+    QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
+    QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
+
+    static std::unique_ptr<Zelmar::Test::MediaFixture> media;
+    PlayerTest::ItemSource items;
+    std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
+    std::unique_ptr<EffectMediator> effects;
+    PlayerWidget* window = nullptr;
+    std::unique_ptr<PlayerController> controller;
+    std::uint32_t uid = 0;
+    EffectController::UnappliedChangesDecision decision = EffectController::UnappliedChangesDecision::DontApply;
+};
+
+std::unique_ptr<Zelmar::Test::MediaFixture> CropToolTest::media;
+
+TEST_F(CropToolTest, TypedSizesPresetsAndTurnsReachTheListItemOnApplyAndGoOnReset)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    // First look: the quarter inset frame, nothing written yet.
+    EXPECT_EQ(Panel()->GetCropRect(), QRectF(0.25, 0.25, 0.5, 0.5));
+    EXPECT_FALSE(ApplyButton()->isEnabled());
+    EXPECT_FALSE(CropOf(WorkingCopy()));
+
+    Panel()->SetKeepAspect(false);
+    Panel()->SetCropSize(161, 101);
+    Panel()->SetCropPosition(10, 20);
+    ASSERT_TRUE(CropOf(WorkingCopy()));
+    EXPECT_EQ(CropOf(WorkingCopy())->Values(), std::make_tuple(10u, 20u, 160u, 100u));
+    EXPECT_TRUE(ApplyButton()->isEnabled());
+    EXPECT_TRUE(ResetButton()->isEnabled());
+    EXPECT_FALSE(CropOf(ListItem()));
+
+    // A preset keeps the frame's area in its shape, on the picture as shown.
+    Panel()->ChoosePreset(CropToolPanel::Preset::Square);
+    const auto square = CropOf(WorkingCopy());
+    EXPECT_NEAR(double(square->GetWidth()), double(square->GetHeight()), 2.0);
+
+    Panel()->TurnClockwise();
+    Panel()->FlipVertically();
+    ApplyButton()->click();
+    ASSERT_TRUE(CropOf(ListItem()));
+    ASSERT_TRUE(TurnOf(ListItem()));
+    EXPECT_EQ(TurnOf(ListItem())->GetAngle(), 90);
+    EXPECT_FALSE(ApplyButton()->isEnabled());
+    EXPECT_TRUE(effects->GetEffectController()->IsEffectApplied(Keys::GUI_EFFECT_CROP));
+    // Nothing of the editing is left on the list's item.
+    EXPECT_TRUE(ListItem()->GetVideoStreams().front()->GetExcludedSettings(Proc::PlayModePlayerSource).empty());
+
+    ResetButton()->click();
+    EXPECT_FALSE(CropOf(ListItem()));
+    EXPECT_FALSE(TurnOf(ListItem()));
+    EXPECT_EQ(Panel()->GetCropRect(), QRectF(0.25, 0.25, 0.5, 0.5));
+}
+
+TEST_F(CropToolTest, ApplyToAllFilesTakesTheTurnsToTheOtherFilesButNotTheCrop)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
+    QSignalSpy toAll(effects->GetEffectController().get(), &EffectController::ApplyEffectToAll);
+    auto* box = Panel()->findChild<QCheckBox*>(QStringLiteral("rotateApplyToAllCheckBox"));
+    ASSERT_TRUE(box);
+    box->setChecked(true);
+    Panel()->SetCropRect(QRectF(0, 0, 0.5, 0.5));
+    Panel()->TurnCounterClockwise();
+    ApplyButton()->click();
+    ASSERT_EQ(toAll.count(), 1);
+    const auto classes = toAll.front().at(1).value<std::vector<std::string>>();
+    EXPECT_EQ(classes, (std::vector<std::string> { Proc::SettingsEffectTranspose::CLASS_ID, Proc::SettingsEffectFlip::CLASS_ID }));
+    EXPECT_EQ(TurnOf(ListItem())->GetAngle(), 270);
+}
+
+TEST_F(CropToolTest, UnappliedCropIsDroppedWhenTheToolIsLeftWithoutApplying)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    Panel()->SetCropRect(QRectF(0, 0, 0.5, 0.5));
+    ASSERT_TRUE(CropOf(WorkingCopy()));
+    decision = EffectController::UnappliedChangesDecision::DontApply;
+    effects->ActivateEffect(Keys::FILTER_CUT_CONTROLLER);
+    EXPECT_FALSE(CropOf(ListItem()));
+    EXPECT_FALSE(CropOf(WorkingCopy()));
+}
+
+TEST_F(CropToolTest, TheSourceViewShowsTheWholePictureOnlyWhileCropping)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    const auto stream = WorkingCopy()->GetVideoStreams().front();
+    const auto excluded = stream->GetExcludedSettings(Proc::PlayModePlayerSource);
+    EXPECT_NE(std::find(excluded.begin(), excluded.end(), Proc::SettingsEffectCrop::CLASS_ID), excluded.end());
+    effects->ActivateEffect(Keys::FILTER_CUT_CONTROLLER);
+    EXPECT_TRUE(stream->GetExcludedSettings(Proc::PlayModePlayerSource).empty());
+}
+
+TEST_F(CropToolTest, TheCropIsReadInTheEditedItemsOwnPixels)
+{
+    Zelmar::Test::VideoSpec large;
+    large.width = 640;
+    large.height = 480;
+    const std::uint32_t big = items.Add(media->Make(large));
+    items.GetItem(big)->GetVideoStreams().front()->SetSettings(
+        std::make_shared<Proc::SettingsEffectCrop>(320, 240, 320, 240), Keys::GUI_EFFECT_CROP);
+    uid = big;
+    effects->SetCurrentItem(big);
+    effects->ActivateEffect(Keys::GUI_EFFECT_CROP);
+    EXPECT_EQ(Panel()->GetCropRect(), QRectF(0.5, 0.5, 0.5, 0.5));
+    EXPECT_EQ(Panel()->GetController().GetOutputFrameSize(), (Ostrel::Entities::CropFrameSize { 320, 240 }));
+}
+
+TEST_F(CropToolTest, AnItemWithoutPictureWritesNothingAndShowsNoNumbersThatAreNotNumbers)
+{
+    Zelmar::Test::VideoSpec sound;
+    sound.container = "wav";
+    sound.videoCodec = "";
+    sound.audioCodec = "pcm_s16le";
+    ASSERT_NO_FATAL_FAILURE(Open(sound));
+    for (const CropToolPanel::Preset preset : { CropToolPanel::Preset::Original, CropToolPanel::Preset::Square }) {
+        Panel()->ChoosePreset(preset);
+    }
+    Panel()->SetCropSize(100, 0);
+    Panel()->TurnClockwise();
+    const QRectF rect = Panel()->GetCropRect();
+    EXPECT_TRUE(std::isfinite(rect.x()) && std::isfinite(rect.width()) && std::isfinite(rect.height()));
+    EXPECT_EQ(Panel()->GetController().GetOutputFrameSize(), (Ostrel::Entities::CropFrameSize {}));
+    EXPECT_FALSE(effects->GetEffectController()->HasUnappliedChanges());
+}
+
+TEST_F(CropToolTest, ArrowKeysMoveTheFrameAndShiftArrowsResizeIt)
+{
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    const QRectF before = Panel()->GetCropRect();
+    ASSERT_TRUE(Panel()->HandleKey(Qt::Key_Right, Qt::NoModifier));
+    ASSERT_TRUE(Panel()->HandleKey(Qt::Key_Down, Qt::NoModifier));
+    const QRectF moved = Panel()->GetCropRect();
+    EXPECT_GT(moved.x(), before.x());
+    EXPECT_GT(moved.y(), before.y());
+    EXPECT_NEAR(moved.width(), before.width(), 1e-9);
+    Panel()->SetKeepAspect(false);
+    ASSERT_TRUE(Panel()->HandleKey(Qt::Key_Right, Qt::ShiftModifier));
+    EXPECT_GT(Panel()->GetCropRect().width(), moved.width());
+    EXPECT_NEAR(Panel()->GetCropRect().x(), moved.x(), 1e-9);
+    EXPECT_FALSE(Panel()->HandleKey(Qt::Key_A, Qt::NoModifier));
+    ASSERT_TRUE(CropOf(WorkingCopy()));
+}
+
+// Where the output's colours come from: a point of the output, normalised, and the colour of
+// the stored quarter picture there, as the tool was told to cut, turn and mirror it.
+struct QuarterCase {
+    const char* name;
+    int rotation;
+    int parNum;
+    int parDen;
+    int outWidth;
+    int outHeight;
+};
+
+void PrintTo(const QuarterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QColor StoredColour(QPointF stored, int width, int height, bool* nearEdge)
+{
+    const double mark = std::max(2, std::min(width, height) / 8);
+    const double x = stored.x() * width;
+    const double y = stored.y() * height;
+    const double margin = 0.06 * std::min(width, height);
+    *nearEdge = std::abs(x - width / 2.0) < margin || std::abs(y - height / 2.0) < margin
+        || (std::abs(x - mark) < margin && y < mark + margin) || (std::abs(y - mark) < margin && x < mark + margin);
+    if (x < mark && y < mark) {
+        return QColor(255, 255, 255);
+    }
+    static const QColor colours[4] = { QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220), QColor(230, 220, 30) };
+    return colours[(y * 2 >= height ? 2 : 0) + (x * 2 >= width ? 1 : 0)];
+}
+
+// The inverse of the output's turn and mirroring, on normalised points.
+QPointF OutputToShown(QPointF point, const Orientation& orientation)
+{
+    if (orientation.horizontalFlip) {
+        point.setX(1.0 - point.x());
+    }
+    if (orientation.verticalFlip) {
+        point.setY(1.0 - point.y());
+    }
+    for (int turn = 0; turn < orientation.quarterTurns; ++turn) {
+        point = QPointF(point.y(), 1.0 - point.x());
+    }
+    return point;
+}
+
+class CropConversionTest : public CropToolTest, public ::testing::WithParamInterface<QuarterCase> { };
+
+TEST_P(CropConversionTest, TheOutputShowsTheChosenRegionTurnedAndMirroredAsShown)
+{
+    const QuarterCase& c = GetParam();
+    Zelmar::Test::VideoSpec spec;
+    spec.quadrants = true;
+    spec.seconds = 0.4;
+    spec.rotation = c.rotation;
+    spec.pixelAspectNum = c.parNum;
+    spec.pixelAspectDen = c.parDen;
+    ASSERT_NO_FATAL_FAILURE(Open(spec));
+
+    // The left three quarters of the top half of the picture as shown, turned a quarter
+    // clockwise and then mirrored left to right, as the user sees it.
+    Panel()->SetKeepAspect(false);
+    Panel()->SetCropRect(QRectF(0.0, 0.0, 0.75, 0.5));
+    Panel()->TurnClockwise();
+    Panel()->FlipHorizontally();
+    const Orientation orientation = Panel()->GetController().GetOrientation();
+    ASSERT_EQ(orientation, (Orientation { 1, true, false }));
+    // On the turned picture the frame sits over the same part of the picture.
+    const QRectF region(0.0, 0.0, 0.75, 0.5);
+    const QRectF onTurned = Ostrel::Adapters::ShownToSource(Panel()->GetCropRect(), orientation);
+    EXPECT_NEAR(onTurned.width(), region.width(), 1e-9);
+    EXPECT_NEAR(onTurned.height(), region.height(), 1e-9);
+    ApplyButton()->click();
+
+    QTemporaryDir folder;
+    const std::string out = folder.filePath("out.mp4").toStdString();
+    ListItem()->SetDestinationPath(ioPath(out));
+    ASSERT_TRUE(Convert(ListItem(), folder.filePath("temp")));
+
+    const std::optional<Zelmar::Test::ProbedStream> video = Zelmar::Test::MediaProbe::Probe(out).FirstOf("video");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->rotation, 0);
+    EXPECT_EQ(video->width, c.outWidth);
+    EXPECT_EQ(video->height, c.outHeight);
+    const Zelmar::Test::DecodedVideo decoded = Zelmar::Test::MediaProbe::DecodeVideo(out);
+    ASSERT_FALSE(decoded.frames.empty());
+    const QImage frame = decoded.frames.front();
+
+    int checked = 0;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const QPointF output((column + 0.5) / 8.0, (row + 0.5) / 8.0);
+            const QPointF inRegion = OutputToShown(output, orientation);
+            const QPointF shown(region.x() + inRegion.x() * region.width(), region.y() + inRegion.y() * region.height());
+            // The display matrix turns the stored picture clockwise to show it.
+            QPointF stored = shown;
+            for (int turn = 0; turn < c.rotation / 90; ++turn) {
+                stored = QPointF(stored.y(), 1.0 - stored.x());
+            }
+            bool nearEdge = false;
+            const QColor expected = StoredColour(stored, spec.width, spec.height, &nearEdge);
+            if (nearEdge) {
+                continue;
+            }
+            const QColor actual = frame.pixelColor(int(output.x() * frame.width()), int(output.y() * frame.height()));
+            EXPECT_LT(std::abs(actual.red() - expected.red()) + std::abs(actual.green() - expected.green())
+                    + std::abs(actual.blue() - expected.blue()),
+                120)
+                << "at " << output.x() << ", " << output.y() << ": " << actual.name().toStdString() << " for "
+                << expected.name().toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CropConversionTest,
+    ::testing::Values(QuarterCase { "plain", 0, 1, 1, 120, 240 },
+        // Shown 240 × 320: the region is 180 × 160 of the upright picture, then turned.
+        QuarterCase { "turned by its display matrix", 90, 1, 1, 160, 180 },
+        // Shown twice as wide as stored: the region counts in stored pixels.
+        QuarterCase { "anamorphic", 0, 2, 1, 120, 240 }));
+
+} // namespace
+} // namespace Zelmar

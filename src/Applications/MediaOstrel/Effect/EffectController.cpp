@@ -5,7 +5,10 @@
 #include "Effect/AppliedEffects.h"
 #include "Effect/ApplyEffectsDialog.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
+#include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/Cut/UseCases/CutControllerFactory.h"
 #include "Features/Cut/UseCases/CutItemSplitter.h"
@@ -73,6 +76,8 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     trim->AttachToWindow(m_window);
     trim->SetListSource(&m_itemSource);
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
+    RegisterPanel(Keys::GUI_EFFECT_WATERMARK, page->GetWatermarkWidget()->GetWatermarkSettingsWidget());
+    RegisterPanel(Keys::GUI_EFFECT_CAPTIONS, page->GetWatermarkWidget()->GetCaptionsSettingsWidget());
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
     connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);
@@ -454,6 +459,14 @@ void EffectController::OnPlayerCloseRequest()
 void EffectController::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
 {
     m_coordinator = coordinator;
+    // The watermark panels place their picture where the person drags it on the preview.
+    WatermarkWidget* watermark = m_window->GetEffectsWidget()->GetWatermarkWidget();
+    watermark->GetWatermarkSettingsWidget()->SetEffectParameterChangeHandler(coordinator);
+    watermark->GetCaptionsSettingsWidget()->SetEffectParameterChangeHandler(coordinator);
+    if (coordinator) {
+        coordinator->RegisterSelectionFrameListener(Keys::GUI_EFFECT_WATERMARK, watermark->GetWatermarkSettingsWidget());
+        coordinator->RegisterSelectionFrameListener(Keys::GUI_EFFECT_CAPTIONS, watermark->GetCaptionsSettingsWidget());
+    }
 }
 
 void EffectController::SplitCutItem()

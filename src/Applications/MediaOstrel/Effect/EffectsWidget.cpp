@@ -2,6 +2,7 @@
 
 #include "Constants/EffectKeys.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -46,6 +47,7 @@ const std::vector<PageLayout>& Pages()
 }
 
 constexpr int TrimPageIndex = 5;
+constexpr int WatermarkPageIndex = 0;
 
 } // namespace
 
@@ -82,6 +84,11 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             page->setMinimumSize(0, 0);
             m_trim = new TrimToolPanel(page);
             panel = m_trim;
+        } else if (m_pages->count() == WatermarkPageIndex) {
+            m_watermark = new WatermarkWidget(page);
+            connect(m_watermark, &WatermarkWidget::ImageWatermarkActivated, this, &EffectsWidget::WatermarkActivated);
+            connect(m_watermark, &WatermarkWidget::CaptionsActivated, this, &EffectsWidget::CaptionsActivated);
+            panel = m_watermark;
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);

@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace Zelmar {
 
 class TrimToolPanel;
+class WatermarkWidget;
 
 // The editor page beside the preview: one page per tool, and under it the tool's Reset and
 // Apply, the "apply to all files" choice, the line that tells an edit was applied, and Done.
@@ -35,6 +36,7 @@ public:
     QPushButton* GetResetButton() const { return m_reset; }
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
+    WatermarkWidget* GetWatermarkWidget() const { return m_watermark; }
     // The index of the page that shows the tool; -1 for an unknown id.
     int PageOf(const std::string& effectId) const;
     int CurrentPage() const;
@@ -53,6 +55,7 @@ private:
 
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
+    WatermarkWidget* m_watermark = nullptr;
     std::map<std::string, int> m_pageOf;
     QList<QLabel*> m_placeholders;
     QLabel* m_appliedIcon;

@@ -28,10 +28,11 @@ void ApplyPresetSize(const Conf::IPresetPtr& preset, OutputFrame& frame)
         if (!resize.ChildExists("frameSize") || resize.Child("frameSize").GetString() != "custom") {
             return;
         }
-        frame.parX = int(resize.Child("aspect_x").GetInt64());
-        frame.parY = int(resize.Child("aspect_y").GetInt64());
+        // The size first: a preset that names no pixel shape still sets the frame's size.
         frame.width = int(resize.Child("width").GetInt64());
         frame.height = int(resize.Child("height").GetInt64());
+        frame.parX = int(resize.Child("aspect_x").GetInt64());
+        frame.parY = int(resize.Child("aspect_y").GetInt64());
     } catch (...) {
         // A preset without the node keeps the size read so far.
     }

@@ -1,10 +1,12 @@
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 
 #include "Effect/ImageWatermarkEffectPresenter.h"
-#include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/ModelStreamInfo.h"
+#include "media/OstrelCore/Transcoder/PresetEncoding.h"
+#include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/ProcessingSettings/SettingsEditStream.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
 #include <QImage>
@@ -14,46 +16,38 @@
 
 namespace Zelmar::WatermarkPlacement {
 
-namespace {
-
-// The preset's own frame size, when it names one; a missing node leaves what was read before.
-void ApplyPresetSize(const Conf::IPresetPtr& preset, OutputFrame& frame)
-{
-    if (!preset) {
-        return;
-    }
-    try {
-        const Core::Property tree = preset->GetProperty();
-        const Core::Property& resize = tree.ChildByPath("$$STREAMS$$/0/$$VIDEO_RESIZE$$/$$RESIZE$$");
-        if (!resize.ChildExists("frameSize") || resize.Child("frameSize").GetString() != "custom") {
-            return;
-        }
-        // The size first: a preset that names no pixel shape still sets the frame's size.
-        frame.width = int(resize.Child("width").GetInt64());
-        frame.height = int(resize.Child("height").GetInt64());
-        frame.parX = int(resize.Child("aspect_x").GetInt64());
-        frame.parY = int(resize.Child("aspect_y").GetInt64());
-    } catch (...) {
-        // A preset without the node keeps the size read so far.
-    }
-}
-
-} // namespace
-
 OutputFrame OutputFrameOf(const DataItem& item)
 {
     OutputFrame frame;
-    const std::vector<ModelStreamInfo> streams = item.GetVideoStreamsInfo();
-    if (!streams.empty()) {
-        const ModelStreamInfo& last = streams.back();
-        frame.width = last.width;
-        frame.height = last.height;
-        frame.parX = last.parNum > 0 ? last.parNum : 1;
-        frame.parY = last.parDen > 0 ? last.parDen : 1;
+    const std::vector<ModelStreamInfo> infos = item.GetVideoStreamsInfo();
+    const std::vector<Proc::SettingsEditStreamPtr> streams = item.GetVideoStreams();
+    if (infos.empty()) {
+        return frame;
     }
-    ApplyPresetSize(item.GetPreset(), frame);
-    if (frame.parX <= 0 || frame.parY <= 0) {
-        frame.parX = frame.parY = 1;
+    const ModelStreamInfo& last = infos.back();
+    frame.width = last.width;
+    frame.height = last.height;
+    frame.parX = last.parNum > 0 ? last.parNum : 1;
+    frame.parY = last.parDen > 0 ? last.parDen : 1;
+    const Conf::IPresetPtr preset = item.GetPreset();
+    if (!preset) {
+        return frame;
+    }
+    // The picture the overlays are laid on is the one the conversion makes: after the item's
+    // crop and turns, in the preset's frame (its own size, on its codec or beside it).
+    try {
+        const OstrelCore::PresetEncoding encoding = OstrelCore::PresetEncoding::Read(*preset, item.GetTrimmedPreset());
+        const OstrelCore::ProcessingFilterMapper::Result mapped = OstrelCore::ProcessingFilterMapper::Map(
+            streams.size() == infos.size() ? streams.back() : nullptr, nullptr,
+            OstrelCore::ProcessingFilterMapper::PictureOf(last), encoding, ioPath(), false);
+        if (mapped.output.width > 0 && mapped.output.height > 0) {
+            frame.width = mapped.output.width;
+            frame.height = mapped.output.height;
+            frame.parX = mapped.output.parNum > 0 ? mapped.output.parNum : 1;
+            frame.parY = mapped.output.parDen > 0 ? mapped.output.parDen : 1;
+        }
+    } catch (const std::exception&) {
+        // A crop outside the picture or an unreadable preset: the stream's own size stands.
     }
     return frame;
 }

@@ -31,7 +31,8 @@ struct OutputFrame {
     bool IsValid() const { return width > 0 && height > 0; }
 };
 
-// The last video stream's picture, or the preset's own size when it sets one ("custom").
+// The picture the conversion of the item makes of its last video stream: what a frame's fractions
+// and a mixer's pixels refer to.
 OutputFrame OutputFrameOf(const DataItem& item);
 
 // Output pixels of a frame given in fractions; every product is truncated toward zero.

@@ -373,6 +373,15 @@ TEST_F(WatermarkToolTest, APresetsOwnFrameSizeIsTheOutputPicture)
     const WatermarkPlacement::OutputFrame frame = WatermarkPlacement::OutputFrameOf(*items.GetItem(scaled));
     EXPECT_EQ(frame.width, 1280);
     EXPECT_EQ(frame.height, 720);
+    // A size on the codec itself is the frame too.
+    const std::uint32_t fixed = items.Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac),
+        FileListTest::PresetFromJson(R"({"$$ID$$": "mp4_800", "$$NAME$$": "MP4 800", "$$CONTAINER$$": {
+        "$$CONTAINER$$": "mp4", "$$STREAMS$$": [
+        {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264", "encoder": "libx264", "bitrate": 1000000,
+         "width": 800, "height": 600}}]}})"));
+    const WatermarkPlacement::OutputFrame codecFrame = WatermarkPlacement::OutputFrameOf(*items.GetItem(fixed));
+    EXPECT_EQ(QSize(codecFrame.width, codecFrame.height), QSize(800, 600));
+
     Load(captions, scaled);
     captions.GetTextEdit()->setPlainText(QStringLiteral("Wide"));
     Drag(captions, QRectF(0, 0, 0.5, 0.5));

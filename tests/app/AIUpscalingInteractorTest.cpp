@@ -159,6 +159,7 @@ public:
     ioPath path;
     std::shared_ptr<FakeItem> next = std::make_shared<FakeItem>();
     bool fail = false;
+    IAIUpscalingMediaInfoControllerObserver::Error failure = IAIUpscalingMediaInfoControllerObserver::FormatInfoFailed;
     int created = 0;
 
     void RegisterEventHandler(IAIUpscalingMediaInfoControllerObserver* o) override
@@ -173,8 +174,7 @@ public:
     void CreateItem() override
     {
         if (fail) {
-            observers.Notify(&IAIUpscalingMediaInfoControllerObserver::OnError,
-                IAIUpscalingMediaInfoControllerObserver::FormatInfoFailed);
+            observers.Notify(&IAIUpscalingMediaInfoControllerObserver::OnError, failure);
             return;
         }
         ++created;
@@ -262,10 +262,12 @@ public:
 class FakeMessages : public IAIUpscalingMessagePresenter {
 public:
     int openErrors = 0;
+    int noVideoErrors = 0;
     int upscaleErrors = 0;
     int tooBig = 0;
     bool waiting = false;
     void ShowOpenFileError() override { ++openErrors; }
+    void ShowNoVideoError() override { ++noVideoErrors; }
     void ShowUpscaleError() override { ++upscaleErrors; }
     void ShowOutputTooBig() override { ++tooBig; }
     void ShowWaiting() override { waiting = true; }
@@ -560,8 +562,20 @@ TEST(AIUpscalingInteractor, AFileThatCannotBeOpenedShowsTheMessageOnly)
     tool.media->fail = true;
     tool.Open();
     EXPECT_EQ(tool.messages->openErrors, 1);
+    EXPECT_EQ(tool.messages->noVideoErrors, 0);
     EXPECT_EQ(tool.window->State(), Empty);
     EXPECT_FALSE(tool.window->busy);
+}
+
+TEST(AIUpscalingInteractor, AFileWithoutVideoIsNotCalledDamaged)
+{
+    Tool tool;
+    tool.media->fail = true;
+    tool.media->failure = IAIUpscalingMediaInfoControllerObserver::NoUsableVideoStream;
+    tool.Open();
+    EXPECT_EQ(tool.messages->noVideoErrors, 1);
+    EXPECT_EQ(tool.messages->openErrors, 0);
+    EXPECT_EQ(tool.window->State(), Empty);
 }
 
 TEST(AIUpscalingInteractor, PositionOfAStillPictureRequestsNoPreview)

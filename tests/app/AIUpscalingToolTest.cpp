@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -182,6 +183,44 @@ INSTANTIATE_TEST_SUITE_P(Factors, UpscalingToolFactors,
     ::testing::Values(FactorCase { "x2", 0, 2 }, FactorCase { "x4", 1, 4 }, FactorCase { "x8", 2, 8 }),
     [](const ::testing::TestParamInfo<FactorCase>& info) { return std::string(info.param.name); });
 
+// Wide pixels stay wide: an old phone's 176x144 H.263 clip whose container shows it at 16:9 is
+// shown at 16:9 after upscaling, whichever way the tool enlarges it (the network for 2x and 4x,
+// the plain resize for 8x). Its frames know only H.263's standard 12:11 pixels.
+TEST_P(UpscalingToolFactors, AnAnamorphicClipKeepsItsShownShape)
+{
+    if (!MediaFixture::HasEncoder("h263")) {
+        GTEST_SKIP() << "this libavcodec has no h263 encoder to write the source";
+    }
+    VideoSpec spec;
+    spec.container = "3gp";
+    spec.videoCodec = "h263";
+    spec.width = 176;
+    spec.height = 144;
+    spec.pixelAspectNum = 16;
+    spec.pixelAspectDen = 11;
+    spec.seconds = 0.4;
+    spec.fileName = std::string("wide ") + GetParam().name + ".3gp";
+    const std::string clip = fixture.Make(spec);
+    Tool tool(clip);
+    ASSERT_TRUE(tool.window);
+    Drop(tool, clip);
+    ASSERT_TRUE(WaitUntil([&] { return tool.PreviewReady(); })) << "no preview";
+    tool.window->GetSettingsWidget()->GetScaleButton(GetParam().control)->click();
+    ASSERT_TRUE(WaitUntil([&] { return tool.PreviewReady(); })) << "no preview at the factor";
+    tool.Upscale()->click();
+    ASSERT_TRUE(WaitUntil([&] { return !tool.shown.empty(); }, 180000)) << "the run did not end well";
+    const std::string output = QDir(QString::fromStdString(fixture.Dir()))
+                                   .filePath(QStringLiteral("Upscale_wide %1.3gp").arg(GetParam().name))
+                                   .toStdString();
+    const auto video = MediaProbe::Probe(output).FirstOf("video");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 176 * GetParam().multiplier);
+    EXPECT_EQ(video->height, 144 * GetParam().multiplier);
+    ASSERT_GT(video->sarNum, 0);
+    const double shown = double(video->width) * video->sarNum / (double(video->height) * video->sarDen);
+    EXPECT_NEAR(shown, 16.0 / 9.0, 0.01) << "stored with pixels " << video->sarNum << ":" << video->sarDen;
+}
+
 TEST_F(UpscalingTool, StopEndsTheRunLeavingNoOutputAndTheFileOpen)
 {
     VideoSpec spec;
@@ -223,16 +262,22 @@ TEST_F(UpscalingTool, AnAudioFileGivesTheMessageAndTheDropPageStays)
     ASSERT_TRUE(tool.window);
     // The error box is modal: answer it as the user would.
     bool boxSeen = false;
-    QTimer::singleShot(200, [&boxSeen] {
+    QString said;
+    QTimer::singleShot(200, [&boxSeen, &said] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->isVisible() && widget->inherits("QMessageBox")) {
                 boxSeen = true;
+                said = static_cast<QMessageBox*>(widget)->text();
                 widget->close();
             }
         }
     });
     Drop(tool, sound);
     EXPECT_TRUE(boxSeen);
+    // A good sound file: what the tool cannot do, not a damaged file and a call for support.
+    EXPECT_TRUE(said.contains(QStringLiteral("Audio cannot be upscaled"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("damaged"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Support"))) << said.toStdString();
     EXPECT_EQ(tool.window->GetMainStack()->currentIndex(), 0);
     EXPECT_FALSE(tool.Upscale()->isEnabled());
     // Nothing holds the window: it closes.

@@ -13,10 +13,12 @@
 #include "Features/AIUpscaling/Details/UpscaleButton.h"
 #include "Features/AIUpscaling/UseCases/AIUpscalingWindowState.h"
 #include "Features/AIUpscaling/UseCases/IAIUpscalingController.h"
-#include "ui/XkGui/TimeScale.h"
 #include "media/OstrelCore/FrameViewer/IFrameViewerController.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "ui/GuiToolkit/AddDestinationButton.h"
+#include "ui/GuiToolkit/CustomStepTimeEdit.h"
+#include "ui/PlaybackWidgets/AdvancedSliderThumb.h"
+#include "ui/XkGui/TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +31,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimeEdit>
 #include <QUrl>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +215,141 @@ TEST(AIUpscalingWindow, TheThumbAndTheTypedTimeReachThePreview)
     ASSERT_EQ(heard.positions.size(), 3u);
     EXPECT_EQ(heard.positions[2], 10000000);
     w.presenter->UnregisterEventHandler(&heard);
+}
+
+// What the timeline tells its own observer, the window presenter.
+class TimelineHeard : public Adapters::IAIUpscalingTimelinePresenterObserver {
+public:
+    void OnTimelinePositionChanged(double fraction) override { fractions.push_back(fraction); }
+    std::vector<double> fractions;
+};
+
+class AIUpscalingTimelineTest : public ::testing::Test {
+protected:
+    AIUpscalingTimelineTest()
+    {
+        window.resize(600, 200);
+        timeline = new Details::AIUpscalingTimeline(&window);
+        timeline->setGeometry(20, 20, 500, 56);
+        window.show();
+        timeline->RegisterEventHandler(&heard);
+        QObject::connect(timeline, &Details::AIUpscalingTimeline::PlaybackTimeChanged, [this] { ++timeChanges; });
+    }
+    ~AIUpscalingTimelineTest() override { timeline->UnregisterEventHandler(&heard); }
+
+    Gui::AdvancedSliderThumb* Thumb() const
+    {
+        return timeline->findChild<Gui::AdvancedSliderThumb*>(QStringLiteral("thumb_playback"));
+    }
+
+    QWidget window;
+    Details::AIUpscalingTimeline* timeline = nullptr;
+    TimelineHeard heard;
+    int timeChanges = 0;
+};
+
+TEST_F(AIUpscalingTimelineTest, ProgramMovesAreInWholeMillisecondsAndReportNoChoice)
+{
+    timeline->SetTimeRange(0, 10000000);
+    timeline->SetPlaybackPosition(5000000);
+    EXPECT_EQ(timeline->value(), int(std::round(5000.0 * 2147483647.0 / 10000.0)));
+    EXPECT_EQ(timeChanges, 1);
+    EXPECT_EQ(timeline->GetPlaybackPosition(), 5000000);
+    // The thumb and the time field follow; no choice of the user's is reported.
+    EXPECT_EQ(Thumb()->value(), timeline->value());
+    EXPECT_EQ(timeline->GetMarker()->GetTime(), 5000000);
+    EXPECT_EQ(timeline->GetMarker()->GetTimeEdit()->time(), QTime(0, 0, 5));
+    EXPECT_TRUE(heard.fractions.empty());
+
+    timeline->SetPlaybackPosition(0);
+    timeChanges = 0;
+    // Under half a millisecond is no move.
+    timeline->SetPlaybackPosition(400);
+    EXPECT_EQ(timeChanges, 0);
+    EXPECT_EQ(timeline->GetPlaybackPosition(), 0);
+    timeline->SetPlaybackPosition(500);
+    EXPECT_EQ(timeChanges, 1);
+    EXPECT_EQ(timeline->GetPlaybackPosition(), 1000);
+
+    // Set to the start where it already stands, the position is still told, once.
+    timeline->SetPlaybackPosition(0);
+    heard.fractions.clear();
+    timeline->SetPlaybackPosition(0);
+    EXPECT_EQ(heard.fractions, std::vector<double> { 0.0 });
+
+    timeline->SetTimeRange(1499, 2500);
+    EXPECT_EQ(timeline->GetStartTime(), 1000);
+    EXPECT_EQ(timeline->GetEndTime(), 3000);
+}
+
+TEST_F(AIUpscalingTimelineTest, AnEmptyRangeTellsNothing)
+{
+    timeline->SetPlaybackPosition(0);
+    timeline->SetPlaybackPosition(3000000);
+    EXPECT_TRUE(heard.fractions.empty());
+    EXPECT_EQ(timeline->value(), timeline->minimum());
+}
+
+TEST_F(AIUpscalingTimelineTest, DraggingTheThumbReportsWhereItWasLeft)
+{
+    timeline->SetTimeRange(0, 8000000);
+    Gui::AdvancedSliderThumb* thumb = Thumb();
+    ASSERT_TRUE(thumb);
+    EXPECT_EQ(thumb->cursor().shape(), Qt::SizeHorCursor);
+    int started = 0;
+    int finished = 0;
+    QObject::connect(thumb, &Gui::AdvancedSliderThumb::dragStarted, [&] { ++started; });
+    QObject::connect(thumb, &Gui::AdvancedSliderThumb::dragFinished, [&] { ++finished; });
+    const QPoint grip(thumb->width() / 2, thumb->height() / 2);
+    QTest::mousePress(thumb, Qt::LeftButton, Qt::NoModifier, grip);
+    // Three quarters along the track, in the thumb's own coordinates.
+    const int track = timeline->width() - 2 * timeline->SideInset();
+    const QPoint target = thumb->mapFromParent(QPoint(timeline->SideInset() + track * 3 / 4, grip.y()));
+    QMouseEvent move(
+        QEvent::MouseMove, target, thumb->mapToGlobal(target), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(thumb, &move);
+    QTest::mouseRelease(thumb, Qt::LeftButton, Qt::NoModifier, target);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(heard.fractions.size(), 1u);
+    EXPECT_NEAR(heard.fractions.back(), 0.75, 0.01);
+    EXPECT_NEAR(double(timeline->GetPlaybackPosition()), 6000000.0, 20000.0);
+    EXPECT_EQ(timeline->GetMarker()->GetTime(), timeline->GetPlaybackPosition());
+    // A locked thumb stays where it is.
+    timeline->GetMarker()->SetLocked(true);
+    EXPECT_TRUE(thumb->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(thumb->IsMovable());
+}
+
+TEST_F(AIUpscalingTimelineTest, TheTimeFieldStepsByTenMillisecondsAndStopsAtTheEnd)
+{
+    timeline->SetTimeRange(0, 10000000);
+    GUI::CustomStepTimeEdit* edit = timeline->GetMarker()->GetTimeEdit();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->objectName(), QStringLiteral("cutMarkerTimeEdit"));
+    EXPECT_EQ(edit->displayFormat(), QStringLiteral("hh:mm:ss.zzz"));
+    EXPECT_EQ(edit->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    // It floats in the window, under the track.
+    EXPECT_EQ(edit->parentWidget(), &window);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_GT(edit->y(), timeline->y() + Thumb()->y());
+
+    edit->setTime(QTime(0, 0, 2));
+    edit->setCurrentSection(QDateTimeEdit::MSecSection);
+    edit->stepBy(1);
+    EXPECT_EQ(edit->time(), QTime(0, 0, 2, 10));
+    edit->stepBy(-3);
+    EXPECT_EQ(edit->time(), QTime(0, 0, 1, 980));
+
+    emit edit->editingFinished();
+    ASSERT_EQ(heard.fractions.size(), 1u);
+    EXPECT_NEAR(heard.fractions.back(), 0.198, 1e-9);
+    EXPECT_EQ(timeline->GetPlaybackPosition(), 1980000);
+    // Past the end it is held at the end.
+    edit->setTime(QTime(0, 1, 0));
+    emit edit->editingFinished();
+    EXPECT_EQ(edit->time(), QTime(0, 0, 10));
+    EXPECT_EQ(heard.fractions.back(), 1.0);
 }
 
 TEST(AIUpscalingWindow, TimeLabelsFitTheRange)

@@ -14,15 +14,18 @@
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,26 @@ TEST_P(EditorKinds, TheRowsButtonOpensTheEditorOfTheOutputsKind)
     EXPECT_EQ(harness.Factory()->GetKind(), c.kind);
     // The row's level is what the editor's own controller answers.
     EXPECT_EQ(harness.RowLevel(uid), harness.Factory()->GetController()->GetQualityLevel());
+
+    // Every look the pop-up's widgets were given goes with the pop-up or is shared by the whole
+    // program: opening it again and again leaks none.
+    std::vector<QPointer<QStyle>> styles;
+    QWidget* editor = harness.rows.GetQualityEditor();
+    QList<QWidget*> widgets = editor->findChildren<QWidget*>();
+    widgets.append(editor);
+    for (QWidget* widget : widgets) {
+        if (widget->style() != QApplication::style()) {
+            styles.emplace_back(widget->style());
+        }
+    }
+    // Closed as a click outside closes a pop-up.
+    editor->hide();
+    Pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(harness.rows.GetQualityEditor(), nullptr);
+    for (const QPointer<QStyle>& style : styles) {
+        EXPECT_TRUE(style.isNull() || style->parent() != nullptr) << style->metaObject()->className();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, EditorKinds,

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -161,4 +162,19 @@ TEST_F(CloseConformationDialogTest, WithoutAWatchFolderOkCanOnlyMeanExit)
     QMetaObject::invokeMethod(&dialog, "OnAccept");
     EXPECT_EQ(dialog.GetSelectedAction(), 1);
     EXPECT_EQ(settings->GetInt(Settings::selectedCloseAction, -1), 1);
+}
+
+// The choices answer a question the dialog asks, above them and whole within its fixed size.
+TEST_F(CloseConformationDialogTest, TheChoicesComeWithTheirQuestion)
+{
+    CloseConformationDialog dialog(nullptr, settings, true);
+    dialog.show();
+    auto* question = dialog.findChild<QLabel*>(QStringLiteral("questionLabel"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_TRUE(question->text().endsWith(QLatin1Char('?'))) << question->text().toStdString();
+    EXPECT_TRUE(question->text().contains(QStringLiteral("watch folder"))) << question->text().toStdString();
+    EXPECT_GE(question->height(), question->heightForWidth(question->width()));
+    EXPECT_LE(question->geometry().bottom(), Radio(dialog, "minimizeRadio")->geometry().top());
+    EXPECT_GE(question->geometry().top(), 0);
 }

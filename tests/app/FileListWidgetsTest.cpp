@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -375,6 +376,40 @@ INSTANTIATE_TEST_SUITE_P(Names, FileListOutputNameTest,
         FileNameCase { "Dots", QStringLiteral(".."), false },
         FileNameCase { "Control", QStringLiteral("a\tb.mp4"), false }),
     [](const ::testing::TestParamInfo<FileNameCase>& info) { return std::string(info.param.name); });
+
+// Typed as the user types it: the refused character stays in the field and the message says why,
+// and OK keeps the old name; mending the name takes the message away.
+TEST(FileListOutputNameEditorTest, ATypedNameTheFileSystemRefusesIsKeptAndExplained)
+{
+    TranscoderModel core;
+    QTemporaryDir folder;
+    core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
+    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    const std::string before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
+    OutputPathEditor editor(&core);
+    editor.SetItemUid(uid);
+    editor.show();
+    auto* line = editor.findChild<QLineEdit*>(QStringLiteral("outputFilename"));
+    auto* error = editor.findChild<QLabel*>(QStringLiteral("errorLabel"));
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("bad/name"));
+    EXPECT_EQ(line->text(), QStringLiteral("bad/name"));
+    EXPECT_TRUE(error->isVisibleTo(&editor));
+    EXPECT_TRUE(error->text().contains(QStringLiteral("bad/name"))) << error->text().toStdString();
+    QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(core.GetItem(uid)->GetDestinationPath().filename().ToUtf8(), before);
+
+    QTest::keyClick(line, Qt::Key_End);
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(line, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(line, QStringLiteral("-name.mp4"));
+    EXPECT_FALSE(error->isVisibleTo(&editor));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(editor.isHidden());
+    EXPECT_EQ(core.GetItem(uid)->GetDestinationPath().filename().ToUtf8(), "bad-name.mp4");
+}
 
 TEST(FileListOutputNameEditorTest, ShowsOnlyTheFileNameAndClosesForUnknownItems)
 {

@@ -10,6 +10,8 @@
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
+#include "Presets/AccelerationCapabilitiesHandler.h"
+#include "Presets/PresetItemDelegate.h"
 #include "app/AppCore/ILinksManager.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/LookAndFeelManager.h"
@@ -470,6 +472,19 @@ TEST_F(MenusTest, TheJoinHintShowsOncePerRunAndNeverOnceTurnedOff)
     EXPECT_FALSE(next.GetJoinTooltip()->isVisible()) << "turned off for good";
 }
 
+// The hint names the controls by the words the window shows on them.
+TEST_F(MenusTest, TheJoinHintNamesTheJoinSwitchAndTheBadgeAsTheWindowShowsThem)
+{
+    const QString body = form.GetJoinTooltip()->findChild<QLabel*>(QStringLiteral("bodyTextLabel"))->text();
+    QString join = ui.joinLabel->text();
+    join.remove(QLatin1Char(':'));
+    const QString badge = PresetItemDelegate::BadgeText(AccelerationCapabilitiesHandler::KindHyperpass);
+    EXPECT_TRUE(body.contains(QStringLiteral("\"%1\"").arg(join))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("\"%1\"").arg(badge))) << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("Merge files"))) << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("Hyperpass"))) << body.toStdString();
+}
+
 struct BackgroundCase {
     const char* name;
     int remaining;
@@ -487,6 +502,7 @@ TEST_P(BackgroundHintTest, TheHintIsDueByTheSecondsOfTheRemainingTime)
         memory->SetBool("dont_show_background_mode_tooltip", turnedOff);
         run.SetSettingsManager(memory);
         run.show();
+        run.OnTranscoderModelStatusChanged(MainForm::StatusHasItems | MainForm::StatusConverting);
         run.OnChangeTotalProgress(Progress { 30, 0, GetParam().remaining });
         run.GetBackgroundTooltipTimer().start();
         run.AvailabilityBackgroundModeToolTipT();
@@ -508,6 +524,34 @@ TEST_F(MenusTest, TheBackgroundHintIsNotConsideredAfterTheBatch)
     EXPECT_TRUE(form.GetBackgroundTooltipTimer().isActive());
     form.OnTranscoderModelStatusChanged(MainForm::StatusHasItems);
     EXPECT_FALSE(form.GetBackgroundTooltipTimer().isActive());
+}
+
+// Shown while the batch ran, it goes with the batch; and a Convert that started no batch never
+// brings it up from the last batch's remaining time.
+TEST_F(MenusTest, TheBackgroundHintNeverStandsOverConvertOutsideABatch)
+{
+    form.SetSettingsManager(settings);
+    form.resize(1200, 760);
+    form.show();
+    form.OnTranscoderModelStatusChanged(MainForm::StatusHasItems | MainForm::StatusConverting);
+    form.OnChangeTotalProgress(Progress { 30, 0, 45 });
+    form.AvailabilityBackgroundModeToolTipT();
+    ASSERT_TRUE(form.GetBackgroundModeTooltip()->isVisible());
+    form.OnTranscoderModelStatusChanged(MainForm::StatusHasItems | MainForm::StatusCanConvert);
+    EXPECT_FALSE(form.GetBackgroundModeTooltip()->isVisible());
+
+    TranscoderModel nextCore;
+    QuietForm next(nextCore);
+    next.SetSettingsManager(std::make_shared<InMemorySettingsManager>());
+    next.show();
+    next.OnTranscoderModelStatusChanged(MainForm::StatusHasItems | MainForm::StatusConverting);
+    next.OnChangeTotalProgress(Progress { 99, 0, 45 });
+    next.OnTranscoderModelStatusChanged(MainForm::StatusHasItems | MainForm::StatusCanConvert);
+    // Convert pressed again; nothing starts.
+    next.GetBackgroundTooltipTimer().start();
+    next.AvailabilityBackgroundModeToolTipT();
+    EXPECT_FALSE(next.GetBackgroundModeTooltip()->isVisible());
+    EXPECT_FALSE(next.GetBackgroundTooltipTimer().isActive());
 }
 
 TEST_F(MenusTest, AModalDialogOverTheWindowBlocksAddingFiles)

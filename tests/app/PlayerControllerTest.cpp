@@ -380,5 +380,14 @@ TEST(PlayerControllerSetup, InitializingWithoutAFrameFails)
     }
 }
 
+// The player shows its video page for an output that writes a picture, the sound page otherwise.
+TEST(PresetVideo, OnlyPresetsWithAPictureStreamHaveVideo)
+{
+    EXPECT_TRUE(VideoAvailableInPreset(FileListTest::Mp4Preset()));
+    EXPECT_TRUE(VideoAvailableInPreset(FileListTest::PngPreset()));
+    EXPECT_FALSE(VideoAvailableInPreset(FileListTest::Mp3Preset()));
+    EXPECT_THROW(VideoAvailableInPreset(nullptr), std::invalid_argument);
+}
+
 } // namespace
 } // namespace Zelmar

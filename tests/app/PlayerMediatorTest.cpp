@@ -119,8 +119,7 @@ TEST_F(PlayerMediatorTest, TheReactionsToTheEditorAndTheWindow)
             { PlayerViewModeInput, PlayerViewModeInput, true, std::nullopt } },
         { "a reset that becomes possible changes nothing", [](PlayerMediator& m) { m.OnResetActiveChanged(true); },
             { std::nullopt, PlayerViewModeOutput, false, std::nullopt } },
-        { "the window asks for the output",
-            [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeOutput); },
+        { "the window asks for the output", [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeOutput); },
             { std::nullopt, PlayerViewModeOutput, true, int(PlayerViewModeOutput) } },
         { "the window asks for the input", [](PlayerMediator& m) { m.OnViewModeRequested(PlayerViewModeInput); },
             { std::nullopt, PlayerViewModeInput, true, int(PlayerViewModeInput) } },
@@ -391,6 +390,44 @@ TEST_F(PlayerMediatorTest, ThePlayersKeysWorkThroughTheSharedHotkeyManager)
     ASSERT_TRUE(mediator->IsFullScreen());
     QTest::keyClick(&Window(), Qt::Key_Escape);
     EXPECT_FALSE(mediator->IsFullScreen());
+}
+
+// Full screen as a user asks for it, in any order: Alt with either Enter key, a double click on
+// the picture, the toolbar's button; Escape comes back whichever way it was entered.
+TEST_F(PlayerMediatorTest, FullScreenByEitherEnterTheDoubleClickOrTheButtonAndBackByEscape)
+{
+    ShowPlayer(clip);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QWindow* picture = Controller().GetVideoWindow()->GetWindow();
+    ASSERT_TRUE(picture);
+    const QPoint middle(picture->width() / 2, picture->height() / 2);
+    const auto escape = [&] {
+        QTest::keyClick(&Window(), Qt::Key_Escape);
+        ASSERT_FALSE(mediator->IsFullScreen());
+        ASSERT_FALSE(Window().IsFullScreen());
+    };
+
+    QTest::keyClick(&Window(), Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "Alt+Enter";
+    EXPECT_TRUE(Window().isFullScreen());
+    escape();
+
+    QTest::keyClick(&Window(), Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "Alt and the keypad's Enter";
+    escape();
+
+    QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "double click after Escape";
+    QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_FALSE(mediator->IsFullScreen()) << "a second double click";
+
+    Window().GetPlaybackControlPanel()->GetPlayerToolbar()->Click(Ostrel::Adapters::PlayerToolbarControl::Fullscreen);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "the button";
+    escape();
+    QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(mediator->IsFullScreen()) << "double click after the button and Escape";
+    escape();
 }
 
 TEST(PlayerMediatorViews, AToolOpensOnItsDefaultUnlessItsEffectIsApplied)

@@ -1,10 +1,10 @@
 // The player window as player and as editor, full screen, and its Input/Output switch.
 
+#include "Player/PlayerWidget.h"
 #include "Features/Cut/Adapters/IPlayerToolbar.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerViewModeWidget.h"
 #include "Effect/EffectsToolBar.h"
-#include "Player/PlayerWidget.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,8 +17,8 @@
 namespace Zelmar {
 namespace {
 
-using Ostrel::Adapters::PlayerToolbarControl;
 using Ostrel::PlayerViewModeWidget;
+using Ostrel::Adapters::PlayerToolbarControl;
 
 TEST(PlayerWidget, ThePlayerHidesTheEditorPartsAndAsksForTheInputView)
 {
@@ -94,8 +94,8 @@ protected:
     {
         widget.show();
         widget.SetViewMode(PlayerViewModeInput);
-        widget.SetViewModeEnabled(PlayerViewMode(PlayerViewModeInput | PlayerViewModeOutput), true,
-            PlayerViewModeDisabledNoReason);
+        widget.SetViewModeEnabled(
+            PlayerViewMode(PlayerViewModeInput | PlayerViewModeOutput), true, PlayerViewModeDisabledNoReason);
     }
     QLabel* Label(const char* name) const { return widget.findChild<QLabel*>(QString::fromLatin1(name)); }
     QCheckBox* Switch() const { return widget.findChild<QCheckBox*>(QStringLiteral("viewModeSwitcherCheckBox")); }
@@ -144,8 +144,10 @@ TEST_F(ViewModeSwitchTest, ADisabledSwitchIgnoresClicksAndExplainsAnInvalidForma
         EXPECT_EQ(!widget.toolTip().isEmpty(), c.tooltip) << c.modes << " " << c.enabled << " " << c.reason;
     }
     widget.SetViewModeEnabled(PlayerViewModeOutput, false, PlayerViewModeDisabledInvalidFormat);
+    // It names the mode as the switch shows it.
     EXPECT_EQ(widget.toolTip(),
-        QStringLiteral("<p>The \"After\" mode is not available because the format selected is not valid.</p>"));
+        QStringLiteral("<p>The \"%1\" mode is not available because the format selected is not valid.</p>")
+            .arg(Label("viewModeOutputLabel")->text()));
     QSignalSpy changes(&widget, &PlayerViewModeWidget::ViewModeChanged);
     QTest::mouseClick(Label("viewModeOutputLabel"), Qt::LeftButton);
     EXPECT_EQ(changes.count(), 0);

@@ -195,6 +195,33 @@ TEST_F(PresetsBrowserTest, AGroupTileOpensItsPresetsAndASecondClickClosesThem)
     EXPECT_FALSE(popup->isVisible()) << "a second click on the open group closes it";
 }
 
+// A tile near the window's top has no room above it: the popup opens below it, inside the window.
+TEST_F(PresetsBrowserTest, AGroupPopupStaysInsideTheWindow)
+{
+    Controller();
+    m_widget.resize(700, 300);
+    m_widget.move(30, 40);
+    m_widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_widget));
+    m_widget.SetCurrentTab(PresetsWidget::VideoTab);
+    QListWidget* tiles = Tab(PresetsWidget::VideoTab);
+    for (const char* tag : { "format_mp4", "format_mp4_x" }) {
+        QListWidgetItem* tile = PresetsWidget::FindItem(tiles, tag, PresetsWidget::GroupTagRole);
+        Click(tiles, tile);
+        QListWidget* popup = m_widget.GetGroupList();
+        ASSERT_TRUE(popup->isVisible()) << tag;
+        const QRect window(m_widget.mapToGlobal(QPoint(0, 0)), m_widget.size());
+        EXPECT_TRUE(window.contains(popup->geometry()))
+            << tag << ": popup at " << popup->geometry().x() << "," << popup->geometry().y() << " " << popup->width()
+            << "x" << popup->height() << ", window at " << window.x() << "," << window.y() << " " << window.width()
+            << "x" << window.height();
+        const QRect tileArea(
+            tiles->viewport()->mapToGlobal(tiles->visualItemRect(tile).topLeft()), tiles->visualItemRect(tile).size());
+        EXPECT_FALSE(popup->geometry().intersects(tileArea)) << tag << ": the popup covers its tile";
+        popup->hide();
+    }
+}
+
 struct SearchCase {
     const char* name;
     const char* text;

@@ -118,6 +118,8 @@ const char* FindingKindName(FindingKind kind)
         return "missing output";
     case FindingKind::ShortOutput:
         return "short output";
+    case FindingKind::LongOutput:
+        return "long output";
     }
     return "unknown";
 }
@@ -174,6 +176,20 @@ std::vector<Finding> Judge(
         }
         if (!lost.empty()) {
             findings.push_back({ FindingKind::ShortOutput, "output " + lost });
+        }
+        std::string grown;
+        if (source.videoFrames >= kShortOutputMinimumFrames
+            && output.videoFrames > kLongOutputFrameShare * source.videoFrames + kLongOutputExtraFrames) {
+            grown = "holds " + std::to_string(output.videoFrames) + " video frames from "
+                + std::to_string(source.videoFrames);
+        }
+        if (source.audioSeconds >= kShortOutputMinimumSeconds
+            && output.audioSeconds > kLongOutputShare * source.audioSeconds + kLongOutputExtraSeconds) {
+            grown += (grown.empty() ? "holds " : ", ") + Seconds(output.audioSeconds) + " of sound from "
+                + Seconds(source.audioSeconds);
+        }
+        if (!grown.empty()) {
+            findings.push_back({ FindingKind::LongOutput, "output " + grown });
         }
     }
     return findings;

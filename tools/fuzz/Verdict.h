@@ -35,7 +35,16 @@ struct ProcessEnd {
     int exitCode = 0;
 };
 
-enum class FindingKind { Crash, SanitizerReport, Hang, UnexpectedException, LeftoverFiles, MissingOutput, ShortOutput };
+enum class FindingKind {
+    Crash,
+    SanitizerReport,
+    Hang,
+    UnexpectedException,
+    LeftoverFiles,
+    MissingOutput,
+    ShortOutput,
+    LongOutput
+};
 const char* FindingKindName(FindingKind kind);
 
 struct Finding {
@@ -49,6 +58,15 @@ struct Finding {
 constexpr double kShortOutputShare = 0.5;
 constexpr int kShortOutputMinimumFrames = 8;
 constexpr double kShortOutputMinimumSeconds = 0.3;
+
+// An output that holds far more than decodes from its source: sound past twice the source's and
+// some seconds more is padding, pictures past ten times the source's frames and some more are
+// repetition (a change of frame rate or a still picture held accounts for less). Damaged time
+// stamps that are filled instead of mended show this way.
+constexpr double kLongOutputShare = 2.0;
+constexpr double kLongOutputExtraSeconds = 5.0;
+constexpr int kLongOutputFrameShare = 10;
+constexpr int kLongOutputExtraFrames = 250;
 
 // Every fault a trial shows: its end, its log (the sanitizers write there), what it reported and
 // the files left in its output and temporary folders that nobody claimed.

@@ -5,8 +5,9 @@
 //   media_fuzz [--mutants N] [--seed S] [--time-limit SECONDS] [--jobs N] [--work DIR] [--only N] [--strict]
 //
 // The exit status is 1 when a trial crashed, hung, tripped a sanitizer, let an exception out, left
-// files behind or claimed an output it did not write. Short outputs are listed too, but a damaged
-// source may really hold less than it seems to, so they fail the round only with --strict.
+// files behind or claimed an output it did not write. Short and long outputs are listed too, but a
+// damaged source may really hold less (or, held still, more) than it seems to, so they fail the
+// round only with --strict.
 //
 // A trial, as the harness starts it (also to repeat one by hand):
 //   media_fuzz --trial FILE|DISC_FOLDER [--disc] --preset ID [--copy] --output DIR --temp DIR --report FILE
@@ -57,7 +58,7 @@ struct Options {
     int jobs = 4;
     std::string work;
     long only = -1;
-    bool strict = false; // short outputs fail the round too
+    bool strict = false; // short and long outputs fail the round too
 };
 
 // A seed: a file (or a disc folder) made by the test fixture, and what to convert it to.
@@ -486,10 +487,10 @@ int Run(const Options& options, const std::string& self)
     std::cout << "fuzz: " << outcomes.size() << " mutants in " << static_cast<int>(seconds) << " s";
     for (FindingKind kind : { FindingKind::Crash, FindingKind::SanitizerReport, FindingKind::Hang,
              FindingKind::UnexpectedException, FindingKind::LeftoverFiles, FindingKind::MissingOutput,
-             FindingKind::ShortOutput }) {
+             FindingKind::ShortOutput, FindingKind::LongOutput }) {
         std::cout << ", " << counts[kind] << " " << FindingKindName(kind);
         listed += counts[kind];
-        if (kind != FindingKind::ShortOutput || options.strict) {
+        if ((kind != FindingKind::ShortOutput && kind != FindingKind::LongOutput) || options.strict) {
             faults += counts[kind];
         }
     }

@@ -123,6 +123,14 @@ CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
     throw EngineFailure(DECODER_NOT_EXISTS, "No decoder to open");
 }
 
+void MediaSource::TakeShownPixelShape(int streamIndex, AVFrame& frame) const
+{
+    const AVRational shape = Stream(streamIndex)->sample_aspect_ratio;
+    if (shape.num > 0 && shape.den > 0) {
+        frame.sample_aspect_ratio = shape;
+    }
+}
+
 void MediaSource::SeekTo(int64_t sourceUs)
 {
     if (sourceUs <= 0) {

@@ -35,6 +35,10 @@ public:
     // A decoder for the stream, opened with libavcodec's own threads.
     // Throws EngineFailure(DECODER_NOT_EXISTS).
     CodecContextPtr OpenDecoder(int streamIndex) const;
+    // Gives a decoded picture of the stream the pixel shape the container states, where it states
+    // one: it is what players show, and some codecs' frames know only a standard shape (H.263's
+    // 12:11) where the file says otherwise.
+    void TakeShownPixelShape(int streamIndex, AVFrame& frame) const;
 
     // Moves to the last keyframe at or before the time.
     void SeekTo(int64_t sourceUs);

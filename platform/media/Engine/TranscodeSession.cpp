@@ -24,6 +24,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -104,6 +105,19 @@ constexpr int MaxJumpLines = 20;
 // Frames the decoder may fail to give one after another before what it still holds is given up.
 constexpr int MaxDecodeErrorsInARow = 64;
 
+// How far past the duration a source claims a leap may land and still be a hole in it.
+constexpr int64_t LeapSlackUs = 2 * 1000000;
+
+// A frame that lands this far past its stream's last one and past everything the source holds
+// (its duration and the other streams' times) has a time the mending of packets could not
+// place, such as one a decoder made up: it is dropped, since keeping it would fill the leap with
+// silence or repeated pictures. Damaged stretches that are real come nowhere near this.
+constexpr int64_t FarPastSourceUs = 60 * 1000000;
+
+// How many packets are read ahead for another stream to tell a hole in the file from a jump of
+// one stream: interleaving keeps the streams far closer than this.
+constexpr size_t MaxLeapLookAhead = 512;
+
 // The streams of a source whose time stamps are kept in line while it is read: the picture and
 // the sound that the job uses, and the subtitle streams it reads, whose cues come and go.
 TimestampMender MenderFor(const JobInput& input, const MediaSource& source, const std::vector<int>& subtitles)
@@ -177,6 +191,8 @@ struct TranscodeSession::PieceState {
         std::unique_ptr<FrameFilter> filter;
         int64_t lastUs = AV_NOPTS_VALUE;
         int64_t endUs = 0;
+        // The time of the last frame or packet taken, in the source's timeline.
+        int64_t keptUs = AV_NOPTS_VALUE;
     };
     Stream video;
     std::vector<Stream> audio;
@@ -1043,12 +1059,13 @@ int64_t TranscodeSession::RunPiece(
         }
         return target;
     };
-    auto templateVideo = [](const AVCodecContext& decoder) {
+    auto templateVideo = [&](const AVCodecContext& decoder) {
         FramePtr frame = MakeFrame();
         frame->width = decoder.width;
         frame->height = decoder.height;
         frame->format = decoder.pix_fmt;
         frame->sample_aspect_ratio = decoder.sample_aspect_ratio;
+        source.TakeShownPixelShape(input.videoStream, *frame);
         return frame;
     };
     auto audioTarget = [&](size_t a, const AVCodecContext& decoder) {
@@ -1224,6 +1241,39 @@ int64_t TranscodeSession::RunPiece(
         return givenPiece.endUs + mender.LongestDelayUs();
     };
 
+    // Whether a frame or packet of the stream at the time leaps past everything the source holds.
+    const int64_t claimedUs = source.DurationUs();
+    int dropped = 0;
+    auto leapsPastSource = [&](const PieceState::Stream& stream, int64_t us) {
+        if (stream.keptUs != AV_NOPTS_VALUE && us <= stream.keptUs + FarPastSourceUs) {
+            return false;
+        }
+        // Only a source that says how long it is can be told from: the other streams' times may
+        // take it further, never make it shorter.
+        if (claimedUs <= 0) {
+            return false;
+        }
+        int64_t heldUs = claimedUs + mender.LongestDelayUs();
+        auto reached = [&](const PieceState::Stream& other) {
+            if (&other != &stream && other.keptUs != AV_NOPTS_VALUE) {
+                heldUs = std::max(heldUs, other.keptUs);
+            }
+        };
+        if (state.video.source >= 0) {
+            reached(state.video);
+        }
+        for (const PieceState::Stream& other : state.audio) {
+            reached(other);
+        }
+        return us > heldUs + FarPastSourceUs;
+    };
+    auto drop = [&](int streamIndex, int64_t us) {
+        if (++dropped <= MaxJumpLines) {
+            LOG(WARNING) << "Stream " << streamIndex << " of " << input.path.ToUtf8() << " leaps to " << us / 1000
+                         << " ms, past everything the source holds; the frame is dropped";
+        }
+    };
+
     auto takeVideo = [&](AVFrame* frame) {
         if (state.stopAll) {
             return;
@@ -1249,6 +1299,9 @@ int64_t TranscodeSession::RunPiece(
     bool videoPushed = false;
     auto filterFrame = [&](PieceState::Stream& stream, AVFrame* frame, bool video, size_t audioIndex) {
         const AVStream* avStream = source.Stream(stream.source);
+        if (video) {
+            source.TakeShownPixelShape(stream.source, *frame);
+        }
         int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         int64_t us;
         if (ts == AV_NOPTS_VALUE) {
@@ -1264,7 +1317,12 @@ int64_t TranscodeSession::RunPiece(
         } else {
             us = source.ToSourceUs(ts, avStream->time_base);
         }
+        if (leapsPastSource(stream, us)) {
+            drop(stream.source, us);
+            return;
+        }
         stream.lastUs = us;
+        stream.keptUs = us;
         const int64_t limitUs = endUs();
         if (us >= limitUs) {
             stream.done = true;
@@ -1366,7 +1424,12 @@ int64_t TranscodeSession::RunPiece(
             stream.done = true;
             return;
         }
+        if (leapsPastSource(stream, us)) {
+            drop(stream.source, us);
+            return;
+        }
         stream.lastUs = us;
+        stream.keptUs = us;
         const int64_t ptsUs = packet->pts != AV_NOPTS_VALUE && ts != AV_NOPTS_VALUE
             ? source.ToSourceUs(packet->pts, avStream->time_base)
             : us;
@@ -1482,11 +1545,82 @@ int64_t TranscodeSession::RunPiece(
             && source.ToSourceUs(cue.pts, source.Stream(cue.stream_index)->time_base) < piece.startUs;
     };
 
-    int jumps = 0;
+    // Packets read ahead to judge a leap come first.
+    std::deque<PacketPtr> readAhead;
     PacketPtr packet = MakePacket();
-    while (!allDone() && source.ReadPacket(packet.get())) {
+    auto readPacket = [&] {
+        if (readAhead.empty()) {
+            return source.ReadPacket(packet.get());
+        }
+        av_packet_move_ref(packet.get(), readAhead.front().get());
+        readAhead.pop_front();
+        return true;
+    };
+    // Where cues (streams, files or burnt in) are timed by the source's own clock, a hole in the
+    // file, which every stream crosses at once, keeps its length: closing it would show the cues
+    // after it early. Elsewhere it is closed like any other leap, which keeps the output to what
+    // the source holds.
+    const bool keepHoles = !state.subtitles.empty() || !files.empty() || layout.burnInStream >= 0;
+    // A leap of one stream is judged by what follows it: the stream falling back behind it, or
+    // nothing more of the stream at all, makes it a packet out of line, put where the stream was
+    // going; every other stream reaching as far makes it a hole in the file.
+    auto judgeLeap = [&] {
+        const bool others = mender.OthersWatched(*packet);
+        bool continues = false;
+        TimestampMender::Leap verdict = TimestampMender::Leap::Unknown;
+        for (size_t i = 0;; ++i) {
+            if (i == readAhead.size()) {
+                if (readAhead.size() >= MaxLeapLookAhead) {
+                    break;
+                }
+                PacketPtr later = MakePacket();
+                if (!source.ReadPacket(later.get())) {
+                    if (!continues) {
+                        mender.PutInLine(*packet);
+                        return;
+                    }
+                    break;
+                }
+                readAhead.push_back(std::move(later));
+            }
+            switch (mender.JudgeLeap(*packet, *readAhead[i])) {
+            case TimestampMender::Leap::Wild:
+                mender.PutInLine(*packet);
+                return;
+            case TimestampMender::Leap::Continues:
+                continues = true;
+                break;
+            case TimestampMender::Leap::Covered:
+            case TimestampMender::Leap::Hole:
+            case TimestampMender::Leap::Jump:
+                if (verdict == TimestampMender::Leap::Unknown) {
+                    verdict = mender.JudgeLeap(*packet, *readAhead[i]);
+                }
+                break;
+            case TimestampMender::Leap::Unknown:
+                break;
+            }
+            if (continues && (!others || verdict != TimestampMender::Leap::Unknown)) {
+                break;
+            }
+        }
+        const int64_t leapUs = source.ToSourceUs(packet->dts, source.Stream(packet->stream_index)->time_base);
+        if (verdict == TimestampMender::Leap::Hole && keepHoles && claimedUs > 0
+            && leapUs <= claimedUs + mender.LongestDelayUs() + LeapSlackUs) {
+            // Only a leap that lands inside the source can be a hole in it.
+            mender.KeepHole(*packet);
+            LOG(WARNING) << "Every stream of " << input.path.ToUtf8() << " leaps ahead at " << leapUs / 1000
+                         << " ms; the hole is kept so that cues stay with the picture";
+        }
+    };
+
+    int jumps = 0;
+    while (!allDone() && readPacket()) {
         m_control.CheckPoint();
         const int index = packet->stream_index;
+        if (mender.LeapsAhead(*packet)) {
+            judgeLeap();
+        }
         if (mender.Mend(*packet) && ++jumps <= MaxJumpLines) {
             LOG(WARNING) << "Stream " << index << " of " << input.path.ToUtf8() << " jumps in time at "
                          << source.ToSourceUs(packet->dts, source.Stream(index)->time_base) / 1000
@@ -1525,6 +1659,13 @@ int64_t TranscodeSession::RunPiece(
     }
 
     writeCues(std::numeric_limits<int64_t>::max());
+    if (dropped > 0 || mender.WildPresentations() > 0) {
+        const std::string why = "The time stamps of " + input.path.ToUtf8()
+            + " are damaged: " + std::to_string(mender.WildPresentations() + dropped)
+            + " lay far outside the source and were " + (dropped > 0 ? "dropped or mended" : "mended");
+        LOG(WARNING) << why;
+        m_warnings.push_back(ProcessingError(SOURCE_FILE_IO_ERROR, why));
+    }
 
     // Drain what the decoders and filters still hold.
     if (state.video.decoder) {

@@ -202,6 +202,9 @@ void ViewStreamDecoder::Step()
 
 void ViewStreamDecoder::Decoded(AVFrame* frame)
 {
+    if (m_video) {
+        m_source->TakeShownPixelShape(m_plan.streamIndex, *frame);
+    }
     const int64_t ts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
     if (ts == AV_NOPTS_VALUE && !m_plan.singleFrame) {
         return;

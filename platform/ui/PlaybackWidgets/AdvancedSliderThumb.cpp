@@ -47,6 +47,21 @@ void AdvancedSliderThumb::setThumbType(const QString& type)
     update();
 }
 
+void AdvancedSliderThumb::SetMovable(bool movable)
+{
+    m_movable = movable;
+    if (!movable && m_pressed) {
+        m_pressed = false;
+        if (m_dragging) {
+            m_dragging = false;
+            if (m_name == DefaultThumbName) {
+                m_slider->setSliderDown(false);
+            }
+            emit dragFinished();
+        }
+    }
+}
+
 QSize AdvancedSliderThumb::sizeHint() const
 {
     return m_thumbType == QLatin1String("CutMarker") ? QSize(12, 30) : QSize(14, 30);
@@ -86,7 +101,7 @@ void AdvancedSliderThumb::paintEvent(QPaintEvent*)
 
 void AdvancedSliderThumb::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !m_movable) {
         event->ignore();
         return;
     }

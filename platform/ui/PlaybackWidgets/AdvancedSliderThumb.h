@@ -22,6 +22,9 @@ public:
     QString thumbType() const { return m_thumbType; }
     void setThumbType(const QString& type);
     bool IsDragging() const { return m_dragging; }
+    // A thumb that is not movable stays where the program puts it; the mouse does not move it.
+    bool IsMovable() const { return m_movable; }
+    void SetMovable(bool movable);
 
     QSize sizeHint() const override;
 
@@ -44,6 +47,7 @@ private:
     int m_value = 0;
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_movable = true;
     int m_pressX = 0;
 };
 

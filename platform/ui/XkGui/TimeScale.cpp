@@ -83,21 +83,73 @@ QSize TimeScale::sizeHint() const
     return QSize(400, fontMetrics().height() + 8);
 }
 
+namespace {
+
+// Free room kept between two labels.
+constexpr int LabelGap = 8;
+
+} // namespace
+
+int TimeScale::TrackInset() const
+{
+    // Laid over a slider, the scale follows that slider's track.
+    if (auto* slider = qobject_cast<const ::Zelmar::Gui::AdvancedSlider*>(parentWidget())) {
+        return slider->SideInset() - x();
+    }
+    return m_sideInset;
+}
+
+std::vector<TimeScale::Label> TimeScale::LaidOutLabels() const
+{
+    std::vector<Label> labels;
+    const int inset = TrackInset();
+    const int trackWidth = width() - 2 * inset;
+    if (m_windowEnd <= m_windowStart || trackWidth <= 0) {
+        return labels;
+    }
+    const QFontMetrics metrics = fontMetrics();
+    const int labelWidth = metrics.horizontalAdvance(FormatTime(m_windowEnd, m_ticksFormat)) + 16;
+    const std::int64_t length = m_windowEnd - m_windowStart;
+    const std::int64_t step = TickStep(length, trackWidth, labelWidth);
+    std::int64_t tick = (m_windowStart / step) * step;
+    if (tick < m_windowStart) {
+        tick += step;
+    }
+    for (; tick <= m_windowEnd; tick += step) {
+        const int x = inset + static_cast<int>(static_cast<double>(tick - m_windowStart) / length * trackWidth);
+        Label label;
+        label.time = tick;
+        label.text = FormatTime(tick, m_ticksFormat);
+        const int textWidth = metrics.horizontalAdvance(label.text);
+        // The labels at the ends are pushed inside the scale; one pushed onto its neighbour
+        // gives way to it.
+        const int left = std::clamp(x - textWidth / 2, 0, std::max(0, width() - textWidth));
+        label.area = QRect(left, 0, textWidth, metrics.height());
+        if (!labels.empty() && labels.back().area.right() + LabelGap > left) {
+            // The last tick's label stays when the one before crowds it: the end of the range is
+            // the time a reader looks for.
+            if (tick + step > m_windowEnd && labels.size() > 1) {
+                labels.pop_back();
+                if (labels.back().area.right() + LabelGap > left) {
+                    continue;
+                }
+            } else {
+                continue;
+            }
+        }
+        labels.push_back(label);
+    }
+    return labels;
+}
+
 void TimeScale::paintEvent(QPaintEvent*)
 {
-    if (m_windowEnd <= m_windowStart) {
+    const int inset = TrackInset();
+    const int trackWidth = width() - 2 * inset;
+    if (m_windowEnd <= m_windowStart || trackWidth <= 0) {
         return;
     }
     QPainter painter(this);
-    // Laid over a slider, the scale follows that slider's track.
-    int inset = m_sideInset;
-    if (auto* slider = qobject_cast<const ::Zelmar::Gui::AdvancedSlider*>(parentWidget())) {
-        inset = slider->SideInset() - x();
-    }
-    const int trackWidth = width() - 2 * inset;
-    if (trackWidth <= 0) {
-        return;
-    }
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics = fontMetrics();
     const int labelWidth = metrics.horizontalAdvance(FormatTime(m_windowEnd, m_ticksFormat)) + 16;
@@ -116,10 +168,9 @@ void TimeScale::paintEvent(QPaintEvent*)
     for (; tick <= m_windowEnd; tick += step) {
         const int x = toX(tick);
         painter.drawLine(x, tickTop, x, tickTop + 4);
-        const QString text = FormatTime(tick, m_ticksFormat);
-        const int textWidth = metrics.horizontalAdvance(text);
-        const int left = std::clamp(x - textWidth / 2, 0, std::max(0, width() - textWidth));
-        painter.drawText(left, labelBaseline, text);
+    }
+    for (const Label& label : LaidOutLabels()) {
+        painter.drawText(label.area.left(), labelBaseline, label.text);
     }
     // Minor ticks halve the step when there is room.
     painter.setPen(palette().color(QPalette::Mid));

@@ -2,9 +2,11 @@
 
 #include "ui/XkGui/ITimeScale.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 namespace Zelmar::Ostrel::Gui::Details {
 
@@ -30,12 +32,24 @@ public:
     // The tick spacing in microseconds that keeps labels at least minimumPixels apart.
     static std::int64_t TickStep(std::int64_t windowLength, int trackWidth, int minimumPixels);
 
+    // The labels as they are drawn: each where its text stands, none over another, all inside the
+    // scale; the window's end keeps its label where one at its tick has to give way.
+    struct Label {
+        std::int64_t time = 0;
+        QString text;
+        QRect area;
+    };
+    std::vector<Label> LaidOutLabels() const;
+
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the track starts inside the scale.
+    int TrackInset() const;
+
     std::int64_t m_boundsStart = 0;
     std::int64_t m_boundsEnd = 0;
     std::int64_t m_windowStart = 0;

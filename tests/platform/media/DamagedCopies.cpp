@@ -234,18 +234,22 @@ int TsVideoPid(const Bytes& ts)
 
 std::vector<int> TsAudioPids(const Bytes& ts)
 {
-    return PidsOf(ts, 0xc0, 0xdf);
+    // MPEG audio streams, or else private ones (AC-3, as broadcasts carry it).
+    const std::vector<int> mpeg = PidsOf(ts, 0xc0, 0xdf);
+    return mpeg.empty() ? PidsOf(ts, 0xbd, 0xbd) : mpeg;
 }
 
 void ShiftTsTimestamp(Bytes& ts, int pid, double atFraction, double seconds)
 {
-    const size_t wanted = AlignedPacket(ts, atFraction) * TsPacketSize;
+    const size_t wanted = atFraction >= 1.0 ? ts.size() : AlignedPacket(ts, atFraction) * TsPacketSize;
     const TsPacket* chosen = nullptr;
     const std::vector<TsPacket> packets = TsPackets(ts);
     for (const TsPacket& packet : packets) {
-        if (packet.pid == pid && PesStreamId(ts, packet) >= 0 && packet.offset >= wanted) {
+        if (packet.pid == pid && PesStreamId(ts, packet) >= 0 && (packet.offset >= wanted || atFraction >= 1.0)) {
             chosen = &packet;
-            break;
+            if (atFraction < 1.0) {
+                break;
+            }
         }
     }
     if (!chosen) {
@@ -439,11 +443,10 @@ void GarbleOggVorbisSetup(Bytes& ogg)
 
 namespace {
 
-// The file copied packet by packet into the named muxer; `choose` picks the stream to damage by
-// its index among the streams of its type, -1 for none, and `damage` changes its packets, with
-// their time in seconds.
-void RemuxWithDamage(const std::string& source, const std::string& target, const std::string& muxer, AVMediaType type,
-    int nth, const std::function<void(AVPacket&, double)>& damage)
+// The file copied packet by packet into the named muxer, `change` seeing every packet (made
+// writable) with the stream it belongs to.
+void Remux(const std::string& source, const std::string& target, const std::string& muxer,
+    const std::function<void(AVPacket&, const AVStream&)>& change)
 {
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, source.c_str(), nullptr, nullptr) < 0) {
@@ -464,8 +467,6 @@ void RemuxWithDamage(const std::string& source, const std::string& target, const
         || avformat_alloc_output_context2(&output, nullptr, muxer.c_str(), target.c_str()) < 0) {
         fail("no muxer " + muxer);
     }
-    int damaged = -1;
-    int seen = 0;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         AVStream* stream = avformat_new_stream(output, nullptr);
         if (!stream || avcodec_parameters_copy(stream->codecpar, input->streams[i]->codecpar) < 0) {
@@ -473,25 +474,16 @@ void RemuxWithDamage(const std::string& source, const std::string& target, const
         }
         stream->codecpar->codec_tag = 0;
         stream->time_base = input->streams[i]->time_base;
-        if (input->streams[i]->codecpar->codec_type == type && seen++ == nth) {
-            damaged = int(i);
-        }
-    }
-    if (damaged < 0) {
-        fail(std::string("no ") + av_get_media_type_string(type) + " stream " + std::to_string(nth));
     }
     if (avio_open(&output->pb, target.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(output, nullptr) < 0) {
         fail("cannot start writing");
     }
     while (av_read_frame(input, packet) >= 0) {
         const int index = packet->stream_index;
-        if (index == damaged) {
-            if (av_packet_make_writable(packet) < 0) {
-                fail("cannot change a packet");
-            }
-            const int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            damage(*packet, ts == AV_NOPTS_VALUE ? -1.0 : double(ts) * av_q2d(input->streams[index]->time_base));
+        if (av_packet_make_writable(packet) < 0) {
+            fail("cannot change a packet");
         }
+        change(*packet, *input->streams[index]);
         av_packet_rescale_ts(packet, input->streams[index]->time_base, output->streams[index]->time_base);
         if (av_interleaved_write_frame(output, packet) < 0) {
             fail("cannot write a packet");
@@ -504,6 +496,37 @@ void RemuxWithDamage(const std::string& source, const std::string& target, const
     avio_closep(&output->pb);
     avformat_free_context(output);
     avformat_close_input(&input);
+}
+
+// The same, `damage` changing the packets of the n-th stream of the type, with their time in
+// seconds.
+void RemuxWithDamage(const std::string& source, const std::string& target, const std::string& muxer, AVMediaType type,
+    int nth, const std::function<void(AVPacket&, double)>& damage)
+{
+    int damaged = -1;
+    {
+        AVFormatContext* input = nullptr;
+        if (avformat_open_input(&input, source.c_str(), nullptr, nullptr) < 0) {
+            throw std::runtime_error("cannot open " + source);
+        }
+        int seen = 0;
+        for (unsigned i = 0; i < input->nb_streams && damaged < 0; ++i) {
+            if (input->streams[i]->codecpar->codec_type == type && seen++ == nth) {
+                damaged = int(i);
+            }
+        }
+        avformat_close_input(&input);
+    }
+    if (damaged < 0) {
+        throw std::runtime_error(
+            std::string("no ") + av_get_media_type_string(type) + " stream " + std::to_string(nth) + " for " + target);
+    }
+    Remux(source, target, muxer, [&](AVPacket& packet, const AVStream& stream) {
+        if (packet.stream_index == damaged) {
+            const int64_t ts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+            damage(packet, ts == AV_NOPTS_VALUE ? -1.0 : double(ts) * av_q2d(stream.time_base));
+        }
+    });
 }
 
 } // namespace
@@ -534,6 +557,45 @@ void RemuxWithBrokenPicture(
     if (!broken) {
         throw std::runtime_error("no picture after the time in " + source);
     }
+}
+
+void RemuxWithWildTimes(
+    const std::string& source, const std::string& target, const std::string& muxer, const std::vector<WildTime>& wild)
+{
+    std::vector<bool> done(wild.size(), false);
+    Remux(source, target, muxer, [&](AVPacket& packet, const AVStream& stream) {
+        const int64_t ts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        if (ts == AV_NOPTS_VALUE) {
+            return;
+        }
+        const double seconds = double(ts) * av_q2d(stream.time_base);
+        for (size_t i = 0; i < wild.size(); ++i) {
+            if (done[i] || stream.codecpar->codec_type != wild[i].type || seconds < wild[i].atSeconds) {
+                continue;
+            }
+            // Only the presentation time: a decoding time that goes back is refused by every muxer,
+            // while one shown late is what a flipped bit in a time stamp looks like to a reader.
+            packet.pts = std::llround(wild[i].toSeconds / av_q2d(stream.time_base));
+            done[i] = true;
+        }
+    });
+    if (std::find(done.begin(), done.end(), false) != done.end()) {
+        throw std::runtime_error("no packet at a time to make wild in " + source);
+    }
+}
+
+void RemuxWithHole(const std::string& source, const std::string& target, const std::string& muxer, double atSeconds,
+    double holeSeconds)
+{
+    Remux(source, target, muxer, [&](AVPacket& packet, const AVStream& stream) {
+        const int64_t ts = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+        if (ts == AV_NOPTS_VALUE || double(ts) * av_q2d(stream.time_base) < atSeconds) {
+            return;
+        }
+        const int64_t shift = std::llround(holeSeconds / av_q2d(stream.time_base));
+        packet.pts = packet.pts != AV_NOPTS_VALUE ? packet.pts + shift : packet.pts;
+        packet.dts = packet.dts != AV_NOPTS_VALUE ? packet.dts + shift : packet.dts;
+    });
 }
 
 } // namespace DamagedCopies

@@ -18,11 +18,11 @@ Bytes Read(const std::string& path);
 void Write(const std::string& path, const Bytes& bytes);
 
 // MPEG transport stream: the packet ids of the video and of the audio streams, in order of
-// their first packet.
+// their first packet (MPEG audio, or private streams such as AC-3 where there is none).
 int TsVideoPid(const Bytes& ts);
 std::vector<int> TsAudioPids(const Bytes& ts);
 // Moves the time stamps of the PES packet of the stream that starts nearest the fraction of the
-// file by the given number of seconds.
+// file by the given number of seconds; at 1.0, the stream's last PES packet.
 void ShiftTsTimestamp(Bytes& ts, int pid, double atFraction, double seconds);
 // Overwrites everything but the PES headers of the stream with fixed pseudo-random bytes: the
 // stream keeps its timing but no decoder makes anything of it.
@@ -57,6 +57,20 @@ void RemuxWithGarbledAudio(const std::string& source, const std::string& target,
 // that one packet.
 void RemuxWithBrokenPicture(
     const std::string& source, const std::string& target, const std::string& muxer, double atSeconds);
+
+// Any container libavformat writes, copied packet by packet into the named muxer: for each case,
+// the first packet of a stream of the type at or after the time is shown at the wild time.
+struct WildTime {
+    int type; // an AVMediaType
+    double atSeconds;
+    double toSeconds;
+};
+void RemuxWithWildTimes(
+    const std::string& source, const std::string& target, const std::string& muxer, const std::vector<WildTime>& wild);
+// The same with every packet from the time on later by the hole's length, as where a stretch of
+// the file was lost.
+void RemuxWithHole(const std::string& source, const std::string& target, const std::string& muxer, double atSeconds,
+    double holeSeconds);
 
 } // namespace DamagedCopies
 } // namespace Test

@@ -8,14 +8,20 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/avutil.h>
+}
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -474,6 +480,160 @@ TEST_F(DamagedSourceTest, AConversionWithNothingLeftOutHasNoWarning)
     ASSERT_TRUE(recorder.WaitForResults(1));
     EXPECT_EQ(item->GetStatus(), DataItemStatusConverted);
     EXPECT_FALSE(item->GetProcessingError().IsError());
+}
+
+} // namespace
+
+namespace {
+
+struct WildCase {
+    const char* name;
+    // The damaged copy of a ten-second clip, made in the folder.
+    std::function<std::string(MediaFixture&, const QTemporaryDir&)> make;
+    // Whether the run is to end with a warning that time stamps were damaged.
+    bool warns;
+};
+
+void PrintTo(const WildCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string TsWithShifts(MediaFixture& fixture, const QTemporaryDir& folder, bool video,
+    const std::vector<std::pair<double, double>>& shifts, const std::string& videoCodec = "libx264")
+{
+    const DamagedSource source(
+        fixture, folder, TenSeconds("mpegts", videoCodec, "ac3", 1), [&](DamagedCopies::Bytes& ts) {
+            const int pid = video ? DamagedCopies::TsVideoPid(ts) : DamagedCopies::TsAudioPids(ts).front();
+            for (const auto& shift : shifts) {
+                DamagedCopies::ShiftTsTimestamp(ts, pid, shift.first, shift.second);
+            }
+        });
+    return source.damaged;
+}
+
+std::string RemuxedWild(MediaFixture& fixture, const QTemporaryDir& folder, const std::string& muxer,
+    const std::vector<DamagedCopies::WildTime>& wild)
+{
+    const std::string original = fixture.Make(TenSeconds(muxer, "libx264", "aac", 1));
+    const std::string damaged = folder.filePath(QString::fromStdString("wild." + muxer)).toStdString();
+    DamagedCopies::RemuxWithWildTimes(original, damaged, muxer, wild);
+    return damaged;
+}
+
+// Each damage, with the streams converted and with them copied as they are.
+class WildTimestampsTest : public DamagedSourceTest,
+                           public ::testing::WithParamInterface<std::tuple<WildCase, bool>> { };
+
+// Time stamps with a flipped high bit (2^28 and 2^31 ticks of 90 kHz: 2,982 s and 23,860 s) put
+// frames hours away. The output holds what decodes and no more: no silence or repeated pictures
+// fill the leap, and the run takes no longer than for a sound file.
+TEST_P(WildTimestampsTest, KeepNoMoreThanWhatDecodes)
+{
+    const WildCase& c = std::get<0>(GetParam());
+    const bool copy = std::get<1>(GetParam());
+    const std::string damaged = c.make(fixture, folder);
+    const double decodedVideo = MediaProbe::DecodeVideo(damaged).frames.size() / 25.0;
+    const DecodedAudio audio = MediaProbe::DecodeAudio(damaged, 0);
+    ASSERT_GT(audio.sampleRate, 0);
+    const double decodedAudio = double(audio.samples.size()) / audio.sampleRate;
+    ASSERT_GT(decodedAudio, 9.0);
+
+    const std::string target = Out("out.mkv");
+    Proc::TranscodeJob job;
+    job.inputs.push_back(InputOf(damaged));
+    job.muxer = "matroska";
+    job.video.encoder = copy ? "copy" : "libx264";
+    job.audio.encoder = copy ? "copy" : "aac";
+    job.outputPaths = { target };
+    const Proc::JobResult result = RunJob(job, Out("temp"), std::chrono::seconds(30)).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    if (c.warns && !copy) {
+        EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
+        EXPECT_NE(result.warning.GetErrorDescription().find("time stamps"), std::string::npos)
+            << result.warning.GetErrorDescription();
+    } else if (!c.warns) {
+        EXPECT_FALSE(result.warning.IsError()) << result.warning.GetErrorDescription();
+    }
+    const Kept kept = KeptIn(target);
+    SCOPED_TRACE(::testing::Message() << "decoded: video " << decodedVideo << " s, audio " << decodedAudio
+                                      << " s; output: " << kept);
+    EXPECT_LE(kept.videoSeconds, decodedVideo + 1.0);
+    EXPECT_LE(kept.audioSeconds, decodedAudio + 1.0);
+    EXPECT_GE(kept.videoSeconds, decodedVideo - 1.0);
+    EXPECT_GE(kept.audioSeconds, decodedAudio - 1.0);
+    EXPECT_LE(kept.videoEnd, std::max(decodedVideo, decodedAudio) + 1.0);
+    EXPECT_LE(kept.audioEnd, std::max(decodedVideo, decodedAudio) + 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, WildTimestampsTest,
+    ::testing::Combine(::testing::Values(WildCase { "TsFirstSoundFarAhead",
+                                             [](MediaFixture& f, const QTemporaryDir& d) {
+                                                 return TsWithShifts(f, d, false, { { 0.0, 2982.6 } });
+                                             },
+                                             false },
+                           WildCase { "TsFirstPictureFarAhead",
+                               [](MediaFixture& f, const QTemporaryDir& d) {
+                                   return TsWithShifts(f, d, true, { { 0.0, 2982.6 } });
+                               },
+                               false },
+                           WildCase { "Mp4PresentationTimes",
+                               [](MediaFixture& f, const QTemporaryDir& d) {
+                                   return RemuxedWild(f, d, "mp4",
+                                       { { AVMEDIA_TYPE_VIDEO, 3.0, 2990.0 }, { AVMEDIA_TYPE_AUDIO, 6.0, 23872.0 } });
+                               },
+                               true },
+                           // Too short a leap for a stream alone to be mended (it may be a pause), but past the
+                           // source's end: nothing follows to fill it.
+                           WildCase { "TsLastSoundOfASoundFilePastItsEnd",
+                               [](MediaFixture& f, const QTemporaryDir& d) {
+                                   return TsWithShifts(f, d, false, { { 1.0, 8.0 } }, "");
+                               },
+                               false }),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<WildCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Copied" : "Converted");
+    });
+
+} // namespace
+
+namespace {
+
+// A stretch lost from a Matroska file leaves a hole that every stream crosses at once. With cues
+// timed by the source's clock, the hole keeps its length (repeated picture, silence), so the
+// picture, the sound and the cues after it stay where the source has them.
+TEST_F(DamagedSourceTest, AHoleKeepsItsLengthWhereCuesFollowTheSourceClock)
+{
+    VideoSpec spec = TenSeconds("matroska", "libx264", "aac", 1);
+    spec.subtitles = true;
+    const std::string original = fixture.Make(spec);
+    const std::string damaged = Out("hole.mkv");
+    const double holeAt = 3.0;
+    const double hole = 9.0;
+    DamagedCopies::RemuxWithHole(original, damaged, "matroska", holeAt, hole);
+
+    Proc::TranscodeJob job;
+    job.inputs.push_back(InputOf(damaged));
+    ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
+    job.muxer = "matroska";
+    job.video.encoder = "libx264";
+    job.audio.encoder = "aac";
+    const std::string target = Out("out.mkv");
+    job.outputPaths = { target };
+    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const Kept kept = KeptIn(target);
+    EXPECT_NEAR(kept.videoEnd, spec.seconds + hole, 0.5) << kept;
+    EXPECT_NEAR(kept.audioEnd, spec.seconds + hole, 0.5) << kept;
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(target);
+    const std::vector<SubtitleCue> written = TestPattern::SubtitleCues(spec.seconds);
+    ASSERT_EQ(cues.size(), written.size());
+    for (size_t i = 0; i < cues.size(); ++i) {
+        const double source = written[i].startMs / 1000.0 + (written[i].startMs / 1000.0 >= holeAt ? hole : 0.0);
+        EXPECT_EQ(cues[i].text, written[i].text);
+        EXPECT_NEAR(cues[i].startMs / 1000.0, source, 0.1) << cues[i].text;
+    }
 }
 
 } // namespace

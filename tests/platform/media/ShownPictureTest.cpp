@@ -53,6 +53,9 @@ const Source Ntsc { "ntsc.mp4", "mp4", "libx264", 720, 480, 32, 27, 0 };
 const Source Pal { "pal.mpg", "mpeg", "mpeg2video", 720, 576, 64, 45, 0 };
 // An old phone's 3GP, 16:9 as shown.
 const Source Phone3gp { "phone.3gp", "3gp", "mpeg4", 176, 144, 16, 11, 0 };
+// An older phone's H.263, whose frames know only the standard 12:11 pixels: the container's
+// 16:11 is the shape to show.
+const Source PhoneH263 { "phone-h263.3gp", "3gp", "h263", 176, 144, 16, 11, 0 };
 // The same, held upright.
 const Source Phone3gpTurned { "phone-turned.3gp", "3gp", "mpeg4", 176, 144, 16, 11, 90 };
 
@@ -271,6 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, ShownPictureTest,
         Case { "NtscIntoWideMp4", Ntsc, "mp4_h264_360p", 0, 640, 360, Wide, Wide },
         Case { "PalIntoWideMkv", Pal, "mkv_h264_480p", 0, 854, 480, 854.0 / 480.0, Wide },
         Case { "Phone3gpIntoWideWebm", Phone3gp, "webm_vp8_360p", 0, 640, 360, Wide, Wide },
+        Case { "PhoneH263IntoWideMp4", PhoneH263, "mp4_h264_360p", 0, 640, 360, Wide, Wide },
+        Case { "PhoneH263KeptAsItIs", PhoneH263, "mkv_h264_same", 0, 176, 144, Wide, Wide },
         // Kept at its own size, it keeps its own pixel shape.
         Case { "NtscKeptAsItIs", Ntsc, "mp4_h264_same", 0, 720, 480, Wide, Wide },
         // Both at once: 9:16 as shown.
@@ -407,8 +412,8 @@ TEST_F(ShownFrameTest, CropWorksOnTheUprightPicture)
     EXPECT_LT(Difference(frame, expected), 12.0);
 
     // Inside the stored picture, outside the upright one.
-    const DataItemPtr outside = MakeItem(ClipOf(Turned90), CataloguePreset("mkv_h264_same"),
-        folder.filePath("outside.mkv").toStdString());
+    const DataItemPtr outside
+        = MakeItem(ClipOf(Turned90), CataloguePreset("mkv_h264_same"), folder.filePath("outside.mkv").toStdString());
     outside->GetVideoStreams().front()->SetSettings(
         std::make_shared<Proc::SettingsEffectCrop>(0, 0, 300, 200), std::string());
     EXPECT_FALSE(Run(outside));

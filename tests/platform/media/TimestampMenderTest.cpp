@@ -85,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TimestampMenderTest,
             "ALoneStreamLosesAJumpOfAMinute", { { 0, 0, 40 }, { 0, 60000, 40 }, { 0, 60040, 40 } }, { 0, 40, 80 }, 1 },
         MendCase {
             "PacketsWithoutTimeAreLeftAlone", { { 1, 0, 20 }, { 1, None, 20 }, { 1, 40, 20 } }, { 0, None, 40 }, 0 },
-        MendCase { "SmallStepsBackAreRounding", { { 1, 0, 21 }, { 1, 20, 21 }, { 1, 41, 21 } }, { 0, 20, 41 }, 0 }),
+        MendCase { "SmallStepsBackAreRounding", { { 1, 0, 21 }, { 1, 20, 21 }, { 1, 41, 21 } }, { 0, 20, 41 }, 0 },
+        MendCase { "AFirstSoundFarAheadIsPutBesideThePicture",
+            { { 0, 0, 40 }, { 1, 2982616, 20 }, { 1, 20, 20 }, { 0, 40, 40 } }, { 0, 0, 20, 40 }, 2 },
+        MendCase { "AStreamBackBesideTheOtherAfterAWildFirstTimeStaysThere",
+            { { 0, 2982616, 40 }, { 1, 0, 20 }, { 0, 40, 40 }, { 1, 20, 20 }, { 0, 80, 40 } },
+            { 2982616, 0, 40, 20, 80 }, 0 }),
     [](const ::testing::TestParamInfo<MendCase>& info) { return info.param.name; });
 
 // Subtitle cues, third stream in milliseconds, beside a steady picture.
@@ -154,6 +159,105 @@ TEST(TimestampMenderOtherStreamsTest, AnUnwatchedStreamIsNotTouched)
     }
     av_packet_free(&packet);
     EXPECT_EQ(mender.Jumps(), 0);
+}
+
+} // namespace
+
+namespace {
+
+AVPacket* PacketAt(int stream, int64_t dts, int64_t pts)
+{
+    AVPacket* packet = av_packet_alloc();
+    packet->stream_index = stream;
+    packet->dts = dts;
+    packet->pts = pts;
+    packet->duration = 40;
+    return packet;
+}
+
+// A presentation time hours from its decoding time is put back beside it, at the stream's own
+// distance between the two.
+TEST(TimestampMenderPresentationTest, AWildPresentationTimeIsPutBesideItsDecodingTime)
+{
+    TimestampMender mender;
+    mender.Watch(0, AVRational { 1, 1000 });
+    std::vector<int64_t> shown;
+    for (const auto& times :
+        std::vector<std::pair<int64_t, int64_t>> { { 0, 80 }, { 40, 120 }, { 80, 2990000 }, { 120, 200 } }) {
+        AVPacket* packet = PacketAt(0, times.first, times.second);
+        mender.Mend(*packet);
+        shown.push_back(packet->pts);
+        av_packet_free(&packet);
+    }
+    EXPECT_EQ(shown, (std::vector<int64_t> { 80, 120, 160, 200 }));
+    EXPECT_EQ(mender.WildPresentations(), 1);
+}
+
+// A leap of one stream ahead of the other is told from a hole in the file by what the streams
+// do next; a hole that is kept leaves both streams' times as they are.
+TEST(TimestampMenderLeapTest, AHoleBothStreamsCrossIsToldFromAJump)
+{
+    TimestampMender mender;
+    mender.Watch(0, AVRational { 1, 1000 });
+    mender.Watch(1, AVRational { 1, 1000 });
+    auto mend = [&](int stream, int64_t dts) {
+        AVPacket* packet = PacketAt(stream, dts, dts);
+        mender.Mend(*packet);
+        const int64_t mended = packet->dts;
+        av_packet_free(&packet);
+        return mended;
+    };
+    mend(0, 0);
+    mend(1, 0);
+    mend(0, 40);
+    mend(1, 40);
+    AVPacket* leap = PacketAt(0, 9080, 9080);
+    AVPacket* behind = PacketAt(1, 80, 80);
+    AVPacket* across = PacketAt(1, 9080, 9080);
+    AVPacket* same = PacketAt(0, 9120, 9120);
+    AVPacket* fallsBack = PacketAt(0, 80, 80);
+    ASSERT_TRUE(mender.LeapsAhead(*leap));
+    EXPECT_FALSE(mender.LeapsAhead(*behind));
+    EXPECT_EQ(mender.JudgeLeap(*leap, *behind), TimestampMender::Leap::Jump);
+    EXPECT_EQ(mender.JudgeLeap(*leap, *across), TimestampMender::Leap::Hole);
+    EXPECT_EQ(mender.JudgeLeap(*leap, *same), TimestampMender::Leap::Continues);
+    EXPECT_EQ(mender.JudgeLeap(*leap, *fallsBack), TimestampMender::Leap::Wild);
+    mender.KeepHole(*leap);
+    mender.Mend(*leap);
+    EXPECT_EQ(leap->dts, 9080);
+    EXPECT_EQ(mend(1, 9080), 9080);
+    EXPECT_EQ(mend(0, 9120), 9120);
+    EXPECT_EQ(mender.Jumps(), 0);
+    // A packet out of line on its own is put where its stream was going.
+    AVPacket* lone = PacketAt(1, 12000, 12000);
+    mender.PutInLine(*lone);
+    mender.Mend(*lone);
+    EXPECT_EQ(lone->dts, 9120);
+    EXPECT_EQ(mender.Jumps(), 1);
+    av_packet_free(&lone);
+    for (AVPacket* packet : { leap, behind, across, same, fallsBack }) {
+        av_packet_free(&packet);
+    }
+
+    // A gap in the picture that the sound covers is no hole.
+    TimestampMender covered;
+    covered.Watch(0, AVRational { 1, 1000 });
+    covered.Watch(1, AVRational { 1, 1000 });
+    std::vector<std::pair<int, int64_t>> reads { { 0, 0 }, { 0, 40 } };
+    for (int64_t dts = 0; dts <= 9000; dts += 500) {
+        reads.emplace_back(1, dts);
+    }
+    for (const std::pair<int, int64_t>& read : reads) {
+        AVPacket* packet = PacketAt(read.first, read.second, read.second);
+        covered.Mend(*packet);
+        av_packet_free(&packet);
+    }
+    AVPacket* still = PacketAt(0, 9080, 9080);
+    AVPacket* sound = PacketAt(1, 9100, 9100);
+    ASSERT_TRUE(covered.LeapsAhead(*still));
+    EXPECT_EQ(covered.JudgeLeap(*still, *sound), TimestampMender::Leap::Covered);
+    av_packet_free(&still);
+    av_packet_free(&sound);
 }
 
 } // namespace

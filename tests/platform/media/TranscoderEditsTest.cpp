@@ -1,5 +1,6 @@
 #include "TranscoderTestSupport.h"
 
+#include "media/ProcessingApi/TranscodingErrors.h"
 #include "media/ProcessingSettings/SettingsEffectColorFilter.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -312,6 +314,21 @@ TEST_F(TranscoderEditsTest, SilencedAudioIsSilent)
         peak = std::max(peak, std::fabs(sample));
     }
     EXPECT_LT(peak, 0.001f);
+}
+
+// A sound format asked of a file without sound fails for that reason, whether the file is a
+// picture or a silent video; nothing is written.
+TEST_F(TranscoderEditsTest, ASoundFormatFromAFileWithoutSoundSaysItHasNoSound)
+{
+    VideoSpec silent;
+    silent.audioTracks = 0;
+    for (const std::string& source : { fixture->Path(Clip::Png), fixture->Path(Clip::Jpeg), fixture->Make(silent) }) {
+        const DataItemPtr item = MakeItem(source, CataloguePreset("mp3_128"), Out("sound.mp3"));
+        EXPECT_FALSE(Convert({ item }).success) << source;
+        EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET)
+            << source << ": " << item->GetProcessingError().GetErrorDescription();
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Out("sound.mp3")))) << source;
+    }
 }
 
 TEST_F(TranscoderEditsTest, LosslessCopiesThePictureUnchanged)

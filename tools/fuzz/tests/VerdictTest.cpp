@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
         VerdictCase { "SoundOnly", {}, "", Converted({ 0, 1.0 }, { 0, 1.0 }), {}, {} },
         // An output at a higher frame rate has more frames; only losses count.
         VerdictCase { "MoreFramesThanTheSource", {}, "", Converted({ 10, 0.0 }, { 25, 0.0 }), {}, {} },
+        // Hours of silence or minutes of one repeated picture from seconds of source.
+        VerdictCase { "PadsTheSound", {}, "", Converted({ 250, 10.0 }, { 250, 30180.0 }), {}, { FindingKind::LongOutput } },
+        VerdictCase { "RepeatsPictures", {}, "", Converted({ 49, 10.8 }, { 5326, 10.8 }), {}, { FindingKind::LongOutput } },
         VerdictCase { "SuccessWithoutOutput", {}, "",
             [] {
                 TrialReport report = Converted({ 25, 1.0 }, {});

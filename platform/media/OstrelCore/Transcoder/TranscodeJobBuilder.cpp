@@ -110,7 +110,6 @@ bool SamePath(const ioPath& a, const ioPath& b)
     }
 }
 
-
 // The subtitle files the user attached to the item, each a stream of its own in an output that
 // can hold text subtitles. Elsewhere they are left out, which the log tells.
 std::vector<Proc::SubtitleFile> SubtitleFilesOf(const DataItem& item, const PresetEncoding& preset)
@@ -292,6 +291,11 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
         if (preset.audioKeepsCodec) {
             job.audio.encoder = DefaultEncoderFor(lead.audio.front().codecId);
         }
+    }
+    // A sound format asked of a picture or a silent video: the reason is the missing sound, not
+    // that no stream at all would fit.
+    if (preset.hasAudio && !preset.hasVideo && !preset.still && lead.audio.empty()) {
+        throw EngineFailure(Proc::NO_INPUT_AUDIO_STREAM_FOR_AUDIO_PRESET, "The source has no audio stream to convert");
     }
     if (preset.still) {
         job.singleFrame = true;

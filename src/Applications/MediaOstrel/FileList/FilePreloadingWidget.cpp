@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace Zelmar::Ostrel {
@@ -30,7 +29,7 @@ FilePreloadingWidget::FilePreloadingWidget(QWidget* parent)
 {
     Form& form = *m_form;
     form.parent = this;
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
 
     auto* mainLayout = new QHBoxLayout(this);
     mainLayout->setObjectName(QStringLiteral("mainLayout"));

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -120,15 +119,18 @@ OutputPathEditor::OutputPathEditor(TranscoderModel* model, QWidget* parent)
 
     Retranslate();
     setWindowFlags(Qt::Popup);
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     setProperty("rounded", true);
     connect(form.okButton, &QPushButton::clicked, this, &OutputPathEditor::Accept);
     connect(form.cancelButton, &QPushButton::clicked, this, &QWidget::hide);
     connect(form.outputFilename, &QLineEdit::returnPressed, this, &OutputPathEditor::Accept);
-    connect(form.outputFilename, &QLineEdit::textEdited, form.errorLabel, &QLabel::hide);
+    // The name is checked as it is typed, and stays as typed: a character the file system
+    // refuses is named in the message rather than dropped without a word, and OK refuses it.
+    // An empty field is where the user starts typing anew: that is said only on OK.
+    connect(form.outputFilename, &QLineEdit::textEdited, this,
+        [this](const QString& name) { ShowProblem(name.isEmpty() ? QString() : CheckFileName(name)); });
     Util::ApplyWidgetStyle(form.cancelButton, QStringLiteral("rejectButton"), "styleHint");
     Util::ApplyWidgetStyle(form.okButton, QStringLiteral("activeButton"), "styleHint");
-    form.outputFilename->setValidator(Util::GetFilenameValidator(this));
 }
 
 OutputPathEditor::~OutputPathEditor() = default;
@@ -167,6 +169,17 @@ QString OutputPathEditor::CheckFileName(const QString& name)
     return QString();
 }
 
+void OutputPathEditor::ShowProblem(const QString& problem)
+{
+    if (problem.isEmpty()) {
+        m_form->errorLabel->hide();
+        return;
+    }
+    m_form->errorLabel->setText(problem);
+    m_form->errorLabel->show();
+    adjustSize();
+}
+
 void OutputPathEditor::SetItemUid(std::uint32_t uid)
 {
     m_uid = uid;
@@ -190,9 +203,7 @@ void OutputPathEditor::Accept()
     const QString name = m_form->outputFilename->text();
     const QString problem = CheckFileName(name);
     if (!problem.isEmpty()) {
-        m_form->errorLabel->setText(problem);
-        m_form->errorLabel->show();
-        adjustSize();
+        ShowProblem(problem);
         return;
     }
     if (m_model) {

@@ -38,6 +38,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Shows why the name cannot be used, or hides the message when it can.
+    void ShowProblem(const QString& problem);
     struct Form;
     void Retranslate();
 

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QStyleFactory>
 
 #include <algorithm>
 
@@ -64,7 +63,7 @@ ProgressButton::ProgressButton(QWidget* parent)
 
     connect(m_cancelButton, &QPushButton::clicked, this, &ProgressButton::Canceled);
     connect(this, &ProgressButton::EnableSaveIconChanged, m_imageLabel, &QWidget::setVisible);
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     Util::ApplyWidgetStyle(this, QStringLiteral("activeBorderButton"), "styleHint");
 }
 

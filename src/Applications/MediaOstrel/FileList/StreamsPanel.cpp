@@ -2,6 +2,7 @@
 
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/AlertBox.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include "ui/WidgetKit/ZFrame.h"
 
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -106,7 +106,7 @@ StreamsPanel::StreamsPanel(QWidget* parent)
     containerLayout->addWidget(applyToAllFrame);
 
     setWindowFlags(Qt::Popup);
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     setProperty("rounded", true);
     connect(m_noAudio, &QCheckBox::clicked, this, &StreamsPanel::onStateChanged);
     Retranslate();

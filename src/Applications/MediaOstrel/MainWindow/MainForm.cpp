@@ -3,6 +3,7 @@
 #include "FileList/FilePreloadingController.h"
 #include "FileList/FilePreloadingWidget.h"
 #include "FileList/ItemListHeader.h"
+#include "FileList/MediaFileListRoles.h"
 #include "FileList/ToolTipWidget.h"
 #include "IPC/FileStorageHolder.h"
 #include "MainWindow/CloseConformationDialog.h"
@@ -10,20 +11,21 @@
 #include "MainWindow/MainFormSignals.h"
 #include "MainWindow/OnboardingTooltips.h"
 #include "MainWindow/TaskbarProgress.h"
-#include "FileList/MediaFileListRoles.h"
-#include "media/OstrelCore/DataItem.h"
-#include "Statistics/MainWindowStatistics.h"
 #include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
+#include "Statistics/MainWindowStatistics.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "Utils/AccessibleApplication.h"
+#include "media/OstrelCore/DataItem.h"
 #include "ui_MainForm.h"
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
 #include "app/AppFramework/ILifetimeManager.h"
+#include "app/AppFramework/ILookAndFeelManager.h"
 #include "app/Localization/LocalizationManager.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "base/OsUtil/ThreadPriority.h"
 #include "base/StringConv/StringConv.h"
 #include "components/Gui/DragAndDropArea.h"
 #include "media/FormatConfig/FormatFunctions.h"
@@ -33,13 +35,11 @@
 #include "ui/GuiToolkit/AddDestinationButton.h"
 #include "ui/GuiToolkit/IconButton.h"
 #include "ui/GuiToolkit/IconTheme.h"
-#include "app/AppFramework/ILookAndFeelManager.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/GuiToolkit/StylizedButton.h"
 #include "ui/QtControls/StandardDialogs.h"
 #include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/SystemActions.h"
-#include "base/OsUtil/ThreadPriority.h"
 #include "ui/QtUtil/TimeFormatting.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -52,14 +52,14 @@
 #include <QItemSelectionModel>
 #include <QListWidgetItem>
 #include <QMenu>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
-#include <QStyle>
-#include <QWindow>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QThread>
+#include <QWindow>
 
 #include <glog/logging.h>
 
@@ -252,7 +252,8 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     connect(m_ui->actionCheck_For_Updates, &QAction::triggered, this, &MainForm::CheckForUpdatesRequested);
     connect(m_ui->actionAbout, &QAction::triggered, this, [this] {
         QMessageBox::about(this, tr("About %1").arg(windowTitle()),
-            tr("<b>%1</b> %2<br>A desktop media converter.").arg(windowTitle(), QCoreApplication::applicationVersion()));
+            tr("<b>%1</b> %2<br>A desktop media converter.")
+                .arg(windowTitle(), QCoreApplication::applicationVersion()));
     });
 
     InitAddDestinationButton();
@@ -623,8 +624,8 @@ void MainForm::ShowOpenFilesDialog(const std::vector<std::string>& groups, const
 {
     const QString folder = Utf8(StringSetting(key, defaultFolder));
     QString selected = selectedGroup.empty() ? QString() : MakeGroupFilter(selectedGroup);
-    const QStringList answer = QFileDialog::getOpenFileNames(this, tr("Open File"), folder,
-        MakeMediaFileFilter(groups), selectedGroup.empty() ? nullptr : &selected, QFileDialog::HideNameFilterDetails);
+    const QStringList answer = QFileDialog::getOpenFileNames(this, tr("Open File"), folder, MakeMediaFileFilter(groups),
+        selectedGroup.empty() ? nullptr : &selected, QFileDialog::HideNameFilterDetails);
     if (answer.isEmpty()) {
         return;
     }
@@ -673,7 +674,8 @@ void MainForm::OnAddDVDClicked()
 {
     const QString folder = Utf8(
         StringSetting(Settings::lastDVDDirectory, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)));
-    const QString answer = Gui::StandardDialogs::getDVDDirectory(this, tr("Open DVD"), folder, QFileDialog::ShowDirsOnly);
+    const QString answer
+        = Gui::StandardDialogs::getDVDDirectory(this, tr("Open DVD"), folder, QFileDialog::ShowDirsOnly);
     if (!answer.isEmpty()) {
         emit AddDVD(ToPath(answer));
     }
@@ -826,7 +828,6 @@ void MainForm::OnJoin(bool join)
     emit JoinToggled(join);
 }
 
-
 void MainForm::OnFileInfoClickedInMenu()
 {
     const QModelIndex current = m_ui->files->currentIndex();
@@ -905,16 +906,16 @@ QMenu* MainForm::CreateContextMenu(const QModelIndex& index)
         emit RemoveSelectedFilesClicked();
         CountRemoval(1, Ostrel::MainWindowStatistics::RemoveFromContextMenu);
     });
-    connect(add(tr("Remove All"), "addRemoveAllContext", count > 0 && !blocked), &QAction::triggered, this,
-        [this, count] {
+    connect(
+        add(tr("Remove All"), "addRemoveAllContext", count > 0 && !blocked), &QAction::triggered, this, [this, count] {
             emit RemoveAllFilesClicked(true);
             CountRemoval(count, Ostrel::MainWindowStatistics::RemoveAllFromContextMenu);
         });
     menu->addSeparator();
     // Rename edits the row that was clicked, which need not be the selected one.
     const QPersistentModelIndex clicked(index);
-    connect(add(tr("Rename"), "addRenameContext", valid && !blocked && !join), &QAction::triggered, this,
-        [this, clicked] {
+    connect(
+        add(tr("Rename"), "addRenameContext", valid && !blocked && !join), &QAction::triggered, this, [this, clicked] {
             if (!clicked.isValid()) {
                 return;
             }
@@ -923,8 +924,8 @@ QMenu* MainForm::CreateContextMenu(const QModelIndex& index)
             }
         });
     menu->addSeparator();
-    connect(add(tr("File Information..."), "addFileInformationContext", valid && !blocked), &QAction::triggered,
-        this, [this] {
+    connect(add(tr("File Information..."), "addFileInformationContext", valid && !blocked), &QAction::triggered, this,
+        [this] {
             const uint32_t selected = GetSelectedItemUid();
             if (selected != 0) {
                 emit FileInfoClickedInMenu(selected);
@@ -1041,8 +1042,11 @@ void MainForm::OnTranscoderModelStatusChanged(unsigned int flags)
     emit BlockInterfaceSignal(m_interfaceBlocked);
     UpdateTaskbar();
     if (!(flags & StatusConverting)) {
-        // A hint about the running batch must not come after it.
+        // A hint about the running batch must not come after it, nor stay over CONVERT.
         m_backgroundTooltipTimer.stop();
+        if (m_backgroundModeTooltip) {
+            m_backgroundModeTooltip->hide();
+        }
     } else if (m_joinTooltip) {
         // Merging is chosen before a batch, not while it runs.
         m_joinTooltip->hide();
@@ -1078,9 +1082,9 @@ void MainForm::UpdateConversionWidgets()
     m_ui->bottomPanel->setCurrentWidget((status & StatusConverting) ? m_ui->stopPage : m_ui->startPage);
     m_ui->presetIconLabel->setVisible(!blocked);
     m_ui->start->setEnabled((status & StatusCanConvert) && !blocked && !(status & StatusBusy) && !m_windowBlocked);
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton,
-             m_ui->zelmarIdButton, m_ui->startPage, m_ui->addMediaButton, m_ui->settingsButton,
-             m_ui->itemListHeader, m_ui->files->viewport() }) {
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton, m_ui->zelmarIdButton, m_ui->startPage,
+            m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader, m_ui->files->viewport() }) {
         widget->setEnabled(!blocked);
     }
     m_ui->stop->setEnabled(blocked);
@@ -1300,8 +1304,8 @@ void MainForm::OnAllTranscodingCompleted(bool success, Zelmar::PathList)
     m_ui->files->clearSelection();
     if (!isVisible() && !m_watchFolderMode) {
         // The user left the window while it converted: say there that the batch is over.
-        NotifyBatchEnd(ApplicationTitle(),
-            success ? tr("Conversion complete") : tr("Some files could not be converted"));
+        NotifyBatchEnd(
+            ApplicationTitle(), success ? tr("Conversion complete") : tr("Some files could not be converted"));
         if (success) {
             showMinimized();
             emit RestoredFromTray();
@@ -1416,8 +1420,8 @@ MainForm::Placement MainForm::ComputePlacement(
     } else {
         rect = centred(DefaultWindowWidth, DefaultWindowHeight);
     }
-    const bool onAScreen
-        = std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) { return screen.contains(rect.topLeft()); });
+    const bool onAScreen = std::any_of(
+        screens.begin(), screens.end(), [&](const QRect& screen) { return screen.contains(rect.topLeft()); });
     if (rect.width() > 0 && rect.height() > 0 && !onAScreen) {
         rect = centred(qMin(rect.width(), available.width()), rect.height());
     }
@@ -1457,7 +1461,8 @@ void MainForm::ApplyPlacement(const Placement& placement)
 void MainForm::RestoreWindowState()
 {
     auto settings = ApplicationSettings();
-    QScreen* screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen
+        = windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         return;
     }

@@ -83,8 +83,7 @@ void MainForm::RetranslateHints()
         m_joinTooltip->SetHeaderText(tr("<b>Would you like to merge the added files?</b>"));
         m_joinTooltip->SetBodyText(
             tr("The added clips have the same format and resolution.<br> You can merge them almost instantly and with "
-               "no quality<br> loss. Simply select the \"Merge files\" option and choose a <br>format with the "
-               "\"Hyperpass\" badge."));
+               "no quality<br> loss. Simply tick \"Join\" and choose a <br>format with the \"Fast\" badge."));
         m_joinTooltip->SetCheckBoxText(tr("Don't show lossless merge tooltip again"));
     }
     if (m_backgroundModeTooltip) {
@@ -114,6 +113,13 @@ void MainForm::OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible)
 
 void MainForm::AvailabilityBackgroundModeToolTipT()
 {
+    // Only a running batch has a background to go to; a Convert that started nothing (no files
+    // chosen, say) leaves the last batch's remaining time behind, and the tray button the hint
+    // points at is CONVERT again.
+    if (!m_interfaceBlocked) {
+        m_backgroundTooltipTimer.stop();
+        return;
+    }
     const int remaining = m_progress.remainingSeconds;
     if (remaining <= 0) {
         return;

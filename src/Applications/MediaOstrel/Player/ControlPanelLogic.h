@@ -37,6 +37,9 @@ public:
     void ToggleFullScreen();
 
     bool IsFullScreen() const { return m_fullScreen; }
+    // The window went full screen or back by another way (Escape, closing it): the next toggle
+    // starts from where the window is.
+    void SyncFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
     bool IsStopped() const { return m_stopped; }
     avTime GetPosition() const { return m_position; }
     avTime GetDuration() const { return m_duration; }

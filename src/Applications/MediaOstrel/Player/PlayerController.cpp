@@ -69,6 +69,19 @@ bool OpenGlWorks()
 
 } // namespace
 
+bool VideoAvailableInPreset(const Conf::IPresetPtr& preset)
+{
+    if (!preset) {
+        throw std::invalid_argument("Preset is NULL");
+    }
+    for (std::size_t i = 0; i < preset->GetStreamCount(); ++i) {
+        if (preset->GetStreamTypeName(i) == Conf::IPreset::STREAM_TYPE_VIDEO) {
+            return true;
+        }
+    }
+    return false;
+}
+
 PlayerController::PlayerController(IDataItemSource& items, std::shared_ptr<App::ISettingsManager> settings)
     : QObject(nullptr)
     , m_items(items)
@@ -156,7 +169,8 @@ void PlayerController::Initialize()
         layout->addWidget(m_videoContainer);
         m_videoWindow->SetResizeMode(Player::vrmFit);
         m_videoWindow->SetBackgroundColor(18, 19, 22);
-        m_rendererProxy = new RefCountImpl<VideoRendererProxyLockable>(Player::IVideoRendererPtr(m_videoWindow->GetRenderer()));
+        m_rendererProxy
+            = new RefCountImpl<VideoRendererProxyLockable>(Player::IVideoRendererPtr(m_videoWindow->GetRenderer()));
         m_engine->SetVideoRenderer(m_rendererProxy);
         m_parentFrame->setVisible(false);
         Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(m_videoContainer, window, nullptr);
@@ -205,9 +219,9 @@ void PlayerController::SetViewMode(PlayerViewMode mode)
         m_effectCoordinator->SetOutputMode(mode == PlayerViewModeOutput);
     }
     m_pauseAtRangeEnd = mode == PlayerViewModeOutput;
-    Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(
-        mode == PlayerViewModeOutput ? Ostrel::UseCases::IPlayerWindowPresenter::Output
-                                     : Ostrel::UseCases::IPlayerWindowPresenter::Input,
+    Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(mode == PlayerViewModeOutput
+            ? Ostrel::UseCases::IPlayerWindowPresenter::Output
+            : Ostrel::UseCases::IPlayerWindowPresenter::Input,
         m_activeEffectId == Ostrel::EffectKeys::GUI_EFFECT_CROP);
 }
 
@@ -238,6 +252,9 @@ void PlayerController::SetState(PlaybackState state)
 void PlayerController::SetFullScreen(bool fullScreen)
 {
     m_fullScreen = fullScreen;
+    if (m_logic) {
+        m_logic->SyncFullScreen(fullScreen);
+    }
     if (auto* panel = qobject_cast<PlayerControlPanel*>(m_controlPanel)) {
         emit panel->PlayerViewModeChanged(m_viewMode);
     }
@@ -265,14 +282,12 @@ void PlayerController::UpdateVisibleEffects(const std::string& effectId, const i
 
 bool PlayerController::IsVideoShown() const
 {
-    return m_hasVideo
-        && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_videoInView));
+    return m_hasVideo && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_videoInView));
 }
 
 bool PlayerController::IsAudioPlayable() const
 {
-    return m_hasAudio
-        && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_audioInView));
+    return m_hasAudio && (m_viewMode == PlayerViewModeInput || (m_viewMode == PlayerViewModeOutput && m_audioInView));
 }
 
 std::shared_ptr<DataItem> PlayerController::GetItem() const
@@ -401,8 +416,8 @@ void PlayerController::InitializePlaybackNet()
 
 bool PlayerController::WaitForStreams(std::unique_lock<std::mutex>& lock)
 {
-    const bool set = m_streamsChanged.wait_for(
-        lock, m_streamsWaitLimit, [this] { return m_audioStreamSet && m_videoStreamSet; });
+    const bool set
+        = m_streamsChanged.wait_for(lock, m_streamsWaitLimit, [this] { return m_audioStreamSet && m_videoStreamSet; });
     if (!set) {
         LOG(ERROR) << "The playback engine did not confirm its new sources within " << m_streamsWaitLimit.count()
                    << " ms; going on without waiting";
@@ -415,8 +430,8 @@ void PlayerController::AttachStreams(const Proc::IVideoViewSourcePtr& video, con
     std::unique_lock<std::mutex> lock(m_streamsMutex);
     m_audioStreamSet = false;
     m_videoStreamSet = false;
-    for (Proc::IViewSource* source : { static_cast<Proc::IViewSource*>(video.get()),
-             static_cast<Proc::IViewSource*>(audio.get()) }) {
+    for (Proc::IViewSource* source :
+        { static_cast<Proc::IViewSource*>(video.get()), static_cast<Proc::IViewSource*>(audio.get()) }) {
         if (source) {
             source->Prepare(0, boost::none);
             source->Start();
@@ -522,12 +537,7 @@ void PlayerController::OnPresetChangedForItem(uint32_t itemUid)
     }
     const std::shared_ptr<DataItem> item = GetItem();
     if (item && item->GetPreset() && m_parentFrame) {
-        const Conf::IPresetPtr preset = item->GetPreset();
-        bool presetHasVideo = false;
-        for (std::size_t i = 0; i < preset->GetStreamCount(); ++i) {
-            presetHasVideo = presetHasVideo || preset->GetStreamTypeName(i) == Conf::IPreset::STREAM_TYPE_VIDEO;
-        }
-        m_parentFrame->setCurrentIndex(presetHasVideo ? 1 : 0);
+        m_parentFrame->setCurrentIndex(VideoAvailableInPreset(item->GetPreset()) ? 1 : 0);
     }
     OpenItem(itemUid, false, true);
 }

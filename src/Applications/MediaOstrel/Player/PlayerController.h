@@ -6,6 +6,7 @@
 #include "Player/PlayerTypes.h"
 #include "Player/VideoRendererProxyLockable.h"
 
+#include "media/FormatConfig/IPreset.h"
 #include "media/ProcessingApi/StreamKindFilter.h"
 #include "playback/PlaybackEngine/IPlayerEventObserver.h"
 #include "playback/PlaybackEngine/PlayerCoreImpl.h"
@@ -50,6 +51,10 @@ class IVideoPlaybackWindow;
 //
 // Everything runs on the GUI thread except the two engine notifications, which only update the
 // guarded state and emit signals (queued to the GUI thread) or forward work there.
+// Whether an output preset writes a picture: the player shows its video page only then. A null
+// preset is a caller's fault and throws std::invalid_argument.
+bool VideoAvailableInPreset(const Conf::IPresetPtr& preset);
+
 class PlayerController : public QObject, public IControlPanelEventObserver, public Player::IPlayerEventObserver {
     Q_OBJECT
 public:

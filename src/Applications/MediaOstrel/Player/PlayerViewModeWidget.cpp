@@ -25,7 +25,7 @@ public:
     void LoadTexts()
     {
         disabledTooltip = PlayerViewModeWidget::tr(
-            "<p>The \"After\" mode is not available because the format selected is not valid.</p>");
+            "<p>The \"Output\" mode is not available because the format selected is not valid.</p>");
         inputLabel->SetFullText(PlayerViewModeWidget::tr("Input"));
         outputLabel->SetFullText(PlayerViewModeWidget::tr("Output"));
         switcher->setAccessibleName(PlayerViewModeWidget::tr("Show the output"));
@@ -109,8 +109,7 @@ void PlayerViewModeWidget::SetViewMode(PlayerViewMode mode)
     d.switcher->setChecked(mode != PlayerViewModeInput);
 }
 
-void PlayerViewModeWidget::SetViewModeEnabled(
-    PlayerViewMode modes, bool enabled, PlayerViewModeDisabledReason reason)
+void PlayerViewModeWidget::SetViewModeEnabled(PlayerViewMode modes, bool enabled, PlayerViewModeDisabledReason reason)
 {
     Impl& d = *m_impl;
     d.switcher->setEnabled(enabled);

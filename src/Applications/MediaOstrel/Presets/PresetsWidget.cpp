@@ -503,20 +503,36 @@ void PresetsWidget::OnGroupItemActivated(QListWidgetItem* item)
     emit GroupItemActivated(item);
 }
 
-void PresetsWidget::PlacePopup(QWidget* popup, const QPoint& topLeft, const QPoint& topRight, int height)
+void PresetsWidget::PlacePopup(QWidget* popup, const QRect& anchor, int height)
 {
-    QScreen* screen = QApplication::screenAt(topLeft);
+    QScreen* screen = QApplication::screenAt(anchor.topLeft());
     if (!screen) {
         screen = this->screen();
     }
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16);
-    popup->resize(PopupWidth, height);
-    // Above the anchor, and right-aligned with it when it would leave the screen.
-    if (topLeft.x() + PopupWidth < area.x() + area.width()) {
-        popup->move(topLeft.x(), topLeft.y() - height);
-    } else {
-        popup->move(topRight.x() - PopupWidth, topRight.y() - height);
+    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    // Inside the window the tiles belong to where it has the room: a pop-up beside the window,
+    // over the desktop, looks like another program's.
+    QRect frame = desk;
+    if (const QWidget* owner = window(); owner && owner->isVisible()) {
+        frame = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()).intersected(desk);
     }
+    height = std::min(height, desk.height());
+    popup->resize(PopupWidth, height);
+    const QRect across = frame.width() >= PopupWidth ? frame : desk;
+    // Left-aligned with the anchor, or right-aligned with it when it would leave the window.
+    int x = anchor.x() + PopupWidth <= across.x() + across.width() ? anchor.x()
+                                                                   : anchor.x() + anchor.width() - PopupWidth;
+    x = std::clamp(x, across.x(), std::max(across.x(), across.x() + across.width() - PopupWidth));
+    // Above the anchor; below it where only there the window has room.
+    const int above = anchor.y() - height;
+    const int below = anchor.y() + anchor.height();
+    int y = above;
+    if (above < frame.y() && below + height <= frame.y() + frame.height()) {
+        y = below;
+    } else if (above < desk.y()) {
+        y = std::min(below, desk.y() + desk.height() - height);
+    }
+    popup->move(x, y);
 }
 
 void PresetsWidget::SetRowDelegate(QListWidget* list, bool wide)
@@ -551,8 +567,7 @@ void PresetsWidget::ShowGroupPresets(const std::vector<std::string>& ids, const 
     }
     const int height = rows > 5 ? PopupMaxHeight : PopupRowHeight * rows + 2;
     QListWidget* list = GetCurrentListWidget();
-    PlacePopup(m_groupList, list->viewport()->mapToGlobal(groupRect.topLeft()),
-        list->viewport()->mapToGlobal(groupRect.topRight()), height);
+    PlacePopup(m_groupList, QRect(list->viewport()->mapToGlobal(groupRect.topLeft()), groupRect.size()), height);
     if (m_lastGroupItem) {
         m_groupList->setAccessibleName(
             tr("Presets of the group %1").arg(m_lastGroupItem->data(PresetNameRole).toString()));
@@ -580,8 +595,7 @@ void PresetsWidget::FilterSearchList(const QString& text)
         return;
     }
     m_groupList->hide();
-    PlacePopup(m_searchList, m_search->mapToGlobal(QPoint(0, 0)), m_search->mapToGlobal(QPoint(m_search->width(), 0)),
-        PopupMaxHeight);
+    PlacePopup(m_searchList, QRect(m_search->mapToGlobal(QPoint(0, 0)), m_search->size()), PopupMaxHeight);
     m_searchList->show();
 }
 

@@ -130,7 +130,8 @@ private slots:
 private:
     QListWidget* GetCurrentListWidget() const;
     void SetGroupMark(const std::string& tag, int tab, bool value);
-    void PlacePopup(QWidget* popup, const QPoint& topLeft, const QPoint& topRight, int height);
+    // Above the anchor (global coordinates), inside the window and the screen.
+    void PlacePopup(QWidget* popup, const QRect& anchor, int height);
     // Gives a pop-up list the row delegate for its number of rows.
     static void SetRowDelegate(QListWidget* list, bool wide);
     void Retranslate();

@@ -24,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -269,7 +268,7 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     layout->addWidget(qualityFrame);
     layout->addWidget(previewFrame);
     layout->addWidget(bottomFrame);
-    setStyle(QStyleFactory::create("Fusion"));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     GUI::RoundWidgetCorners(this);
 

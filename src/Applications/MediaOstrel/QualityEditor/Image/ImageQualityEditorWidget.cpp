@@ -4,6 +4,7 @@
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/Formatting.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -152,7 +152,7 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
     layout->addWidget(sliderFrame, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(qualityAndSizeFrame, 0, Qt::AlignLeft);
     layout->addWidget(bottomFrame, 0);
-    setStyle(QStyleFactory::create("Fusion"));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     GUI::RoundWidgetCorners(this);
 

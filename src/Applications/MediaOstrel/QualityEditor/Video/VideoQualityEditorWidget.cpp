@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -236,7 +235,7 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
     layout->addWidget(gridFrame);
     layout->addWidget(previewFrame);
     layout->addWidget(bottomFrame);
-    setStyle(QStyleFactory::create("Fusion"));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     GUI::RoundWidgetCorners(this);
 
@@ -260,8 +259,9 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
         m_sizeBeingEdited = false;
         emit FileSizeEdited(m_sizeScaler.GetValue(m_ui->fileSizeSpin->value()));
     });
-    connect(w.bitrateTypeComboBox, qOverload<int>(&QComboBox::activated), this,
-        [this](int index) { emit BitrateTypeChanged(m_ui->bitrateTypeComboBox->itemData(index, ItemDataRole).toInt()); });
+    connect(w.bitrateTypeComboBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        emit BitrateTypeChanged(m_ui->bitrateTypeComboBox->itemData(index, ItemDataRole).toInt());
+    });
     connect(w.previewButton, &QPushButton::clicked, this, [this] {
         emit Accepted();
         emit PreviewClipRequested();
@@ -368,9 +368,8 @@ void VideoQualityEditorWidget::OnPreviewTimeChanged(double value)
 void VideoQualityEditorWidget::SetEditable(bool editable, bool hasStreams)
 {
     if (!editable) {
-        m_ui->warningLabel->setText(hasStreams
-                ? Tr("<b>Sorry, You can not change output size for <br>such format</b>")
-                : Tr("<b>The are no media streams in <br>output file</b>"));
+        m_ui->warningLabel->setText(hasStreams ? Tr("<b>Sorry, You can not change output size for <br>such format</b>")
+                                               : Tr("<b>The are no media streams in <br>output file</b>"));
     }
     m_ui->warningLabel->setVisible(!editable);
     setEnabled(editable);
@@ -490,10 +489,10 @@ void VideoQualityEditorWidget::SetPreviewInProgress(bool inProgress)
     }
     Ui& w = *m_ui;
     // The preview button stays usable, so that the clip can be cancelled.
-    for (QWidget* widget : std::initializer_list<QWidget*> { w.frameCBR, w.frameVBR, w.previewTimeSpin,
-             w.topLabelCBR, w.topLabelVBR, w.bitrateLabel, w.bitrateTypeComboBox, w.sizeSuffix, w.timeSuffix,
-             w.bitrateSuffix, w.previewInfo, w.hintVBR, w.currentBitrateSpin, w.applyButton, w.resetButton,
-             w.applyToAllCheckBox, w.applyToAllLabel }) {
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> { w.frameCBR, w.frameVBR, w.previewTimeSpin, w.topLabelCBR, w.topLabelVBR,
+            w.bitrateLabel, w.bitrateTypeComboBox, w.sizeSuffix, w.timeSuffix, w.bitrateSuffix, w.previewInfo,
+            w.hintVBR, w.currentBitrateSpin, w.applyButton, w.resetButton, w.applyToAllCheckBox, w.applyToAllLabel }) {
         m_savedEnabled.emplace_back(widget, widget->isEnabled());
         widget->setEnabled(false);
     }

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QStyleFactory>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -37,7 +36,7 @@ AIUpscalingActionsPanel::AIUpscalingActionsPanel(QWidget* parent)
     m_ui->m_mainLayout->addStretch(0);
     m_ui->m_mainLayout->addWidget(m_ui->m_deleteButton, 0);
     m_ui->m_deleteButton->SetText(DeleteText());
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     connect(
         m_ui->m_deleteButton, &QAbstractButton::clicked, m_ui->m_deleteButton,
         [this] { m_observers.Notify(&Adapters::IAIUpscalingEffectPanelPresenterObserver::OnDeleteFileClicked); },

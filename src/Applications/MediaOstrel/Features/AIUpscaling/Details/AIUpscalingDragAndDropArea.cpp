@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -53,7 +52,7 @@ AIUpscalingDragAndDropArea::AIUpscalingDragAndDropArea(QWidget* parent)
     layout->addStretch();
     layout->addWidget(m_ui->m_dragAndDropArea);
     layout->addStretch();
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     UpdateText();
     setAcceptDrops(true);
     m_ui->m_dragAndDropArea->setAcceptDrops(true);

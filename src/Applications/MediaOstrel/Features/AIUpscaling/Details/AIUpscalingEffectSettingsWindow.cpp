@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 #include <map>
@@ -181,7 +180,7 @@ AIUpscalingEffectSettingsWindow::AIUpscalingEffectSettingsWindow(
     setLayout(ui.m_mainLayout);
 
     ApplyTexts();
-    ui.m_upscaleButton->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ui.m_upscaleButton->setStyle(::Zelmar::Util::SharedFusionStyle());
     Util::ApplyWidgetStyle(ui.m_upscaleButton, QStringLiteral("activeButton"), "styleHint");
 
     ui.chooser = new Utils::AIUpscalingDirectoryMediator(this, &ui, settings ? settings : ApplicationSettings(), this);

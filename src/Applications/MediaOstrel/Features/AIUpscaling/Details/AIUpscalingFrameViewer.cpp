@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMovie>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -55,7 +54,7 @@ AIUpscalingFrameViewer::AIUpscalingFrameViewer(QWidget* parent)
 {
     using Util::Details::removeClassMemberPrefix;
     m_ui->owner = this;
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
     auto* mainLayout = new QVBoxLayout(this);
     mainLayout->setObjectName(QStringLiteral("mainContentLayout"));
 

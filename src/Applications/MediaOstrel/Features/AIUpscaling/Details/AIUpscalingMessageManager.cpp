@@ -71,6 +71,11 @@ void AIUpscalingMessageManager::ShowOpenFileError()
     ShowError(OpenFileErrorText());
 }
 
+void AIUpscalingMessageManager::ShowNoVideoError()
+{
+    ShowError(Tr("This file has no video to upscale. Audio cannot be upscaled: please choose a video or a picture."));
+}
+
 void AIUpscalingMessageManager::ShowUpscaleError()
 {
     ShowError(Tr("Could not upscale this file. Please try again."));

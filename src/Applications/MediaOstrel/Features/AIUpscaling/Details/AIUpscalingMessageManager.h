@@ -27,6 +27,7 @@ public:
     ~AIUpscalingMessageManager() override;
 
     void ShowOpenFileError() override;
+    void ShowNoVideoError() override;
     void ShowUpscaleError() override;
     void ShowOutputTooBig() override;
     void ShowWaiting() override;

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -60,7 +59,7 @@ AIUpscalingProgressWindow::AIUpscalingProgressWindow(QWidget* parent)
     m_ui->m_mainLayout->addWidget(m_ui->m_progressBar);
     setLayout(m_ui->m_mainLayout);
     ApplyTexts();
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
 }
 
 AIUpscalingProgressWindow::~AIUpscalingProgressWindow() = default;

@@ -1,7 +1,8 @@
 #include "Features/AIUpscaling/Details/AIUpscalingScaledPixmap.h"
 
+#include "ui/QtUtil/WidgetHelpers.h"
+
 #include <QPainter>
-#include <QStyleFactory>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -11,7 +12,7 @@ namespace Details {
 AIUpscalingScaledPixmap::AIUpscalingScaledPixmap(QWidget* parent)
     : QLabel(parent)
 {
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
 }
 
 AIUpscalingScaledPixmap::~AIUpscalingScaledPixmap() = default;

@@ -2,8 +2,7 @@
 
 #include "Features/AIUpscaling/Details/AIUpscalingTimelineMarker.h"
 #include "base/Core/ScopedFunctionCall.h"
-
-#include <QStyleFactory>
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <cmath>
 #include <limits>
@@ -29,30 +28,44 @@ public:
     {
     }
 
-    void OnPositionChanged(std::int64_t, std::int64_t) override
+    // Where in the range a time lies: 0 at the start, 1 at the end.
+    double Fraction(std::int64_t ms) const
     {
-        if (inPositionChange) {
+        const double range = static_cast<double>(owner->m_end - owner->m_start);
+        return range != 0 ? static_cast<double>(ms - owner->m_start) / range : 0.0;
+    }
+
+    // The marker moved. A move the program made (SetPlaybackPosition) is no choice of the user's
+    // and is not reported; the user's is reported from the marker's new time, which the thumb has
+    // already taken while the slider's own value may still follow.
+    void OnPositionChanged(std::int64_t newTimeUs, std::int64_t) override
+    {
+        if (inPositionChange || updatingValue) {
             return;
         }
         inPositionChange = true;
         Core::ScopedFunctionCall clear([] {}, [this] { inPositionChange = false; }, true);
-        owner->m_observers.Notify(&Adapters::IAIUpscalingTimelinePresenterObserver::OnTimelinePositionChanged,
-            owner->ValueToFraction(owner->value()));
+        if (!owner->m_marker) {
+            return;
+        }
+        owner->m_observers.Notify(
+            &Adapters::IAIUpscalingTimelinePresenterObserver::OnTimelinePositionChanged, Fraction(UsToMs(newTimeUs)));
     }
     void OnDragStarted() override { }
     void OnDragFinished() override { }
     void OnTimeEntered(std::int64_t timeUs) override
     {
-        owner->SetPlaybackPosition(timeUs);
         // The typed time is the user's choice as much as a thumb move: the preview follows it.
-        const double range = static_cast<double>(owner->m_end - owner->m_start);
-        const double fraction = range > 0 ? (static_cast<double>(UsToMs(timeUs) - owner->m_start)) / range : 0.0;
-        owner->m_observers.Notify(
-            &Adapters::IAIUpscalingTimelinePresenterObserver::OnTimelinePositionChanged, fraction);
+        if (!owner->MovePlayback(timeUs)) {
+            owner->m_observers.Notify(
+                &Adapters::IAIUpscalingTimelinePresenterObserver::OnTimelinePositionChanged, Fraction(UsToMs(timeUs)));
+        }
     }
 
     bool inPositionChange = false;
     AIUpscalingTimeline* owner;
+    // The value-to-time scale as it was last rebuilt: the range in milliseconds and the slider's
+    // bounds.
     double startMs = 0;
     double endMs = 0;
     double minimum = 0;
@@ -61,10 +74,10 @@ public:
 };
 
 AIUpscalingTimeline::AIUpscalingTimeline(QWidget* parent)
-    : QSlider(parent)
+    : ::Zelmar::Gui::AdvancedSlider(parent)
     , m_impl(std::make_unique<Impl>(this))
 {
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(Util::SharedFusionStyle());
     RebuildScale();
     connect(this, &QAbstractSlider::valueChanged, this, &AIUpscalingTimeline::OnValueChanged);
     setOrientation(Qt::Horizontal);
@@ -78,6 +91,7 @@ AIUpscalingTimeline::AIUpscalingTimeline(QWidget* parent)
 AIUpscalingTimeline::~AIUpscalingTimeline()
 {
     m_marker->UnregisterEventHandler(m_impl.get());
+    m_marker.reset();
 }
 
 void AIUpscalingTimeline::RegisterEventHandler(Adapters::IAIUpscalingTimelinePresenterObserver* observer)
@@ -110,16 +124,11 @@ int AIUpscalingTimeline::MsToValue(std::int64_t ms) const
     const Impl& scale = *m_impl;
     const double value = std::round(
         (ms - scale.startMs) * (scale.maximum - scale.minimum) / (scale.endMs - scale.startMs) + scale.minimum);
+    // An empty range (a division by zero) or a time far outside it has no value on the slider.
     if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())) {
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(value);
-}
-
-double AIUpscalingTimeline::ValueToFraction(int value) const
-{
-    const double span = static_cast<double>(maximum()) - minimum();
-    return span > 0 ? (value - minimum()) / span : 0.0;
 }
 
 void AIUpscalingTimeline::SetTimeRange(std::int64_t startUs, std::int64_t endUs)
@@ -127,25 +136,37 @@ void AIUpscalingTimeline::SetTimeRange(std::int64_t startUs, std::int64_t endUs)
     m_start = UsToMs(startUs);
     m_end = UsToMs(endUs);
     RebuildScale();
+    if (m_marker) {
+        m_marker->OnRangeChanged();
+    }
 }
 
 void AIUpscalingTimeline::SetPlaybackPosition(std::int64_t positionUs)
+{
+    MovePlayback(positionUs);
+}
+
+bool AIUpscalingTimeline::MovePlayback(std::int64_t positionUs)
 {
     const std::int64_t ms = UsToMs(positionUs);
     const int oldValue = value();
     const int newValue = MsToValue(ms);
     if (newValue != oldValue) {
-        m_impl->updatingValue = true;
-        Core::ScopedFunctionCall clear([] {}, [this] { m_impl->updatingValue = false; }, true);
+        Core::ScopedFunctionCall flag(
+            [this] { m_impl->updatingValue = true; }, [this] { m_impl->updatingValue = false; }, true);
         setValue(newValue);
     }
     if (ms != m_playback) {
         m_playback = ms;
         emit PlaybackTimeChanged();
     }
+    // At the start while the slider already stood there, valueChanged did not fire: the
+    // observers still learn that the position is the start.
     if (newValue == minimum() && oldValue == minimum()) {
         m_observers.Notify(&Adapters::IAIUpscalingTimelinePresenterObserver::OnTimelinePositionChanged, 0.0);
+        return true;
     }
+    return false;
 }
 
 std::int64_t AIUpscalingTimeline::GetPlaybackPosition()
@@ -166,12 +187,10 @@ std::int64_t AIUpscalingTimeline::GetEndTime()
 void AIUpscalingTimeline::OnValueChanged(int value)
 {
     if (m_impl->updatingValue) {
-        m_marker->OnThumbMoved(value, false);
         return;
     }
     m_playback = ValueToMs(value);
     emit PlaybackTimeChanged();
-    m_marker->OnThumbMoved(value, true);
 }
 
 } // namespace Details

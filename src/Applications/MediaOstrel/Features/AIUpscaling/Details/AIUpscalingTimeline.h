@@ -2,8 +2,8 @@
 
 #include "Features/AIUpscaling/Adapters/IAIUpscalingTimelinePresenter.h"
 #include "base/Core/EventHandlerList.h"
+#include "ui/PlaybackWidgets/AdvancedSlider.h"
 
-#include <QSlider>
 #include <QString>
 
 #include <memory>
@@ -17,7 +17,7 @@ class AIUpscalingTimelineMarker;
 
 // The timeline under the preview: one thumb over the file's range, with a time edit under it. The
 // user's choice is reported as a fraction of the range; times are kept in whole milliseconds.
-class AIUpscalingTimeline : public QSlider, public Adapters::IAIUpscalingTimelinePresenter {
+class AIUpscalingTimeline : public ::Zelmar::Gui::AdvancedSlider, public Adapters::IAIUpscalingTimelinePresenter {
     Q_OBJECT
     Q_PROPERTY(QString styleTag READ GetStyleTag WRITE SetStyleTag)
 public:
@@ -40,8 +40,6 @@ public:
     // Value and time in milliseconds through the current scale.
     std::int64_t ValueToMs(int value) const;
     int MsToValue(std::int64_t ms) const;
-    // The fraction of the range at which a slider value stands.
-    double ValueToFraction(int value) const;
 
 signals:
     void TimeBoundsChanged();
@@ -51,16 +49,19 @@ public slots:
     void OnValueChanged(int value);
 
 private:
+    class Impl;
     void RebuildScale();
+    // Moves the slider; true when the observers were told the position (the start, where the
+    // slider already stood).
+    bool MovePlayback(std::int64_t positionUs);
 
     QString m_styleTag;
     Core::EventHandlerList<Adapters::IAIUpscalingTimelinePresenterObserver, Core::SyncExecutePolicy> m_observers;
     std::int64_t m_start = 0;
     std::int64_t m_end = 0;
     std::int64_t m_playback = 0;
-    std::unique_ptr<AIUpscalingTimelineMarker> m_marker;
-    class Impl;
     std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<AIUpscalingTimelineMarker> m_marker;
 };
 
 } // namespace Details

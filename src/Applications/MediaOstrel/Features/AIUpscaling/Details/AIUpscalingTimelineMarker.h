@@ -2,14 +2,16 @@
 
 #include "Features/AIUpscaling/Adapters/IAIUpscalingTimelineMarker.h"
 #include "base/Core/EventHandlerList.h"
+#include "ui/GuiToolkit/CustomStepTimeEdit.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <QTimeEdit>
-
 namespace Zelmar {
+namespace Gui {
+class AdvancedSliderThumb;
+}
 namespace Ostrel {
 namespace AIUpscaling {
 namespace Details {
@@ -33,14 +35,16 @@ public:
     bool IsDragging() override;
     void SetTimeFormat(const QString& format) override;
 
-    QTimeEdit* GetTimeEdit() const { return m_timeEdit; }
-    // The thumb moved to a value (by the user or by the program).
-    void OnThumbMoved(int value, bool byUser);
+    GUI::CustomStepTimeEdit* GetTimeEdit() const { return m_timeEdit; }
+    ::Zelmar::Gui::AdvancedSliderThumb* GetThumb() const { return m_thumb; }
+    // The timeline's range changed: the time field takes its new end as its limit.
+    void OnRangeChanged() { PlaceTimeEdit(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void OnThumbMoved(int value);
     void RefreshTimeEdit();
     void PlaceTimeEdit();
     void OnTimeEdited();
@@ -50,7 +54,10 @@ private:
     bool m_dragging = false;
     QString m_format = QStringLiteral("hh:mm:ss");
     QPointer<AIUpscalingTimeline> m_timeline;
-    QPointer<QTimeEdit> m_timeEdit;
+    // Owned by the timeline, as every thumb of a slider is.
+    ::Zelmar::Gui::AdvancedSliderThumb* m_thumb = nullptr;
+    QPointer<GUI::CustomStepTimeEdit> m_timeEdit;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace Details

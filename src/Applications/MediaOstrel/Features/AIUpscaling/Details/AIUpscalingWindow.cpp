@@ -101,6 +101,8 @@ AIUpscalingWindow::AIUpscalingWindow(QWidget* parent)
     timelineLayout->setObjectName(QStringLiteral("timelineLayout"));
     timelineLayout->addWidget(impl.timeline.get());
     timelineLayout->addWidget(impl.timeScale.get());
+    // The labels stand over the times they name on the track.
+    impl.timeScale->SetSideInset(impl.timeline->SideInset());
     // Room under the track for the time edit that floats beneath the thumb.
     timelineLayout->addSpacing(32);
     impl.innerStack->insertWidget(0, Util::wrapWithZFrame(timelineFrame, 0));

@@ -4,7 +4,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyleFactory>
 
 namespace Zelmar {
 namespace Ostrel {
@@ -32,7 +31,7 @@ DeleteButton::DeleteButton(QWidget* parent)
     layout->addWidget(m_ui->m_icon, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     setLayout(layout);
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
 }
 
 DeleteButton::~DeleteButton() = default;

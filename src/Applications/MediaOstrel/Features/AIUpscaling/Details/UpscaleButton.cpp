@@ -5,7 +5,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -40,7 +39,7 @@ UpscaleButton::UpscaleButton(QWidget* parent)
     layout->addWidget(m_ui->m_caption);
     layout->addStretch();
     layout->addWidget(iconFrame);
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setStyle(::Zelmar::Util::SharedFusionStyle());
 }
 
 UpscaleButton::~UpscaleButton() = default;

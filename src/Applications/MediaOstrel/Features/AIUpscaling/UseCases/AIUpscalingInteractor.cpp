@@ -290,7 +290,15 @@ public:
         RefreshPreview();
     }
 
-    void OnError(Error) override { messages->ShowOpenFileError(); }
+    void OnError(Error code) override
+    {
+        // A good sound file is no damaged one: the user is told what the tool takes instead.
+        if (code == NoUsableVideoStream) {
+            messages->ShowNoVideoError();
+        } else {
+            messages->ShowOpenFileError();
+        }
+    }
 
     // IAIUpscalingWindowPresenterObserver
     void OnPositionChanged(std::int64_t time) override

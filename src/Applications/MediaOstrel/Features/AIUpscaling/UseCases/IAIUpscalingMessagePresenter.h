@@ -9,6 +9,8 @@ namespace UseCases {
 class IAIUpscalingMessagePresenter {
 public:
     virtual void ShowOpenFileError() = 0;
+    // A file that opens but has no picture to upscale (a sound file).
+    virtual void ShowNoVideoError() = 0;
     virtual void ShowUpscaleError() = 0;
     virtual void ShowOutputTooBig() = 0;
     // The "Waiting..." note over the window.

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
@@ -82,11 +83,18 @@ public:
 
     void SetShortcuts()
     {
-        // Qt::Key_Enter is the keypad's Enter, which arrives with the keypad modifier.
+        // Qt::Key_Enter is the keypad's Enter; the keys are matched without the keypad modifier it
+        // arrives with. The main keyboard's Enter is Qt::Key_Return, and asks for the same.
         Hotkeys::SetButtonHotkey(m_fullscreenButton.get(),
-            Hotkeys::HotkeyData {
-                QKeySequence(Qt::ALT | Qt::KeypadModifier | Qt::Key_Enter), QStringLiteral("Alt+Enter"), {} },
+            Hotkeys::HotkeyData { QKeySequence(Qt::ALT | Qt::Key_Enter), QStringLiteral("Alt+Enter"), {} },
             QStringLiteral("GoFullscreen"), QString());
+        QPointer<QPushButton> button(m_fullscreenButton.get());
+        Hotkeys::SetAdditionalControlHotkeys(m_fullscreenButton.get(),
+            { Hotkeys::HotkeyData { QKeySequence(Qt::ALT | Qt::Key_Return), QStringLiteral("Alt+Enter"), [button] {
+                                       if (button && button->isEnabled() && button->isVisible()) {
+                                           button->click();
+                                       }
+                                   } } });
     }
 
     void Retranslate()

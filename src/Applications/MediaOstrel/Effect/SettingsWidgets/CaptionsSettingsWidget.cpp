@@ -206,9 +206,13 @@ bool CaptionsSettingsWidget::IsDefaultState() const
 void CaptionsSettingsWidget::Retranslate()
 {
     m_text->setPlaceholderText(tr("Type your text here"));
+    // Icon buttons: a screen reader reads what the tooltip shows.
     m_selectFont->setToolTip(tr("Font"));
+    m_selectFont->setAccessibleName(m_selectFont->toolTip());
     m_fill->setToolTip(tr("Fill color"));
+    m_fill->setAccessibleName(m_fill->toolTip());
     m_outline->setToolTip(tr("Outline color"));
+    m_outline->setAccessibleName(m_outline->toolTip());
     m_transparencyLabel->setText(tr("Text transparency"));
 }
 

@@ -152,6 +152,7 @@ void WatermarkSettingsWidget::Retranslate()
 {
     m_pathEdit->setPlaceholderText(tr("Click Browse to add an image file"));
     m_browse->setToolTip(tr("Open File"));
+    m_browse->setAccessibleName(m_browse->toolTip());
     m_transparencyLabel->setText(tr("Transparency"));
     m_keepAspect->setText(tr("Keep aspect ratio"));
 }

@@ -784,7 +784,7 @@ TEST(MainWindowTranslationTest, SwitchingToRussianRetranslatesTheWindowAndEnglis
     EXPECT_EQ(russian.at("convert"), QString::fromUtf8("КОНВЕРТИРОВАТЬ"));
     EXPECT_EQ(russian.at("join hint"), QString::fromUtf8("Больше не показывать подсказку об объединении"));
     EXPECT_EQ(russian.at("hibernate"), QString::fromUtf8("Гибернация"));
-    EXPECT_EQ(russian.at("load dvd"), "Load DVD Folder") << "a text the translation lacks stays English";
+    EXPECT_EQ(russian.at("load dvd"), QString::fromUtf8("Открыть папку DVD"));
 
     ASSERT_TRUE(lookAndFeel->SetLocale("en"));
     Pump();

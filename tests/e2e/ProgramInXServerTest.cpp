@@ -989,9 +989,9 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     QThread::msleep(1000);
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
-    // The editor opens on the first tool of the bar; the person picks Trim, the bar's last button.
+    // The editor opens on the first tool the file can use; the trim tool is the last of the bar.
     run.Click(editor.x + 594, editor.y + 22);
-    QThread::msleep(1000);
+    QThread::msleep(800);
     // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
     // bar's scissors set a marker at the playhead, its trash can takes out the segment under it.
     const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };

@@ -24,6 +24,10 @@ namespace {
 const char* const DefaultLocale = "en";
 const char* const QtModule = "qt";
 
+// The themes shipped with the program, by folder name, for lupdate: GetLocalizedThemeName shows them.
+[[maybe_unused]] const char* const ShippedThemeNames[] = { QT_TRANSLATE_NOOP("LookAndFeelManager", "Dark"),
+    QT_TRANSLATE_NOOP("LookAndFeelManager", "Light") };
+
 QString TranslationsFolder()
 {
     return QStringLiteral(":/translations");

@@ -57,16 +57,16 @@ double Rounded(double value, int precision)
 QString FormatBitrate(std::uint64_t bitsPerSecond)
 {
     if (bitsPerSecond < 1000) {
-        return Translate("%1 bps").arg(bitsPerSecond);
+        return Translate(QT_TRANSLATE_NOOP("Zelmar::Util", "%1 bps")).arg(bitsPerSecond);
     }
     if (bitsPerSecond < 1000000) {
-        return Translate("%1 Kbps").arg(std::llround(bitsPerSecond / 1000.0));
+        return Translate(QT_TRANSLATE_NOOP("Zelmar::Util", "%1 Kbps")).arg(std::llround(bitsPerSecond / 1000.0));
     }
     const double megabits = bitsPerSecond / 1000000.0;
     // One decimal where it carries information, none for large rates.
     const QString number
         = megabits < 100.0 ? QString::number(Rounded(megabits, 1), 'g', 15) : QString::number(std::llround(megabits));
-    return Translate("%1 Mbps").arg(number);
+    return Translate(QT_TRANSLATE_NOOP("Zelmar::Util", "%1 Mbps")).arg(number);
 }
 
 QString FormatFileSize(std::uint64_t bytes, int precision, int unit, int kilo)

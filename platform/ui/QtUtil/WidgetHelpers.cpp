@@ -3,6 +3,7 @@
 #include "ui/QtUtil/FilenameValidator.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -22,7 +23,38 @@ template <class Layout> Layout* Compact(Layout* layout)
     return layout;
 }
 
+// Watches one widget for language changes; a child of it, so it goes with it.
+class LanguageChangeWatcher : public QObject {
+public:
+    LanguageChangeWatcher(QWidget* widget, std::function<void()> setTexts)
+        : QObject(widget)
+        , m_setTexts(std::move(setTexts))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange && watched == parent()) {
+            m_setTexts();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_setTexts;
+};
+
 } // namespace
+
+void SetTextsOnLanguageChange(QWidget* widget, std::function<void()> setTexts)
+{
+    if (!widget || !setTexts) {
+        return;
+    }
+    setTexts();
+    new LanguageChangeWatcher(widget, std::move(setTexts));
+}
 
 void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QGridLayout;
 class QHBoxLayout;
 class QObject;
@@ -15,6 +17,11 @@ namespace Zelmar::Util {
 // Sets a dynamic property that the style sheet selects on (such as "styleHint") and polishes
 // the widget again, since Qt does not re-evaluate style sheets when a property changes.
 void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property);
+
+// Runs setTexts now and again each time widget is told the language changed, for texts set from
+// outside a widget's own changeEvent (accessible names given by a holder, say). The watcher goes
+// with the widget.
+void SetTextsOnLanguageChange(QWidget* widget, std::function<void()> setTexts);
 
 // New layouts without a parent, with zero margins and zero spacing.
 QHBoxLayout* NewCompactHBoxLayout();

@@ -22,6 +22,12 @@ const char* const LocaleKey = "locale";
 const char* const UnknownLocale = "unknown";
 const char* const ThemeSettingName = "ThemeName";
 const char* const DefaultTheme = "Dark";
+// The media library's own names shown to the user (file dialog groups, frame sizes), translated
+// through its "core" domain; marked here for lupdate.
+const char* const CoreDomain = "core";
+[[maybe_unused]] const char* const CoreTexts[] = { QT_TRANSLATE_NOOP("core", "All video files"),
+    QT_TRANSLATE_NOOP("core", "All audio files"), QT_TRANSLATE_NOOP("core", "All image files"),
+    QT_TRANSLATE_NOOP("core", "original"), QT_TRANSLATE_NOOP("core", "custom") };
 
 } // namespace
 
@@ -79,7 +85,7 @@ void InitializeLookAndFeelManager(IApplicationContext& context, std::shared_ptr<
     qApp->setStyleSheet(QString::fromStdString(manager->GetUnitedStylesheet()));
 
     Core::LocalizationManager::Instance().RegisterTranslator(
-        { ClientAPI::PresetStorage::MESSAGE_DOMAIN, Core::CoreManager::MESSAGE_DOMAIN },
+        { ClientAPI::PresetStorage::MESSAGE_DOMAIN, Core::CoreManager::MESSAGE_DOMAIN, CoreDomain },
         [](const std::string& source, const std::string& context) {
             return QCoreApplication::translate(context.c_str(), source.c_str()).toStdString();
         });

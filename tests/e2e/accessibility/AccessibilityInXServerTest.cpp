@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Zelmar::Test::Clip;
@@ -225,9 +227,15 @@ protected:
         }
     }
 
-    void Start(const QStringList& files)
+    // language: the desktop's language the program starts in ("ru_RU.UTF-8"); the default when empty.
+    void Start(const QStringList& files, const QString& language = QString())
     {
         QProcessEnvironment environment = ProgramEnvironment(home.path());
+        if (!language.isEmpty()) {
+            for (const char* name : { "LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE" }) {
+                environment.insert(QLatin1String(name), language);
+            }
+        }
         // Qt finds the accessibility bus enabled (SetUp) and joins it once connected. Forcing it on
         // instead makes it knock at the registry before its connection to the bus is up, which
         // fails now and then and is never tried again.
@@ -440,4 +448,135 @@ TEST_F(AccessibilityInXServer, RowsTheirButtonsAndThePopUpsAreReadByName)
     }
     ASSERT_TRUE(match) << "no row of an MP3 preset in the search pop-up";
     EXPECT_TRUE(Description(match).contains(QLatin1String("MP3"))) << Description(match).toStdString();
+}
+
+namespace {
+
+// Every name and description of the tree below node, after its role, to a bounded depth.
+void CollectSpoken(const Node& node, std::vector<std::pair<QString, QString>>& spoken, int depth = 0)
+{
+    if (!node || depth > 40) {
+        return;
+    }
+    const QString role = Take(atspi_accessible_get_role_name(node.get(), nullptr));
+    // The application itself is named by its executable, not by a text of the program.
+    if (Role(node) != ATSPI_ROLE_APPLICATION) {
+        for (const QString& text : { Name(node), Description(node) }) {
+            if (!text.trimmed().isEmpty()) {
+                spoken.emplace_back(role, text);
+            }
+        }
+    }
+    for (const Node& child : Children(node)) {
+        CollectSpoken(child, spoken, depth + 1);
+    }
+}
+
+// The Latin words of a text that are neither names of products, formats, codecs and units nor
+// the user's own file names; a word with a digit is a codec, a size or a model ("h264", "1080p").
+QStringList EnglishWords(QString text, const QStringList& fileNames)
+{
+    for (const QString& name : fileNames) {
+        text.remove(name);
+    }
+    // Folders are the user's; the language menu lists English by its own name.
+    text.remove(QRegularExpression(QStringLiteral("(?:^|\\s)/\\S*")));
+    text.remove(QStringLiteral("American English"));
+    static const QStringList same { "MediaOstrel", "Zelmar", "MP4", "MKV", "AVI", "MOV", "WebM", "WMV", "FLV", "OGV",
+        "MPEG", "TS", "GIF", "MP3", "AAC", "M4A", "FLAC", "WAV", "OGG", "Vorbis", "Opus", "AIFF", "WMA", "JPEG", "PNG",
+        "BMP", "TIFF", "WebP", "HEVC", "H", "Xvid", "Theora", "Sorenson", "QuickTime", "DVD", "HD", "Full", "SD", "K",
+        "PAL", "NTSC", "VCD", "Apple", "Lossless", "Samsung", "Google", "Android", "PlayStation", "Xbox", "Nintendo",
+        "YouTube", "Vimeo", "Facebook", "Instagram", "TikTok", "Twitter", "iPhone", "iPad", "Pro", "iPod", "TV",
+        "Galaxy", "Tab", "Smart", "Pixel", "Chromecast", "LG", "Sony", "Bravia", "Series", "One", "Switch", "CBR",
+        "VBR", "USB", "AI", "x", "aac", "eng", "und", "mp", "S", "X", "Visual", "CD", "WEBM", "opus", "mjpeg", "gif", "vorbis", "flac", "pcm_s16le", "theora", "mpeg4" };
+    QStringList english;
+    QRegularExpressionMatchIterator words
+        = QRegularExpression(QStringLiteral("[A-Za-z0-9_]*[A-Za-z][A-Za-z0-9_]*")).globalMatch(text);
+    while (words.hasNext()) {
+        const QString word = words.next().captured();
+        if (!word.contains(QRegularExpression(QStringLiteral("\\d"))) && !same.contains(word)) {
+            english.append(word);
+        }
+    }
+    return english;
+}
+
+} // namespace
+
+// Started on a Russian desktop, the window a screen reader reads is Russian throughout: the
+// window, its file rows (one good, one that cannot be opened), the preset tabs and their tiles.
+TEST_F(AccessibilityInXServer, OnARussianDesktopEveryNameAndDescriptionIsRussian)
+{
+    Start({ clip, damaged }, QStringLiteral("ru_RU.UTF-8"));
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    ASSERT_TRUE(application) << "the program never showed on the accessibility bus";
+    const Node list = WaitFor(
+        [&]() -> Node {
+            const Node found = Find(application, Named(ATSPI_ROLE_LIST, QString::fromUtf8("Файлы")));
+            if (!found) {
+                return nullptr;
+            }
+            const std::vector<Node> rows = Children(found);
+            if (rows.size() != 2) {
+                return nullptr;
+            }
+            for (const Node& row : rows) {
+                const QString description = Description(row);
+                if (description.isEmpty() || description.contains(QString::fromUtf8("Анализ"))) {
+                    return nullptr;
+                }
+            }
+            return found;
+        },
+        StartTimeoutMs);
+    ASSERT_TRUE(list) << "no list \"Файлы\" with both files analysed";
+    QThread::msleep(500);
+    QDir().mkpath(Screenshots);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/russian-window.png"));
+
+    std::vector<std::pair<QString, QString>> spoken;
+    CollectSpoken(application, spoken);
+    ASSERT_GT(spoken.size(), 20u);
+    const QStringList fileNames { QFileInfo(clip).fileName(), QFileInfo(clip).completeBaseName(),
+        QFileInfo(damaged).fileName(), QFileInfo(damaged).completeBaseName() };
+    for (const auto& [role, text] : spoken) {
+        const QStringList english = EnglishWords(text, fileNames);
+        EXPECT_TRUE(english.isEmpty()) << role.toStdString() << " \"" << text.toStdString() << "\" has "
+                                       << english.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// Chosen from the language menu while the window is open, Russian reaches what was built in
+// English: the theme entries of the settings menu and the file row.
+TEST_F(AccessibilityInXServer, RussianChosenFromTheMenuRenamesTheThemesAndTheRow)
+{
+    Start({ clip });
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    ASSERT_TRUE(application) << "the program never showed on the accessibility bus";
+    const Node russian = WaitFor(
+        [&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Русский"))); }, StartTimeoutMs);
+    ASSERT_TRUE(russian) << "the language menu does not list \"Русский\"";
+    ASSERT_TRUE(WaitFor(
+        [&] { return Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files"))); }, StartTimeoutMs));
+    ASSERT_TRUE(DoAction(russian, QStringLiteral("Press")) || DoAction(russian, QStringLiteral("Click")));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Find(application, Named(ATSPI_ROLE_LIST, QString::fromUtf8("Файлы"))); }, 10000));
+    EXPECT_TRUE(Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QString::fromUtf8("Переименовать выходной файл"))));
+
+    // The settings menu, opened, offers the themes by their Russian names.
+    const Node settings = Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QString::fromUtf8("Настройки")));
+    ASSERT_TRUE(settings) << "no settings button named in Russian";
+    // A button with a menu: clicked as a person does.
+    const QRect place = Extents(settings);
+    ASSERT_TRUE(place.isValid());
+    Click(place.center());
+    const Node dark = WaitFor(
+        [&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Тёмная"))); }, 10000);
+    QThread::msleep(300);
+    QDir().mkpath(Screenshots);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/russian-settings-menu.png"));
+    EXPECT_TRUE(dark) << "the theme entries are not in Russian";
+    EXPECT_TRUE(Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Светлая"))));
+    EXPECT_FALSE(Find(application, Named(ATSPI_ROLE_MENU_ITEM, QStringLiteral("Dark"))));
+    Press(QStringLiteral("Escape"));
 }

@@ -66,8 +66,8 @@ std::string ResolutionText(const Core::Property& stream)
         const std::string height = std::to_string(resize.Child("height").GetInt64());
         const std::string fit
             = resize.ChildExists(KeyResizeMode) ? resize.Child(KeyResizeMode).GetString() : std::string();
-        const std::string prefix = fit == ModeSmartFit ? TranslateItemText("fit to")
-            : fit == ModeUpTo                          ? TranslateItemText("up to")
+        const std::string prefix = fit == ModeSmartFit ? TranslateItemText(QT_TRANSLATE_NOOP("PresetItemCreator", "fit to"))
+            : fit == ModeUpTo                          ? TranslateItemText(QT_TRANSLATE_NOOP("PresetItemCreator", "up to"))
                                                        : std::string();
         return (prefix.empty() ? std::string() : prefix + " ") + width + "x" + height;
     } catch (const std::exception& e) {
@@ -158,7 +158,7 @@ std::string DeviceDetectionDialog::MakePresetParamsText(const Conf::IPresetPtr& 
                    << ". Details: " << boost::diagnostic_information(e);
     }
     if (video.empty()) {
-        video = TranslateItemText("No video");
+        video = TranslateItemText(QT_TRANSLATE_NOOP("PresetItemCreator", "No video"));
     }
     return preset->GetFormatName() + " " + resolution + " " + video + " " + audio;
 }

@@ -5,7 +5,10 @@
 #include "Effect/AppliedEffects.h"
 #include "Effect/ApplyEffectsDialog.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/OGLEffectsController.h"
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
 #include "Effect/SettingsWidgets/WatermarkWidget.h"
@@ -78,6 +81,10 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
     RegisterPanel(Keys::GUI_EFFECT_WATERMARK, page->GetWatermarkWidget()->GetWatermarkSettingsWidget());
     RegisterPanel(Keys::GUI_EFFECT_CAPTIONS, page->GetWatermarkWidget()->GetCaptionsSettingsWidget());
+    Ostrel::EffectsSettingsWidget* looks = page->GetEffectsSettingsWidget();
+    looks->SetEffectsController(std::make_unique<Ostrel::OGLEffectsController>(looks));
+    RegisterPanel(Keys::GUI_EFFECT_EFFECTS, looks);
+    RegisterPanel(Keys::GUI_EFFECT_STABILIZER, page->GetStabilizerSettingsWidget());
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
     connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);

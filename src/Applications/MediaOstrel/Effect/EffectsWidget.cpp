@@ -1,6 +1,8 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
@@ -47,7 +49,6 @@ const std::vector<PageLayout>& Pages()
 }
 
 constexpr int TrimPageIndex = 5;
-constexpr int WatermarkPageIndex = 0;
 
 } // namespace
 
@@ -84,7 +85,11 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             page->setMinimumSize(0, 0);
             m_trim = new TrimToolPanel(page);
             panel = m_trim;
-        } else if (m_pages->count() == WatermarkPageIndex) {
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_EFFECTS) {
+            panel = m_looks = new Ostrel::EffectsSettingsWidget(page);
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_STABILIZER) {
+            panel = m_stabilizer = new Ostrel::StabilizerSettingsWidget(page);
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_WATERMARK) {
             m_watermark = new WatermarkWidget(page);
             connect(m_watermark, &WatermarkWidget::ImageWatermarkActivated, this, &EffectsWidget::WatermarkActivated);
             connect(m_watermark, &WatermarkWidget::CaptionsActivated, this, &EffectsWidget::CaptionsActivated);
@@ -159,9 +164,9 @@ void EffectsWidget::Retranslate()
     m_apply->setText(tr("Apply"));
     m_done->setText(tr("Done"));
     m_done->setToolTip(tr("Close the editing window."));
-    Util::ApplyWidgetStyle(m_reset, tr("rejectButton"), "styleHint");
-    Util::ApplyWidgetStyle(m_apply, tr("rejectButton"), "styleHint");
-    Util::ApplyWidgetStyle(m_done, tr("activeButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_reset, QStringLiteral("rejectButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_apply, QStringLiteral("rejectButton"), "styleHint");
+    Util::ApplyWidgetStyle(m_done, QStringLiteral("activeButton"), "styleHint");
     for (QLabel* placeholder : m_placeholders) {
         placeholder->setText(tr("This tool is not available in this version yet."));
     }

@@ -15,6 +15,10 @@ namespace Zelmar {
 
 class TrimToolPanel;
 class WatermarkWidget;
+namespace Ostrel {
+class EffectsSettingsWidget;
+class StabilizerSettingsWidget;
+}
 
 // The editor page beside the preview: one page per tool, and under it the tool's Reset and
 // Apply, the "apply to all files" choice, the line that tells an edit was applied, and Done.
@@ -37,6 +41,8 @@ public:
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
     WatermarkWidget* GetWatermarkWidget() const { return m_watermark; }
+    Ostrel::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_looks; }
+    Ostrel::StabilizerSettingsWidget* GetStabilizerSettingsWidget() const { return m_stabilizer; }
     // The index of the page that shows the tool; -1 for an unknown id.
     int PageOf(const std::string& effectId) const;
     int CurrentPage() const;
@@ -56,6 +62,8 @@ private:
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
     WatermarkWidget* m_watermark = nullptr;
+    Ostrel::EffectsSettingsWidget* m_looks = nullptr;
+    Ostrel::StabilizerSettingsWidget* m_stabilizer = nullptr;
     std::map<std::string, int> m_pageOf;
     QList<QLabel*> m_placeholders;
     QLabel* m_appliedIcon;

@@ -32,36 +32,36 @@ bool ConversionStatusInformator::StatusText(int status, int errorCode, QString& 
     using Ostrel::StatusWidget;
     switch (status) {
     case DataItemStatusAnalyzing:
-        text = Tr("Analyzing...");
+        text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Analyzing..."));
         state = StatusWidget::Processing;
         return true;
     case DataItemStatusConverting:
-        text = Tr("Converting...");
+        text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Converting..."));
         state = StatusWidget::Processing;
         return true;
     case DataItemStatusFailed:
         // A full disk is the user's to mend, not the converter's fault: the row says so at once.
-        text = errorCode == Proc::NOT_ENOUGH_DISK_SPACE ? Tr("Not enough disk space") : Tr("Transcoding error");
+        text = errorCode == Proc::NOT_ENOUGH_DISK_SPACE ? Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Not enough disk space")) : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Transcoding error"));
         state = StatusWidget::Error;
         return true;
     case DataItemStatusCannotOpen:
     case DataItemStatusDamaged:
-        text = Tr("Cannot Open");
+        text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Cannot Open"));
         state = StatusWidget::Error;
         return true;
     case DataItemStatusCopyProtected:
-        text = Tr("Protected");
+        text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Protected"));
         state = StatusWidget::Error;
         return true;
     case DataItemStatusExporting:
-        text = Tr("Exporting...");
+        text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Exporting..."));
         state = StatusWidget::Processing;
         return true;
     case DataItemStatusExportFailed:
     case DataItemStatusExportAppMissing:
     case DataItemStatusUploadAppMissing:
     case DataItemStatusBurnAppMissing:
-        text = Tr("Failed to export");
+        text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Failed to export"));
         state = StatusWidget::Error;
         return true;
     default:
@@ -70,7 +70,7 @@ bool ConversionStatusInformator::StatusText(int status, int errorCode, QString& 
     // A ready or finished item whose source later failed to decode, or whose size the codec
     // refuses, reads as unopenable.
     if (errorCode == Proc::ALL_DECODERS_DISABLED || errorCode == Proc::UNSUPPORTED_RESOLUTION) {
-        text = Tr("Cannot Open");
+        text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Cannot Open"));
         state = StatusWidget::Error;
         return true;
     }
@@ -78,13 +78,13 @@ bool ConversionStatusInformator::StatusText(int status, int errorCode, QString& 
     // warning, and the strip offers it.
     const bool damaged = errorCode == Proc::SOURCE_FILE_IO_ERROR;
     if (status == DataItemStatusConverted) {
-        text = Tr("Finished");
+        text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Finished"));
         state = damaged ? StatusWidget::Warning : StatusWidget::Success;
         return true;
     }
     if (status == DataItemStatusReady) {
         if (damaged) {
-            text = Tr("Damaged");
+            text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Damaged"));
             state = StatusWidget::Warning;
         } else {
             text.clear();
@@ -114,10 +114,10 @@ void ConversionStatusInformator::SetStatusDetails(StatusDetails details)
 void ConversionStatusInformator::OnStatusClicked()
 {
     if (m_details.lowVolume && m_status == DataItemStatusReady) {
-        Util::AlertBox box(Util::AlertBox::Question, Tr("Low Volume"),
-            Tr("Looks like this file's audio is too quiet. Would you like to adjust the volume?"),
+        Util::AlertBox box(Util::AlertBox::Question, Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Low Volume")),
+            Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Looks like this file's audio is too quiet. Would you like to adjust the volume?")),
             QMessageBox::Yes | QMessageBox::Close, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        box.SetButtonText(QMessageBox::Yes, Tr("Boost Volume"));
+        box.SetButtonText(QMessageBox::Yes, Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Boost Volume")));
         if (box.Exec() == QMessageBox::Yes) {
             emit OpenAudioEditor();
         }

@@ -140,6 +140,16 @@ struct DataItemWidget::Widgets {
     QPushButton* editItemButton = nullptr;
     QPushButton* deleteItemButton = nullptr;
     std::unique_ptr<ConversionStatusInformator> informator;
+
+    // Icon-only buttons are named for screen readers and test robots, again on a language change.
+    void NameIconButtons()
+    {
+        playButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Play")));
+        starButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Applied edits")));
+        outputFileNameEditButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Rename output file")));
+        deleteItemButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Remove file")));
+        selectItemCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Convert this file")));
+    }
 };
 
 DataItemWidget::DataItemWidget(const QModelIndex& index, QWidget* parent)
@@ -428,18 +438,13 @@ void DataItemWidget::BuildFullLayout()
 
     // 10. The rest.
     x.loading = false;
-    x.editItemButton->setText(Tr("Edit"));
+    x.editItemButton->setText(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Edit")));
     x.informator = std::make_unique<ConversionStatusInformator>(x.statusWidget);
     for (QWidget* control : std::initializer_list<QWidget*> { x.selectItemCheckBox, x.starButton, x.playButton,
              x.outputFileNameEditButton, x.outputQualityWidget, x.editItemButton, x.deleteItemButton }) {
         control->setFocusPolicy(Qt::NoFocus);
     }
-    // Icon-only buttons are named for screen readers and test robots.
-    x.playButton->setAccessibleName(Tr("Play"));
-    x.starButton->setAccessibleName(Tr("Applied edits"));
-    x.outputFileNameEditButton->setAccessibleName(Tr("Rename output file"));
-    x.deleteItemButton->setAccessibleName(Tr("Remove file"));
-    x.selectItemCheckBox->setAccessibleName(Tr("Convert this file"));
+    x.NameIconButtons();
 
     x.starButton->hide();
     ConnectFullRow();
@@ -481,11 +486,11 @@ void DataItemWidget::ConnectFullRow()
 
 void DataItemWidget::UpdateNames()
 {
-    const QString fallback = Tr("File not found");
+    const QString fallback = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "File not found"));
     const QVariant title = Role(TitleRole);
     const QString name = title.isValid() ? title.toString() : fallback;
     if (w->loading) {
-        w->loadingLabel->setText(Tr("Loading file:"));
+        w->loadingLabel->setText(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Loading file:")));
         w->loadingFileName->SetOriginalText(name);
         const QFontMetrics metrics(w->loadingFileName->font());
         w->loadingFileName->setMaximumWidth(metrics.boundingRect(name).width() + 4);
@@ -703,7 +708,7 @@ void DataItemWidget::UpdateStreams()
 
     if (hasVideo) {
         const QVariant resolution = Role(SourceResolutionRole);
-        x.inputFileResolution->SetOriginalText(resolution.isValid() ? resolution.toString() : Tr("no video"));
+        x.inputFileResolution->SetOriginalText(resolution.isValid() ? resolution.toString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no video")));
     } else if (hasAudio) {
         // A track whose rate nobody knows is still a track: the rate is left out, not denied.
         const QVariant bitrate = Role(SourceBitrateRole);
@@ -713,17 +718,17 @@ void DataItemWidget::UpdateStreams()
     if (audioOutput || (!hasVideo && hasAudio && takesAudio)) {
         const QVariant bitrate = Role(OutputBitrateRole);
         x.outputFileResolution->SetOriginalText(
-            bitrate.isValid() ? bitrate.toString() : (hasAudio ? QString() : Tr("no audio")));
+            bitrate.isValid() ? bitrate.toString() : (hasAudio ? QString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no audio"))));
     } else {
         const QVariant resolution = Role(OutputResolutionRole);
-        x.outputFileResolution->SetOriginalText(resolution.isValid() ? resolution.toString() : Tr("no video"));
+        x.outputFileResolution->SetOriginalText(resolution.isValid() ? resolution.toString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no video")));
     }
     const QVariant inputCodec = Role(SourceCodecRole);
     x.inputFileCodec->SetOriginalText(
-        inputCodec.isValid() ? inputCodec.toString() : (hasVideo || !hasAudio ? Tr("no video") : Tr("no audio")));
+        inputCodec.isValid() ? inputCodec.toString() : (hasVideo || !hasAudio ? Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no video")) : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no audio"))));
     const QVariant outputCodec = Role(OutputCodecRole);
     m_outputCodecText
-        = outputCodec.isValid() ? outputCodec.toString() : (audioOutput ? Tr("no audio") : Tr("no video"));
+        = outputCodec.isValid() ? outputCodec.toString() : (audioOutput ? Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no audio")) : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "no video")));
     UpdateOutputContainerText();
     m_updating = false;
 
@@ -746,7 +751,7 @@ void DataItemWidget::UpdateOutputSize()
     const QVariant size = Role(OutputSizeRole);
     const QString sizeText = FormatSizePair(size.canConvert<SizePair>() ? size.value<SizePair>() : SizePair());
     x.outputQualityWidget->setEnabled(Role(SizeEditableRole).toBool());
-    const QString compress = Tr("Compress file");
+    const QString compress = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Compress file"));
     const bool image = OstrelCore::IsImageFormat(
         Role(OutputFormatRole).toString().toLower().toStdString(), Conf::ExcludeAnimatedImages);
     const QString text = image ? compress : QStringLiteral("%1 (%2)").arg(compress, sizeText);
@@ -755,7 +760,7 @@ void DataItemWidget::UpdateOutputSize()
     // The level the quality editor names, so that the row tells it without opening the editor.
     const int levelValue = Role(QualityLevelRole).toInt();
     const QString level = levelValue > Ostrel::QualityLevelUndefined ? Ostrel::GetQualityLevelName(levelValue) : QString();
-    const QString quality = level.isEmpty() ? QString() : Tr("Quality: %1").arg(level);
+    const QString quality = level.isEmpty() ? QString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Quality: %1")).arg(level);
     x.outputQualityWidget->setToolTip(quality);
     x.outputQualityWidget->setAccessibleDescription(quality);
 }
@@ -828,7 +833,7 @@ void DataItemWidget::UpdateLowVolumeStatus()
     const QVariant lowVolume = Role(LowVolumeRole);
     if (lowVolume.isValid() && lowVolume.toBool()) {
         w->statusWidget->SetState(Ostrel::StatusWidget::Warning);
-        w->statusWidget->SetText(Tr("Low volume"));
+        w->statusWidget->SetText(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Low volume")));
     } else {
         w->statusWidget->SetState(Ostrel::StatusWidget::Default);
         w->statusWidget->SetText(QString());
@@ -998,7 +1003,8 @@ void DataItemWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         if (!w->loading) {
-            w->editItemButton->setText(Tr("Edit"));
+            w->editItemButton->setText(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Edit")));
+            w->NameIconButtons();
             UpdateInputIcons();
             UpdateOutputIcons();
         }

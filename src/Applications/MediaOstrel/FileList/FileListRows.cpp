@@ -13,6 +13,7 @@
 #include "Utils/AccessibleItemView.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/GuiToolkit/DropDownButton.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -95,7 +96,7 @@ FileListRows::FileListRows(
     // The rows are widgets over empty cells: screen readers are shown the widgets.
     Util::ExposeRowWidgets(view);
     if (view->accessibleName().isEmpty()) {
-        view->setAccessibleName(tr("Files"));
+        Util::SetTextsOnLanguageChange(view, [view] { view->setAccessibleName(tr("Files")); });
     }
     m_delegate->AttachTo(view);
     QWidget* window = view->window();

@@ -82,11 +82,11 @@ QString ResolutionMessage(const std::string& codecId)
 {
     if (codecId == Conf::IFormatCodecVideo::CODEC_ID_MPEG1VIDEO
         || codecId == Conf::IFormatCodecVideo::CODEC_ID_MPEG2VIDEO) {
-        return Tr("MPEG-1 and MPEG-2 codecs do not support resolutions above 3840x2160. Please select a lower "
-                  "resolution or a different format.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "MPEG-1 and MPEG-2 codecs do not support resolutions above 3840x2160. Please select a lower "
+                  "resolution or a different format."));
     }
-    return Tr("This codec does not support the selected resolution. Please choose another resolution or a different "
-              "format.");
+    return Tr(QT_TRANSLATE_NOOP("QObject", "This codec does not support the selected resolution. Please choose another resolution or a different "
+              "format."));
 }
 
 // The codec the failing step was about: the one the error names, when it names one; otherwise
@@ -117,23 +117,23 @@ QString AccelerationMessage(const DataItem& item, const QString& support, const 
 {
     switch (item.GetTranscodingFeatures()) {
     case TranscodingFeaturesHyperpass:
-        return Tr("Conversion error. Please uncheck the \"Enable Hyperpass conversion\" option in Preferences and try "
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Please uncheck the \"Enable Hyperpass conversion\" option in Preferences and try "
                   "again. If you continue to see this error, contact our <a href=\"%1\" style=\"%2\">Support "
-                  "Center</a>.")
+                  "Center</a>."))
             .arg(support, style);
     case TranscodingFeaturesIntel:
-        return Tr("Sorry, an unknown conversion error has occurred. Try disabling Intel&reg; HD Graphics acceleration. "
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, an unknown conversion error has occurred. Try disabling Intel&reg; HD Graphics acceleration. "
                   "If you continue to receive this error, please contact our <a href=\"%1\" style=\"%2\">Support "
-                  "Center</a>.")
+                  "Center</a>."))
             .arg(support, style);
     case TranscodingFeaturesNvidia:
-        return Tr("Sorry, an unknown conversion error has occurred. Try disabling NVIDIA GPU acceleration or updating "
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, an unknown conversion error has occurred. Try disabling NVIDIA GPU acceleration or updating "
                   "your NVIDIA driver. If you continue to receive this error, please contact our <a href=\"%1\" "
-                  "style=\"%2\">Support Center</a>.")
+                  "style=\"%2\">Support Center</a>."))
             .arg(support, style);
     default:
-        return Tr("Sorry, unknown conversion error occured. Contact <a href=\"%1\" style=\"%2\">our support team</a>, "
-                  "please.")
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, unknown conversion error occured. Contact <a href=\"%1\" style=\"%2\">our support team</a>, "
+                  "please."))
             .arg(support, style);
     }
 }
@@ -143,19 +143,19 @@ QString ConversionErrorMessage(
 {
     switch (error.GetErrorCode()) {
     case 1:
-        return Tr("Conversion error. Audio files cannot be converted into image formats.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Audio files cannot be converted into image formats."));
     case 2:
-        return Tr("Conversion error. Invalid preset settings: unsupported stream type.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings: unsupported stream type."));
     case 3:
-        return Tr("Conversion error. Invalid preset settings.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings."));
     case 4:
-        return Tr("Conversion error. Invalid preset settings: stream type is not supported by the specified format.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings: stream type is not supported by the specified format."));
     case 5:
-        return Tr("Conversion error. Invalid preset settings: too many streams for specified format.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings: too many streams for specified format."));
     case 6:
-        return Tr("Conversion error. Invalid preset settings: unsupported codec for specified format.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings: unsupported codec for specified format."));
     case 7:
-        return Tr("Conversion error. Sorry, you cannot convert file without audio stream to audio format.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Sorry, you cannot convert file without audio stream to audio format."));
     case 8: {
         const std::string codec = ErrorCodecId(item, error);
         if (codec != Conf::IFormatCodecAudio::CODEC_ID_AC3) {
@@ -165,19 +165,19 @@ QString ConversionErrorMessage(
         const bool allAc3 = std::all_of(audio.begin(), audio.end(),
             [](const ModelStreamInfo& stream) { return stream.codecId == Conf::IFormatCodecAudio::CODEC_ID_AC3; });
         if (allAc3) {
-            return Tr("Conversion error: could not copy the AC3 audio stream. Please select a different output audio "
-                      "codec.");
+            return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error: could not copy the AC3 audio stream. Please select a different output audio "
+                      "codec."));
         }
-        return Tr("Conversion error: output AC3 audio codec is only supported for AC3 input. Please select a different "
-                  "output audio codec.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error: output AC3 audio codec is only supported for AC3 input. Please select a different "
+                  "output audio codec."));
     }
     case 10:
         if (ErrorCodecId(item, error) == Conf::IFormatCodecAudio::CODEC_ID_AMR_NB) {
-            return Tr("The selected audio codec is not supported. Please choose a different audio codec.");
+            return Tr(QT_TRANSLATE_NOOP("QObject", "The selected audio codec is not supported. Please choose a different audio codec."));
         }
-        return Tr("The selected codec is not supported. Please choose a different codec.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "The selected codec is not supported. Please choose a different codec."));
     case 11:
-        return Tr("Sorry, this file format is unsupported and cannot be converted.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, this file format is unsupported and cannot be converted."));
     case 12:
     case 21:
     case 23:
@@ -187,35 +187,35 @@ QString ConversionErrorMessage(
     case 15:
         return ResolutionMessage(ErrorCodecId(item, error));
     case 22:
-        return Tr("Conversion error. The files could not be converted because there is not enough disk space on drive "
-                  "%1. If you need assistance, please contact our <a href=\"%3\" style=\"%2\">Support Center</a>.")
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. The files could not be converted because there is not enough disk space on drive "
+                  "%1. If you need assistance, please contact our <a href=\"%3\" style=\"%2\">Support Center</a>."))
             .arg(FullDiskOf(item.GetDestinationPath()), style, support);
     case 26:
-        return Tr("Sorry, this file is copyright protected and cannot be converted.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, this file is copyright protected and cannot be converted."));
     case 27:
-        return Tr("The specified files cannot be joined, as some files are missing a video stream. Please make sure "
-                  "that all files contain a video stream or select an audio preset.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "The specified files cannot be joined, as some files are missing a video stream. Please make sure "
+                  "that all files contain a video stream or select an audio preset."));
     case 28:
-        return Tr("The specified files cannot be joined, as some files are missing an audio stream. Please make sure "
-                  "that all files contain an audio stream or select \"No audio\" for all of the files.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "The specified files cannot be joined, as some files are missing an audio stream. Please make sure "
+                  "that all files contain an audio stream or select \"No audio\" for all of the files."));
     case 29:
-        return Tr("Can't join files with multiple audio tracks. Please select one audio track for each file. If you "
-                  "have audio tracks in different languages, check that the language matches for each file.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Can't join files with multiple audio tracks. Please select one audio track for each file. If you "
+                  "have audio tracks in different languages, check that the language matches for each file."));
     case 30:
-        return Tr("Files without a video stream cannot be joined into a video format.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Files without a video stream cannot be joined into a video format."));
     case 31:
-        return Tr("Files without an audio stream cannot be joined into an audio format.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Files without an audio stream cannot be joined into an audio format."));
     case 32:
-        return Tr("Please select two or more files for joining");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Please select two or more files for joining"));
     case 33:
-        return Tr("Can not create output file");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Can not create output file"));
     case 34:
-        return Tr("Your system does not have enough memory to convert this file. To free up available memory, close "
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Your system does not have enough memory to convert this file. To free up available memory, close "
                   "other programs that you aren't using, choose a lower resolution, or try converting fewer files at a "
-                  "time.");
+                  "time."));
     case 36:
     case 37:
-        return Tr("The input file is corrupted or missing from the specified location.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "The input file is corrupted or missing from the specified location."));
     default:
         return QString();
     }
@@ -233,10 +233,10 @@ QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
     const QString support = Link(URLKeys::CONTACT_SUPPORT_URL_menu);
     // One multi-argument substitution, so a link text holding "%2" cannot be filled again.
     const QString general
-        = Tr("Could not open the file. The file may be damaged or encoded using an unsupported codec. Please see <a "
+        = Tr(QT_TRANSLATE_NOOP("QObject", "Could not open the file. The file may be damaged or encoded using an unsupported codec. Please see <a "
              "href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video codec is supported "
              "and try again. If you continue to receive this error, please contact our <a href=\"%3\" "
-             "style=\"%2\">Support Center</a>.")
+             "style=\"%2\">Support Center</a>."))
               .arg(Link(URLKeys::BAD_CODECS_PAGE_URL_other), style, support);
 
     const int code = error.GetErrorCode();
@@ -244,14 +244,14 @@ QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
         return general;
     }
     if (code == 15) {
-        return Tr("This codec does not support the selected resolution. Please choose another resolution or a "
-                  "different format.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "This codec does not support the selected resolution. Please choose another resolution or a "
+                  "different format."));
     }
     switch (item->GetStatus()) {
     case DataItemStatusReady:
     case DataItemStatusConverted:
         if (code == Proc::SOURCE_FILE_IO_ERROR) {
-            return Tr("This file is damaged. Only the part of it that can be read is converted.");
+            return Tr(QT_TRANSLATE_NOOP("QObject", "This file is damaged. Only the part of it that can be read is converted."));
         }
         return code != 0 ? general : QString();
     case DataItemStatusFailed:
@@ -259,19 +259,19 @@ QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
     case DataItemStatusCannotOpen:
         return general;
     case DataItemStatusDamaged:
-        return Tr("Sorry, this file is damaged or DRM-protected.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, this file is damaged or DRM-protected."));
     case DataItemStatusCopyProtected:
-        return Tr("Warning. This file is copyright protected and cannot be converted.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. This file is copyright protected and cannot be converted."));
     case DataItemStatusExportFailed:
-        return Tr("Warning. Cannot export file");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. Cannot export file"));
     case DataItemStatusExportAppMissing:
-        return Tr("Warning. Cannot export to iTunes because the iTunes application cannot be found. Please <a "
-                  "href='%1'  style=\"%2\">install it</a> first.")
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. Cannot export to iTunes because the iTunes application cannot be found. Please <a "
+                  "href='%1'  style=\"%2\">install it</a> first."))
             .arg(Link(URLKeys::UPLOAD_ITUNES_URL_other), style);
     case DataItemStatusUploadAppMissing:
-        return Tr("Warning. Cannot use \"Upload to\u2026\" option, because the Sendora application cannot be found.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. Cannot use \"Upload to\u2026\" option, because the Sendora application cannot be found."));
     case DataItemStatusBurnAppMissing:
-        return Tr("Warning. Cannot use \"Burn DVD\" option, because the Dorvex application cannot be found.");
+        return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. Cannot use \"Burn DVD\" option, because the Dorvex application cannot be found."));
     default:
         return QString();
     }

@@ -214,13 +214,13 @@ void ItemListHeader::Private::UpdateDurationLabel()
 
 void ItemListHeader::Private::Retranslate()
 {
-    selectedFilesCaption = Tr("Selected Files:");
-    outputSizeCaption = Tr("Output size:");
-    durationCaption = Tr("Duration:");
-    m_removeAllFilesButton->setToolTip(Tr("Remove selected files"));
-    m_removeAllFilesButton->setAccessibleName(Tr("Remove selected files"));
-    m_selectAllFilesCheckBox->setAccessibleName(Tr("Select all files"));
-    m_joinFileNameButton->setAccessibleName(Tr("Edit output file name"));
+    selectedFilesCaption = Tr(QT_TRANSLATE_NOOP("ItemListHeader", "Selected Files:"));
+    outputSizeCaption = Tr(QT_TRANSLATE_NOOP("ItemListHeader", "Output size:"));
+    durationCaption = Tr(QT_TRANSLATE_NOOP("ItemListHeader", "Duration:"));
+    m_removeAllFilesButton->setToolTip(Tr(QT_TRANSLATE_NOOP("ItemListHeader", "Remove selected files")));
+    m_removeAllFilesButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemListHeader", "Remove selected files")));
+    m_selectAllFilesCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemListHeader", "Select all files")));
+    m_joinFileNameButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemListHeader", "Edit output file name")));
     FitFilesCounterWidth();
     UpdateFilesCounter();
     UpdateOutputSizeLabel();

@@ -71,10 +71,26 @@ QString FromUtf8(const std::string& text)
 // Bit rates as the rows show them: "128 Kbps", "4.5 Mbps".
 QString FormatBitrate(std::int64_t bitsPerSecond)
 {
+    // The units read as the rest of the program writes them, in its language.
     if (bitsPerSecond >= 1000000) {
-        return QStringLiteral("%1 Mbps").arg(QString::number(double(bitsPerSecond) / 1000000.0, 'f', 1));
+        return QCoreApplication::translate("Zelmar::Util", "%1 Mbps")
+            .arg(QString::number(double(bitsPerSecond) / 1000000.0, 'f', 1));
     }
-    return QStringLiteral("%1 Kbps").arg((bitsPerSecond + 500) / 1000);
+    return QCoreApplication::translate("Zelmar::Util", "%1 Kbps").arg((bitsPerSecond + 500) / 1000);
+}
+
+// The channel layouts FFmpeg names in words; other layouts ("5.1", "7.1(wide)") read the same in
+// every language.
+QString ChannelLayoutText(const std::string& layout)
+{
+    static const char* const worded[] = { QT_TRANSLATE_NOOP("MediaFileListItem", "mono"),
+        QT_TRANSLATE_NOOP("MediaFileListItem", "stereo"), QT_TRANSLATE_NOOP("MediaFileListItem", "quad") };
+    for (const char* text : worded) {
+        if (layout == text) {
+            return QCoreApplication::translate("MediaFileListItem", text);
+        }
+    }
+    return QString::fromStdString(layout);
 }
 
 QString Resolution(int width, int height)
@@ -211,7 +227,7 @@ QString MediaFileListItem::FormatAudioStreamText(const ModelStreamInfo& stream)
 {
     return QStringLiteral("%1 %2 %3 %4")
         .arg(FromUtf8(stream.language), FromUtf8(stream.codecId),
-            stream.bitrate > 0 ? FormatBitrate(stream.bitrate) : QString(), FromUtf8(stream.channelLayout))
+            stream.bitrate > 0 ? FormatBitrate(stream.bitrate) : QString(), ChannelLayoutText(stream.channelLayout))
         .simplified();
 }
 

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -47,10 +49,10 @@ QString RowAccessibleName(const QModelIndex& index)
         return QString();
     }
     if (index.data(RowKindRole).toInt() == MediaFileItemJoinHeader) {
-        return Tr("Joined file %1").arg(index.data(OutputFileNameRole).toString());
+        return Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Joined file %1")).arg(index.data(OutputFileNameRole).toString());
     }
     const QVariant title = index.data(TitleRole);
-    return title.isValid() ? title.toString() : Tr("File not found");
+    return title.isValid() ? title.toString() : Tr(QT_TRANSLATE_NOOP("DataItemWidget", "File not found"));
 }
 
 QString RowAccessibleDescription(const QModelIndex& index)
@@ -68,7 +70,7 @@ QString RowAccessibleDescription(const QModelIndex& index)
     const QVariant duration = index.data(OutputDurationRole);
     if (duration.isValid() && duration.toLongLong() > 0) {
         source.append(
-            Tr("duration %1")
+            Tr(QT_TRANSLATE_NOOP("DataItemWidget", "duration %1"))
                 .arg(Util::DurationInSecondsToString(duration.toLongLong() / 1000000, QStringLiteral("HH:mm:ss"))));
     }
 
@@ -81,14 +83,14 @@ QString RowAccessibleDescription(const QModelIndex& index)
     if (!image && predicted.canConvert<SizePair>()) {
         const SizePair pair = predicted.value<SizePair>();
         if (pair.second > 0) {
-            output.append(Tr("size %1").arg(FormatSizePair(pair)));
+            output.append(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "size %1")).arg(FormatSizePair(pair)));
         }
     }
 
     QStringList parts;
     AddIfAny(parts, source.join(QStringLiteral(", ")));
     if (!output.isEmpty()) {
-        parts.append(Tr("output: %1").arg(output.join(QStringLiteral(", "))));
+        parts.append(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "output: %1")).arg(output.join(QStringLiteral(", "))));
     }
     const QVariant status = index.data(StatusRole);
     if (status.isValid()) {
@@ -102,7 +104,9 @@ QString RowAccessibleDescription(const QModelIndex& index)
                     : text);
         }
     }
-    AddIfAny(parts, index.data(ErrorMessageRole).toString());
+    // The message is rich text for the row's label (links to help); a screen reader gets its words.
+    const QString error = index.data(ErrorMessageRole).toString();
+    AddIfAny(parts, Qt::mightBeRichText(error) ? QTextDocumentFragment::fromHtml(error).toPlainText() : error);
     return parts.join(QStringLiteral("; "));
 }
 

@@ -294,14 +294,16 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
         setWindowIcon(QIcon::fromTheme(QStringLiteral("video-x-generic")));
     }
     m_trayIcon.setIcon(windowIcon());
-    // Icon-only buttons are found by what they do.
-    m_ui->shareButton->setAccessibleName(tr("Share"));
-    m_ui->zelmarIdButton->setAccessibleName(tr("Account"));
-    m_ui->helpButton->setAccessibleName(tr("Show Help"));
-    m_ui->presetSettingsButton->setAccessibleName(tr("Customize"));
-    m_ui->joinCheckBox->setAccessibleName(tr("Join converted files"));
-    m_ui->minimizeToTray->setAccessibleName(tr("Minimize"));
-    m_ui->onFinishedConvertationMenu->setAccessibleName(tr("When complete"));
+    // Icon-only buttons are found by what they do, in the language of the moment.
+    Util::SetTextsOnLanguageChange(this, [this] {
+        m_ui->shareButton->setAccessibleName(tr("Share"));
+        m_ui->zelmarIdButton->setAccessibleName(tr("Account"));
+        m_ui->helpButton->setAccessibleName(tr("Show Help"));
+        m_ui->presetSettingsButton->setAccessibleName(tr("Customize"));
+        m_ui->joinCheckBox->setAccessibleName(tr("Join converted files"));
+        m_ui->minimizeToTray->setAccessibleName(tr("Minimize"));
+        m_ui->onFinishedConvertationMenu->setAccessibleName(tr("When complete"));
+    });
 
     m_ui->retranslateUi(this);
     setWindowTitle(ApplicationTitle());

@@ -201,11 +201,11 @@ void MainForm::InitAddMediaMenu()
         m_addMediaMenu->addAction(action);
         return action;
     };
-    add("addVideoAction", "Add Video", "add_video", &MainForm::OnAddVideoClicked);
-    add("addAudioAction", "Add Audio", "add_audio", &MainForm::OnAddAudioClicked);
-    add("addImagesAction", "Add Image", "add_image", &MainForm::OnAddImageClicked);
+    add("addVideoAction", QT_TRANSLATE_NOOP("MainFormClass", "Add Video"), "add_video", &MainForm::OnAddVideoClicked);
+    add("addAudioAction", QT_TRANSLATE_NOOP("MainFormClass", "Add Audio"), "add_audio", &MainForm::OnAddAudioClicked);
+    add("addImagesAction", QT_TRANSLATE_NOOP("MainFormClass", "Add Image"), "add_image", &MainForm::OnAddImageClicked);
 
-    QMenu* dvd = new QMenu(Text("Add DVD"), m_addMediaMenu);
+    QMenu* dvd = new QMenu(Text(QT_TRANSLATE_NOOP("MainFormClass", "Add DVD")), m_addMediaMenu);
     dvd->setObjectName(QStringLiteral("addDvdMenu"));
     dvd->setIcon(MakeMenuIcon(AddMediaPrefix, QStringLiteral("add_dvd")));
     dvd->menuAction()->setObjectName(QStringLiteral("addDvdMenuAction"));
@@ -219,11 +219,11 @@ void MainForm::InitAddMediaMenu()
     // are some.
     const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage();
     if (storage && storage->HasFiles()) {
-        add("addFilesStorageAction", "Add files from the library", "add_files_storage",
+        add("addFilesStorageAction", QT_TRANSLATE_NOOP("MainFormClass", "Add files from the library"), "add_files_storage",
             &MainForm::OnAddFilesStorageClicked);
         m_addMediaMenu->addSeparator();
     }
-    add("addFolderAction", "Add folder", "add_folder", &MainForm::OnAddFolderClicked);
+    add("addFolderAction", QT_TRANSLATE_NOOP("MainFormClass", "Add folder"), "add_folder", &MainForm::OnAddFolderClicked);
     UpdateControls(m_addMediaMenu);
 }
 
@@ -326,7 +326,7 @@ void MainForm::InitSettingsMenu()
     }
 
     m_localesMenu->setIcon(MakeMenuIcon(SettingsPrefix, QStringLiteral("languages")));
-    m_localesMenu->setTitle(Text("Language"));
+    m_localesMenu->setTitle(Text(QT_TRANSLATE_NOOP("MainFormClass", "Language")));
     const auto make = [this](const char* name, const char* text, const char* icon) {
         QAction* action = new QAction(MakeMenuIcon(SettingsPrefix, QLatin1String(icon)), Text(text), m_settingsMenu);
         action->setObjectName(QLatin1String(name));
@@ -338,7 +338,7 @@ void MainForm::InitSettingsMenu()
     if (themes) {
         m_settingsMenu->addMenu(themes);
     }
-    QMenu* afterConversion = m_settingsMenu->addMenu(Text("When complete"));
+    QMenu* afterConversion = m_settingsMenu->addMenu(Text(QT_TRANSLATE_NOOP("MainFormClass", "When complete")));
     afterConversion->setObjectName(QStringLiteral("afterConversionMenu"));
     afterConversion->menuAction()->setObjectName(QStringLiteral("afterConversionMenuAction"));
     InitAfterConversionMenu(afterConversion);
@@ -346,7 +346,7 @@ void MainForm::InitSettingsMenu()
 
     // Entries that open a web page are offered only when the page is configured.
     if (HasLink(int(URLKeys::HELP_URL_menu))) {
-        QAction* help = make("actionHelp", "Help Topics", "help");
+        QAction* help = make("actionHelp", QT_TRANSLATE_NOOP("MainFormClass", "Help Topics"), "help");
         connect(help, &QAction::triggered, this, [this] {
             Ostrel::MainWindowStatistics::GetInstance().SetUserManualClicked();
             OpenLink(int(URLKeys::HELP_URL_menu));
@@ -354,25 +354,25 @@ void MainForm::InitSettingsMenu()
         m_settingsMenu->addAction(help);
     }
     if (HasLink(int(URLKeys::FAQ_URL_menu))) {
-        QAction* faq = make("actionFAQ", "FAQ", "faq");
+        QAction* faq = make("actionFAQ", QT_TRANSLATE_NOOP("MainFormClass", "FAQ"), "faq");
         connect(faq, &QAction::triggered, this, [this] { OpenLink(int(URLKeys::FAQ_URL_menu)); });
         m_settingsMenu->addAction(faq);
     }
     if (HasLink(int(URLKeys::CONTACT_SUPPORT_URL_menu))) {
-        QAction* support = make("actionContactSupport", "Contact support", "support");
+        QAction* support = make("actionContactSupport", QT_TRANSLATE_NOOP("MainFormClass", "Contact support"), "support");
         connect(support, &QAction::triggered, this, [this] { OpenLink(int(URLKeys::CONTACT_SUPPORT_URL_menu)); });
         m_settingsMenu->addAction(support);
     }
     m_settingsMenu->addSeparator();
     InitHomepageAction();
     InitSocialMenu();
-    QAction* about = make("actionAbout", "About", "about");
+    QAction* about = make("actionAbout", QT_TRANSLATE_NOOP("MainFormClass", "About"), "about");
     connect(about, &QAction::triggered, m_ui->actionAbout, &QAction::trigger);
     m_settingsMenu->addAction(about);
 
     // The bottom panel's menu: a title, then the same three choices, checked on their own.
     auto* title = new QWidgetAction(m_afterConversionMenu);
-    auto* label = new QLabel(Text("When complete:"));
+    auto* label = new QLabel(Text(QT_TRANSLATE_NOOP("MainFormClass", "When complete:")));
     label->setObjectName(QStringLiteral("title"));
     title->setDefaultWidget(label);
     m_afterConversionMenu->addAction(title);
@@ -393,8 +393,8 @@ void MainForm::InitAfterConversionMenu(QMenu* menu)
         int mode;
         bool offered;
     };
-    const Choice choices[] = { { "actionDoNothing", "Do nothing", 0, true },
-        { "actionDoHybernate", "Hibernate", 2, m_canHibernate }, { "actionShutDown", "Shut down", 1, m_canTurnOff } };
+    const Choice choices[] = { { "actionDoNothing", QT_TRANSLATE_NOOP("MainFormClass", "Do nothing"), 0, true },
+        { "actionDoHybernate", QT_TRANSLATE_NOOP("MainFormClass", "Hibernate"), 2, m_canHibernate }, { "actionShutDown", QT_TRANSLATE_NOOP("MainFormClass", "Shut down"), 1, m_canTurnOff } };
     const int mode = GetWhenCompleteMode();
     std::vector<QAction*> actions;
     for (const Choice& choice : choices) {
@@ -425,7 +425,7 @@ void MainForm::InitHomepageAction()
         return;
     }
     auto* homepage = new QAction(
-        MakeMenuIcon(SettingsPrefix, QStringLiteral("visit_homepage")), Text("Visit Homepage"), m_settingsMenu);
+        MakeMenuIcon(SettingsPrefix, QStringLiteral("visit_homepage")), Text(QT_TRANSLATE_NOOP("MainFormClass", "Visit Homepage")), m_settingsMenu);
     homepage->setObjectName(QStringLiteral("visitHomePageAction"));
     connect(homepage, &QAction::triggered, this, [this] { OpenLink(int(URLKeys::HOMEPAGE_URL_menu)); });
     m_settingsMenu->addAction(homepage);
@@ -438,11 +438,11 @@ void MainForm::InitSocialMenu()
         const char* text;
         URLKeys key;
     };
-    const Network networks[] = { { "visitVkontakteAction", "%1 on Vkontakte", URLKeys::VKONTAKTE_URL_menu },
-        { "visitOdnoklassnikiAction", "%1 on Odnoklassniki", URLKeys::ODNOKLASSNIKI_URL_menu },
-        { "visitFacebookAction", "%1 on Facebook", URLKeys::FACEBOOK_URL_menu },
-        { "visitInstagramAction", "%1 on Instagram", URLKeys::INSTAGRAM_URL_menu },
-        { "visitYoutubeAction", "Video tutorials on YouTube", URLKeys::YOU_TUBE_URL_menu } };
+    const Network networks[] = { { "visitVkontakteAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Vkontakte"), URLKeys::VKONTAKTE_URL_menu },
+        { "visitOdnoklassnikiAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Odnoklassniki"), URLKeys::ODNOKLASSNIKI_URL_menu },
+        { "visitFacebookAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Facebook"), URLKeys::FACEBOOK_URL_menu },
+        { "visitInstagramAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Instagram"), URLKeys::INSTAGRAM_URL_menu },
+        { "visitYoutubeAction", QT_TRANSLATE_NOOP("MainFormClass", "Video tutorials on YouTube"), URLKeys::YOU_TUBE_URL_menu } };
     const QString organization = OrganizationName();
     QMenu* social = nullptr;
     for (const Network& network : networks) {
@@ -450,7 +450,7 @@ void MainForm::InitSocialMenu()
             continue;
         }
         if (!social) {
-            social = new QMenu(Text("%1 Social Networks").arg(organization), m_settingsMenu);
+            social = new QMenu(Text(QT_TRANSLATE_NOOP("MainFormClass", "%1 Social Networks")).arg(organization), m_settingsMenu);
             social->setObjectName(QStringLiteral("socialNetworksMenu"));
             social->menuAction()->setObjectName(QStringLiteral("socialNetworksMenuAction"));
             social->setIcon(MakeMenuIcon(SettingsPrefix, QStringLiteral("social")));

@@ -29,6 +29,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QMenu>
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,17 @@ Mediator::~Mediator()
     m_customizationManager.reset();
 }
 
+QString Mediator::LanguageMenuName(const std::string& locale)
+{
+    const QLocale language(QString::fromStdString(locale));
+    // An unknown code falls back to the C locale, whose "name" would be wrong.
+    const QString name = language.language() == QLocale::C ? QString() : language.nativeLanguageName();
+    if (name.isEmpty()) {
+        return QString::fromStdString(locale);
+    }
+    return language.toUpper(name.left(1)) + name.mid(1);
+}
+
 void Mediator::FillLookAndFeelMenus()
 {
     const auto fill = [](QMenu* menu, const std::vector<std::string>& values, const std::string& current,
@@ -156,10 +168,7 @@ void Mediator::FillLookAndFeelMenus()
             }
             locales->clear();
             fill(locales, lookAndFeel->GetLocale(), lookAndFeel->GetCurrentLocale(),
-                [](const std::string& locale) {
-                    const QString name = QLocale(QString::fromStdString(locale)).nativeLanguageName();
-                    return name.isEmpty() ? QString::fromStdString(locale) : name;
-                },
+                &Mediator::LanguageMenuName,
                 [lookAndFeel](const std::string& locale) { lookAndFeel->SetLocale(locale); });
         };
         fillLocales();
@@ -170,12 +179,26 @@ void Mediator::FillLookAndFeelMenus()
         QMenu* themes = new QMenu(tr("Theme"), settings);
         themes->setObjectName(QStringLiteral("m_themesMenu"));
         settings->insertMenu(settings->actions().value(1), themes);
-        fill(themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
-            [lookAndFeel](const std::string& theme) {
-                const std::string name = lookAndFeel->GetLocalizedThemeName(theme);
-                return QString::fromStdString(name.empty() ? theme : name);
-            },
-            [lookAndFeel](const std::string& theme) { lookAndFeel->SetTheme(theme); });
+        // Filled again each time it opens: the names follow the language chosen since.
+        const auto fillThemes = [fill, themes, lookAndFeel] {
+            for (QActionGroup* old : themes->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
+                delete old;
+            }
+            themes->clear();
+            fill(themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
+                [lookAndFeel](const std::string& theme) {
+                    const std::string name = lookAndFeel->GetLocalizedThemeName(theme);
+                    return QString::fromStdString(name.empty() ? theme : name);
+                },
+                [lookAndFeel](const std::string& theme) { lookAndFeel->SetTheme(theme); });
+        };
+        fillThemes();
+        connect(themes, &QMenu::aboutToShow, this, fillThemes);
+        m_fillThemesMenu = [guard = QPointer<QMenu>(themes), fillThemes] {
+            if (guard) {
+                fillThemes();
+            }
+        };
     }
 }
 
@@ -212,6 +235,10 @@ void Mediator::OnLocaleChanged(const std::string& locale)
     m_transcoderMediator->UpdateDestinationMenu();
     if (QMenu* themes = m_mainForm->findChild<QMenu*>(QStringLiteral("m_themesMenu"))) {
         themes->setTitle(tr("Theme"));
+    }
+    // A screen reader reads the closed menu too: its entries change with the language at once.
+    if (m_fillThemesMenu) {
+        m_fillThemesMenu();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <boost/core/noncopyable.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,10 @@ public:
     // broken file leaves the defaults.
     void LoadHotkeys(const QString& folder);
 
+    // A language as the language menu lists it: by its own name, capitalised as a menu entry is
+    // ("ru" is "Русский"); the code itself when Qt knows no name for it.
+    static QString LanguageMenuName(const std::string& locale);
+
 signals:
     void WidgetModelItemChanged(uint32_t itemUid);
     void ApplicationStarted();
@@ -71,6 +76,8 @@ private:
     std::shared_ptr<App::ICustomizationManager> m_customizationManager;
     App::ISettingsManager* m_settingsManager = nullptr;
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeelManager;
+    // Lists the themes again in the language of the moment.
+    std::function<void()> m_fillThemesMenu;
     std::shared_ptr<App::HotkeyManager> m_hotkeyManager;
     TranscoderMediator* m_transcoderMediator = nullptr;
     PlayerMediator* m_playerMediator = nullptr;

@@ -3,6 +3,7 @@
 #include "Effect/EffectController.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsToolBarButton.h"
+#include "Effect/PreviewItemSource.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Mediators/EffectMediator.h"
 
@@ -71,7 +72,9 @@ PlayerMediator::PlayerMediator(
     connect(panel, &PlayerControlPanel::PlayerViewModeChanged, this, &PlayerMediator::OnPlayerViewModeChanged);
     panel->GetPlayerToolbar()->RegisterEventHandler(this);
 
-    m_playerController = std::make_shared<PlayerController>(m_source, m_settings);
+    // The preview plays the editor's working copy of the item it edits: edits show before Apply.
+    auto* preview = new PreviewItemSource(m_source, m_effectMediator->GetEffectController().get(), this);
+    m_playerController = std::make_shared<PlayerController>(*preview, m_settings);
     m_playerController->SetParentFrame(m_window->GetPlayerStackedWidget());
     m_playerController->SetControlPanel(panel);
     m_playerController->Initialize();

@@ -145,7 +145,7 @@ CustomPresetDialog::CustomPresetDialog(
     m_audioBitrate->setValue(160);
     m_audioBitrate->setSuffix(tr(" kbps"));
     for (int rate : { 48000, 44100, 32000, 22050 }) {
-        m_sampleRate->addItem(QStringLiteral("%1 Hz").arg(rate), rate);
+        m_sampleRate->addItem(tr("%1 Hz").arg(rate), rate);
     }
     m_channels->addItem(tr("Stereo"), QStringLiteral("stereo"));
     m_channels->addItem(tr("Mono"), QStringLiteral("mono"));

@@ -29,7 +29,8 @@ InGroupItem::InGroupItem(QWidget* parent)
         setObjectName(QStringLiteral("InGroupItem"));
     }
     m_ui->setupUi(this);
-    m_ui->tooltipButton->setProperty("styleHint", tr("helpButton"));
+    // A style sheet selector, not a text: never translated.
+    m_ui->tooltipButton->setProperty("styleHint", QStringLiteral("helpButton"));
     m_ui->tooltipButton->setIcon(QIcon::fromTheme(QStringLiteral("help-about")));
     m_ui->tooltipButton->setAccessibleName(tr("Acceleration"));
     connect(m_ui->tooltipButton, &QPushButton::clicked, this, &InGroupItem::OnTooltipButtonClicked);

@@ -138,8 +138,8 @@ PresetItemCreator::StreamTexts PresetItemCreator::ReadStreamTexts(const Conf::IP
                     const qint64 height = resize.Child(Conf::IFormatCodecVideo::TAG_HEIGHT).GetInt64();
                     const std::string fit
                         = resize.ChildExists(KeyResizeMode) ? resize.Child(KeyResizeMode).GetString() : std::string();
-                    const QString prefix = fit == ModeSmartFit ? Tr("fit to")
-                        : fit == ModeUpTo                      ? Tr("up to")
+                    const QString prefix = fit == ModeSmartFit ? Tr(QT_TRANSLATE_NOOP("PresetItemCreator", "fit to"))
+                        : fit == ModeUpTo                      ? Tr(QT_TRANSLATE_NOOP("PresetItemCreator", "up to"))
                                                                : QString();
                     texts.resolution = prefix.isEmpty() ? QStringLiteral("%1x%2").arg(width).arg(height)
                                                         : QStringLiteral("%1 %2x%3").arg(prefix).arg(width).arg(height);
@@ -156,7 +156,7 @@ PresetItemCreator::StreamTexts PresetItemCreator::ReadStreamTexts(const Conf::IP
                    << ". Details: " << boost::diagnostic_information(error);
     }
     if (texts.videoCodec.isEmpty()) {
-        texts.videoCodec = Tr("No video");
+        texts.videoCodec = Tr(QT_TRANSLATE_NOOP("PresetItemCreator", "No video"));
     }
     return texts;
 }

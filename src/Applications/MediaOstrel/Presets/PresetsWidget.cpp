@@ -6,6 +6,7 @@
 #include "Presets/PresetsFiller.h"
 #include "Statistics/MainWindowStatistics.h"
 #include "Utils/AccessibleTabButton.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -223,7 +224,7 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         auto* pageLayout = new QHBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
         QListWidget* list = MakeTabList(page, QLatin1String(listNames[tab]));
-        list->setAccessibleName(tr("Output presets"));
+        Util::SetTextsOnLanguageChange(list, [list] { list->setAccessibleName(tr("Output presets")); });
         pageLayout->addWidget(list);
         m_stack->addWidget(page);
         m_lists.append(list);

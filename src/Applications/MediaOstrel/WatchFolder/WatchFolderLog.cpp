@@ -3,6 +3,7 @@
 #include "Constants/ProgramConstants.h"
 #include "WatchFolder/WatchFolderPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -135,10 +136,10 @@ bool WatchFolderLog::SaveTo(const QString& target, QString* error) const
         return false;
     };
     if (target.isEmpty()) {
-        return fail(QStringLiteral("No file name"));
+        return fail(QCoreApplication::translate("Zelmar::WatchFolder::WatchFolderLog", "No file name"));
     }
     if (WatchFolderPaths::Canonical(target) == WatchFolderPaths::Canonical(m_path)) {
-        return fail(QStringLiteral("The log cannot be saved onto itself"));
+        return fail(QCoreApplication::translate("Zelmar::WatchFolder::WatchFolderLog", "The log cannot be saved onto itself"));
     }
     QFile source(m_path);
     QByteArray bytes;

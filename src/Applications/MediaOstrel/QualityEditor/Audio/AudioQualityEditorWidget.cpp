@@ -49,18 +49,18 @@ QLabel* MakeLabel(const char* name)
 
 QString SampleRateText(int rate)
 {
-    return rate == 0 ? Tr("Original") : QString::number(rate) + QStringLiteral(" ") + Tr("Hz");
+    return rate == 0 ? Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Original")) : QString::number(rate) + QStringLiteral(" ") + Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Hz"));
 }
 
 QString ChannelsText(int channels)
 {
     switch (channels) {
     case 0:
-        return Tr("Original");
+        return Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Original"));
     case 1:
-        return Tr("Mono");
+        return Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Mono"));
     case 2:
-        return Tr("Stereo");
+        return Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Stereo"));
     default:
         return QString::number(channels);
     }
@@ -176,7 +176,7 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     w.loadingAnimation->setObjectName("loadingAnimation");
     // Until a style names an animation, a still "working" icon stands for it.
     w.loadingIndicator->setPixmap(QIcon::fromTheme("view-refresh").pixmap(16, 16));
-    w.loadingIndicator->setAccessibleName(Tr("Predicting the size"));
+    w.loadingIndicator->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Predicting the size")));
     w.applyToAllLabel = new Gui::ExtendedLabel;
     w.applyToAllLabel->setObjectName("applyToAllLabel");
     w.applyToAllLabel->setWordWrap(true);
@@ -321,41 +321,41 @@ AudioQualityEditorWidget::~AudioQualityEditorWidget() = default;
 void AudioQualityEditorWidget::SetTexts()
 {
     Ui& w = *m_ui;
-    w.topLabel->setText(Tr("Set the preferred output quality"));
-    w.fileSizeLabel->setText(Tr("Size:"));
-    w.bitrateLabel->setText(Tr("Bitrate type:"));
-    w.qualityLabel->setText(Tr("Quality:"));
-    w.sampleRateLabel->setText(Tr("Sample rate:"));
-    w.channelsLabel->setText(Tr("Channels:"));
-    w.sizeSuffix->setText(Tr("MB"));
-    w.bitrateSuffix->setText(Tr("Kb/s"));
-    w.timeSuffix->setText(Tr("min."));
-    w.bitrateTypeLabel->setText(Tr("CBR"));
-    w.previewButton->SetText(Tr("Preview"));
-    w.previewButton->setAccessibleName(Tr("Preview"));
-    w.previewInfo->setToolTip(Tr("Convert the selected period <br> edit the video and assess whether you are "
-                                 "satisfied with the quality before converting the whole file to the whole"));
-    w.previewInfo->setAccessibleName(Tr("About the preview"));
+    w.topLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Set the preferred output quality")));
+    w.fileSizeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Size:")));
+    w.bitrateLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate type:")));
+    w.qualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
+    w.sampleRateLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Sample rate:")));
+    w.channelsLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Channels:")));
+    w.sizeSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "MB")));
+    w.bitrateSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Kb/s")));
+    w.timeSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "min.")));
+    w.bitrateTypeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "CBR")));
+    w.previewButton->SetText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Preview")));
+    w.previewButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Preview")));
+    w.previewInfo->setToolTip(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Convert the selected period <br> edit the video and assess whether you are "
+                                 "satisfied with the quality before converting the whole file to the whole")));
+    w.previewInfo->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "About the preview")));
     w.bitrateInfo->setToolTip(QCoreApplication::translate("AudioQualityEditor",
         "<b>VBR (variable bitrate)</b> can make files 2-3 times smaller with the same quality, but can't predict "
         "the exact file size<br><b>CBR (constant bitrate)</b> allows to create files with fixed size (recommended "
         "for DVD recording, streaming)"));
-    w.bitrateInfo->setAccessibleName(Tr("About the bitrate types"));
-    w.applyButton->setText(Tr("Apply"));
-    w.resetButton->setText(Tr("Reset"));
-    w.applyToAllLabel->SetOriginalText(Tr("Apply bitrate to all files"));
+    w.bitrateInfo->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "About the bitrate types")));
+    w.applyButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply")));
+    w.resetButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Reset")));
+    w.applyToAllLabel->SetOriginalText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
     w.applyToAllLabel->setMinimumWidth(
-        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr("Apply bitrate to all files")) + 8);
-    w.applyToAllCheckBox->setAccessibleName(Tr("Apply bitrate to all files"));
-    w.qualitySlider->setAccessibleName(Tr("Bitrate"));
-    w.sliderVBR->setAccessibleName(Tr("Quality:"));
-    w.currentBitrateComboBox->setAccessibleName(Tr("Bitrate"));
-    w.bitrateTypeComboBox->setAccessibleName(Tr("Bitrate type:"));
-    w.sampleRateComboBox->setAccessibleName(Tr("Sample rate:"));
-    w.channelsComboBox->setAccessibleName(Tr("Channels:"));
-    w.previewTimeSpin->setAccessibleName(Tr("Preview length"));
-    w.bitrateTypeComboBox->setItemText(0, Tr("CBR"));
-    w.bitrateTypeComboBox->setItemText(1, Tr("VBR"));
+        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files"))) + 8);
+    w.applyToAllCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
+    w.qualitySlider->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate")));
+    w.sliderVBR->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
+    w.currentBitrateComboBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate")));
+    w.bitrateTypeComboBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate type:")));
+    w.sampleRateComboBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Sample rate:")));
+    w.channelsComboBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Channels:")));
+    w.previewTimeSpin->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Preview length")));
+    w.bitrateTypeComboBox->setItemText(0, Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "CBR")));
+    w.bitrateTypeComboBox->setItemText(1, Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "VBR")));
     FillFormatBoxes();
 }
 
@@ -449,8 +449,8 @@ void AudioQualityEditorWidget::OnPreviewTimeChanged(double value)
 void AudioQualityEditorWidget::SetEditable(bool editable, bool hasStreams)
 {
     if (!editable) {
-        m_ui->warningLabel->setText(hasStreams ? Tr("<b>Sorry, You can not change output size for <br>such format</b>")
-                                               : Tr("<b>The are no media streams in <br>output file</b>"));
+        m_ui->warningLabel->setText(hasStreams ? Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>Sorry, You can not change output size for <br>such format</b>"))
+                                               : Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>The are no media streams in <br>output file</b>")));
         m_ui->currentSizeLabel->setText(QLocale::system().toString(0.0, 'f', 2));
         const QSignalBlocker blocker(m_ui->currentBitrateComboBox);
         m_ui->currentBitrateComboBox->insertItem(0, QStringLiteral("0"));
@@ -468,7 +468,7 @@ void AudioQualityEditorWidget::SetBitrateEditable(bool editable)
              w.qualitySlider, w.sliderVBR, w.currentBitrateComboBox, w.bitrateSuffix, w.bitrateTypeStackedWidget }) {
         widget->setEnabled(editable);
     }
-    w.qualitySlider->setToolTip(editable ? QString() : Tr("This format has no bitrate to choose"));
+    w.qualitySlider->setToolTip(editable ? QString() : Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "This format has no bitrate to choose")));
 }
 
 void AudioQualityEditorWidget::SetBitrates(const std::vector<std::uint64_t>& bitrates)
@@ -593,7 +593,7 @@ void AudioQualityEditorWidget::SetSizeState(int status)
     m_ui->timer->stop();
     m_ui->currentSizeLabel->show();
     m_ui->sizeSuffix->show();
-    m_ui->currentSizeLabel->setText(Tr("Undefined"));
+    m_ui->currentSizeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Undefined")));
 }
 
 void AudioQualityEditorWidget::SetPreviewRange(avTime minimum, avTime maximum)

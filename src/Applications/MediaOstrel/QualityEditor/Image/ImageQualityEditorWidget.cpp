@@ -94,7 +94,7 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
     w.loadingAnimation->setObjectName("loadingAnimation");
     // Until a style names an animation, a still "working" icon stands for it.
     w.loadingIndicator->setPixmap(QIcon::fromTheme("view-refresh").pixmap(16, 16));
-    w.loadingIndicator->setAccessibleName(Tr("Predicting the size"));
+    w.loadingIndicator->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Predicting the size")));
     w.applyToAllCheckBox = new QCheckBox;
     w.applyToAllCheckBox->setObjectName("applyToAllCheckBox");
     w.applyToAllLabel = new Gui::ExtendedLabel;
@@ -157,7 +157,7 @@ ImageQualityEditorWidget::ImageQualityEditorWidget(QWidget* parent)
     GUI::RoundWidgetCorners(this);
 
     SetTexts();
-    w.currentQualityLabel->setText(Tr("Undefined"));
+    w.currentQualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Undefined")));
 
     connect(w.qualitySlider, &QSlider::valueChanged, this, [this](int value) {
         {
@@ -190,17 +190,17 @@ ImageQualityEditorWidget::~ImageQualityEditorWidget() = default;
 void ImageQualityEditorWidget::SetTexts()
 {
     Ui& w = *m_ui;
-    w.topLabel->setText(Tr("Set the preferred output quality:"));
-    w.qualityLabel->setText(Tr("Quality:"));
-    w.sizeLabel->setText(Tr("Size:"));
-    w.applyButton->setText(Tr("Apply"));
-    w.resetButton->setText(Tr("Reset"));
-    w.applyToAllLabel->SetOriginalText(Tr("Apply quality to all files"));
+    w.topLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Set the preferred output quality:")));
+    w.qualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
+    w.sizeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Size:")));
+    w.applyButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply")));
+    w.resetButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Reset")));
+    w.applyToAllLabel->SetOriginalText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply quality to all files")));
     w.applyToAllLabel->setMinimumWidth(
-        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr("Apply quality to all files")) + 8);
-    w.applyToAllCheckBox->setAccessibleName(Tr("Apply quality to all files"));
-    w.qualitySlider->setAccessibleName(Tr("Quality:"));
-    w.qualitySpinbox->setAccessibleName(Tr("Quality:"));
+        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply quality to all files"))) + 8);
+    w.applyToAllCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply quality to all files")));
+    w.qualitySlider->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
+    w.qualitySpinbox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
 }
 
 void ImageQualityEditorWidget::SetQuality(int quality)
@@ -255,7 +255,7 @@ void ImageQualityEditorWidget::SetSizeState(int state)
     }
     m_ui->timer->stop();
     m_ui->currentSizeLabel->show();
-    m_ui->currentSizeLabel->setText(Tr("Undefined"));
+    m_ui->currentSizeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Undefined")));
 }
 
 void ImageQualityEditorWidget::SetSize(std::uint64_t bytes)

@@ -282,36 +282,36 @@ VideoQualityEditorWidget::~VideoQualityEditorWidget() = default;
 void VideoQualityEditorWidget::SetTexts()
 {
     Ui& w = *m_ui;
-    w.topLabelCBR->setText(Tr("Set the preferred output size"));
-    w.topLabelVBR->setText(Tr("Set the preferred output quality"));
-    w.fileSizeLabel->setText(Tr("Size:"));
-    w.bitrateLabel->setText(Tr("Bitrate type:"));
-    w.qualityLabel->setText(Tr("Quality:"));
-    w.minVBRQualityLabel->setText(Tr("Smaller size"));
-    w.maxVBRQualityLabel->setText(Tr("Better quality"));
-    w.sizeSuffix->setText(Tr("MB"));
-    w.bitrateSuffix->setText(Tr("Kb/s"));
-    w.timeSuffix->setText(Tr("min."));
-    w.previewButton->SetText(Tr("Preview"));
-    w.previewInfo->setToolTip(Tr("Convert the selected period <br> edit the video and assess whether you are "
-                                 "satisfied with the quality before converting the whole file to the whole"));
-    w.previewInfo->setAccessibleName(Tr("About the preview"));
+    w.topLabelCBR->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Set the preferred output size")));
+    w.topLabelVBR->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Set the preferred output quality")));
+    w.fileSizeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Size:")));
+    w.bitrateLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate type:")));
+    w.qualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
+    w.minVBRQualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Smaller size")));
+    w.maxVBRQualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Better quality")));
+    w.sizeSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "MB")));
+    w.bitrateSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Kb/s")));
+    w.timeSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "min.")));
+    w.previewButton->SetText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Preview")));
+    w.previewInfo->setToolTip(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Convert the selected period <br> edit the video and assess whether you are "
+                                 "satisfied with the quality before converting the whole file to the whole")));
+    w.previewInfo->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "About the preview")));
     w.hintVBR->setToolTip(
-        Tr("<b>VBR (variable bitrate)</b> can make files 2-3 times smaller with the same quality, but can't predict "
+        Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>VBR (variable bitrate)</b> can make files 2-3 times smaller with the same quality, but can't predict "
            "the exact file size<br><b>CBR (constant bitrate)</b> allows to create files with fixed size (recommended "
-           "for DVD recording, streaming)"));
-    w.hintVBR->setAccessibleName(Tr("About the bitrate types"));
-    w.applyButton->setText(Tr("Apply"));
-    w.resetButton->setText(Tr("Reset"));
-    w.applyToAllLabel->SetOriginalText(Tr("Apply bitrate to all files"));
+           "for DVD recording, streaming)")));
+    w.hintVBR->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "About the bitrate types")));
+    w.applyButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply")));
+    w.resetButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Reset")));
+    w.applyToAllLabel->SetOriginalText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
     // The label would otherwise be squeezed to a few letters by the fixed-width pop-up.
     w.applyToAllLabel->setMinimumWidth(
-        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr("Apply bitrate to all files")) + 8);
-    w.applyToAllCheckBox->setAccessibleName(Tr("Apply bitrate to all files"));
-    w.qualitySlider->setAccessibleName(Tr("Size:"));
-    w.sliderVBR->setAccessibleName(Tr("Quality:"));
-    w.bitrateTypeComboBox->setItemText(0, Tr("CBR"));
-    w.bitrateTypeComboBox->setItemText(1, Tr("VBR"));
+        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files"))) + 8);
+    w.applyToAllCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
+    w.qualitySlider->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Size:")));
+    w.sliderVBR->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
+    w.bitrateTypeComboBox->setItemText(0, Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "CBR")));
+    w.bitrateTypeComboBox->setItemText(1, Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "VBR")));
 }
 
 void VideoQualityEditorWidget::OnQualitySliderChanged(int sliderPosition)
@@ -368,8 +368,8 @@ void VideoQualityEditorWidget::OnPreviewTimeChanged(double value)
 void VideoQualityEditorWidget::SetEditable(bool editable, bool hasStreams)
 {
     if (!editable) {
-        m_ui->warningLabel->setText(hasStreams ? Tr("<b>Sorry, You can not change output size for <br>such format</b>")
-                                               : Tr("<b>The are no media streams in <br>output file</b>"));
+        m_ui->warningLabel->setText(hasStreams ? Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>Sorry, You can not change output size for <br>such format</b>"))
+                                               : Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>The are no media streams in <br>output file</b>")));
     }
     m_ui->warningLabel->setVisible(!editable);
     setEnabled(editable);

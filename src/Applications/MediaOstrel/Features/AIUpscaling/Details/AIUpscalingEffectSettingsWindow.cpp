@@ -335,18 +335,20 @@ Utils::AIUpscalingDirectoryMediator* AIUpscalingEffectSettingsWindow::GetDirecto
 void AIUpscalingEffectSettingsWindow::ApplyTexts()
 {
     Ui& ui = *m_ui;
-    ui.m_header->setText(Tr("AI Upscaling"));
-    ui.m_description->setText(Tr("Increase the resolution without loss of quality"));
-    ui.m_2xUpscale->SetText(Tr("2x"));
-    ui.m_4xUpscale->SetText(Tr("4x"));
-    ui.m_8xUpscale->SetText(Tr("8x"));
-    ui.m_infoLabel->setText(Tr("Recommended resolution: lower than 1920\u00d71080"));
-    ui.m_warningLabel->setText(Tr("The file resolution is higher than recommended. Processing will take longer"));
-    ui.m_upscaleButton->setText(Tr("Upscale"));
-    ui.m_stopButton->setText(Tr("Stop"));
-    ui.m_destinationButton->SetCaption(Tr("Save to..."));
-    ui.m_destinationButton->SetBaseToolTip(Tr("Select path to save video, audio and image files."));
-    ui.m_destinationButton->setAccessibleName(Tr("Save to..."));
+    ui.m_header->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "AI Upscaling")));
+    ui.m_description->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Increase the resolution without loss of quality")));
+    ui.m_2xUpscale->SetText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "2x")));
+    ui.m_4xUpscale->SetText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "4x")));
+    ui.m_8xUpscale->SetText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "8x")));
+    // The size stays out of the text: lupdate cannot read the escaped multiplication sign.
+    ui.m_infoLabel->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Recommended resolution: lower than %1"))
+                                .arg(QStringLiteral("1920\u00d71080")));
+    ui.m_warningLabel->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "The file resolution is higher than recommended. Processing will take longer")));
+    ui.m_upscaleButton->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Upscale")));
+    ui.m_stopButton->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Stop")));
+    ui.m_destinationButton->SetCaption(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Save to...")));
+    ui.m_destinationButton->SetBaseToolTip(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Select path to save video, audio and image files.")));
+    ui.m_destinationButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Save to...")));
 }
 
 void AIUpscalingEffectSettingsWindow::changeEvent(QEvent* event)

@@ -52,17 +52,17 @@ QString AIUpscalingMessageManager::OpenFileErrorText() const
             supportPage = links->GetUrl(URLKeys::CONTACT_SUPPORT_URL_menu);
         }
     }
-    return Tr("Could not open the file. The file may be damaged or encoded using an unsupported codec. <br><br> "
+    return Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager", "Could not open the file. The file may be damaged or encoded using an unsupported codec. <br><br> "
               "Please see <a href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video "
               "codec is supported and try again. <br><br> If you continue to receive this error, please contact our "
-              "<a href=\"%3\" style=\"%2\">Support Center</a>.")
+              "<a href=\"%3\" style=\"%2\">Support Center</a>."))
         .arg(formatsPage, style, supportPage);
 }
 
 void AIUpscalingMessageManager::ShowError(const QString& text)
 {
     if (m_errorBox) {
-        m_errorBox(m_parent, Tr("Error"), text);
+        m_errorBox(m_parent, Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager", "Error")), text);
     }
 }
 
@@ -73,22 +73,22 @@ void AIUpscalingMessageManager::ShowOpenFileError()
 
 void AIUpscalingMessageManager::ShowNoVideoError()
 {
-    ShowError(Tr("This file has no video to upscale. Audio cannot be upscaled: please choose a video or a picture."));
+    ShowError(Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager", "This file has no video to upscale. Audio cannot be upscaled: please choose a video or a picture.")));
 }
 
 void AIUpscalingMessageManager::ShowUpscaleError()
 {
-    ShowError(Tr("Could not upscale this file. Please try again."));
+    ShowError(Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager", "Could not upscale this file. Please try again.")));
 }
 
 void AIUpscalingMessageManager::ShowOutputTooBig()
 {
-    ShowError(Tr("Output size is very big for preview or upscaling."));
+    ShowError(Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager", "Output size is very big for preview or upscaling.")));
 }
 
 void AIUpscalingMessageManager::ShowWaiting()
 {
-    m_holdingLabel->setText(Tr("Waiting..."));
+    m_holdingLabel->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager", "Waiting...")));
     if (m_parent) {
         const QRect area = m_parent->geometry();
         m_holdingLabel->adjustSize();

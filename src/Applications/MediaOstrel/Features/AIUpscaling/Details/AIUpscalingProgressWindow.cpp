@@ -93,8 +93,8 @@ QProgressBar* AIUpscalingProgressWindow::GetProgressBar() const
 
 void AIUpscalingProgressWindow::ApplyTexts()
 {
-    m_ui->calculatingText = Tr("calculating...");
-    m_ui->m_remainingTimeDescriptionLabel->setText(Tr("Remaining time:"));
+    m_ui->calculatingText = Tr(QT_TRANSLATE_NOOP("AIUpscalingProgressWindow", "calculating..."));
+    m_ui->m_remainingTimeDescriptionLabel->setText(Tr(QT_TRANSLATE_NOOP("AIUpscalingProgressWindow", "Remaining time:")));
     Update();
 }
 
@@ -104,7 +104,7 @@ void AIUpscalingProgressWindow::Update()
             ? m_ui->calculatingText
             : Util::DurationInSecondsToString(m_ui->remainingSeconds, QStringLiteral("HH:mm:ss")));
     m_ui->m_progressBar->setValue(m_ui->percent);
-    m_ui->m_progressBar->setToolTip(Tr("%1%").arg(m_ui->percent));
+    m_ui->m_progressBar->setToolTip(Tr(QT_TRANSLATE_NOOP("AIUpscalingProgressWindow", "%1%")).arg(m_ui->percent));
     m_ui->m_progressBar->setAccessibleName(m_ui->m_progressBar->toolTip());
 }
 

@@ -112,7 +112,7 @@ void SetFolderExplorer(FolderExplorer explorer)
 QString BuildOpenFileFilter(const std::vector<std::string>& groups, const ExtensionListFunctor& extensions,
     const ExtensionTipFunctor& tip, const TranslateFunctor& translate)
 {
-    QString filter = Tr("All Media Files (*.mp4;*.avi;*.mp3;...)") + QStringLiteral(" (");
+    QString filter = Tr(QT_TRANSLATE_NOOP("AIUpscalingUtils", "All Media Files (*.mp4;*.avi;*.mp3;...)")) + QStringLiteral(" (");
     for (const std::string& group : groups) {
         filter += Masks(group, extensions);
     }
@@ -125,7 +125,7 @@ QString BuildOpenFileFilter(const std::vector<std::string>& groups, const Extens
         }
         filter += Masks(group, extensions) + QStringLiteral(")") + QStringLiteral(";;");
     }
-    filter += Tr("All Files") + QStringLiteral(" (*.*);;");
+    filter += Tr(QT_TRANSLATE_NOOP("AIUpscalingUtils", "All Files")) + QStringLiteral(" (*.*);;");
     filter.chop(2);
     return filter;
 }
@@ -133,7 +133,7 @@ QString BuildOpenFileFilter(const std::vector<std::string>& groups, const Extens
 QString ShowOpenFileDialog(const std::vector<std::string>& groups, const QString& startFolder,
     const ExtensionListFunctor& extensions, const ExtensionTipFunctor& tip, const TranslateFunctor& translate)
 {
-    return QFileDialog::getOpenFileName(nullptr, Tr("Open File"), startFolder,
+    return QFileDialog::getOpenFileName(nullptr, Tr(QT_TRANSLATE_NOOP("AIUpscalingUtils", "Open File")), startFolder,
         BuildOpenFileFilter(groups, extensions, tip, translate), nullptr, QFileDialog::HideNameFilterDetails);
 }
 

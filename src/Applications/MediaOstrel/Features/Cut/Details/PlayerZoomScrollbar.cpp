@@ -1,6 +1,7 @@
 #include "Features/Cut/Details/PlayerZoomScrollbar.h"
 
 #include "ui/QtUtil/SignalBlockGuard.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -76,7 +77,7 @@ PlayerZoomScrollbar::PlayerZoomScrollbar(QWidget* parent)
     });
     setFocusPolicy(Qt::StrongFocus);
     setInvertedControls(false);
-    setAccessibleName(tr("Visible part of the timeline"));
+    Util::SetTextsOnLanguageChange(this, [this] { setAccessibleName(tr("Visible part of the timeline")); });
 }
 
 PlayerZoomScrollbar::~PlayerZoomScrollbar() = default;

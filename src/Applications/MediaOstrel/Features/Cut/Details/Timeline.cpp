@@ -4,6 +4,7 @@
 #include "base/Core/ScopedFunctionCall.h"
 #include "ui/PlaybackWidgets/AdvancedSliderThumb.h"
 #include "ui/QtUtil/SignalBlockGuard.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -84,7 +85,7 @@ Timeline::Timeline(QWidget* parent)
     setRange(ValueMinimum, ValueMaximum);
     setAttribute(Qt::WA_MouseTracking, true);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(tr("Timeline"));
+    Util::SetTextsOnLanguageChange(this, [this] { setAccessibleName(tr("Timeline")); });
     auto* playback = new TimelineMarker(ITimelineMarker::Type::Playback, 0, this);
     m_markers.push_back(playback);
     playback->AddObserver(m_impl.get());

@@ -142,6 +142,100 @@
     </message>
 </context>
 <context>
+    <name>AdjustAudioSettingsWidget</name>
+    <message>
+        <source>Adjust audio</source>
+        <translation>Настройка звука</translation>
+    </message>
+    <message>
+        <source>Make the output file louder or normalize its volume. </source>
+        <translation>Сделайте итоговый файл громче или выровняйте его громкость. </translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Normalize volume</source>
+        <translation>Нормализовать громкость</translation>
+    </message>
+    <message>
+        <source>Normalizing evens out the file&apos;s volume, getting rid of volume peaks and lows.</source>
+        <translation>Нормализация выравнивает громкость файла, убирая её пики и провалы.</translation>
+    </message>
+    <message>
+        <source>Looks like the file is too quiet.  Normalize the audio for better performance on small speakers and mobile devices.</source>
+        <translation>Похоже, файл звучит слишком тихо.  Нормализуйте звук, чтобы его было лучше слышно на небольших динамиках и мобильных устройствах.</translation>
+    </message>
+    <message>
+        <source>Remove noise</source>
+        <translation>Убрать шум</translation>
+    </message>
+    <message>
+        <source>Noise level</source>
+        <translation>Уровень шума</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>дБ</translation>
+    </message>
+</context>
+<context>
+    <name>AdjustVideoSettingsWidget</name>
+    <message>
+        <source>Adjust video</source>
+        <translation>Настройка видео</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контраст</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Оттенок</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>Автоконтраст</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Автобаланс белого</translation>
+    </message>
+    <message>
+        <source>Magic Enhance</source>
+        <translation>Волшебное улучшение</translation>
+    </message>
+    <message>
+        <source>Automatically enhance the brightness, contrast, and saturation.</source>
+        <translation>Автоматически улучшает яркость, контраст и насыщенность.</translation>
+    </message>
+    <message>
+        <source>Denoise</source>
+        <translation>Шумоподавление</translation>
+    </message>
+    <message>
+        <source>Noise reduction can help remove grain defects from videos and photos shot in low light. Set a higher Noise level value to remove more noise until you&apos;re happy with the result.</source>
+        <translation>Шумоподавление помогает убрать зернистость видео и фото, снятых при слабом освещении. Увеличивайте значение «Шум», чтобы убрать больше шума, пока результат вас не устроит.</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Шум</translation>
+    </message>
+</context>
+<context>
     <name>ApplyEffectsDialog</name>
     <message>
         <source>Attention</source>
@@ -2094,6 +2188,21 @@
     </message>
 </context>
 <context>
+    <name>SubtitlesSettingsProxy</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Дорожка %1</translation>
+    </message>
+    <message>
+        <source>Add subtitles</source>
+        <translation>Добавить субтитры</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.srt *.ass *.ssa *.vtt *.sub *.txt)</source>
+        <translation>Файлы субтитров (*.srt *.ass *.ssa *.vtt *.sub *.txt)</translation>
+    </message>
+</context>
+<context>
     <name>TrimWindow</name>
     <message>
         <source>Segment</source>
@@ -2280,6 +2389,24 @@
     <message>
         <source>View Log</source>
         <translation>Журнал</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::AdjustAudioSettingsWidget</name>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::AdjustVideoSettingsWidget</name>
+    <message>
+        <source>Help on Magic Enhance</source>
+        <translation>Справка о волшебном улучшении</translation>
+    </message>
+    <message>
+        <source>Help on Denoise</source>
+        <translation>Справка о шумоподавлении</translation>
     </message>
 </context>
 <context>
@@ -2963,6 +3090,69 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     </message>
 </context>
 <context>
+    <name>Zelmar::Ostrel::SubtitlesSettingsProxy</name>
+    <message>
+        <source>Saving the subtitles next to the output file…</source>
+        <translation>Субтитры сохраняются рядом с выходным файлом…</translation>
+    </message>
+    <message>
+        <source>The subtitles cannot be saved now.</source>
+        <translation>Сейчас субтитры сохранить нельзя.</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Checked: written to the output as a subtitle track</source>
+        <translation>Отмечено: записывается в выходной файл дорожкой субтитров</translation>
+    </message>
+    <message>
+        <source>The file has no subtitles of its own</source>
+        <translation>В файле нет своих субтитров</translation>
+    </message>
+    <message>
+        <source>%1 (in the picture)</source>
+        <translation>%1 (в изображении)</translation>
+    </message>
+    <message>
+        <source>%1 (track)</source>
+        <translation>%1 (дорожка)</translation>
+    </message>
+    <message>
+        <source>Choose a text subtitle track of the file</source>
+        <translation>Выберите текстовую дорожку субтитров файла</translation>
+    </message>
+    <message>
+        <source>This file cannot be added.</source>
+        <translation>Этот файл добавить нельзя.</translation>
+    </message>
+    <message>
+        <source>Subtitles in the file</source>
+        <translation>Субтитры в файле</translation>
+    </message>
+    <message>
+        <source>Save as file…</source>
+        <translation>Сохранить в файл…</translation>
+    </message>
+    <message>
+        <source>Added subtitle files</source>
+        <translation>Добавленные файлы субтитров</translation>
+    </message>
+    <message>
+        <source>Add file…</source>
+        <translation>Добавить файл…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Burn into the picture</source>
+        <translation>Вшить в изображение</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::OutputPathEditor</name>
     <message>
         <source>Output file</source>
@@ -3520,6 +3710,106 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Text transparency</source>
         <translation>Прозрачность текста</translation>
+    <name>Tutorial</name>
+    <message>
+        <source>Learn how to use the program in a few simple steps.</source>
+        <translation>Узнайте, как пользоваться программой, за несколько простых шагов.</translation>
+    </message>
+    <message>
+        <source>LET&apos;S GO!</source>
+        <translation>ПОЕХАЛИ!</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Click on the question button after adding files if you need help.</source>
+        <translation>Если понадобится помощь, нажмите кнопку с вопросом после добавления файлов.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Skip tour</source>
+        <translation>Пропустить обзор</translation>
+    </message>
+    <message>
+        <source>Check files you want to convert.</source>
+        <translation>Отметьте файлы, которые нужно конвертировать.</translation>
+    </message>
+    <message>
+        <source>Preview your audio and video files BEFORE and AFTER editing.</source>
+        <translation>Просматривайте аудио и видео ДО и ПОСЛЕ редактирования.</translation>
+    </message>
+    <message>
+        <source>Here you can find information about your file BEFORE conversion.</source>
+        <translation>Здесь собраны сведения о файле ДО конвертации.</translation>
+    </message>
+    <message>
+        <source>To edit the output file name, click here.</source>
+        <translation>Чтобы изменить имя выходного файла, нажмите здесь.</translation>
+    </message>
+    <message>
+        <source>Optimize the size and quality of the output file.</source>
+        <translation>Подберите размер и качество выходного файла.</translation>
+    </message>
+    <message>
+        <source>Edit files before conversion.</source>
+        <translation>Редактируйте файлы перед конвертацией.</translation>
+    </message>
+    <message>
+        <source>This is the currently selected conversion preset.</source>
+        <translation>Это выбранный сейчас профиль конвертации.</translation>
+    </message>
+    <message>
+        <source>Create a custom conversion preset for any type of file.</source>
+        <translation>Создайте свой профиль конвертации для файлов любого типа.</translation>
+    </message>
+    <message>
+        <source>Save your files quickly after choosing an output folder.</source>
+        <translation>Выберите папку для сохранения, и файлы будут сохраняться быстро.</translation>
+    </message>
+    <message>
+        <source>To start conversion, click CONVERT.</source>
+        <translation>Чтобы начать конвертацию, нажмите КОНВЕРТИРОВАТЬ.</translation>
+    </message>
+    <message>
+        <source>Select the preset category.</source>
+        <translation>Выберите категорию профилей.</translation>
+    </message>
+    <message>
+        <source>Select the needed preset for conversion.</source>
+        <translation>Выберите нужный профиль конвертации.</translation>
+    </message>
+    <message>
+        <source>To search quickly, enter a format or device name.</source>
+        <translation>Для быстрого поиска введите формат или название устройства.</translation>
+    </message>
+    <message>
+        <source>To automatically set the optimal conversion settings for your device, connect it via USB.</source>
+        <translation>Подключите устройство по USB, и для него будут выбраны оптимальные настройки конвертации.</translation>
+    </message>
+    <message>
+        <source>Click to hide/show the preset panel.</source>
+        <translation>Нажмите, чтобы скрыть или показать панель профилей.</translation>
+    </message>
+    <message>
+        <source>To merge all files in the list, click the slider.</source>
+        <translation>Чтобы объединить все файлы списка, нажмите на переключатель.</translation>
     </message>
 </context>
 </TS>

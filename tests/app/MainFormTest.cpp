@@ -1,4 +1,5 @@
 #include "MainWindow/MainForm.h"
+#include "Dialogs/FileInfoDialog.h"
 
 #include "FileList/MediaFileListModel.h"
 #include "FileList/MediaFileListRoles.h"
@@ -1031,3 +1032,22 @@ TEST_F(MainWindowConversionTest, ItemCommandsActOnTheSelectedAndCheckedRows)
 }
 
 } // namespace
+
+TEST_F(MainWindowConversionTest, FileInformationShowsTheSelectedItemsAnalysis)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    ASSERT_TRUE(PumpUntil([&] { return List()->rowCount() == 1 && Analysed(); }, 20000));
+    ui.files->setCurrentIndex(List()->index(0));
+    ui.actionFile_Information->trigger();
+    Pump();
+    auto* dialog = form.findChild<FileInfoDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    const QString text = dialog->Text();
+    for (const char* expected : { "Format: mov,mp4", "Duration: 00:00:0", "Codec: h264", "Frame size: ",
+             "Codec: aac", "Sample rate: ", "Channels: " }) {
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    }
+    dialog->close();
+}

@@ -5,7 +5,6 @@
 #include "FileListTestSupport.h"
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
-#include "MainWindow/OnboardingTooltips.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
@@ -167,14 +166,14 @@ TEST_P(SettingsMenuTest, TheEntriesAreThoseThatLeadSomewhere)
 
 INSTANTIATE_TEST_SUITE_P(Links, SettingsMenuTest,
     ::testing::Values(SettingsCase { "NoneConfigured", {},
-                          { "m_localesMenuAction", "afterConversionMenuAction", "actionAbout" }, {} },
+                          { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionAbout" }, {} },
         SettingsCase { "AllConfigured", AllLinks,
-            { "m_localesMenuAction", "afterConversionMenuAction", "actionHelp", "actionFAQ", "actionContactSupport",
+            { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionHelp", "actionFAQ", "actionContactSupport",
                 "visitHomePageAction", "socialNetworksMenuAction", "actionAbout" },
             { "visitVkontakteAction", "visitOdnoklassnikiAction", "visitFacebookAction", "visitInstagramAction",
                 "visitYoutubeAction" } },
         SettingsCase { "OnlyVideoTutorials", { URLKeys::YOU_TUBE_URL_menu },
-            { "m_localesMenuAction", "afterConversionMenuAction", "socialNetworksMenuAction", "actionAbout" },
+            { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "socialNetworksMenuAction", "actionAbout" },
             { "visitYoutubeAction" } }),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
@@ -565,85 +564,6 @@ TEST_F(MenusTest, AModalDialogOverTheWindowBlocksAddingFiles)
     QEvent unblocked(QEvent::WindowUnblocked);
     QApplication::sendEvent(&form, &unblocked);
     EXPECT_TRUE(ui.actionAdd_Video->isEnabled());
-}
-
-// ---- first-run guide ---------------------------------------------------------------------------
-
-std::vector<int> VisibleSteps(const OnboardingTooltips& guide)
-{
-    std::vector<int> steps;
-    for (int step = OnboardingTooltips::AddFiles; step < OnboardingTooltips::Done; ++step) {
-        if (guide.GetBubble(OnboardingTooltips::Step(step))->isVisible()) {
-            steps.push_back(step);
-        }
-    }
-    return steps;
-}
-
-TEST_F(MenusTest, TheGuideLeadsStepByStepAndNeverComesBack)
-{
-    form.SetSettingsManager(settings);
-    form.resize(1200, 760);
-    form.show();
-    Pump();
-    OnboardingTooltips& guide = form.GetOnboarding();
-    // Out of turn, nothing.
-    guide.ShowConvertOnboardingTooltip();
-    guide.ShowChooseFormatOnboardingTooltip();
-    EXPECT_EQ(VisibleSteps(guide), std::vector<int> {});
-
-    form.ShowFirstOnboarding();
-    EXPECT_EQ(VisibleSteps(guide), std::vector<int> { OnboardingTooltips::AddFiles });
-    form.move(form.pos() + QPoint(10, 10));
-    Pump();
-    EXPECT_EQ(VisibleSteps(guide), std::vector<int> {}) << "a bubble would point beside its control";
-    guide.OnItemAdded();
-    EXPECT_EQ(guide.GetStep(), OnboardingTooltips::ChooseFormat);
-    form.OnTranscoderModelStatusChanged(MainForm::StatusHasItems | MainForm::StatusCanConvert);
-    EXPECT_EQ(VisibleSteps(guide), std::vector<int> { OnboardingTooltips::ChooseFormat });
-    guide.ShowConvertOnboardingTooltip();
-    EXPECT_EQ(VisibleSteps(guide), std::vector<int> { OnboardingTooltips::Convert });
-    form.OnConvertStartClicked();
-    EXPECT_EQ(VisibleSteps(guide), std::vector<int> {});
-    EXPECT_EQ(guide.GetStep(), OnboardingTooltips::Done);
-
-    // The next run, with the same settings: no moment brings a bubble back.
-    TranscoderModel nextCore;
-    QuietForm next(nextCore);
-    next.SetSettingsManager(settings);
-    next.show();
-    Pump();
-    next.ShowFirstOnboarding();
-    next.GetOnboarding().OnItemAdded();
-    next.OnTranscoderModelStatusChanged(MainForm::StatusHasItems | MainForm::StatusCanConvert);
-    next.GetOnboarding().ShowConvertOnboardingTooltip();
-    EXPECT_EQ(VisibleSteps(next.GetOnboarding()), std::vector<int> {});
-}
-
-TEST_F(MenusTest, AGuideBubbleClosedByItsButtonIsDoneForGood)
-{
-    form.SetSettingsManager(settings);
-    form.show();
-    Pump();
-    form.ShowFirstOnboarding();
-    ToolTipWidget* bubble = form.GetOnboarding().GetBubble(OnboardingTooltips::AddFiles);
-    ASSERT_TRUE(bubble->isVisible());
-    bubble->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
-    EXPECT_FALSE(bubble->isVisible());
-    EXPECT_EQ(form.GetOnboarding().GetStep(), OnboardingTooltips::ChooseFormat);
-    form.ShowFirstOnboarding();
-    EXPECT_FALSE(bubble->isVisible());
-}
-
-TEST_F(MenusTest, WithFilesInTheListTheFirstStepIsSkipped)
-{
-    form.SetSettingsManager(settings);
-    form.show();
-    Pump();
-    // A list the command line filled has no empty drop field to point at.
-    core.AddItem(ioPath("/nowhere/a.mp4"), nullptr);
-    form.ShowFirstOnboarding();
-    EXPECT_EQ(VisibleSteps(form.GetOnboarding()), std::vector<int> {});
 }
 
 // ---- editor tools ------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "support/TestPattern.h"
 #include "ui/QtUtil/LibraryPath.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,7 +227,27 @@ TEST_F(PlayerMediatorTest, BoostVolumeOpensTheAudioToolOfTheEditorForThatFile)
     EXPECT_EQ(Window().GetEffectsWidget()->CurrentPage(),
         Window().GetEffectsWidget()->PageOf(Keys::GUI_EFFECT_ADJUST_AUDIO));
     EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
+    // It lands on the audio panel with normalisation checked and Apply offered.
+    const auto controller = mediator->GetEffectMediator()->GetEffectController();
+    const auto* normalize = Window().GetEffectsWidget()->findChild<QCheckBox*>(QStringLiteral("normalizeVolumeCheckBox"));
+    ASSERT_NE(normalize, nullptr);
+    EXPECT_TRUE(normalize->isVisibleTo(&Window()));
+    EXPECT_TRUE(normalize->isChecked());
+    EXPECT_TRUE(controller->IsApplyActive());
+    int asked = 0;
+    controller->SetQuestion([&asked] {
+        ++asked;
+        EffectController::Answer answer;
+        answer.decision = EffectController::UnappliedChangesDecision::DontApply;
+        return answer;
+    });
+    // Applied, the tool bar marks the tool, and closing has nothing left to ask.
+    const auto* audioTool = Window().GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_ADJUST_AUDIO);
+    EXPECT_FALSE(audioTool->IsIndicatorVisible());
+    controller->Apply();
+    EXPECT_TRUE(audioTool->IsIndicatorVisible());
     Window().close();
+    EXPECT_EQ(asked, 0);
 }
 
 // The editor of a still picture made into a picture: the file's availability decides the tools,

@@ -609,6 +609,51 @@ TEST_F(TranscoderMediatorTest, SubtitleTrackIsWrittenNextToTheOutputAndOtherCode
     proxy.SetExtractCompletedHandler(nullptr);
 }
 
+// The track's name comes from the file: it never leaves the output folder, never names a hidden
+// file, and a file already there is kept.
+TEST_F(TranscoderMediatorTest, SavedSubtitleTrackGetsASafeNameAndNeverReplacesAFile)
+{
+    auto made = MakeMediator();
+    RecordingMediator& mediator = *made;
+    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
+    core.UpdateDestFilePathForItems();
+    const std::vector<ModelStreamInfo> subtitles = core.GetItem(uid)->GetSubtitleStreamsInfo();
+    ASSERT_EQ(subtitles.size(), 1u);
+    const std::string base = QFileInfo(QString::fromStdString(core.GetItem(uid)->GetTitle()))
+                                 .completeBaseName()
+                                 .toStdString();
+    const QString taken = output.filePath(QString::fromStdString(base + "_English.srt"));
+    {
+        std::ofstream keep(taken.toStdString());
+        keep << "the user's own file";
+    }
+    std::vector<ioPath> completed;
+    auto& proxy = Ostrel::Transcoder::Adapters::TranscoderMediatorProxy::GetInstance();
+    proxy.SetExtractCompletedHandler([&](const ioPath& path) { completed.push_back(path); });
+
+    struct Case {
+        const char* title;
+        std::string file;
+    };
+    const Case cases[] = {
+        { "English", base + "_English (1).srt" },
+        { "../../up/and:away", base + "__.._up_and_away.srt" },
+        { "..", base + "_subtitles.srt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        completed.clear();
+        mediator.ExtractSubtitlesTrack(uid, subtitles[0].streamId, subtitles[0].codecId, c.title);
+        ASSERT_TRUE(PumpUntil([&] { return !completed.empty(); }, 30000));
+        EXPECT_EQ(completed.front(), ioPath(output.filePath(QString::fromStdString(c.file)).toStdString()));
+        EXPECT_FALSE(Zelmar::Test::MediaProbe::ReadSubtitles(completed.front().string()).empty());
+    }
+    QFile kept(taken);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    proxy.SetExtractCompletedHandler(nullptr);
+}
+
 } // namespace
 
 namespace {

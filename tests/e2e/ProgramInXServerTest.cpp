@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 using Zelmar::Test::Clip;
@@ -1024,4 +1025,70 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     ASSERT_TRUE(probed.opened) << probed.error;
     // Two of the four seconds are kept.
     EXPECT_NEAR(probed.seconds, 2.0, 0.3);
+}
+
+// Places in the editor window at its default size: the tool bar's Adjust video and Adjust audio
+// buttons, and the right end of the Adjust video panel's brightness slider.
+constexpr int ToolBarY = 22;
+constexpr int AdjustVideoToolX = 175;
+constexpr int AdjustAudioToolX = 62;
+constexpr int BrightnessRightX = 1030;
+constexpr int BrightnessY = 100;
+
+// The Adjust video tool end to end: the brightness slider pushed to its top, Apply, Done, and
+// the converted picture is brighter than the source's.
+TEST_F(ProgramInXServer, BrightnessAppliedInTheEditorBrightensTheOutput)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    spec.seconds = 2.0;
+    spec.fileName = "colour clip.mp4";
+    const QString clip = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    run.Start({ clip });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    run.Click(main.x + 1059, main.y + 163);
+    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1000);
+    const WindowGeometry editor = GeometryOf(player);
+    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    Screenshot(player, QStringLiteral("adjust-editor-opened"));
+    // The tool bar's Adjust video button, then the brightness slider's right end with the middle
+    // button, which sets a slider to the place clicked.
+    run.Click(editor.x + AdjustVideoToolX, editor.y + ToolBarY);
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("adjust-video-panel"));
+    Zelmar::Test::XServer::Click(QPoint(editor.x + BrightnessRightX, editor.y + BrightnessY), 2);
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("adjust-video-brighter"));
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("adjust-video-applied"));
+    run.Click(editor.x + AdjustAudioToolX, editor.y + ToolBarY);
+    QThread::msleep(2000);
+    Screenshot(player, QStringLiteral("adjust-audio-panel"));
+    run.Click(editor.x + 947, editor.y + 658);
+    QThread::msleep(1000);
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const auto source = MediaProbe::DecodeVideo(clip.toStdString());
+    const auto output = MediaProbe::DecodeVideo((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
+    ASSERT_FALSE(source.frames.empty());
+    ASSERT_FALSE(output.frames.empty());
+    const double before = MeanLightness(source.frames.front());
+    const double after = MeanLightness(output.frames.front());
+    std::cout << "[ measured ] mean lightness " << before << " -> " << after << "\n";
+    EXPECT_GT(after, before + 40) << "brightness at its top adds a lot of light";
 }

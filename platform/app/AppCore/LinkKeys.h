@@ -80,6 +80,7 @@ enum class URLKeys : int {
     GET_MORE_EFFECTS_URL_effects = 120,
     CHECK_FOR_UPDATES_URL = 123,
     CHANGELOG_URL = 124,
+    AMD_ENCODING_MORE_URL_settings = 130,
 };
 
 namespace App {
@@ -158,6 +159,7 @@ inline const std::map<int, std::string> LinkKeys = {
     { static_cast<int>(URLKeys::GET_MORE_EFFECTS_URL_effects), "GET_MORE_EFFECTS_URL_effects" },
     { static_cast<int>(URLKeys::CHECK_FOR_UPDATES_URL), "CHECK_FOR_UPDATES_URL" },
     { static_cast<int>(URLKeys::CHANGELOG_URL), "CHANGELOG_URL" },
+    { static_cast<int>(URLKeys::AMD_ENCODING_MORE_URL_settings), "AMD_ENCODING_MORE_URL_settings" },
 };
 
 // Link key to default address template, one entry per key. No address is built in: every
@@ -236,6 +238,7 @@ inline const std::map<std::string, std::string> DefaultLinks = {
     { "GET_MORE_EFFECTS_URL_effects", std::string() },
     { "CHECK_FOR_UPDATES_URL", std::string() },
     { "CHANGELOG_URL", std::string() },
+    { "AMD_ENCODING_MORE_URL_settings", std::string() },
 };
 
 // The key of a link number; empty for a number the table does not hold.

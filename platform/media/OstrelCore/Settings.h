@@ -128,4 +128,8 @@ inline const std::string playerSizeRatio = "playerSizeRatio";
 inline const std::string playerMaximizedSizeRatio = "playerMaximizedSizeRatio";
 inline const std::string localeDefault = "en";
 
+// Rendering: the user asked for Mesa's software renderer at every start.
+inline const std::string useSoftwareOpenGL = "useSoftwareOpenGL";
+inline constexpr bool useSoftwareOpenGLDefault = false;
+
 } // namespace Zelmar::Settings

@@ -51,9 +51,19 @@ bool GeneralZelmarTracker::IsInitialized() const
     return m_tracker && m_tracker->IsInitialized();
 }
 
+void GeneralZelmarTracker::SetSendingAllowed(bool allowed)
+{
+    m_sendingAllowed = allowed;
+}
+
+bool GeneralZelmarTracker::IsSendingAllowed() const
+{
+    return m_sendingAllowed;
+}
+
 bool GeneralZelmarTracker::TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties)
 {
-    if (!m_tracker) {
+    if (!m_tracker || !m_sendingAllowed) {
         return false;
     }
     std::vector<std::shared_ptr<IDataFiller>> fillers;
@@ -77,7 +87,7 @@ bool GeneralZelmarTracker::TrackEvent(const std::string& name, const std::map<st
 
 bool GeneralZelmarTracker::TrackException(const std::string& type, const std::string& message, const std::string& stackTrace)
 {
-    return m_tracker && m_tracker->TrackException(type, message, stackTrace);
+    return m_tracker && m_sendingAllowed && m_tracker->TrackException(type, message, stackTrace);
 }
 
 }} // namespace Zelmar::Tracking

@@ -3,6 +3,7 @@
 #include "stats/GeneralStats/IDataFiller.h"
 #include "stats/StatsFactory/IApplicationTrackerWrapper.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,10 @@ public:
     bool TrackException(const std::string& type, const std::string& message, const std::string& stackTrace) override;
     std::shared_ptr<IApplicationTracker> GetWrappedTracker() const override { return m_tracker; }
 
+    // The user's consent, for this session: while it is withdrawn nothing is passed on.
+    void SetSendingAllowed(bool allowed);
+    bool IsSendingAllowed() const;
+
 private:
     struct Registration {
         std::string key;
@@ -52,6 +57,7 @@ private:
     std::shared_ptr<IApplicationTracker> m_tracker;
     mutable std::mutex m_mutex;
     std::vector<Registration> m_fillers;
+    std::atomic<bool> m_sendingAllowed { true };
 };
 
 }} // namespace Zelmar::Tracking

@@ -20,6 +20,7 @@
 #include "Mediators/Mediator.h"
 #include "OstrelApplication.h"
 #include "SettingsInitialization.h"
+#include "media/OstrelCore/Settings.h"
 #include "StartupSequence.h"
 #include "WatchFolder/WatchFolderMode.h"
 #include "Statistics/AppLaunchCounter.h"
@@ -65,6 +66,8 @@
 #include "stats/SessionStatsInstance/SessionTrackerInstance.h"
 #include "stats/StatsFactory/ApplicationTrackerFactory.h"
 #include "ui/QtUtil/AlertBox.h"
+#include "ui/QtUtil/SpontaneousDialog.h"
+#include "ui/QtUtil/StyledPalette.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -184,6 +187,11 @@ void ConfigureServices(OstrelApplication& application, TranscoderModel& model, C
         [logName] { App::InitLogging(logName); }, [] { App::DeinitLogging(); }, true);
 
     InitializeSettingsManagers(customization);
+    // Chosen in the preferences; read before anything opens an OpenGL context.
+    if (auto settings = application.GetSettingsManager();
+        settings && settings->GetBool(Settings::useSoftwareOpenGL, Settings::useSoftwareOpenGLDefault)) {
+        qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    }
     services.container = GetContainer(customization);
     services.applicationInteractor = services.container->resolve<Entities::IApplicationInteractor>();
     Items::Details::AddItemControlProxy::GetInstance().SetTranscoderModel(&model);
@@ -293,6 +301,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     bool eventLoopReturned = false;
     std::unique_ptr<MainForm> mainWindow;
     std::unique_ptr<Mediator> mediator;
+    std::unique_ptr<Util::StyledPalette> styledPalette;
     std::shared_ptr<PresetsTabSwitcher> presetsController;
     std::unique_ptr<ReceivedFilesAdder> receivedFiles;
     std::unique_ptr<WatchFolderMode> watchFolder;
@@ -372,6 +381,9 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                 if (ipcController) {
                     ipcController->SetMainWindow(mainWindow.get());
                 }
+                Util::SpontaneousDialog::SetMainWindow(mainWindow.get());
+                // 50. The theme's colours for what paints with the palette.
+                styledPalette = std::make_unique<Util::StyledPalette>();
                 // 51. The window's wiring: the conversion mediator, shortcuts, the files to add.
                 mediator = std::make_unique<Mediator>(mainWindow.get(), model, stimulusController,
                     commandLine->GetStatisticDumpFilePath(), services.launchTypeProcessor, services.webConfigFactory);
@@ -485,6 +497,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         upscalingTool.reset();
         Ostrel::AIUpscaling::Adapters::StatisticsHandler::Instance().Reset();
         mediator.reset();
+        styledPalette.reset();
         mainWindow.reset();
         FileStorageHolder::Instance().Reset();
         if (IPCFactory* ipc = IPCFactory::Instance()) {

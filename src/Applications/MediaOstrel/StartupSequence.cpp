@@ -145,11 +145,14 @@ void RestartIfRequested(App::Application& application, int argc, char** argv)
     QProcess process;
     process.setProgram(QCoreApplication::applicationFilePath());
     process.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (lifetime->RestartMode() == App::WorkingMode::SoftwareOpenGL) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        process.setProcessEnvironment(environment);
+    } else {
+        // Back to the driver's own renderer, also after an earlier software restart.
+        environment.remove(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"));
     }
+    process.setProcessEnvironment(environment);
     if (!process.startDetached()) {
         LOG(ERROR) << "Could not start the program again";
     }

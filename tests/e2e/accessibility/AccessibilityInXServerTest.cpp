@@ -450,6 +450,67 @@ TEST_F(AccessibilityInXServer, RowsTheirButtonsAndThePopUpsAreReadByName)
     EXPECT_TRUE(Description(match).contains(QLatin1String("MP3"))) << Description(match).toStdString();
 }
 
+TEST_F(AccessibilityInXServer, AFirstStartInvitesToTheTourWhichStepsOnAndCanBeSkipped)
+{
+    Start({});
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    ASSERT_TRUE(application) << "the program never showed on the accessibility bus";
+
+    // The empty list's page carries the invitation.
+    const Node start = WaitFor(
+        [&]() -> Node {
+            const Node button = Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("LET'S GO!")));
+            return button && Has(button, ATSPI_STATE_SHOWING) ? button : nullptr;
+        },
+        StartTimeoutMs);
+    ASSERT_TRUE(start) << "no \"LET'S GO!\" button on a first start";
+    EXPECT_TRUE(Find(application,
+        Named(ATSPI_ROLE_LABEL, QStringLiteral("Learn how to use the program in a few simple steps."))));
+    QThread::msleep(500);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-invitation.png"));
+
+    ASSERT_TRUE(DoAction(start, QStringLiteral("Press")));
+    const auto showing = [&](const QString& name) -> Node {
+        const Node button = Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, name));
+        return button && Has(button, ATSPI_STATE_SHOWING) ? button : nullptr;
+    };
+    const Node next = WaitFor([&] { return showing(QStringLiteral("Next")); }, 10000);
+    ASSERT_TRUE(next) << "the tour did not open";
+    const Node first = Find(application, NamedStartingWith(ATSPI_ROLE_LABEL, QStringLiteral("1 of ")));
+    ASSERT_TRUE(first) << "no step counter";
+    const QString steps = Name(first).mid(5);
+    EXPECT_GE(steps.toInt(), 3) << Name(first).toStdString();
+    QThread::msleep(500);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-step-1.png"));
+
+    ASSERT_TRUE(DoAction(next, QStringLiteral("Press")));
+    EXPECT_TRUE(WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LABEL, QStringLiteral("2 of ") + steps)); },
+        5000))
+        << "Next did not go on";
+    QThread::msleep(300);
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-step-2.png"));
+
+    const Node skip = showing(QStringLiteral("Skip tour"));
+    ASSERT_TRUE(skip);
+    ASSERT_TRUE(DoAction(skip, QStringLiteral("Press")));
+    QElapsedTimer timer;
+    timer.start();
+    while (showing(QStringLiteral("Next")) && timer.elapsed() < 5000) {
+        QThread::msleep(100);
+    }
+    EXPECT_FALSE(showing(QStringLiteral("Next"))) << "the tour is still open after Skip";
+    // The hint under the help button follows the tour the first time.
+    EXPECT_TRUE(WaitFor(
+        [&]() -> Node {
+            const Node hint = Find(application,
+                Named(ATSPI_ROLE_LABEL,
+                    QStringLiteral("Click on the question button after adding files if you need help.")));
+            return hint && Has(hint, ATSPI_STATE_SHOWING) ? hint : nullptr;
+        },
+        5000));
+    Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-help-hint.png"));
+}
+
 namespace {
 
 // Every name and description of the tree below node, after its role, to a bounded depth.

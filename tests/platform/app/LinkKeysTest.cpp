@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LinkKeyLookup,
         LinkKeyCase { 41, "NVIDIA_ENCODING_MORE_URL_settings" }, LinkKeyCase { 62, "HOMEPAGE_URL_menuabout" },
         LinkKeyCase { 71, "BAD_CODECS_PAGE_URL_other" }, LinkKeyCase { 74, "CONTACT_SUPPORT_URL_menu" },
         LinkKeyCase { 83, "PRIVACY_POLICY_URL" }, LinkKeyCase { 120, "GET_MORE_EFFECTS_URL_effects" },
-        LinkKeyCase { 124, "CHANGELOG_URL" }, LinkKeyCase { 0, "" }, LinkKeyCase { 1, "" }, LinkKeyCase { 6, "" },
+        LinkKeyCase { 124, "CHANGELOG_URL" }, LinkKeyCase { 130, "AMD_ENCODING_MORE_URL_settings" }, LinkKeyCase { 0, "" }, LinkKeyCase { 1, "" }, LinkKeyCase { 6, "" },
         LinkKeyCase { 125, "" }, LinkKeyCase { -2, "" }));
 
 using SettingValues = std::map<std::string, std::string>;

@@ -121,6 +121,20 @@ public:
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
 };
 
+TEST(GeneralZelmarTracker, WithdrawnConsentStopsSendingAtOnce)
+{
+    auto recorder = std::make_shared<RecordingTracker>();
+    GeneralZelmarTracker tracker(recorder);
+    tracker.TrackEvent("BEFORE", {});
+    tracker.SetSendingAllowed(false);
+    EXPECT_FALSE(tracker.TrackEvent("WITHDRAWN", {}));
+    tracker.SetSendingAllowed(true);
+    tracker.TrackEvent("AGAIN", {});
+    ASSERT_EQ(recorder->events.size(), 2u);
+    EXPECT_EQ(recorder->events[0].first, "BEFORE");
+    EXPECT_EQ(recorder->events[1].first, "AGAIN");
+}
+
 TEST(GeneralZelmarTracker, FillersOfTheEventAndOfEveryEventCompleteIt)
 {
     auto recorder = std::make_shared<RecordingTracker>();

@@ -5,6 +5,9 @@
 #include "Effect/AppliedEffects.h"
 #include "Effect/ApplyEffectsDialog.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
+#include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
+#include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/OGLEffectsController.h"
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
@@ -81,6 +84,9 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
     RegisterPanel(Keys::GUI_EFFECT_WATERMARK, page->GetWatermarkWidget()->GetWatermarkSettingsWidget());
     RegisterPanel(Keys::GUI_EFFECT_CAPTIONS, page->GetWatermarkWidget()->GetCaptionsSettingsWidget());
+    RegisterPanel(Keys::GUI_EFFECT_SUBTITLES, page->GetSubtitlesWidget());
+    RegisterPanel(Keys::GUI_EFFECT_ADJUST_AUDIO, page->GetAdjustAudioWidget());
+    RegisterPanel(Keys::GUI_EFFECT_ADJUST_COLORS, page->GetAdjustVideoWidget());
     Ostrel::EffectsSettingsWidget* looks = page->GetEffectsSettingsWidget();
     looks->SetEffectsController(std::make_unique<Ostrel::OGLEffectsController>(looks));
     RegisterPanel(Keys::GUI_EFFECT_EFFECTS, looks);
@@ -99,8 +105,15 @@ EffectController::~EffectController()
 
 void EffectController::RegisterPanel(const GUIEffectId& id, AbstractItemEditor* panel)
 {
-    if (!panel || m_panels.count(id)) {
+    if (!panel) {
         return;
+    }
+    // A later panel for the tool takes its place; the earlier one no longer reaches the controller.
+    if (AbstractItemEditor* earlier = PanelOf(id)) {
+        if (earlier == panel) {
+            return;
+        }
+        earlier->disconnect(this);
     }
     m_panels[id] = panel;
     panel->SetItemSource(this);
@@ -151,6 +164,15 @@ PlayerControlPanel* EffectController::GetPlayerControlPanel() const
 QStackedWidget* EffectController::GetPlayerStackedWidget() const
 {
     return m_window->GetPlayerStackedWidget();
+}
+
+AdjustAudioSettingsWidget* EffectController::PrepareAudioEditor()
+{
+    AdjustAudioSettingsWidget* panel = m_window->GetEffectsWidget()->GetAdjustAudioWidget();
+    if (panel) {
+        panel->SetNormalizeRequested();
+    }
+    return panel;
 }
 
 TrimToolPanel* EffectController::GetTrimPanel() const

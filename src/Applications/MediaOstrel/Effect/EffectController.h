@@ -26,6 +26,7 @@ class IDataItemSourceChangeable;
 class PlayerControlPanel;
 class PlayerEffectCoordinator;
 class PlayerWidget;
+class AdjustAudioSettingsWidget;
 class TrimToolPanel;
 namespace App {
 class ISettingsManager;
@@ -84,6 +85,8 @@ public:
     PlayerControlPanel* GetPlayerControlPanel() const;
     QStackedWidget* GetPlayerStackedWidget() const;
     TrimToolPanel* GetTrimPanel() const;
+    // The low-volume prompt's "Boost Volume": the audio tool opens with normalisation checked.
+    AdjustAudioSettingsWidget* PrepareAudioEditor();
 
     std::shared_ptr<DataItem> GetItem(std::uint32_t uid) const override;
 

@@ -1,6 +1,9 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
+#include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
+#include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
@@ -48,6 +51,8 @@ const std::vector<PageLayout>& Pages()
     return pages;
 }
 
+constexpr int AdjustVideoPageIndex = 1;
+constexpr int AdjustAudioPageIndex = 2;
 constexpr int TrimPageIndex = 5;
 
 } // namespace
@@ -85,6 +90,17 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             page->setMinimumSize(0, 0);
             m_trim = new TrimToolPanel(page);
             panel = m_trim;
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_SUBTITLES) {
+            m_subtitles = new Ostrel::SubtitlesSettingsProxy(page);
+            connect(m_subtitles, &Ostrel::SubtitlesSettingsProxy::currentSubtitlesChanged, this,
+                &EffectsWidget::SubtitlesIndexChanged);
+            panel = m_subtitles;
+        } else if (m_pages->count() == AdjustVideoPageIndex) {
+            m_adjustVideo = new AdjustVideoSettingsWidget(page);
+            panel = m_adjustVideo;
+        } else if (m_pages->count() == AdjustAudioPageIndex) {
+            m_adjustAudio = new AdjustAudioSettingsWidget(page);
+            panel = m_adjustAudio;
         } else if (entry.ids.front() == Keys::GUI_EFFECT_EFFECTS) {
             panel = m_looks = new Ostrel::EffectsSettingsWidget(page);
         } else if (entry.ids.front() == Keys::GUI_EFFECT_STABILIZER) {

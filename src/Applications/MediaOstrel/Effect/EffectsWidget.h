@@ -13,9 +13,12 @@ class QStackedWidget;
 
 namespace Zelmar {
 
+class AdjustAudioSettingsWidget;
+class AdjustVideoSettingsWidget;
 class TrimToolPanel;
 class WatermarkWidget;
 namespace Ostrel {
+class SubtitlesSettingsProxy;
 class EffectsSettingsWidget;
 class StabilizerSettingsWidget;
 }
@@ -41,6 +44,9 @@ public:
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
     WatermarkWidget* GetWatermarkWidget() const { return m_watermark; }
+    Ostrel::SubtitlesSettingsProxy* GetSubtitlesWidget() const { return m_subtitles; }
+    AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
+    AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
     Ostrel::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_looks; }
     Ostrel::StabilizerSettingsWidget* GetStabilizerSettingsWidget() const { return m_stabilizer; }
     // The index of the page that shows the tool; -1 for an unknown id.
@@ -62,6 +68,9 @@ private:
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
     WatermarkWidget* m_watermark = nullptr;
+    Ostrel::SubtitlesSettingsProxy* m_subtitles = nullptr;
+    AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
+    AdjustVideoSettingsWidget* m_adjustVideo = nullptr;
     Ostrel::EffectsSettingsWidget* m_looks = nullptr;
     Ostrel::StabilizerSettingsWidget* m_stabilizer = nullptr;
     std::map<std::string, int> m_pageOf;

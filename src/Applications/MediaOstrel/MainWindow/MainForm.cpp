@@ -6,10 +6,10 @@
 #include "FileList/MediaFileListRoles.h"
 #include "FileList/ToolTipWidget.h"
 #include "IPC/FileStorageHolder.h"
+#include "Dialogs/SettingsDialog.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainFormSignals.h"
-#include "MainWindow/OnboardingTooltips.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
@@ -235,6 +235,11 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     if (App::Application* application = App::Application::Instance()) {
         m_linksManager = application->GetLinksManager();
     }
+    m_preferencesDialog = new SettingsDialog(this);
+    connect(m_preferencesDialog, &SettingsDialog::OpenglImplementationChangeRequested, this,
+        &MainForm::ChangeOpenglImplementation);
+    connect(m_ui->actionPreferences, &QAction::triggered, this, &MainForm::OnShowPreferencesDialog);
+    connect(this, &MainForm::FileInfoClickedInMenu, this, &MainForm::ShowFileInformation);
     InitSettingsMenu();
     // Shut down and hibernate are offered where logind allows them to this session; asked
     // without waiting, the menus follow the answers.
@@ -312,7 +317,6 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     // wires one shows it.
     m_ui->aiFeatureButtonFrame->hide();
     m_ui->zelmarIdButton->hide();
-    m_ui->helpButton->hide();
     m_ui->presetSettingsButtonFrame->hide();
 
     // The session manager asks before the desktop session ends; a refusal cancels the logout.
@@ -525,9 +529,6 @@ void MainForm::AddFiles(const QStringList& paths)
     } else if (files.size() > 1) {
         emit AddListItems(files, commonPath);
     }
-    if (!files.empty() && m_onboarding) {
-        m_onboarding->OnItemAdded();
-    }
 }
 
 QStringList MainForm::CollectFolderFiles(const QString& folder, const std::function<void(const QString&)>& onDvd)
@@ -726,9 +727,6 @@ void MainForm::OnConvertStartClicked()
     ResetRunControls();
     // The background hint is considered anew for every batch.
     m_backgroundTooltipTimer.start();
-    if (m_onboarding) {
-        m_onboarding->OnConvertStarted();
-    }
     emit ConvertStartClicked();
     if (!BoolSetting(Settings::isWasStartedConvert, Settings::isWasStartedConvertDefault)) {
         SetBoolSetting(Settings::isWasStartedConvert, true);
@@ -973,16 +971,6 @@ void MainForm::OnDestinationDirectoryChanged(QString path, bool destinationTheSa
 void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
 {
     emit CurrentPresetChanged(item);
-    // Only a preset the user changed leads the guide on; the browser announces the same one
-    // again when it refills (a language change, say).
-    const QString presetId = item ? item->data(PresetsWidget::PresetIdRole).toString() : QString();
-    if (m_onboarding && !presetId.isEmpty() && presetId != m_guidePresetId) {
-        const bool first = m_guidePresetId.isEmpty();
-        m_guidePresetId = presetId;
-        if (!first) {
-            m_onboarding->ShowConvertOnboardingTooltip();
-        }
-    }
 }
 
 void MainForm::OnDevicesChanged()
@@ -1052,10 +1040,6 @@ void MainForm::OnTranscoderModelStatusChanged(unsigned int flags)
     } else if (m_joinTooltip) {
         // Merging is chosen before a batch, not while it runs.
         m_joinTooltip->hide();
-    }
-    if (m_onboarding && (flags & StatusCanConvert) && !(flags & StatusConverting)) {
-        // Files that can be converted are there: the guide points at the formats next.
-        m_onboarding->ShowChooseFormatOnboardingTooltip();
     }
     setCursor((flags & StatusBusy) ? Qt::BusyCursor : Qt::ArrowCursor);
     m_ui->presetsPanel->SelectCurrentPreset();

@@ -37,8 +37,8 @@ class MainFormClass;
 namespace Zelmar {
 
 class IMainWindowSignals;
+class SettingsDialog;
 class ItemListHeader;
-class OnboardingTooltips;
 class TaskbarProgress;
 class ToolTipWidget;
 class PresetsWidget;
@@ -87,6 +87,7 @@ public:
     IMainWindowSignals& GetSignals() const { return *m_signals; }
     Ui::MainFormClass& GetUi() const { return *m_ui; }
     MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
+    SettingsDialog* GetPreferencesDialog() const { return m_preferencesDialog; }
 
     void QueueFilesToAdd(const QStringList& paths);
     const QStringList& GetQueuedFiles() const { return m_queuedFiles; }
@@ -156,7 +157,6 @@ public:
     // One tick of the background hint's timer.
     void AvailabilityBackgroundModeToolTipT();
     TaskbarProgress& GetTaskbarProgress() const { return *m_taskbarProgress; }
-    OnboardingTooltips& GetOnboarding() const { return *m_onboarding; }
 
     // Where the window opens, from what the last session stored.
     struct StoredPlacement {
@@ -262,6 +262,11 @@ signals:
 
 public slots:
     void OnFileInfoClickedInMenu();
+    // Opens the preferences on their acceleration page.
+    void OnAccelerationSettingsRequested();
+    void OnShowPreferencesDialog();
+    // The media information of the item, in a window of its own.
+    void ShowFileInformation(uint32_t itemUid);
     void ShowErrorBox(QString caption, QString message);
     void OnDestinationDirectoryChanged(QString path, bool destinationTheSameAsInput);
     void StopRamainingTimer();
@@ -299,8 +304,6 @@ public slots:
     void PrepareMenuToShow();
     void OnToolActionTriggered(const std::string& effectId);
     void RestoreAfterMinimize(bool showNormal);
-    // The first step of the first-run guide, once the application has started.
-    void ShowFirstOnboarding();
 
 private slots:
     void OnItemClicked(QModelIndex index);
@@ -330,11 +333,15 @@ protected:
     // The close question with the watch-folder choice: false when the user cancelled; action is
     // 0 for "keep running as a watch folder", 1 for "exit".
     virtual bool AskCloseAction(int& action);
+    // Runs the preferences dialog modally; its result.
+    virtual int RunPreferencesDialog();
     // The end of a batch that ran while the window was in the tray, told through the tray (the
     // desktop's notification service shows it).
     virtual void NotifyBatchEnd(const QString& title, const QString& text);
 
 private:
+    void ExecPreferencesDialog();
+    void ChangeOpenglImplementation(bool software);
     void ResetRunControls();
     void InitConnections();
     void InitActions();
@@ -385,6 +392,7 @@ private:
     // Owned by the export manager.
     QList<QWidget*> m_shareWidgets;
     bool m_watchFolderMode = false;
+    SettingsDialog* m_preferencesDialog = nullptr;
     std::function<bool()> m_watchFolderFree;
     QMenu* m_localesMenu = nullptr;
     QMenu* m_addMediaMenu = nullptr;
@@ -402,9 +410,7 @@ private:
     ToolTipWidget* m_joinTooltip = nullptr;
     ToolTipWidget* m_backgroundModeTooltip = nullptr;
     std::unique_ptr<TaskbarProgress> m_taskbarProgress;
-    OnboardingTooltips* m_onboarding = nullptr;
     // The preset the guide last saw; the first one is the program's choice, not the user's.
-    QString m_guidePresetId;
     bool m_firstShowPending = true;
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;

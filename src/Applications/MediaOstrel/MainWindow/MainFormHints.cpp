@@ -3,7 +3,6 @@
 #include "MainWindow/MainForm.h"
 
 #include "FileList/ToolTipWidget.h"
-#include "MainWindow/OnboardingTooltips.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui_MainForm.h"
 
@@ -43,11 +42,6 @@ void MainForm::InitHints()
     }
     RetranslateHints();
 
-    m_onboarding = new OnboardingTooltips(this, m_settings);
-    m_onboarding->BindTarget(OnboardingTooltips::AddFiles, m_ui->dragFilesArea);
-    m_onboarding->BindTarget(OnboardingTooltips::ChooseFormat, m_ui->presetsPanel);
-    m_onboarding->BindTarget(OnboardingTooltips::Convert, m_ui->start);
-
     m_backgroundTooltipTimer.setInterval(3000);
     m_backgroundTooltipTimer.setSingleShot(false);
     connect(&m_backgroundTooltipTimer, &QTimer::timeout, this, &MainForm::AvailabilityBackgroundModeToolTipT);
@@ -56,9 +50,6 @@ void MainForm::InitHints()
 void MainForm::SetSettingsManager(std::shared_ptr<App::ISettingsManager> settings)
 {
     m_settings = std::move(settings);
-    if (m_onboarding) {
-        m_onboarding->SetSettingsManager(m_settings);
-    }
     for (ToolTipWidget* hint : { m_joinTooltip, m_backgroundModeTooltip }) {
         if (hint) {
             hint->SetSettingsManager(m_settings);
@@ -66,18 +57,8 @@ void MainForm::SetSettingsManager(std::shared_ptr<App::ISettingsManager> setting
     }
 }
 
-void MainForm::ShowFirstOnboarding()
-{
-    if (m_model.GetItemCount() == 0) {
-        m_onboarding->ShowAddFilesOnboardingTooltip();
-    }
-}
-
 void MainForm::RetranslateHints()
 {
-    if (m_onboarding) {
-        m_onboarding->Retranslate();
-    }
     if (m_joinTooltip) {
         m_joinTooltip->SetContentObjectName(QStringLiteral("joinToolTip"));
         m_joinTooltip->SetHeaderText(tr("<b>Would you like to merge the added files?</b>"));
@@ -143,12 +124,6 @@ void MainForm::AvailabilityBackgroundModeToolTipT()
 bool MainForm::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (m_onboarding) {
-            m_onboarding->HideAll();
-        }
-        break;
     case QEvent::WindowBlocked:
     case QEvent::WindowUnblocked:
         // A modal dialog over the window: nothing may start under it.
@@ -164,9 +139,6 @@ bool MainForm::event(QEvent* event)
             if (hint) {
                 hint->hide();
             }
-        }
-        if (m_onboarding && (windowState() & Qt::WindowMinimized)) {
-            m_onboarding->HideAll();
         }
         break;
     default:

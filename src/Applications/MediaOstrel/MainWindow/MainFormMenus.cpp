@@ -333,7 +333,9 @@ void MainForm::InitSettingsMenu()
         return action;
     };
 
-    // The preferences dialog is not built yet: no entry that would open nothing.
+    QAction* preferences = make("actionPreferences", "Preferences...", "preferences");
+    connect(preferences, &QAction::triggered, this, &MainForm::OnShowPreferencesDialog);
+    m_settingsMenu->addAction(preferences);
     m_settingsMenu->addMenu(m_localesMenu);
     if (themes) {
         m_settingsMenu->addMenu(themes);

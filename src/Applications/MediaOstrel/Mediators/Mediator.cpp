@@ -12,7 +12,12 @@
 #include "Player/PlayerWidget.h"
 #include "Mediators/TranscoderMediator.h"
 #include "OstrelApplication.h"
+#include "Statistics/AppLaunchCounter.h"
+#include "Tutorials/HelpSystem/HelpWindow.h"
+#include "Tutorials/IntroTutorialMediator.h"
+#include "Tutorials/MainFormTutorialMediator.h"
 #include "Utils/HotkeyManagerInstance.h"
+#include "app/LaunchType/ILaunchTypeProcessor.h"
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
@@ -31,6 +36,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QMenu>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +44,7 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -59,8 +66,8 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     }
 
     connect(m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
-    connect(this, &Mediator::ApplicationStarted, m_mainForm, &MainForm::ShowFirstOnboarding);
     m_mainForm->RestoreWindowState();
+    CreateTutorials(model, launchTypeProcessor);
 
     if (m_lookAndFeelManager) {
         if (m_customizationManager) {
@@ -95,6 +102,8 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
         connect(effects, &EffectMediator::ApplyEffectToAll, list, &MediaFileListModel::ApplyEffectToAllItems);
         connect(list, &MediaFileListModel::OpenAudioEditorForItem, m_playerMediator, &PlayerMediator::OnOpenAudioEditor);
     }
+    connect(m_introTutorialMediator.get(), &Ostrel::IntroTutorialMediator::RemoveItemRequested, m_transcoderMediator,
+        &TranscoderMediator::RemoveItemFromModel);
     connect(m_transcoderMediator, &TranscoderMediator::TranscodingStarting, m_playerMediator,
         &PlayerMediator::OnTranscodingStarting, Qt::DirectConnection);
 
@@ -124,10 +133,40 @@ Mediator::~Mediator()
     delete m_transcoderMediator;
     m_transcoderMediator = nullptr;
     m_webConfigFactory.reset();
+    m_introTutorialMediator.reset();
+    m_mainFormTutorialMediator.reset();
+    m_showTutorialOption.reset();
     m_stimulusController.reset();
     m_hotkeyManager.reset();
     m_lookAndFeelManager.reset();
     m_customizationManager.reset();
+}
+
+void Mediator::CreateTutorials(
+    TranscoderModel& model, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor)
+{
+    m_mainFormTutorialMediator = std::make_unique<Ostrel::MainFormTutorialMediator>(m_mainForm, model);
+    if (m_settingsManager) {
+        Ostrel::IntroTutorialMediator::CarryOverEarlierGuide(*m_settingsManager);
+    }
+    m_showTutorialOption = std::make_unique<Ostrel::StoredShowTutorialOption>(m_settingsManager);
+    Ostrel::IntroTutorialFacts facts;
+    if (launchTypeProcessor && launchTypeProcessor->getFirstLaunchTime() > 0) {
+        constexpr std::int64_t microsecondsPerDay = 86400LL * 1000 * 1000;
+        const std::int64_t now = QDateTime::currentMSecsSinceEpoch() * 1000;
+        facts.daysPassed = int(std::max<std::int64_t>(0, now - launchTypeProcessor->getFirstLaunchTime())
+            / microsecondsPerDay);
+    }
+    try {
+        facts.launchCount = Ostrel::AppLaunchCounter::GetInstance().GetTotalLaunchCount();
+    } catch (const std::logic_error&) {
+        // Not counted in this process (a test, say): a first start.
+        facts.launchCount = 1;
+    }
+    facts.applicationFolder = Core::AppLocations::GetLocations().GetApplicationFolder();
+    m_introTutorialMediator = std::make_unique<Ostrel::IntroTutorialMediator>(m_mainForm, &model,
+        m_showTutorialOption.get(), m_customizationManager.get(), m_settingsManager,
+        m_mainFormTutorialMediator->GetHelpWindow(), std::move(facts));
 }
 
 QString Mediator::LanguageMenuName(const std::string& locale)

@@ -30,6 +30,9 @@ class WebConfigFactory;
 } // namespace App
 namespace Ostrel {
 class ExternalStimulusController;
+class IShowTutorialOption;
+class IntroTutorialMediator;
+class MainFormTutorialMediator;
 }
 
 // Wires the main window: creates the conversion mediator around it, gives the window its
@@ -46,6 +49,8 @@ public:
 
     TranscoderMediator* GetTranscoderMediator() const { return m_transcoderMediator; }
     PlayerMediator* GetPlayerMediator() const { return m_playerMediator; }
+    Ostrel::MainFormTutorialMediator* GetMainFormTutorialMediator() const { return m_mainFormTutorialMediator.get(); }
+    Ostrel::IntroTutorialMediator* GetIntroTutorialMediator() const { return m_introTutorialMediator.get(); }
 
     void OnLocaleChanged(const std::string& locale) override;
     void OnThemeChanged(const std::string& theme) override;
@@ -71,6 +76,7 @@ private slots:
 private:
     // The language and theme choices of the settings menu.
     void FillLookAndFeelMenus();
+    void CreateTutorials(TranscoderModel& model, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor);
 
     MainForm* m_mainForm;
     std::shared_ptr<App::ICustomizationManager> m_customizationManager;
@@ -83,6 +89,9 @@ private:
     PlayerMediator* m_playerMediator = nullptr;
     std::shared_ptr<Ostrel::ExternalStimulusController> m_stimulusController;
     std::shared_ptr<App::WebConfig::WebConfigFactory> m_webConfigFactory;
+    std::unique_ptr<Ostrel::IShowTutorialOption> m_showTutorialOption;
+    std::unique_ptr<Ostrel::MainFormTutorialMediator> m_mainFormTutorialMediator;
+    std::unique_ptr<Ostrel::IntroTutorialMediator> m_introTutorialMediator;
 };
 
 } // namespace Zelmar

@@ -484,6 +484,12 @@ std::string PlayerMediator::ChooseEditorTool(const std::string& requested) const
     if (usable(last)) {
         return last;
     }
+    // Without a remembered tool a clip opens on trimming, a still picture on cropping.
+    for (const std::string& preferred : { Keys::FILTER_CUT_CONTROLLER, Keys::GUI_EFFECT_CROP }) {
+        if (usable(preferred)) {
+            return preferred;
+        }
+    }
     const std::string first = bar->FirstAvailableEffect();
     if (!first.empty()) {
         return first;
@@ -499,6 +505,10 @@ void PlayerMediator::OnOpenAudioEditor(uint32_t itemUid)
         return;
     }
     OnItemClicked(itemUid);
+    // The person asked for a louder file: the tool opens with normalisation on, ready to apply.
+    if (const auto controller = m_effectMediator->GetEffectController()) {
+        controller->PrepareAudioEditor();
+    }
     OnShowEditor(Keys::GUI_EFFECT_ADJUST_AUDIO);
 }
 

@@ -78,6 +78,37 @@ QString LowerPreferred(const ioPath& path)
 }
 
 // The subtitle file format written for a track's codec; empty for codecs no file is made of.
+// Text from a media file made fit to be part of a file name: no folder separators, no
+// characters other systems refuse, no control characters, no leading dots (a hidden file) and a
+// bounded length. Nothing left gives "subtitles".
+QString SafeFileNamePart(const QString& text)
+{
+    static const QString refused = QStringLiteral("<>:\"/\\|?*");
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || refused.contains(c)) {
+            safe.append(QLatin1Char('_'));
+        } else if (c.isSpace()) {
+            safe.append(QLatin1Char(' '));
+        } else {
+            safe.append(c);
+        }
+    }
+    safe = safe.simplified();
+    while (safe.startsWith(QLatin1Char('.')) || safe.startsWith(QLatin1Char(' '))) {
+        safe.remove(0, 1);
+    }
+    constexpr int MaxLength = 80;
+    if (safe.size() > MaxLength) {
+        safe.truncate(MaxLength);
+    }
+    while (safe.endsWith(QLatin1Char('.')) || safe.endsWith(QLatin1Char(' '))) {
+        safe.chop(1);
+    }
+    return safe.isEmpty() ? QStringLiteral("subtitles") : safe;
+}
+
 std::string SubtitleFormatOfCodec(const std::string& codecId)
 {
     using Conf::IFormatCodecSubtitle;
@@ -662,6 +693,14 @@ void TranscoderMediator::RemoveCurrentItem()
     }
 }
 
+void TranscoderMediator::RemoveItemFromModel(uint32_t itemUid)
+{
+    const QModelIndex index = m_listModel->GetIndexByUid(itemUid);
+    if (index.isValid()) {
+        RemoveRows({ index });
+    }
+}
+
 bool TranscoderMediator::ConfirmRemoveAll()
 {
     Util::AlertBox box(Util::AlertBox::Question, QString(), tr("Remove all files?"), QMessageBox::Yes | QMessageBox::No,
@@ -1060,6 +1099,10 @@ void TranscoderMediator::StartSingleItemJob(const std::shared_ptr<Ostrel::Single
         return;
     }
     m_destinationMediator->StoreDirectoryHistory();
+    // A clip is made with the chosen preset: it counts as a recent one, as a batch does.
+    if (m_presetsController) {
+        m_presetsController->AddToHistory(m_currentPreset);
+    }
     for (const QString& folder : m_listModel->GetItemDestinationFolders()) {
         m_destinationMediator->ValidateDirectory(folder);
     }
@@ -1193,12 +1236,12 @@ void TranscoderMediator::ExtractSubtitlesTrack(
     if (format.empty()) {
         return;
     }
-    const QString base = QFileInfo(QString::fromStdString(clone->GetTitle())).completeBaseName();
-    // The title comes from the file; only its file-name part may name the new file.
-    const QString name = QStringLiteral("%1_%2.").arg(base, QString::fromStdString(trackTitle))
-        + QString::fromStdString(format);
-    const ioPath path = clone->GetDestinationPath().parent_path()
-        / ioPath(QFileInfo(name).fileName().toUtf8().toStdString());
+    // Both parts of the name come from the file (its title, the stream's title or language):
+    // they are made plain file-name text, and the file never replaces one that is there.
+    const QString base = SafeFileNamePart(QFileInfo(QString::fromStdString(clone->GetTitle())).completeBaseName());
+    const QString track = SafeFileNamePart(QString::fromStdString(trackTitle));
+    const QString name = QStringLiteral("%1_%2.").arg(base, track) + QString::fromStdString(format);
+    ioPath path = clone->GetDestinationPath().parent_path() / ioPath(name.toUtf8().toStdString());
 
     QString url;
     if (App::Application* application = App::Application::Instance()) {
@@ -1210,8 +1253,16 @@ void TranscoderMediator::ExtractSubtitlesTrack(
                                "style=\"%2\">support team</a>, please.")
                                 .arg(url, style);
 
+    bool named = true;
+    try {
+        Core::UpdateFilePathIfExist(nullptr, false, format, &path);
+    } catch (const std::exception& e) {
+        LOG(ERROR) << "No free name for the subtitle file: " << boost::diagnostic_information(e);
+        named = false;
+    }
+
     m_subtitleTranscoder = std::make_shared<Transcoder>();
-    if (!m_subtitleTranscoder->ReadyToStart()) {
+    if (!named || !m_subtitleTranscoder->ReadyToStart()) {
         m_mainWindow.ShowErrorMessage(QString(), failure);
     } else {
         try {

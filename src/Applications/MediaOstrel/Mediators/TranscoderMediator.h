@@ -130,6 +130,8 @@ public slots:
     void OnSettingsChanged();
 
 public:
+    // Takes one item off the list by its uid; an unknown uid changes nothing.
+    void RemoveItemFromModel(uint32_t itemUid);
     // ITranscoderFeaturesHandler, reached on the GUI thread through the features adapter.
     void OnPresetsCapabilitiesChanged(std::map<std::string, TranscodingFeatures> features) override;
     void OnItemCapabilitiesChanged(unsigned int uid, TranscodingFeatures features, bool available) override;

@@ -1,0 +1,326 @@
+#include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
+
+#include "media/OstrelCore/DataItem.h"
+#include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"
+#include "media/ProcessingSettings/SettingsEditStream.h"
+#include "media/ProcessingSettings/SettingsEffectMagicEnhance.h"
+#include "ui/QtUtil/WidgetHelpers.h"
+
+#include "ui_AdjustVideoSettingsWidget.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QIcon>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTimer>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace Zelmar {
+
+namespace {
+
+constexpr int DragNotifyMs = 150;
+constexpr int DefaultNoise = 40;
+
+void SetChildSignalsBlocked(QWidget* root, bool blocked)
+{
+    for (QWidget* child : root->findChildren<QWidget*>()) {
+        child->blockSignals(blocked);
+    }
+}
+
+// The slider drives the spin box and a typed value comes back through the slider, so only the
+// sliders write the item.
+void Couple(QSlider* slider, QSpinBox* spin)
+{
+    QObject::connect(slider, &QSlider::rangeChanged, spin, &QSpinBox::setRange);
+    QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
+    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+}
+
+void ShowTooltipOf(QWidget* button)
+{
+    QToolTip::showText(button->mapToGlobal(QPoint(0, 0)), button->toolTip());
+}
+
+// A small round question mark, not an empty box, whatever the theme paints for the style hint.
+void ShowAsHelpButton(QAbstractButton* button)
+{
+    button->setIcon(QIcon::fromTheme(QStringLiteral("help-contextual"), QIcon::fromTheme(QStringLiteral("help-about"))));
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(QSize(22, 22));
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        push->setFlat(true);
+    } else if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        tool->setAutoRaise(true);
+    }
+}
+
+} // namespace
+
+int AdjustVideoSettingsWidget::HueOfSlider(int slider)
+{
+    // -180 and 180 are the same turn; -180 is kept apart from 180 as -179.
+    const int value = slider == -180 ? -179 : slider;
+    return ((value % 360) + 360) % 360;
+}
+
+int AdjustVideoSettingsWidget::SliderOfHue(int hue)
+{
+    return hue <= 180 ? hue : hue - 360;
+}
+
+Proc::DeprecatedSettingsEffectDenoiseChromaLuma AdjustVideoSettingsWidget::DenoiseOfSlider(int slider)
+{
+    const double x = slider / 10.0;
+    const double chromaSpatial = x * 3 * 0.25;
+    const double lumaTemporal = x * 6 * 0.25;
+    // Derived from the luma strength as the 3D denoiser does; at strength 0 the ratio is 0 / 0,
+    // and no strength is the only sound answer.
+    const double chromaTemporal = x == 0.0 ? 0.0 : lumaTemporal * chromaSpatial / x;
+    return Proc::DeprecatedSettingsEffectDenoiseChromaLuma(x, chromaSpatial, lumaTemporal, chromaTemporal);
+}
+
+AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
+    : AbstractItemEditor(parent)
+    , m_ui(std::make_unique<Ui::AdjustVideoSettingsWidget>())
+    , m_dragTimer(new QTimer(this))
+{
+    const QString name = objectName();
+    m_ui->setupUi(this);
+    // The page names the panel; the form's own name is only for a panel made on its own.
+    if (!name.isEmpty()) {
+        setObjectName(name);
+    }
+    SetSettingsClassList(
+        { Proc::SettingsEffectMagicEnhance::CLASS_ID, Proc::DeprecatedSettingsEffectDenoiseChromaLuma::CLASS_ID });
+    m_dragTimer->setSingleShot(true);
+    m_dragTimer->setInterval(DragNotifyMs);
+    connect(m_dragTimer, &QTimer::timeout, this, &AdjustVideoSettingsWidget::FlushItemChanged);
+
+    Couple(m_ui->brightnessSlider, m_ui->brightnessValueEdit);
+    Couple(m_ui->contrastSlider, m_ui->contrastValueEdit);
+    Couple(m_ui->hueSlider, m_ui->hueValueEdit);
+    Couple(m_ui->saturationSlider, m_ui->saturationValueEdit);
+    Couple(m_ui->noiseSlider, m_ui->noiseSpin);
+    m_sliders = { m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider, m_ui->saturationSlider,
+        m_ui->noiseSlider };
+
+    for (QSlider* slider : { m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider, m_ui->saturationSlider }) {
+        connect(slider, &QSlider::valueChanged, this, &AdjustVideoSettingsWidget::WriteColours);
+    }
+    for (QCheckBox* box : { m_ui->autoContrastCheckBox, m_ui->magicEnhanceCheckBox, m_ui->autoWhiteBalanceCheckBox }) {
+        connect(box, &QCheckBox::stateChanged, this, &AdjustVideoSettingsWidget::WriteColours);
+    }
+    connect(m_ui->noiseSlider, &QSlider::valueChanged, this, &AdjustVideoSettingsWidget::WriteDenoise);
+    connect(m_ui->denoiseCheckBox, &QCheckBox::stateChanged, this, [this](int state) {
+        const bool checked = state != Qt::Unchecked;
+        m_ui->noiseSlider->setEnabled(checked);
+        m_ui->noiseSpin->setEnabled(checked);
+        if (checked) {
+            WriteDenoise();
+        } else {
+            RemoveDenoise();
+        }
+    });
+    for (QSlider* slider : m_sliders) {
+        connect(slider, &QSlider::sliderReleased, this, &AdjustVideoSettingsWidget::FlushItemChanged);
+    }
+    connect(m_ui->tooltip, &QToolButton::clicked, this, [this] { ShowTooltipOf(m_ui->tooltip); });
+    connect(m_ui->denoiseTooltip, &QToolButton::clicked, this, [this] { ShowTooltipOf(m_ui->denoiseTooltip); });
+    m_ui->tooltip->setAccessibleName(tr("Help on Magic Enhance"));
+    m_ui->denoiseTooltip->setAccessibleName(tr("Help on Denoise"));
+    Util::ApplyWidgetStyle(m_ui->tooltip, QStringLiteral("helpButton"), "styleHint");
+    ShowAsHelpButton(m_ui->tooltip);
+    Util::ApplyWidgetStyle(m_ui->denoiseTooltip, QStringLiteral("helpButton"), "styleHint");
+    ShowAsHelpButton(m_ui->denoiseTooltip);
+}
+
+AdjustVideoSettingsWidget::~AdjustVideoSettingsWidget() = default;
+
+bool AdjustVideoSettingsWidget::AnySliderDown() const
+{
+    for (const QSlider* slider : m_sliders) {
+        if (slider->isSliderDown()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AdjustVideoSettingsWidget::ReportItemChanged()
+{
+    // Dragging writes the item at every step, but the preview follows only now and then.
+    if (AnySliderDown()) {
+        m_changePending = true;
+        if (!m_dragTimer->isActive()) {
+            m_dragTimer->start();
+        }
+        return;
+    }
+    m_changePending = false;
+    m_dragTimer->stop();
+    emit ItemChanged();
+}
+
+void AdjustVideoSettingsWidget::FlushItemChanged()
+{
+    if (m_changePending) {
+        m_changePending = false;
+        emit ItemChanged();
+    }
+}
+
+void AdjustVideoSettingsWidget::ApplyEnablingRules()
+{
+    const bool magic = m_ui->magicEnhanceCheckBox->isChecked();
+    const bool manualContrast = !magic && !m_ui->autoContrastCheckBox->isChecked();
+    m_ui->autoContrastCheckBox->setEnabled(!magic);
+    m_ui->brightnessSlider->setEnabled(manualContrast);
+    m_ui->brightnessValueEdit->setEnabled(manualContrast);
+    m_ui->contrastSlider->setEnabled(manualContrast);
+    m_ui->contrastValueEdit->setEnabled(manualContrast);
+    m_ui->saturationSlider->setEnabled(!magic);
+    m_ui->saturationValueEdit->setEnabled(!magic);
+}
+
+void AdjustVideoSettingsWidget::WriteColours()
+{
+    ApplyEnablingRules();
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (!item) {
+        return;
+    }
+    for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
+        auto settings = std::make_shared<Proc::SettingsEffectMagicEnhance>();
+        settings->autoContrast = m_ui->autoContrastCheckBox->isChecked() ? 1 : 0;
+        settings->SetBrightness(m_ui->brightnessSlider->value());
+        settings->SetContrast(m_ui->contrastSlider->value());
+        settings->autoWhiteBalance = m_ui->autoWhiteBalanceCheckBox->isChecked() ? 1 : 0;
+        settings->magicEnhance = m_ui->magicEnhanceCheckBox->isChecked() ? 1 : 0;
+        settings->SetSaturation(m_ui->saturationSlider->value() / 100.0 + 1.0);
+        settings->hue = HueOfSlider(m_ui->hueSlider->value());
+        stream->SetSettings(settings, std::string());
+    }
+    ReportItemChanged();
+    emit ChangeResetState(true);
+}
+
+void AdjustVideoSettingsWidget::WriteDenoise()
+{
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (!item) {
+        return;
+    }
+    const Proc::DeprecatedSettingsEffectDenoiseChromaLuma strengths = DenoiseOfSlider(m_ui->noiseSlider->value());
+    for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
+        stream->SetSettings(std::make_shared<Proc::DeprecatedSettingsEffectDenoiseChromaLuma>(strengths), std::string());
+    }
+    ReportItemChanged();
+    emit ChangeResetState(true);
+}
+
+void AdjustVideoSettingsWidget::RemoveDenoise()
+{
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (!item) {
+        return;
+    }
+    for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
+        stream->RemoveSettings(Proc::DeprecatedSettingsEffectDenoiseChromaLuma::CLASS_ID, std::string());
+    }
+    ReportItemChanged();
+    emit ChangeResetState(true);
+}
+
+void AdjustVideoSettingsWidget::ResetControls()
+{
+    SetChildSignalsBlocked(this, true);
+    for (QSlider* slider : { m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider, m_ui->saturationSlider }) {
+        slider->setValue(0);
+    }
+    for (QSpinBox* spin :
+        { m_ui->brightnessValueEdit, m_ui->contrastValueEdit, m_ui->hueValueEdit, m_ui->saturationValueEdit }) {
+        spin->setValue(0);
+    }
+    m_ui->magicEnhanceCheckBox->setChecked(false);
+    m_ui->autoContrastCheckBox->setChecked(false);
+    m_ui->autoWhiteBalanceCheckBox->setChecked(false);
+    m_ui->noiseSpin->setValue(DefaultNoise);
+    m_ui->noiseSlider->setValue(DefaultNoise);
+    m_ui->noiseSpin->setEnabled(false);
+    m_ui->noiseSlider->setEnabled(false);
+    m_ui->denoiseCheckBox->setChecked(false);
+    ApplyEnablingRules();
+    SetChildSignalsBlocked(this, false);
+}
+
+void AdjustVideoSettingsWidget::SetEditorActive()
+{
+    m_dragTimer->stop();
+    m_changePending = false;
+    AbstractItemEditor::SetEditorActive();
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    bool found = false;
+    if (item) {
+        // The controls' own handlers rewrite the loaded values; the panel stays silent meanwhile,
+        // so loading is not an edit.
+        const QSignalBlocker silent(this);
+        for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
+            if (const auto colours = std::dynamic_pointer_cast<Proc::SettingsEffectMagicEnhance>(
+                    stream->GetSettings(Proc::SettingsEffectMagicEnhance::CLASS_ID, std::string()))) {
+                // Copied first: each control's handler writes the stream again from the controls.
+                const Proc::SettingsEffectMagicEnhance stored = *colours;
+                m_ui->brightnessSlider->setValue(stored.GetBrightness());
+                m_ui->contrastSlider->setValue(stored.GetContrast());
+                m_ui->hueSlider->setValue(SliderOfHue(stored.hue));
+                m_ui->saturationSlider->setValue(int(std::lround((stored.GetSaturation() - 1.0) * 100.0)));
+                m_ui->magicEnhanceCheckBox->setChecked(stored.magicEnhance != 0);
+                m_ui->autoContrastCheckBox->setChecked(stored.autoContrast != 0);
+                m_ui->autoWhiteBalanceCheckBox->setChecked(stored.autoWhiteBalance != 0);
+                found = true;
+            }
+        }
+        for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
+            if (const auto denoise = std::dynamic_pointer_cast<Proc::DeprecatedSettingsEffectDenoiseChromaLuma>(
+                    stream->GetSettings(Proc::DeprecatedSettingsEffectDenoiseChromaLuma::CLASS_ID, std::string()))) {
+                const double luma = denoise->lumaSpatial;
+                m_ui->noiseSlider->setValue(int(std::isfinite(luma) ? luma * 10.0 : 0.0));
+                // Stored denoising is on: the box shows it, and its strength can be changed at once.
+                m_ui->denoiseCheckBox->setChecked(true);
+                found = true;
+            }
+        }
+    }
+    emit ChangeAppliedState(found);
+    emit ChangeResetState(found);
+}
+
+void AdjustVideoSettingsWidget::ReleaseItem()
+{
+    // The preview of an item no longer edited has nothing to catch up with.
+    m_dragTimer->stop();
+    m_changePending = false;
+    AbstractItemEditor::ReleaseItem();
+}
+
+void AdjustVideoSettingsWidget::ResetEffect(const std::string& ownerId)
+{
+    AbstractItemEditor::ResetEffect(ownerId);
+    ResetControls();
+    emit ChangeAppliedState(false);
+    emit ChangeResetState(false);
+}
+
+void AdjustVideoSettingsWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_ui->retranslateUi(this);
+    }
+    AbstractItemEditor::changeEvent(event);
+}
+
+} // namespace Zelmar

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Effect/AbstractItemEditor.h"
+
+#include <memory>
+
+class QSlider;
+class QTimer;
+
+namespace Ui {
+class AdjustVideoSettingsWidget;
+}
+
+namespace Zelmar {
+
+namespace Proc {
+class DeprecatedSettingsEffectDenoiseChromaLuma;
+}
+
+// The "Adjust video" tool: brightness, contrast, hue and saturation, the automatic contrast,
+// white balance and enhancement switches, and picture denoising. Every change goes onto all video
+// streams of the working copy at once.
+class AdjustVideoSettingsWidget : public Ostrel::AbstractItemEditor {
+    Q_OBJECT
+public:
+    explicit AdjustVideoSettingsWidget(QWidget* parent = nullptr);
+    ~AdjustVideoSettingsWidget() override;
+
+    void SetEditorActive() override;
+    void ReleaseItem() override;
+    void ResetEffect(const std::string& ownerId) override;
+    void ResetControls() override;
+
+    // The stored hue (0 to 359) of a hue slider position (-180 to 180), and back.
+    static int HueOfSlider(int slider);
+    static int SliderOfHue(int hue);
+    // The four denoise strengths of a noise slider position (0 to 100).
+    static Proc::DeprecatedSettingsEffectDenoiseChromaLuma DenoiseOfSlider(int slider);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ApplyEnablingRules();
+    void WriteColours();
+    void WriteDenoise();
+    void RemoveDenoise();
+    void ReportItemChanged();
+    void FlushItemChanged();
+    bool AnySliderDown() const;
+
+    std::unique_ptr<Ui::AdjustVideoSettingsWidget> m_ui;
+    QList<QSlider*> m_sliders;
+    // While a slider is dragged the preview is rebuilt at most this often, not at every step.
+    QTimer* m_dragTimer;
+    bool m_changePending = false;
+};
+
+} // namespace Zelmar

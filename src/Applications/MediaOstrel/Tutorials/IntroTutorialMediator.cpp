@@ -1,0 +1,305 @@
+#include "Tutorials/IntroTutorialMediator.h"
+
+#include "MainWindow/MainForm.h"
+#include "Tutorials/HelpSystem/HelpComponents.h"
+#include "Tutorials/IntroTutorialPanel.h"
+#include "Tutorials/MainFormHelpTooltip.h"
+#include "Utils/TranscoderModelEventGUIAdapter.h"
+#include "app/AppCore/ICustomizationManager.h"
+#include "app/SettingsStore/ISettingsManager.h"
+#include "media/OstrelCore/Settings.h"
+#include "media/OstrelCore/TranscoderModel.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QPointer>
+
+#include <glog/logging.h>
+
+#include <stdexcept>
+
+namespace Zelmar {
+namespace Ostrel {
+
+namespace {
+const char* const HelpHintShownKey = "helpButtonTooltipShown";
+const char* const TutorialVideoKey = "TUTORIAL_VIDEO_NAME";
+// Adding files shows the hint only to someone who has come back a few times.
+constexpr std::int64_t LaunchesBeforeHintOnAdd = 3;
+constexpr int DaysWithoutCloseButton = 7;
+
+IntroTutorialPanel* FindTutorialPanel(QWidget* mainForm)
+{
+    auto* panel = mainForm ? mainForm->findChild<IntroTutorialPanel*>(QStringLiteral("tutorialPanel")) : nullptr;
+    if (!panel) {
+        throw std::logic_error("Tutorial panel is missing!");
+    }
+    return panel;
+}
+
+QAbstractButton* FindHelpButton(QWidget* mainForm)
+{
+    auto* button = mainForm ? mainForm->findChild<QAbstractButton*>(QStringLiteral("helpButton")) : nullptr;
+    if (!button) {
+        throw std::logic_error("Help button is missing!");
+    }
+    return button;
+}
+} // namespace
+
+StoredShowTutorialOption::StoredShowTutorialOption(const App::ISettingsManager* settings)
+    : m_checked(settings && settings->GetBool(Settings::showIntroTutorial, Settings::showIntroTutorialDefault))
+    , m_visible(settings
+          && settings->GetBool(
+              Settings::showSettingsIntroTutorialCheckbox, Settings::showSettingsIntroTutorialCheckboxDefault))
+{
+}
+
+void IntroTutorialMediator::CarryOverEarlierGuide(App::ISettingsManager& settings)
+{
+    const char* const earlierStepKey = "onboarding_step";
+    constexpr int earlierGuideDone = 3;
+    if (!settings.Contains(earlierStepKey) || settings.Contains(Settings::showIntroTutorial)) {
+        return;
+    }
+    if (settings.GetInt(earlierStepKey, 0) >= earlierGuideDone) {
+        settings.SetBool(Settings::showIntroTutorial, false);
+    }
+}
+
+class IntroTutorialMediator::Impl : public ITranscoderModelEvent {
+public:
+    Impl(IntroTutorialMediator& owner, MainForm* mainForm, TranscoderModel* model, IShowTutorialOption* preferences,
+        App::ICustomizationManager* customization, App::ISettingsManager* settings,
+        std::shared_ptr<HelpSystem::TutorialComponent> helpWindow, IntroTutorialFacts facts)
+        : m_owner(owner)
+        , m_mainForm(mainForm)
+        , m_model(model)
+        , m_preferences(preferences)
+        , m_customization(customization)
+        , m_settings(settings)
+        , m_panel(FindTutorialPanel(mainForm))
+        , m_helpWindow(std::move(helpWindow))
+        , m_helpButton(FindHelpButton(mainForm))
+        , m_hint(new MainFormHelpTooltip(mainForm->centralWidget() ? mainForm->centralWidget() : mainForm))
+        , m_adapter(this)
+        , m_facts(std::move(facts))
+    {
+        m_hint->setObjectName(QStringLiteral("mainFormHelpHint"));
+        // Without settings the hint could not keep its promise to show once: it stays away.
+        m_hintPending = m_settings && !m_settings->GetBool(HelpHintShownKey, false);
+        m_hint->hide();
+        m_panel->SetCloseButtonVisible(m_facts.daysPassed > DaysWithoutCloseButton);
+        UpdatePanelVisibility();
+        if (m_model) {
+            m_model->RegisterEventHandler(&m_adapter);
+        }
+    }
+
+    ~Impl() override
+    {
+        if (m_model) {
+            m_model->UnregisterEventHandler(&m_adapter);
+        }
+    }
+
+    void Connect()
+    {
+        QObject::connect(m_panel, &IntroTutorialPanel::StartTutorial, &m_owner, [this] { OnStart(); });
+        QObject::connect(m_panel, &IntroTutorialPanel::Close, &m_owner, [this] { OnClose(); });
+        QObject::connect(m_mainForm, &MainForm::SettingsChanged, &m_owner, [this] { UpdatePanelVisibility(); });
+        if (m_helpWindow) {
+            QObject::connect(m_helpWindow.get(), &HelpSystem::TutorialComponent::ExpandedChanged, &m_owner,
+                [this](bool expanded) { OnExpandedChanged(expanded); });
+        }
+        QObject::connect(m_helpButton, &QAbstractButton::clicked, &m_owner, [this] { m_hintPending = false; });
+        m_mainForm->installEventFilter(&m_owner);
+    }
+
+    void OnStatusChanged(unsigned int) override {}
+    void OnItemAdded(unsigned int uid) override
+    {
+        if (m_videoBeingAdded) {
+            m_tutorialItemUid = uid;
+            m_videoBeingAdded = false;
+            return;
+        }
+        OnUserItemsAdded();
+    }
+    void OnItemsAdded(const std::vector<unsigned int>&) override { OnUserItemsAdded(); }
+    void OnItemChanged(unsigned int) override {}
+    void OnItemRemoved(unsigned int) override {}
+    void OnAllTranscodingCompleted(bool, const PathList&) override { OnBatchEnded(); }
+    void OnAllTranscodingAborted(const PathList&) override { OnBatchEnded(); }
+
+    void PlaceHint()
+    {
+        if (!m_hint->isVisible() || !m_helpButton) {
+            return;
+        }
+        QPoint corner = m_helpButton->mapTo(m_mainForm, QPoint(0, 0));
+        corner += QPoint(m_helpButton->width() - m_hint->width(), m_helpButton->height());
+        // The hint's parent is the central widget, placed at the form's origin or below it.
+        m_hint->move(m_hint->parentWidget()->mapFrom(m_mainForm, corner));
+    }
+
+    bool HasTutorialItem() const { return m_tutorialItemUid != 0; }
+    QWidget* GetHint() const { return m_hint; }
+
+private:
+    bool ModelEmpty() const { return !m_model || m_model->GetItemCount() == 0; }
+
+    void OnStart()
+    {
+        if (ModelEmpty()) {
+            AddTutorialVideo();
+        }
+        m_hint->hide();
+        if (m_helpWindow) {
+            m_helpWindow->SetExpanded(true);
+        }
+    }
+
+    void OnClose()
+    {
+        if (m_settings) {
+            m_settings->SetBool(Settings::showIntroTutorial, false);
+            m_settings->SetBool(Settings::showSettingsIntroTutorialCheckbox, false);
+        }
+        if (m_preferences) {
+            m_preferences->SetShowTutorialChecked(false);
+            m_preferences->SetShowTutorialVisible(false);
+        }
+        UpdatePanelVisibility();
+    }
+
+    void UpdatePanelVisibility()
+    {
+        m_panel->setVisible(m_preferences && m_preferences->IsShowTutorialChecked());
+    }
+
+    void OnExpandedChanged(bool expanded)
+    {
+        if (expanded) {
+            m_hint->hide();
+            if (ModelEmpty()) {
+                AddTutorialVideo();
+            }
+        } else if (m_hintPending) {
+            ShowHint();
+        }
+    }
+
+    void AddTutorialVideo()
+    {
+        // The list learns of the video a moment later; one request is enough.
+        if (m_videoBeingAdded) {
+            return;
+        }
+        const std::string name = m_customization ? m_customization->GetValue(TutorialVideoKey) : std::string();
+        ioPath path = ioPath(m_facts.applicationFolder) / ioPath(name);
+        path = path.absolute().make_preferred();
+        if (name.empty() || !path.exists()) {
+            LOG(WARNING) << "Couldn't find tutorial video! " << name;
+            return;
+        }
+        m_videoBeingAdded = true;
+        emit m_mainForm->AddItem(path);
+    }
+
+    void ShowHint()
+    {
+        m_hint->show();
+        m_hint->raise();
+        m_hint->adjustSize();
+        m_hint->setFocus(Qt::PopupFocusReason);
+        PlaceHint();
+        m_hintPending = false;
+        if (m_settings) {
+            m_settings->SetBool(HelpHintShownKey, true);
+        }
+    }
+
+    void OnUserItemsAdded()
+    {
+        if (m_hintPending && m_mainForm->isVisible() && m_facts.launchCount > LaunchesBeforeHintOnAdd) {
+            ShowHint();
+        }
+        if (m_tutorialItemUid != 0) {
+            const uint32_t uid = m_tutorialItemUid;
+            m_tutorialItemUid = 0;
+            emit m_owner.RemoveItemRequested(uid);
+        }
+    }
+
+    void OnBatchEnded()
+    {
+        if (m_hintPending && m_mainForm->isVisible()) {
+            ShowHint();
+        }
+        if (!m_settings || m_settings->GetBool(Settings::isTutorialPanelShowed, Settings::isTutorialPanelShowedDefault)) {
+            return;
+        }
+        if (m_preferences) {
+            m_preferences->SetShowTutorialVisible(true);
+            m_preferences->SetShowTutorialChecked(true);
+        }
+        m_settings->SetBool(Settings::showIntroTutorial, true);
+        UpdatePanelVisibility();
+        m_settings->SetBool(Settings::isTutorialPanelShowed, true);
+    }
+
+    IntroTutorialMediator& m_owner;
+    MainForm* m_mainForm;
+    TranscoderModel* m_model;
+    IShowTutorialOption* m_preferences;
+    App::ICustomizationManager* m_customization;
+    App::ISettingsManager* m_settings;
+    IntroTutorialPanel* m_panel;
+    std::shared_ptr<HelpSystem::TutorialComponent> m_helpWindow;
+    QPointer<QAbstractButton> m_helpButton;
+    QPointer<MainFormHelpTooltip> m_hint;
+    TranscoderModelEventGUIAdapter m_adapter;
+    IntroTutorialFacts m_facts;
+    bool m_hintPending = true;
+    bool m_videoBeingAdded = false;
+    uint32_t m_tutorialItemUid = 0;
+};
+
+IntroTutorialMediator::IntroTutorialMediator(MainForm* mainForm, TranscoderModel* model,
+    IShowTutorialOption* preferences, App::ICustomizationManager* customization, App::ISettingsManager* settings,
+    std::shared_ptr<HelpSystem::TutorialComponent> helpWindow, IntroTutorialFacts facts)
+    : QObject(nullptr)
+    , m_impl(std::make_unique<Impl>(
+          *this, mainForm, model, preferences, customization, settings, std::move(helpWindow), std::move(facts)))
+{
+    m_impl->Connect();
+}
+
+IntroTutorialMediator::~IntroTutorialMediator() = default;
+
+bool IntroTutorialMediator::HasTutorialItem() const
+{
+    return m_impl->HasTutorialItem();
+}
+
+QWidget* IntroTutorialMediator::GetHelpHint() const
+{
+    return m_impl->GetHint();
+}
+
+ITranscoderModelEvent& IntroTutorialMediator::GetModelEventTarget() const
+{
+    return *m_impl;
+}
+
+bool IntroTutorialMediator::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && object->isWidgetType()) {
+        m_impl->PlaceHint();
+    }
+    return false;
+}
+
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Tutorials/IShowTutorialOption.h"
+#include "base/FilePath/ioPath.h"
+
+#include <QObject>
+
+class ITranscoderModelEvent;
+
+#include <cstdint>
+#include <memory>
+
+namespace Zelmar {
+class MainForm;
+class TranscoderModel;
+namespace App {
+class ICustomizationManager;
+class ISettingsManager;
+} // namespace App
+namespace HelpSystem {
+class TutorialComponent;
+}
+
+namespace Ostrel {
+
+// The show-intro-tutorial option as stored, for a window whose preferences dialog does not hold
+// it (yet): the check box starts from the stored values and is saved only by whoever accepts it.
+class StoredShowTutorialOption : public IShowTutorialOption {
+public:
+    // Without settings the option is off: the panel could not keep its promise to stay closed.
+    explicit StoredShowTutorialOption(const App::ISettingsManager* settings);
+    bool IsShowTutorialChecked() const override { return m_checked; }
+    void SetShowTutorialChecked(bool checked) override { m_checked = checked; }
+    void SetShowTutorialVisible(bool visible) override { m_visible = visible; }
+    bool IsShowTutorialVisible() const { return m_visible; }
+
+private:
+    bool m_checked;
+    bool m_visible;
+};
+
+// What the intro tutorial learns of the installation when it starts.
+struct IntroTutorialFacts {
+    // Days since the first start; the panel gets its close button after a week.
+    int daysPassed = 0;
+    // Starts of the program on this computer, this one included.
+    std::int64_t launchCount = 0;
+    // Where the sample video lies.
+    ioPath applicationFolder;
+};
+
+// Decides when the intro panel, the sample video and the help-button hint show: the panel
+// while the show-tutorial option is on (closing it turns the option off for good), the sample
+// video while the tour needs a row to point at, and the hint once in the installation's life.
+class IntroTutorialMediator : public QObject {
+    Q_OBJECT
+public:
+    IntroTutorialMediator(MainForm* mainForm, TranscoderModel* model, IShowTutorialOption* preferences,
+        App::ICustomizationManager* customization, App::ISettingsManager* settings,
+        std::shared_ptr<HelpSystem::TutorialComponent> helpWindow, IntroTutorialFacts facts);
+    ~IntroTutorialMediator() override;
+
+    bool HasTutorialItem() const;
+
+    // An earlier version kept the first-run guide's progress under "onboarding_step"; whoever
+    // finished that guide is not invited again.
+    static void CarryOverEarlierGuide(App::ISettingsManager& settings);
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+    // The hint under the help button.
+    QWidget* GetHelpHint() const;
+    // The reactions to the model's events, as the GUI thread receives them.
+    ITranscoderModelEvent& GetModelEventTarget() const;
+
+signals:
+    void RemoveItemRequested(uint32_t itemUid);
+
+public:
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Ostrel
+} // namespace Zelmar

@@ -3710,6 +3710,9 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Text transparency</source>
         <translation>Прозрачность текста</translation>
+    </message>
+</context>
+<context>
     <name>Tutorial</name>
     <message>
         <source>Learn how to use the program in a few simple steps.</source>

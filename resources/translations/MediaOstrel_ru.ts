@@ -1114,6 +1114,10 @@
         <source>Video tutorials on YouTube</source>
         <translation>Видеоуроки на YouTube</translation>
     </message>
+    <message>
+        <source>Ctrl+,</source>
+        <translation>Ctrl+,</translation>
+    </message>
 </context>
 <context>
     <name>MediaFileListItem</name>
@@ -2326,6 +2330,109 @@
     </message>
 </context>
 <context>
+    <name>Tutorial</name>
+    <message>
+        <source>Learn how to use the program in a few simple steps.</source>
+        <translation>Узнайте, как пользоваться программой, за несколько простых шагов.</translation>
+    </message>
+    <message>
+        <source>LET&apos;S GO!</source>
+        <translation>ПОЕХАЛИ!</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Click on the question button after adding files if you need help.</source>
+        <translation>Если понадобится помощь, нажмите кнопку с вопросом после добавления файлов.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Skip tour</source>
+        <translation>Пропустить обзор</translation>
+    </message>
+    <message>
+        <source>Check files you want to convert.</source>
+        <translation>Отметьте файлы, которые нужно конвертировать.</translation>
+    </message>
+    <message>
+        <source>Preview your audio and video files BEFORE and AFTER editing.</source>
+        <translation>Просматривайте аудио и видео ДО и ПОСЛЕ редактирования.</translation>
+    </message>
+    <message>
+        <source>Here you can find information about your file BEFORE conversion.</source>
+        <translation>Здесь собраны сведения о файле ДО конвертации.</translation>
+    </message>
+    <message>
+        <source>To edit the output file name, click here.</source>
+        <translation>Чтобы изменить имя выходного файла, нажмите здесь.</translation>
+    </message>
+    <message>
+        <source>Optimize the size and quality of the output file.</source>
+        <translation>Подберите размер и качество выходного файла.</translation>
+    </message>
+    <message>
+        <source>Edit files before conversion.</source>
+        <translation>Редактируйте файлы перед конвертацией.</translation>
+    </message>
+    <message>
+        <source>This is the currently selected conversion preset.</source>
+        <translation>Это выбранный сейчас профиль конвертации.</translation>
+    </message>
+    <message>
+        <source>Create a custom conversion preset for any type of file.</source>
+        <translation>Создайте свой профиль конвертации для файлов любого типа.</translation>
+    </message>
+    <message>
+        <source>Save your files quickly after choosing an output folder.</source>
+        <translation>Выберите папку для сохранения, и файлы будут сохраняться быстро.</translation>
+    </message>
+    <message>
+        <source>To start conversion, click CONVERT.</source>
+        <translation>Чтобы начать конвертацию, нажмите КОНВЕРТИРОВАТЬ.</translation>
+    </message>
+    <message>
+        <source>Select the preset category.</source>
+        <translation>Выберите категорию профилей.</translation>
+    </message>
+    <message>
+        <source>Select the needed preset for conversion.</source>
+        <translation>Выберите нужный профиль конвертации.</translation>
+    </message>
+    <message>
+        <source>To search quickly, enter a format or device name.</source>
+        <translation>Для быстрого поиска введите формат или название устройства.</translation>
+    </message>
+    <message>
+        <source>To automatically set the optimal conversion settings for your device, connect it via USB.</source>
+        <translation>Подключите устройство по USB, и для него будут выбраны оптимальные настройки конвертации.</translation>
+    </message>
+    <message>
+        <source>Click to hide/show the preset panel.</source>
+        <translation>Нажмите, чтобы скрыть или показать панель профилей.</translation>
+    </message>
+    <message>
+        <source>To merge all files in the list, click the slider.</source>
+        <translation>Чтобы объединить все файлы списка, нажмите на переключатель.</translation>
+    </message>
+</context>
+<context>
     <name>WatchFolderLogViewer</name>
     <message>
         <source>Watch Folder Log</source>
@@ -2597,6 +2704,121 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::FileInfoDialog</name>
+    <message>
+        <source>%1 kbit/s</source>
+        <translation>%1 кбит/с</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Аудио</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Субтитры</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Другое</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Формат</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Длительность</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes)</source>
+        <translation>%1 (%2 байт)</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Битрейт</translation>
+    </message>
+    <message>
+        <source>Stream #%1: %2</source>
+        <translation>Поток №%1: %2</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>Кодек</translation>
+    </message>
+    <message>
+        <source>Frame size</source>
+        <translation>Размер кадра</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>%1 fps</source>
+        <translation>%1 кадр/с</translation>
+    </message>
+    <message>
+        <source>Pixel aspect</source>
+        <translation>Соотношение сторон пикселя</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Поворот</translation>
+    </message>
+    <message>
+        <source>%1°</source>
+        <translation>%1°</translation>
+    </message>
+    <message>
+        <source>Pixel format</source>
+        <translation>Формат пикселей</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Частота дискретизации</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Гц</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Каналы</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>File information - %1</source>
+        <translation>Информация о файле — %1</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>Информация о файле</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::FileListRows</name>
     <message>
         <source>Files</source>
@@ -2808,6 +3030,10 @@
         <source>The added clips have the same format and resolution.&lt;br&gt; You can merge them almost instantly and with no quality&lt;br&gt; loss. Simply tick &quot;Join&quot; and choose a &lt;br&gt;format with the &quot;Fast&quot; badge.</source>
         <translation>У добавленных клипов одинаковые формат и разрешение.&lt;br&gt; Их можно объединить почти мгновенно и без потери&lt;br&gt; качества: отметьте «Объединить» и выберите &lt;br&gt;формат с отметкой «Быстро».</translation>
     </message>
+    <message>
+        <source>The new OpenGL setting takes effect when the program starts again. Restart now?</source>
+        <translation>Новая настройка OpenGL вступит в силу после перезапуска программы. Перезапустить сейчас?</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::MediaExporter::ITunesExportModule</name>
@@ -2845,33 +3071,6 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Hide output formats</source>
         <translation>Скрыть форматы</translation>
-    </message>
-</context>
-<context>
-    <name>Zelmar::OnboardingTooltips</name>
-    <message>
-        <source>&lt;b&gt;Add files&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Добавьте файлы&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Choose a format&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Выберите формат&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Convert&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Конвертируйте&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>Drag video, audio or image files here,&lt;br&gt;or click to choose them.</source>
-        <translation>Перетащите сюда видео, аудио или изображения&lt;br&gt;или нажмите, чтобы выбрать их.</translation>
-    </message>
-    <message>
-        <source>Pick the format or the device&lt;br&gt;to convert the files to.</source>
-        <translation>Выберите формат или устройство,&lt;br&gt;для которого конвертировать файлы.</translation>
-    </message>
-    <message>
-        <source>Click Convert to start.&lt;br&gt;The files are saved to the folder beside the button.</source>
-        <translation>Нажмите «Конвертировать».&lt;br&gt;Файлы сохраняются в папку рядом с кнопкой.</translation>
     </message>
 </context>
 <context>
@@ -2961,13 +3160,6 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Add files</source>
         <translation>Добавить файлы</translation>
-    </message>
-</context>
-<context>
-    <name>Zelmar::Ostrel::IntroTutorialPanel</name>
-    <message>
-        <source>Add videos, audio or images, choose an output format and press Convert.</source>
-        <translation>Добавьте видео, аудио или изображения, выберите формат и нажмите «Конвертировать».</translation>
     </message>
 </context>
 <context>
@@ -3332,6 +3524,165 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::SettingsDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Конвертация</translation>
+    </message>
+    <message>
+        <source>Acceleration</source>
+        <translation>Ускорение</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Язык:</translation>
+    </message>
+    <message>
+        <source>Automatically check for &amp;updates</source>
+        <translation>Автоматически проверять &amp;обновления</translation>
+    </message>
+    <message>
+        <source>Download updates in the background</source>
+        <translation>Загружать обновления в фоновом режиме</translation>
+    </message>
+    <message>
+        <source>We will notify you when the updates are ready to be installed</source>
+        <translation>Мы сообщим, когда обновления будут готовы к установке</translation>
+    </message>
+    <message>
+        <source>the developers</source>
+        <translation>разработчикам</translation>
+    </message>
+    <message>
+        <source>I give consent to send anonymous usage stats to %1</source>
+        <translation>Я согласен отправлять анонимную статистику использования %1</translation>
+    </message>
+    <message>
+        <source>Detect low volume in files</source>
+        <translation>Определять низкую громкость файлов</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;You will be notified if a file is too quiet.&lt;/b&gt;&lt;br&gt;Disabling this option can speed up opening several files at once.</source>
+        <translation>&lt;b&gt;Вы получите уведомление, если файл звучит слишком тихо.&lt;/b&gt;&lt;br&gt;Если отключить эту функцию, несколько файлов будут открываться быстрее.</translation>
+    </message>
+    <message>
+        <source>About low volume detection</source>
+        <translation>Об определении низкой громкости</translation>
+    </message>
+    <message>
+        <source>Auto-Detect devices, connected to USB</source>
+        <translation>Автоматически определять устройства, подключённые по USB</translation>
+    </message>
+    <message>
+        <source>Use software OpenGL</source>
+        <translation>Использовать программный OpenGL</translation>
+    </message>
+    <message>
+        <source>Extended logs</source>
+        <translation>Расширенные журналы</translation>
+    </message>
+    <message>
+        <source>Show tutorial</source>
+        <translation>Показывать обучение</translation>
+    </message>
+    <message>
+        <source>Convert:</source>
+        <translation>Конвертация:</translation>
+    </message>
+    <message>
+        <source>Enable &amp;multi-core support</source>
+        <translation>Использовать &amp;несколько ядер процессора</translation>
+    </message>
+    <message>
+        <source>Output file name:</source>
+        <translation>Имя выходного файла:</translation>
+    </message>
+    <message>
+        <source>Overwrite existing file</source>
+        <translation>Заменять существующий файл</translation>
+    </message>
+    <message>
+        <source>Automatically rename files</source>
+        <translation>Автоматически переименовывать файлы</translation>
+    </message>
+    <message>
+        <source>After conversion:</source>
+        <translation>После конвертации:</translation>
+    </message>
+    <message>
+        <source>Open output folder</source>
+        <translation>Открыть папку с результатом</translation>
+    </message>
+    <message>
+        <source>Play notification sound</source>
+        <translation>Воспроизводить звуковое уведомление</translation>
+    </message>
+    <message>
+        <source>Enable automatic &amp;deinterlace</source>
+        <translation>Включить автоматический &amp;деинтерлейсинг</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Стандартный</translation>
+    </message>
+    <message>
+        <source>Double fps</source>
+        <translation>Двойная частота кадров</translation>
+    </message>
+    <message>
+        <source>Enable High Speed &amp;Lossless conversion</source>
+        <translation>Включить быструю конвертацию &amp;без потерь</translation>
+    </message>
+    <message>
+        <source>Enable Intel® &amp;hardware acceleration</source>
+        <translation>Включить &amp;аппаратное ускорение Intel®</translation>
+    </message>
+    <message>
+        <source>Enable Intel® &amp;software acceleration</source>
+        <translation>Включить &amp;программное ускорение Intel®</translation>
+    </message>
+    <message>
+        <source>Enable &amp;AMD acceleration</source>
+        <translation>Включить ускорение &amp;AMD</translation>
+    </message>
+    <message>
+        <source>Enable NVIDIA &amp;GPU acceleration</source>
+        <translation>Включить ускорение на &amp;GPU NVIDIA</translation>
+    </message>
+    <message>
+        <source>Learn more</source>
+        <translation>Подробнее</translation>
+    </message>
+    <message>
+        <source>Current driver not supported.</source>
+        <translation>Текущий драйвер не поддерживается.</translation>
+    </message>
+    <message>
+        <source>Learn more...</source>
+        <translation>Подробнее...</translation>
+    </message>
+    <message>
+        <source>Your graphics card driver is out of date.&lt;br&gt;This may cause issues with video processing. Please download and install a new driver from the graphics card vendor&apos;s website.&lt;br&gt;</source>
+        <translation>Драйвер видеокарты устарел.&lt;br&gt;Из-за этого возможны проблемы при обработке видео. Загрузите и установите новый драйвер с сайта производителя видеокарты.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Download NVIDIA Driver</source>
+        <translation>Загрузить драйвер NVIDIA</translation>
+    </message>
+    <message>
+        <source>Driver Outdated</source>
+        <translation>Драйвер устарел</translation>
     </message>
 </context>
 <context>
@@ -3710,109 +4061,6 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Text transparency</source>
         <translation>Прозрачность текста</translation>
-    </message>
-</context>
-<context>
-    <name>Tutorial</name>
-    <message>
-        <source>Learn how to use the program in a few simple steps.</source>
-        <translation>Узнайте, как пользоваться программой, за несколько простых шагов.</translation>
-    </message>
-    <message>
-        <source>LET&apos;S GO!</source>
-        <translation>ПОЕХАЛИ!</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>Click on the question button after adding files if you need help.</source>
-        <translation>Если понадобится помощь, нажмите кнопку с вопросом после добавления файлов.</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 из %2</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Назад</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Далее</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Готово</translation>
-    </message>
-    <message>
-        <source>Skip tour</source>
-        <translation>Пропустить обзор</translation>
-    </message>
-    <message>
-        <source>Check files you want to convert.</source>
-        <translation>Отметьте файлы, которые нужно конвертировать.</translation>
-    </message>
-    <message>
-        <source>Preview your audio and video files BEFORE and AFTER editing.</source>
-        <translation>Просматривайте аудио и видео ДО и ПОСЛЕ редактирования.</translation>
-    </message>
-    <message>
-        <source>Here you can find information about your file BEFORE conversion.</source>
-        <translation>Здесь собраны сведения о файле ДО конвертации.</translation>
-    </message>
-    <message>
-        <source>To edit the output file name, click here.</source>
-        <translation>Чтобы изменить имя выходного файла, нажмите здесь.</translation>
-    </message>
-    <message>
-        <source>Optimize the size and quality of the output file.</source>
-        <translation>Подберите размер и качество выходного файла.</translation>
-    </message>
-    <message>
-        <source>Edit files before conversion.</source>
-        <translation>Редактируйте файлы перед конвертацией.</translation>
-    </message>
-    <message>
-        <source>This is the currently selected conversion preset.</source>
-        <translation>Это выбранный сейчас профиль конвертации.</translation>
-    </message>
-    <message>
-        <source>Create a custom conversion preset for any type of file.</source>
-        <translation>Создайте свой профиль конвертации для файлов любого типа.</translation>
-    </message>
-    <message>
-        <source>Save your files quickly after choosing an output folder.</source>
-        <translation>Выберите папку для сохранения, и файлы будут сохраняться быстро.</translation>
-    </message>
-    <message>
-        <source>To start conversion, click CONVERT.</source>
-        <translation>Чтобы начать конвертацию, нажмите КОНВЕРТИРОВАТЬ.</translation>
-    </message>
-    <message>
-        <source>Select the preset category.</source>
-        <translation>Выберите категорию профилей.</translation>
-    </message>
-    <message>
-        <source>Select the needed preset for conversion.</source>
-        <translation>Выберите нужный профиль конвертации.</translation>
-    </message>
-    <message>
-        <source>To search quickly, enter a format or device name.</source>
-        <translation>Для быстрого поиска введите формат или название устройства.</translation>
-    </message>
-    <message>
-        <source>To automatically set the optimal conversion settings for your device, connect it via USB.</source>
-        <translation>Подключите устройство по USB, и для него будут выбраны оптимальные настройки конвертации.</translation>
-    </message>
-    <message>
-        <source>Click to hide/show the preset panel.</source>
-        <translation>Нажмите, чтобы скрыть или показать панель профилей.</translation>
-    </message>
-    <message>
-        <source>To merge all files in the list, click the slider.</source>
-        <translation>Чтобы объединить все файлы списка, нажмите на переключатель.</translation>
     </message>
 </context>
 </TS>

@@ -107,12 +107,12 @@ public:
     void UpdateTexts()
     {
         const std::map<QString, QString> texts = {
-            { QStringLiteral("Selection"), Tr("Check files you want to convert.") },
-            { QStringLiteral("Preview"), Tr("Preview your audio and video files BEFORE and AFTER editing.") },
-            { QStringLiteral("InfoBefore"), Tr("Here you can find information about your file BEFORE conversion.") },
-            { QStringLiteral("OutputName"), Tr("To edit the output file name, click here.") },
-            { QStringLiteral("SizeAndQuality"), Tr("Optimize the size and quality of the output file.") },
-            { QStringLiteral("EditFile"), Tr("Edit files before conversion.") },
+            { QStringLiteral("Selection"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Check files you want to convert.")) },
+            { QStringLiteral("Preview"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Preview your audio and video files BEFORE and AFTER editing.")) },
+            { QStringLiteral("InfoBefore"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Here you can find information about your file BEFORE conversion.")) },
+            { QStringLiteral("OutputName"), Tr(QT_TRANSLATE_NOOP("Tutorial", "To edit the output file name, click here.")) },
+            { QStringLiteral("SizeAndQuality"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Optimize the size and quality of the output file.")) },
+            { QStringLiteral("EditFile"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Edit files before conversion.")) },
         };
         for (const auto& [id, text] : texts) {
             GetTooltipData(id).text = text;

@@ -89,17 +89,17 @@ public:
     void UpdateTexts()
     {
         m_texts = {
-            { QStringLiteral("CurrentPreset"), Tr("This is the currently selected conversion preset.") },
-            { QStringLiteral("AdvancedSettings"), Tr("Create a custom conversion preset for any type of file.") },
-            { QStringLiteral("OutputDestination"), Tr("Save your files quickly after choosing an output folder.") },
-            { QStringLiteral("StartConverting"), Tr("To start conversion, click CONVERT.") },
-            { QStringLiteral("PresetsTabs"), Tr("Select the preset category.") },
-            { QStringLiteral("Presets"), Tr("Select the needed preset for conversion.") },
-            { QStringLiteral("PresetsSearch"), Tr("To search quickly, enter a format or device name.") },
+            { QStringLiteral("CurrentPreset"), Tr(QT_TRANSLATE_NOOP("Tutorial", "This is the currently selected conversion preset.")) },
+            { QStringLiteral("AdvancedSettings"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Create a custom conversion preset for any type of file.")) },
+            { QStringLiteral("OutputDestination"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Save your files quickly after choosing an output folder.")) },
+            { QStringLiteral("StartConverting"), Tr(QT_TRANSLATE_NOOP("Tutorial", "To start conversion, click CONVERT.")) },
+            { QStringLiteral("PresetsTabs"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Select the preset category.")) },
+            { QStringLiteral("Presets"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Select the needed preset for conversion.")) },
+            { QStringLiteral("PresetsSearch"), Tr(QT_TRANSLATE_NOOP("Tutorial", "To search quickly, enter a format or device name.")) },
             { QStringLiteral("DetectDevice"),
-                Tr("To automatically set the optimal conversion settings for your device, connect it via USB.") },
-            { QStringLiteral("TogglePresetsPanel"), Tr("Click to hide/show the preset panel.") },
-            { QStringLiteral("JoinFiles"), Tr("To merge all files in the list, click the slider.") },
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "To automatically set the optimal conversion settings for your device, connect it via USB.")) },
+            { QStringLiteral("TogglePresetsPanel"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Click to hide/show the preset panel.")) },
+            { QStringLiteral("JoinFiles"), Tr(QT_TRANSLATE_NOOP("Tutorial", "To merge all files in the list, click the slider.")) },
         };
         if (m_itemTutorial) {
             m_itemTutorial->Retranslate();

@@ -86,10 +86,10 @@ public:
     void ShowStep(const QString& text, int index, int count, int placement)
     {
         m_text->setText(text);
-        m_counter->setText(Translate("%1 of %2").arg(index + 1).arg(count));
+        m_counter->setText(Translate(QT_TRANSLATE_NOOP("Tutorial", "%1 of %2")).arg(index + 1).arg(count));
         m_back->setEnabled(index > 0);
         m_last = index + 1 >= count;
-        m_next->setText(m_last ? Translate("Done") : Translate("Next"));
+        m_next->setText(m_last ? Translate(QT_TRANSLATE_NOOP("Tutorial", "Done")) : Translate(QT_TRANSLATE_NOOP("Tutorial", "Next")));
         m_placement = placement;
         setGeometry(parentWidget()->rect());
         show();
@@ -153,9 +153,9 @@ protected:
 private:
     void Retranslate()
     {
-        m_back->setText(Translate("Back"));
-        m_next->setText(m_last ? Translate("Done") : Translate("Next"));
-        m_skip->setText(Translate("Skip tour"));
+        m_back->setText(Translate(QT_TRANSLATE_NOOP("Tutorial", "Back")));
+        m_next->setText(m_last ? Translate(QT_TRANSLATE_NOOP("Tutorial", "Done")) : Translate(QT_TRANSLATE_NOOP("Tutorial", "Next")));
+        m_skip->setText(Translate(QT_TRANSLATE_NOOP("Tutorial", "Skip tour")));
     }
 
     void PlaceBubble()

@@ -4,6 +4,7 @@
 #include "Statistics/StatisticsDump.h"
 #include "CompositionRoot/Container.h"
 #include "CompositionRoot/IApplicationInteractor.h"
+#include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "ExtendedLogging.h"
 #include "ExternalStimulus/ExternalStimulusController.h"
 #include "IPC/FileStorageHolder.h"
@@ -355,6 +356,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                     return -1;
                 }
                 Core::ClearProductTemporaryFilesDir(customization->GetProductId(), 10);
+                CaptionsSettingsWidget::SetProductId(customization->GetProductId());
                 RemoveConversionLeftovers(started);
                 testing.initialize(customization, application.GetLookAndFeel(), application.GetLinksManager());
             } catch (const Zelmar::Exception& error) {

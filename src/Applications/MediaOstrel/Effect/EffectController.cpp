@@ -10,9 +10,12 @@
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
+#include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/Cut/UseCases/CutControllerFactory.h"
 #include "Features/Cut/UseCases/CutItemSplitter.h"
@@ -80,6 +83,8 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     trim->AttachToWindow(m_window);
     trim->SetListSource(&m_itemSource);
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
+    RegisterPanel(Keys::GUI_EFFECT_WATERMARK, page->GetWatermarkWidget()->GetWatermarkSettingsWidget());
+    RegisterPanel(Keys::GUI_EFFECT_CAPTIONS, page->GetWatermarkWidget()->GetCaptionsSettingsWidget());
     RegisterPanel(Keys::GUI_EFFECT_SUBTITLES, page->GetSubtitlesWidget());
     RegisterPanel(Keys::GUI_EFFECT_CROP, page->GetCropWidget());
     RegisterPanel(Keys::GUI_EFFECT_ADJUST_AUDIO, page->GetAdjustAudioWidget());
@@ -486,6 +491,14 @@ void EffectController::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coord
 {
     m_coordinator = coordinator;
     m_window->GetEffectsWidget()->GetCropWidget()->SetPlayerEffectCoordinator(coordinator);
+    // The watermark panels place their picture where the person drags it on the preview.
+    WatermarkWidget* watermark = m_window->GetEffectsWidget()->GetWatermarkWidget();
+    watermark->GetWatermarkSettingsWidget()->SetEffectParameterChangeHandler(coordinator);
+    watermark->GetCaptionsSettingsWidget()->SetEffectParameterChangeHandler(coordinator);
+    if (coordinator) {
+        coordinator->RegisterSelectionFrameListener(Keys::GUI_EFFECT_WATERMARK, watermark->GetWatermarkSettingsWidget());
+        coordinator->RegisterSelectionFrameListener(Keys::GUI_EFFECT_CAPTIONS, watermark->GetCaptionsSettingsWidget());
+    }
 }
 
 void EffectController::SplitCutItem()

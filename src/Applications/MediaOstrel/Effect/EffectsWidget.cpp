@@ -8,6 +8,7 @@
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -110,6 +111,11 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             panel = m_looks = new Ostrel::EffectsSettingsWidget(page);
         } else if (entry.ids.front() == Keys::GUI_EFFECT_STABILIZER) {
             panel = m_stabilizer = new Ostrel::StabilizerSettingsWidget(page);
+        } else if (entry.ids.front() == Keys::GUI_EFFECT_WATERMARK) {
+            m_watermark = new WatermarkWidget(page);
+            connect(m_watermark, &WatermarkWidget::ImageWatermarkActivated, this, &EffectsWidget::WatermarkActivated);
+            connect(m_watermark, &WatermarkWidget::CaptionsActivated, this, &EffectsWidget::CaptionsActivated);
+            panel = m_watermark;
         } else {
             // Never an empty page: a tool whose panel is still to come says so.
             auto* placeholder = new QLabel(page);

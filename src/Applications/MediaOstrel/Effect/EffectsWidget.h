@@ -17,6 +17,7 @@ class CropToolPanel;
 class AdjustAudioSettingsWidget;
 class AdjustVideoSettingsWidget;
 class TrimToolPanel;
+class WatermarkWidget;
 namespace Ostrel {
 class SubtitlesSettingsProxy;
 class EffectsSettingsWidget;
@@ -43,6 +44,7 @@ public:
     QPushButton* GetResetButton() const { return m_reset; }
     QPushButton* GetDoneButton() const { return m_done; }
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
+    WatermarkWidget* GetWatermarkWidget() const { return m_watermark; }
     Ostrel::SubtitlesSettingsProxy* GetSubtitlesWidget() const { return m_subtitles; }
     CropToolPanel* GetCropWidget() const { return m_crop; }
     AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
@@ -67,6 +69,7 @@ private:
 
     QStackedWidget* m_pages;
     TrimToolPanel* m_trim;
+    WatermarkWidget* m_watermark = nullptr;
     Ostrel::SubtitlesSettingsProxy* m_subtitles = nullptr;
     CropToolPanel* m_crop = nullptr;
     AdjustAudioSettingsWidget* m_adjustAudio = nullptr;

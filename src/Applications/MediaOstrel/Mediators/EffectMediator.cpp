@@ -4,6 +4,9 @@
 #include "Effect/EffectController.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
+#include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
+#include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerWidget.h"
@@ -72,6 +75,11 @@ EffectMediator::EffectMediator(
     connect(controller, &EffectController::RequestModeIn, this, &EffectMediator::RequestModeIn);
     connect(controller, &EffectController::RequestModeOut, this, &EffectMediator::RequestModeOut);
     connect(controller, &EffectController::ApplyEffectToAll, this, &EffectMediator::ApplyEffectToAll);
+    WatermarkWidget* watermark = m_effectsWidget->GetWatermarkWidget();
+    connect(this, &EffectMediator::ResendActiveEffectSettings, watermark->GetWatermarkSettingsWidget(),
+        &WatermarkSettingsWidget::OnResendActiveEffectSettings);
+    connect(this, &EffectMediator::ResendActiveEffectSettings, watermark->GetCaptionsSettingsWidget(),
+        &CaptionsSettingsWidget::OnResendActiveEffectSettings);
     m_effectsToolBar->SetToolsWithPanel(controller->GetRegisteredEffects());
 }
 
@@ -97,6 +105,9 @@ void EffectMediator::OnControlsEnable(bool isEnabled)
 void EffectMediator::OnEffectActivated(const GUIEffectId& id)
 {
     m_activeEffect = id;
+    if (id == Keys::GUI_EFFECT_WATERMARK || id == Keys::GUI_EFFECT_CAPTIONS) {
+        m_effectsWidget->GetWatermarkWidget()->SelectMode(id == Keys::GUI_EFFECT_WATERMARK);
+    }
     // The trim tool keeps its Apply: the segments reach the file when the user says so, or when
     // the tool is left.
     m_effectsWidget->GetApplyButton()->setVisible(true);

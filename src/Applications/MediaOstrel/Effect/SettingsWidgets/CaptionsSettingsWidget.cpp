@@ -1,0 +1,458 @@
+#include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
+
+#include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/WatermarkPlacement.h"
+#include "base/FilePath/ProductTemporaryFiles.h"
+#include "base/FilePath/QtPathHelpers.h"
+#include "base/PropertyTree/Property.h"
+#include "media/OstrelCore/CaptionsGenerator.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/ProcessingSettings/CaptionsSettings.h"
+#include "media/ProcessingSettings/SettingsEditStream.h"
+#include "media/ProcessingSettings/SettingsWatermarkMixer.h"
+#include "ui/WidgetKit/ZFrame.h"
+
+#include <QColorDialog>
+#include <QEvent>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <glog/logging.h>
+
+namespace Zelmar {
+
+namespace Keys = Ostrel::EffectKeys;
+
+namespace {
+
+std::string& ProductId()
+{
+    static std::string id = "MediaOstrel";
+    return id;
+}
+
+QColor WithTransparency(QColor color, int transparency)
+{
+    color.setAlpha(255 - transparency);
+    return color;
+}
+
+} // namespace
+
+ColorPickerButton::ColorPickerButton(QWidget* parent)
+    : QToolButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setIconSize(QSize(20, 20));
+    connect(this, &QToolButton::clicked, this, &ColorPickerButton::Choose);
+    SetColor(Qt::white);
+}
+
+void ColorPickerButton::SetColor(const QColor& color)
+{
+    m_color = color;
+    QPixmap swatch(iconSize());
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(swatch.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.end();
+    setIcon(QIcon(swatch));
+}
+
+void ColorPickerButton::Choose()
+{
+    const QColor chosen = QColorDialog::getColor(m_color, this, toolTip());
+    if (chosen.isValid()) {
+        SetColor(chosen);
+        emit ColorChanged(chosen);
+    }
+}
+
+void CaptionsSettingsWidget::SetProductId(const std::string& productId)
+{
+    ProductId() = productId;
+}
+
+QString CaptionsSettingsWidget::PicturePathOf(std::uint32_t itemId)
+{
+    // The user's own folder, made private (0700) and checked to be no link: a caption picture
+    // never lands where another user could swap it.
+    return Util::PathToQString(Core::GetProductTemporaryFilesDir(ProductId())) + QString::number(itemId)
+        + QStringLiteral(".png");
+}
+
+CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
+    : AbstractItemEditor(parent)
+    , m_generator(std::make_unique<CaptionsGenerator>())
+{
+    if (objectName().isEmpty()) {
+        setObjectName(QStringLiteral("CaptionsSettingsWidget"));
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout_2"));
+    layout->setSpacing(6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("captionsTextEdit"));
+    m_text->setMaximumHeight(60);
+    layout->addWidget(m_text);
+
+    auto* content = new ZFrame(this);
+    content->setObjectName(QStringLiteral("contentFrame"));
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setObjectName(QStringLiteral("verticalLayout"));
+    contentLayout->setSpacing(0);
+    contentLayout->setContentsMargins(11, 11, 11, 11);
+    auto* buttons = new ZFrame(content);
+    buttons->setObjectName(QStringLiteral("buttonsWidget"));
+    auto* buttonsLayout = new QHBoxLayout(buttons);
+    buttonsLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    buttonsLayout->setSpacing(0);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    m_selectFont = new QToolButton(buttons);
+    m_selectFont->setObjectName(QStringLiteral("selectFont"));
+    m_selectFont->setFocusPolicy(Qt::NoFocus);
+    m_selectFont->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-font")));
+    m_fill = new ColorPickerButton(buttons);
+    m_fill->setObjectName(QStringLiteral("textColorPicker"));
+    m_outline = new ColorPickerButton(buttons);
+    m_outline->setObjectName(QStringLiteral("outlineColorPicker"));
+    buttonsLayout->addWidget(m_selectFont);
+    buttonsLayout->addStretch(1);
+    buttonsLayout->addWidget(m_fill);
+    buttonsLayout->addStretch(1);
+    buttonsLayout->addWidget(m_outline);
+    contentLayout->addWidget(buttons);
+
+    auto* sliderFrame = new ZFrame(content);
+    sliderFrame->setObjectName(QStringLiteral("labelAndSliderFrame"));
+    auto* sliderFrameLayout = new QVBoxLayout(sliderFrame);
+    sliderFrameLayout->setObjectName(QStringLiteral("verticalLayout_3"));
+    sliderFrameLayout->setSpacing(0);
+    sliderFrameLayout->setContentsMargins(0, 11, 0, 0);
+    m_transparencyLabel = new QLabel(sliderFrame);
+    m_transparencyLabel->setObjectName(QStringLiteral("textTransperancyLabel"));
+    m_transparencyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    sliderFrameLayout->addWidget(m_transparencyLabel);
+    auto* sliderRow = new ZFrame(sliderFrame);
+    sliderRow->setObjectName(QStringLiteral("trancparancyWidget"));
+    auto* sliderLayout = new QHBoxLayout(sliderRow);
+    sliderLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
+    sliderLayout->setSpacing(0);
+    sliderLayout->setContentsMargins(0, 0, 0, 0);
+    m_slider = new QSlider(Qt::Horizontal, sliderRow);
+    m_slider->setObjectName(QStringLiteral("transparencySlider"));
+    m_slider->setRange(0, 255);
+    m_slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_slider->setFocusPolicy(Qt::WheelFocus);
+    m_counter = new QSpinBox(sliderRow);
+    m_counter->setObjectName(QStringLiteral("transparencyCounter"));
+    m_counter->setRange(0, 100);
+    m_counter->setMinimumSize(64, 24);
+    m_counter->setFocusPolicy(Qt::ClickFocus);
+    m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sliderLayout->addWidget(m_slider, 1);
+    sliderLayout->addSpacing(8);
+    sliderLayout->addWidget(m_counter);
+    sliderFrameLayout->addWidget(sliderRow);
+    contentLayout->addWidget(sliderFrame);
+    layout->addWidget(content);
+    layout->addStretch(1);
+
+    SetSettingsClassList({ Proc::SettingsWatermarkMixer::CLASS_ID });
+    m_frame = m_generator->GetFrameRect();
+    SetCaptionFont(m_generator->GetFont());
+    m_fill->SetColor(m_generator->GetTextColor());
+    m_outline->SetColor(m_generator->GetOutlineColor());
+    setProperty("platform", QStringLiteral("win"));
+
+    connect(m_fill, &ColorPickerButton::ColorChanged, this, [this] { EditStep(); });
+    connect(m_outline, &ColorPickerButton::ColorChanged, this, [this] { EditStep(); });
+    connect(m_selectFont, &QToolButton::clicked, this, &CaptionsSettingsWidget::SelectFontClicked);
+    connect(m_slider, &QSlider::valueChanged, this, &CaptionsSettingsWidget::TransparencyChanged);
+    connect(m_text, &QPlainTextEdit::textChanged, this, &CaptionsSettingsWidget::OnTextChanged);
+    connect(m_counter, qOverload<int>(&QSpinBox::valueChanged), this, [this](int percent) {
+        {
+            const QSignalBlocker blocker(m_slider);
+            m_slider->setValue(percent * 255 / 100);
+        }
+        UpdateEffectInController();
+    });
+    Retranslate();
+    UpdateEnabledState();
+}
+
+CaptionsSettingsWidget::~CaptionsSettingsWidget() = default;
+
+std::string CaptionsSettingsWidget::GetEffectId() const
+{
+    return Keys::GUI_EFFECT_CAPTIONS;
+}
+
+bool CaptionsSettingsWidget::IsDefaultState() const
+{
+    return m_text->toPlainText().isEmpty();
+}
+
+void CaptionsSettingsWidget::Retranslate()
+{
+    m_text->setPlaceholderText(tr("Type your text here"));
+    // Icon buttons: a screen reader reads what the tooltip shows.
+    m_selectFont->setToolTip(tr("Font"));
+    m_selectFont->setAccessibleName(m_selectFont->toolTip());
+    m_fill->setToolTip(tr("Fill color"));
+    m_fill->setAccessibleName(m_fill->toolTip());
+    m_outline->setToolTip(tr("Outline color"));
+    m_outline->setAccessibleName(m_outline->toolTip());
+    m_transparencyLabel->setText(tr("Text transparency"));
+}
+
+void CaptionsSettingsWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void CaptionsSettingsWidget::SetCaptionFont(const QFont& font)
+{
+    m_font = font;
+    m_fill->setFont(font);
+}
+
+void CaptionsSettingsWidget::UpdateEnabledState()
+{
+    const bool hasText = !m_text->toPlainText().isEmpty();
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             m_fill, m_outline, m_slider, m_counter, m_selectFont, m_transparencyLabel }) {
+        control->setEnabled(hasText);
+    }
+}
+
+void CaptionsSettingsWidget::EditStep()
+{
+    UpdateEnabledState();
+    emit ItemChanged();
+    UpdateEffectInController();
+    emit ItemChanged();
+    emit ChangeResetState(!m_text->toPlainText().isEmpty());
+}
+
+void CaptionsSettingsWidget::OnTextChanged()
+{
+    EditStep();
+}
+
+void CaptionsSettingsWidget::TransparencyChanged(int transparency)
+{
+    m_counter->setValue(transparency * 100 / 255);
+    UpdateEnabledState();
+    emit ItemChanged();
+    UpdateEffectInController();
+    emit ItemChanged();
+    emit ChangeResetState(!m_text->toPlainText().isEmpty());
+}
+
+void CaptionsSettingsWidget::SelectFontClicked()
+{
+    QFontDialog dialog(this);
+    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowCloseButtonHint);
+    dialog.setCurrentFont(m_font);
+    if (dialog.exec() == QDialog::Accepted) {
+        SetCaptionFont(dialog.selectedFont());
+        EditStep();
+    }
+}
+
+Core::Property CaptionsSettingsWidget::BuildParameters() const
+{
+    const int transparency = m_slider->value();
+    Core::Property tree(Keys::GUI_EFFECT_CAPTIONS);
+    tree.AddChild(Keys::CAPTIONS_TEXT, m_text->toPlainText().toStdString());
+    tree.AddChild(Keys::CAPTIONS_FONT, CaptionsGenerator::ToHex(m_font).toStdString());
+    tree.AddChild(
+        Keys::CAPTIONS_FILL_COLOR, CaptionsGenerator::ToHex(WithTransparency(m_fill->GetColor(), transparency)).toStdString());
+    tree.AddChild(Keys::CAPTIONS_OUTLINE_COLOR,
+        CaptionsGenerator::ToHex(WithTransparency(m_outline->GetColor(), transparency)).toStdString());
+    tree.AddChild(Keys::CAPTIONS_TRANSPARENCY, transparency);
+    tree.AddChild(Keys::SELECTION_FRAME_X, m_frame.x());
+    tree.AddChild(Keys::SELECTION_FRAME_Y, m_frame.y());
+    tree.AddChild(Keys::SELECTION_FRAME_WIDTH, m_frame.width());
+    tree.AddChild(Keys::SELECTION_FRAME_HEIGHT, m_frame.height());
+    return tree;
+}
+
+void CaptionsSettingsWidget::UpdateEffectInController()
+{
+    m_captionPresent = true;
+    const Core::Property tree = BuildParameters();
+    if (m_handler) {
+        try {
+            m_handler->OnEffectParametersChanged(Keys::GUI_EFFECT_CAPTIONS, tree);
+        } catch (const std::exception& error) {
+            LOG(WARNING) << "The caption preview refused the parameters: " << error.what();
+        }
+    }
+    m_generator->Initialize(tree);
+    ApplyEffectLocal();
+}
+
+void CaptionsSettingsWidget::ApplyEffectLocal()
+{
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (!item) {
+        return;
+    }
+    const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
+    const QRect pixels = WatermarkPlacement::ToPixels(m_frame, output);
+    const std::vector<Proc::SettingsEditStreamPtr> streams = item->GetVideoStreams();
+    const auto removeCaption = [&] {
+        for (const Proc::SettingsEditStreamPtr& stream : streams) {
+            stream->RemoveSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GetEffectId());
+        }
+    };
+    // No text is no caption: an empty picture over the video would only cost time.
+    if (m_text->toPlainText().isEmpty() || !output.IsValid() || pixels.width() <= 0 || pixels.height() <= 0) {
+        removeCaption();
+        return;
+    }
+    m_generator->SetResolution(output.width, output.height);
+    QString path;
+    try {
+        path = PicturePathOf(GetCurrentItemId());
+    } catch (const std::exception& error) {
+        LOG(ERROR) << "No private folder for the caption picture: " << error.what();
+        return;
+    }
+    if (!m_generator->GenerateImage(ioPath::FromUtf8(path.toStdString()))) {
+        LOG(WARNING) << "The caption picture could not be written";
+    }
+    const auto picture = WatermarkPlacement::LoadPicture(path);
+    if (!picture) {
+        LOG(ERROR) << "Can't get watermark";
+        return;
+    }
+    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
+    mixer->SetImage(picture, pixels.width(), pixels.height(), output.parX, output.parY);
+    mixer->alpha = 255 - m_slider->value();
+    mixer->x = pixels.x();
+    mixer->y = pixels.y();
+    mixer->enabled = true;
+    auto captions = std::make_shared<Proc::CaptionsSettings>();
+    captions->SetFont(m_font);
+    captions->SetTextColor(m_fill->GetColor());
+    captions->SetOutlineColor(m_outline->GetColor());
+    captions->SetText(m_text->toPlainText().toStdString());
+    captions->SetTransparency(m_slider->value());
+    mixer->SetExtraSettings(captions);
+    for (const Proc::SettingsEditStreamPtr& stream : streams) {
+        stream->SetSettings(mixer, GetEffectId());
+    }
+}
+
+void CaptionsSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
+{
+    m_frame = settings.frame;
+    m_generator->Initialize(BuildParameters());
+    ApplyEffectLocal();
+    emit ItemChanged();
+    emit ChangeResetState(!m_text->toPlainText().isEmpty());
+}
+
+void CaptionsSettingsWidget::SetEditorActive()
+{
+    AbstractItemEditor::SetEditorActive();
+    m_captionPresent = false;
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (item) {
+        const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
+        for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
+            const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+                stream->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GetEffectId()));
+            const auto captions
+                = mixer ? std::dynamic_pointer_cast<Proc::CaptionsSettings>(mixer->GetExtraSettings()) : nullptr;
+            if (!captions) {
+                continue;
+            }
+            const QSignalBlocker blocker(this);
+            const QSignalBlocker textBlocker(m_text);
+            const QSignalBlocker sliderBlocker(m_slider);
+            const QSignalBlocker counterBlocker(m_counter);
+            SetCaptionFont(captions->GetFont());
+            m_fill->SetColor(captions->GetTextColor());
+            m_outline->SetColor(captions->GetOutlineColor());
+            m_text->setPlainText(QString::fromStdString(captions->GetText()));
+            m_slider->setValue(captions->GetTransparency());
+            m_counter->setValue(captions->GetTransparency() * 100 / 255);
+            // The caption stays where it was written, not where a new caption would start.
+            const QRectF written = WatermarkPlacement::FrameOfMixer(*mixer, output);
+            if (!written.isEmpty()) {
+                m_frame = written;
+            }
+            m_captionPresent = true;
+        }
+        if (m_captionPresent) {
+            m_generator->Initialize(BuildParameters());
+        }
+    }
+    if (m_captionPresent) {
+        emit ItemChanged();
+    }
+    UpdateEnabledState();
+    emit ChangeAppliedState(m_captionPresent);
+    emit ChangeResetState(m_captionPresent);
+}
+
+void CaptionsSettingsWidget::ReleaseItem()
+{
+    AbstractItemEditor::ReleaseItem();
+}
+
+void CaptionsSettingsWidget::ResetEffect(const std::string&)
+{
+    AbstractItemEditor::ResetEffect(Keys::GUI_EFFECT_CAPTIONS);
+    m_generator = std::make_unique<CaptionsGenerator>();
+    ResetControls();
+}
+
+void CaptionsSettingsWidget::ResetControls()
+{
+    const QSignalBlocker blocker(this);
+    const QSignalBlocker textBlocker(m_text);
+    const QSignalBlocker sliderBlocker(m_slider);
+    const QSignalBlocker counterBlocker(m_counter);
+    SetCaptionFont(m_generator->GetFont());
+    m_fill->SetColor(m_generator->GetTextColor());
+    m_outline->SetColor(m_generator->GetOutlineColor());
+    m_text->clear();
+    m_slider->setValue(0);
+    m_counter->setValue(0);
+    m_frame = m_generator->GetFrameRect();
+    UpdateEnabledState();
+}
+
+void CaptionsSettingsWidget::Apply()
+{
+    ApplyEffectLocal();
+    AbstractItemEditor::Apply();
+}
+
+void CaptionsSettingsWidget::OnResendActiveEffectSettings()
+{
+    if (HasItem() && m_captionPresent) {
+        UpdateEffectInController();
+    }
+}
+
+} // namespace Zelmar

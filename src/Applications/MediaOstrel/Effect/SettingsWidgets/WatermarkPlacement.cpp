@@ -1,0 +1,100 @@
+#include "Effect/SettingsWidgets/WatermarkPlacement.h"
+
+#include "Effect/ImageWatermarkEffectPresenter.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/ModelStreamInfo.h"
+#include "media/OstrelCore/Transcoder/PresetEncoding.h"
+#include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/ProcessingSettings/SettingsEditStream.h"
+#include "media/ProcessingSettings/SettingsWatermarkMixer.h"
+
+#include <QImage>
+#include <QImageReader>
+
+#include <cmath>
+
+namespace Zelmar::WatermarkPlacement {
+
+OutputFrame OutputFrameOf(const DataItem& item)
+{
+    OutputFrame frame;
+    const std::vector<ModelStreamInfo> infos = item.GetVideoStreamsInfo();
+    const std::vector<Proc::SettingsEditStreamPtr> streams = item.GetVideoStreams();
+    if (infos.empty()) {
+        return frame;
+    }
+    const ModelStreamInfo& last = infos.back();
+    frame.width = last.width;
+    frame.height = last.height;
+    frame.parX = last.parNum > 0 ? last.parNum : 1;
+    frame.parY = last.parDen > 0 ? last.parDen : 1;
+    const Conf::IPresetPtr preset = item.GetPreset();
+    if (!preset) {
+        return frame;
+    }
+    // The picture the overlays are laid on is the one the conversion makes: after the item's
+    // crop and turns, in the preset's frame (its own size, on its codec or beside it).
+    try {
+        const OstrelCore::PresetEncoding encoding = OstrelCore::PresetEncoding::Read(*preset, item.GetTrimmedPreset());
+        const OstrelCore::ProcessingFilterMapper::Result mapped = OstrelCore::ProcessingFilterMapper::Map(
+            streams.size() == infos.size() ? streams.back() : nullptr, nullptr,
+            OstrelCore::ProcessingFilterMapper::PictureOf(last), encoding, ioPath(), false);
+        if (mapped.output.width > 0 && mapped.output.height > 0) {
+            frame.width = mapped.output.width;
+            frame.height = mapped.output.height;
+            frame.parX = mapped.output.parNum > 0 ? mapped.output.parNum : 1;
+            frame.parY = mapped.output.parDen > 0 ? mapped.output.parDen : 1;
+        }
+    } catch (const std::exception&) {
+        // A crop outside the picture or an unreadable preset: the stream's own size stands.
+    }
+    return frame;
+}
+
+QRect ToPixels(const QRectF& fraction, const OutputFrame& frame)
+{
+    return QRect(int(fraction.x() * frame.width), int(fraction.y() * frame.height), int(fraction.width() * frame.width),
+        int(fraction.height() * frame.height));
+}
+
+QRectF FrameOfMixer(const Proc::SettingsWatermarkMixer& mixer, const OutputFrame& frame)
+{
+    if (!frame.IsValid()) {
+        return QRectF();
+    }
+    const double w = frame.width;
+    const double h = frame.height;
+    return QRectF(mixer.x / w, mixer.y / h, mixer.GetImageWidth() / w, mixer.GetImageHeight() / h);
+}
+
+QRectF DefaultFrame(const QSize& picture, const OutputFrame& frame)
+{
+    if (!frame.IsValid() || picture.isEmpty()) {
+        return QRectF();
+    }
+    const QRectF pixels = ImageWatermarkEffectPresenter::DefaultFrame(
+        QRectF(0, 0, frame.width, frame.height), picture.width(), picture.height());
+    const double w = frame.width;
+    const double h = frame.height;
+    return QRectF(pixels.x() / w, pixels.y() / h, pixels.width() / w, pixels.height() / h);
+}
+
+boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path)
+{
+    if (path.isEmpty()) {
+        return nullptr;
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage read = reader.read();
+    if (read.isNull()) {
+        return nullptr;
+    }
+    const QImage image = read.convertToFormat(QImage::Format_RGBA8888);
+    const std::uint8_t* planes[1] = { image.constBits() };
+    const int strides[1] = { int(image.bytesPerLine()) };
+    return Proc::DataVideoFF::Create(PIX_FMT_RGBA, image.width(), image.height(), 1, 1, planes, strides);
+}
+
+} // namespace Zelmar::WatermarkPlacement

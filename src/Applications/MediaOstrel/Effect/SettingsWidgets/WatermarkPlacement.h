@@ -1,0 +1,51 @@
+#pragma once
+
+#include "media/MediaData/DataVideoFF.h"
+
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+
+#include <memory>
+
+namespace Zelmar {
+
+class DataItem;
+
+namespace Proc {
+class SettingsWatermarkMixer;
+}
+
+// What the caption and image watermark panels share: the output picture a frame's fractions
+// refer to, the conversion between fractions and output pixels, and reading a picture file.
+namespace WatermarkPlacement {
+
+struct OutputFrame {
+    int width = 0;
+    int height = 0;
+    int parX = 1;
+    int parY = 1;
+    bool IsValid() const { return width > 0 && height > 0; }
+};
+
+// The picture the conversion of the item makes of its last video stream: what a frame's fractions
+// and a mixer's pixels refer to.
+OutputFrame OutputFrameOf(const DataItem& item);
+
+// Output pixels of a frame given in fractions; every product is truncated toward zero.
+QRect ToPixels(const QRectF& fraction, const OutputFrame& frame);
+// The frame in fractions of what a mixer covers; null without an output size.
+QRectF FrameOfMixer(const Proc::SettingsWatermarkMixer& mixer, const OutputFrame& frame);
+
+// Where a picture of this size is shown before it is moved, as the preview places it: its own
+// size, shrunk with its shape to half the picture at most, centred; in fractions.
+QRectF DefaultFrame(const QSize& picture, const OutputFrame& frame);
+
+// The file's picture as packed RGBA; null when it is no readable picture.
+boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path);
+
+} // namespace WatermarkPlacement
+} // namespace Zelmar

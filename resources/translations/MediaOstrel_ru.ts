@@ -2528,6 +2528,29 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::CaptionsSettingsWidget</name>
+    <message>
+        <source>Type your text here</source>
+        <translation>Введите текст</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Шрифт</translation>
+    </message>
+    <message>
+        <source>Fill color</source>
+        <translation>Цвет заливки</translation>
+    </message>
+    <message>
+        <source>Outline color</source>
+        <translation>Цвет контура</translation>
+    </message>
+    <message>
+        <source>Text transparency</source>
+        <translation>Прозрачность текста</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::ComboBoxForMediaStreams</name>
     <message>
         <source>No audio</source>
@@ -4023,6 +4046,48 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     </message>
 </context>
 <context>
+    <name>Zelmar::WatermarkSettingsWidget</name>
+    <message>
+        <source>Click Browse to add an image file</source>
+        <translation>Нажмите «Обзор», чтобы добавить изображение</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Прозрачность</translation>
+    </message>
+    <message>
+        <source>Keep aspect ratio</source>
+        <translation>Сохранять пропорции</translation>
+    </message>
+    <message>
+        <source>Images (*.BMP *.GIF *.JPG *.JPEG *.PNG *.PBM *.PGM *.PPM *.TIFF *.TIF)</source>
+        <translation>Изображения (*.BMP *.GIF *.JPG *.JPEG *.PNG *.PBM *.PGM *.PPM *.TIFF *.TIF)</translation>
+    </message>
+    <message>
+        <source>Invalid watermark image</source>
+        <translation>Недопустимое изображение водяного знака</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::WatermarkWidget</name>
+    <message>
+        <source>Watermark</source>
+        <translation>Водяной знак</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Подписи</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Изображение</translation>
+    </message>
+</context>
+<context>
     <name>core</name>
     <message>
         <source>All video files</source>
@@ -4058,71 +4123,6 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Please reinstall the application.</source>
         <translation>Переустановите приложение.</translation>
-    </message>
-</context>
-<context>
-    <name>Zelmar::WatermarkWidget</name>
-    <message>
-        <source>Watermark</source>
-        <translation>Водяной знак</translation>
-    </message>
-    <message>
-        <source>Captions</source>
-        <translation>Подписи</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Изображение</translation>
-    </message>
-</context>
-<context>
-    <name>Zelmar::WatermarkSettingsWidget</name>
-    <message>
-        <source>Click Browse to add an image file</source>
-        <translation>Нажмите «Обзор», чтобы добавить изображение</translation>
-    </message>
-    <message>
-        <source>Open File</source>
-        <translation>Открыть файл</translation>
-    </message>
-    <message>
-        <source>Transparency</source>
-        <translation>Прозрачность</translation>
-    </message>
-    <message>
-        <source>Keep aspect ratio</source>
-        <translation>Сохранять пропорции</translation>
-    </message>
-    <message>
-        <source>Images (*.BMP *.GIF *.JPG *.JPEG *.PNG *.PBM *.PGM *.PPM *.TIFF *.TIF)</source>
-        <translation>Изображения (*.BMP *.GIF *.JPG *.JPEG *.PNG *.PBM *.PGM *.PPM *.TIFF *.TIF)</translation>
-    </message>
-    <message>
-        <source>Invalid watermark image</source>
-        <translation>Недопустимое изображение водяного знака</translation>
-    </message>
-</context>
-<context>
-    <name>Zelmar::CaptionsSettingsWidget</name>
-    <message>
-        <source>Type your text here</source>
-        <translation>Введите текст</translation>
-    </message>
-    <message>
-        <source>Font</source>
-        <translation>Шрифт</translation>
-    </message>
-    <message>
-        <source>Fill color</source>
-        <translation>Цвет заливки</translation>
-    </message>
-    <message>
-        <source>Outline color</source>
-        <translation>Цвет контура</translation>
-    </message>
-    <message>
-        <source>Text transparency</source>
-        <translation>Прозрачность текста</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 
+#include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
+
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsAudioNoiseGate.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
@@ -22,7 +24,6 @@ namespace Zelmar {
 
 namespace {
 
-constexpr int DragNotifyMs = 150;
 constexpr int DefaultNoiseLevel = -30;
 constexpr int DefaultVolume = 100;
 
@@ -33,25 +34,12 @@ void SetChildSignalsBlocked(QWidget* root, bool blocked)
     }
 }
 
-// A small round question mark, not an empty box, whatever the theme paints for the style hint.
-void ShowAsHelpButton(QAbstractButton* button)
-{
-    button->setIcon(QIcon::fromTheme(QStringLiteral("help-contextual"), QIcon::fromTheme(QStringLiteral("help-about"))));
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(QSize(22, 22));
-    if (auto* push = qobject_cast<QPushButton*>(button)) {
-        push->setFlat(true);
-    } else if (auto* tool = qobject_cast<QToolButton*>(button)) {
-        tool->setAutoRaise(true);
-    }
-}
-
 } // namespace
 
 AdjustAudioSettingsWidget::AdjustAudioSettingsWidget(QWidget* parent)
     : AbstractItemEditor(parent)
     , m_ui(std::make_unique<Ui::AdjustAudioSettingsWidget>())
-    , m_dragTimer(new QTimer(this))
+    , m_previewChanges(new PreviewChangeThrottle([this] { emit ItemChanged(); }, this))
 {
     const QString name = objectName();
     m_ui->setupUi(this);
@@ -60,9 +48,6 @@ AdjustAudioSettingsWidget::AdjustAudioSettingsWidget(QWidget* parent)
         setObjectName(name);
     }
     SetSettingsClassList({ Proc::SettingsFilterAudioVolume::CLASS_ID, Proc::SettingsAudioNoiseGate::CLASS_ID });
-    m_dragTimer->setSingleShot(true);
-    m_dragTimer->setInterval(DragNotifyMs);
-    connect(m_dragTimer, &QTimer::timeout, this, &AdjustAudioSettingsWidget::FlushItemChanged);
 
     connect(m_ui->volumeSlider, &QSlider::valueChanged, this, [this](int value) {
         WriteVolume();
@@ -99,8 +84,8 @@ AdjustAudioSettingsWidget::AdjustAudioSettingsWidget(QWidget* parent)
         }
         WriteNoiseGate();
     });
-    connect(m_ui->volumeSlider, &QSlider::sliderReleased, this, &AdjustAudioSettingsWidget::FlushItemChanged);
-    connect(m_ui->noiseLevelSlider, &QSlider::sliderReleased, this, &AdjustAudioSettingsWidget::FlushItemChanged);
+    connect(m_ui->volumeSlider, &QSlider::sliderReleased, m_previewChanges, &PreviewChangeThrottle::Flush);
+    connect(m_ui->noiseLevelSlider, &QSlider::sliderReleased, m_previewChanges, &PreviewChangeThrottle::Flush);
     connect(m_ui->tooltipButton, &QPushButton::clicked, this, [this] {
         QToolTip::showText(m_ui->tooltipButton->mapToGlobal(QPoint(0, 0)), m_ui->tooltipButton->toolTip());
     });
@@ -119,25 +104,7 @@ void AdjustAudioSettingsWidget::SetNormalizeRequested()
 
 void AdjustAudioSettingsWidget::ReportItemChanged()
 {
-    // Dragging writes the item at every step, but the preview follows only now and then.
-    if (m_ui->volumeSlider->isSliderDown() || m_ui->noiseLevelSlider->isSliderDown()) {
-        m_changePending = true;
-        if (!m_dragTimer->isActive()) {
-            m_dragTimer->start();
-        }
-        return;
-    }
-    m_changePending = false;
-    m_dragTimer->stop();
-    emit ItemChanged();
-}
-
-void AdjustAudioSettingsWidget::FlushItemChanged()
-{
-    if (m_changePending) {
-        m_changePending = false;
-        emit ItemChanged();
-    }
+    m_previewChanges->Report(m_ui->volumeSlider->isSliderDown() || m_ui->noiseLevelSlider->isSliderDown());
 }
 
 void AdjustAudioSettingsWidget::WriteVolume()
@@ -202,8 +169,7 @@ void AdjustAudioSettingsWidget::ResetControls()
 
 void AdjustAudioSettingsWidget::SetEditorActive()
 {
-    m_dragTimer->stop();
-    m_changePending = false;
+    m_previewChanges->Cancel();
     AbstractItemEditor::SetEditorActive();
     const std::shared_ptr<DataItem> item = GetEditedItem();
     bool found = false;
@@ -243,8 +209,7 @@ void AdjustAudioSettingsWidget::SetEditorActive()
 void AdjustAudioSettingsWidget::ReleaseItem()
 {
     // The preview of an item no longer edited has nothing to catch up with.
-    m_dragTimer->stop();
-    m_changePending = false;
+    m_previewChanges->Cancel();
     AbstractItemEditor::ReleaseItem();
 }
 

@@ -4,13 +4,14 @@
 
 #include <memory>
 
-class QTimer;
 
 namespace Ui {
 class AdjustAudioSettingsWidget;
 }
 
 namespace Zelmar {
+
+class PreviewChangeThrottle;
 
 // The "Adjust audio" tool: volume 0 to 400 %, loudness normalisation and a noise gate whose level
 // is set in dB. Every change goes onto all audio streams of the working copy at once.
@@ -38,12 +39,10 @@ private:
     void RemoveNoiseGate();
     void UpdateLowVolumeWarning();
     void ReportItemChanged();
-    void FlushItemChanged();
 
     std::unique_ptr<Ui::AdjustAudioSettingsWidget> m_ui;
     // While a slider is dragged the preview is rebuilt at most this often, not at every step.
-    QTimer* m_dragTimer;
-    bool m_changePending = false;
+    PreviewChangeThrottle* m_previewChanges;
     bool m_lowVolume = false;
     bool m_normalizeRequested = false;
 };

@@ -1,5 +1,7 @@
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 
+#include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
+
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
@@ -22,7 +24,6 @@ namespace Zelmar {
 
 namespace {
 
-constexpr int DragNotifyMs = 150;
 constexpr int DefaultNoise = 40;
 
 void SetChildSignalsBlocked(QWidget* root, bool blocked)
@@ -44,19 +45,6 @@ void Couple(QSlider* slider, QSpinBox* spin)
 void ShowTooltipOf(QWidget* button)
 {
     QToolTip::showText(button->mapToGlobal(QPoint(0, 0)), button->toolTip());
-}
-
-// A small round question mark, not an empty box, whatever the theme paints for the style hint.
-void ShowAsHelpButton(QAbstractButton* button)
-{
-    button->setIcon(QIcon::fromTheme(QStringLiteral("help-contextual"), QIcon::fromTheme(QStringLiteral("help-about"))));
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(QSize(22, 22));
-    if (auto* push = qobject_cast<QPushButton*>(button)) {
-        push->setFlat(true);
-    } else if (auto* tool = qobject_cast<QToolButton*>(button)) {
-        tool->setAutoRaise(true);
-    }
 }
 
 } // namespace
@@ -87,7 +75,7 @@ Proc::DeprecatedSettingsEffectDenoiseChromaLuma AdjustVideoSettingsWidget::Denoi
 AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
     : AbstractItemEditor(parent)
     , m_ui(std::make_unique<Ui::AdjustVideoSettingsWidget>())
-    , m_dragTimer(new QTimer(this))
+    , m_previewChanges(new PreviewChangeThrottle([this] { emit ItemChanged(); }, this))
 {
     const QString name = objectName();
     m_ui->setupUi(this);
@@ -97,9 +85,6 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
     }
     SetSettingsClassList(
         { Proc::SettingsEffectMagicEnhance::CLASS_ID, Proc::DeprecatedSettingsEffectDenoiseChromaLuma::CLASS_ID });
-    m_dragTimer->setSingleShot(true);
-    m_dragTimer->setInterval(DragNotifyMs);
-    connect(m_dragTimer, &QTimer::timeout, this, &AdjustVideoSettingsWidget::FlushItemChanged);
 
     Couple(m_ui->brightnessSlider, m_ui->brightnessValueEdit);
     Couple(m_ui->contrastSlider, m_ui->contrastValueEdit);
@@ -127,7 +112,7 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
         }
     });
     for (QSlider* slider : m_sliders) {
-        connect(slider, &QSlider::sliderReleased, this, &AdjustVideoSettingsWidget::FlushItemChanged);
+        connect(slider, &QSlider::sliderReleased, m_previewChanges, &PreviewChangeThrottle::Flush);
     }
     connect(m_ui->tooltip, &QToolButton::clicked, this, [this] { ShowTooltipOf(m_ui->tooltip); });
     connect(m_ui->denoiseTooltip, &QToolButton::clicked, this, [this] { ShowTooltipOf(m_ui->denoiseTooltip); });
@@ -153,25 +138,7 @@ bool AdjustVideoSettingsWidget::AnySliderDown() const
 
 void AdjustVideoSettingsWidget::ReportItemChanged()
 {
-    // Dragging writes the item at every step, but the preview follows only now and then.
-    if (AnySliderDown()) {
-        m_changePending = true;
-        if (!m_dragTimer->isActive()) {
-            m_dragTimer->start();
-        }
-        return;
-    }
-    m_changePending = false;
-    m_dragTimer->stop();
-    emit ItemChanged();
-}
-
-void AdjustVideoSettingsWidget::FlushItemChanged()
-{
-    if (m_changePending) {
-        m_changePending = false;
-        emit ItemChanged();
-    }
+    m_previewChanges->Report(AnySliderDown());
 }
 
 void AdjustVideoSettingsWidget::ApplyEnablingRules()
@@ -260,8 +227,7 @@ void AdjustVideoSettingsWidget::ResetControls()
 
 void AdjustVideoSettingsWidget::SetEditorActive()
 {
-    m_dragTimer->stop();
-    m_changePending = false;
+    m_previewChanges->Cancel();
     AbstractItemEditor::SetEditorActive();
     const std::shared_ptr<DataItem> item = GetEditedItem();
     bool found = false;
@@ -302,8 +268,7 @@ void AdjustVideoSettingsWidget::SetEditorActive()
 void AdjustVideoSettingsWidget::ReleaseItem()
 {
     // The preview of an item no longer edited has nothing to catch up with.
-    m_dragTimer->stop();
-    m_changePending = false;
+    m_previewChanges->Cancel();
     AbstractItemEditor::ReleaseItem();
 }
 

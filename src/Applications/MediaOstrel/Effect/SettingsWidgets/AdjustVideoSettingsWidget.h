@@ -5,13 +5,14 @@
 #include <memory>
 
 class QSlider;
-class QTimer;
 
 namespace Ui {
 class AdjustVideoSettingsWidget;
 }
 
 namespace Zelmar {
+
+class PreviewChangeThrottle;
 
 namespace Proc {
 class DeprecatedSettingsEffectDenoiseChromaLuma;
@@ -46,14 +47,12 @@ private:
     void WriteDenoise();
     void RemoveDenoise();
     void ReportItemChanged();
-    void FlushItemChanged();
     bool AnySliderDown() const;
 
     std::unique_ptr<Ui::AdjustVideoSettingsWidget> m_ui;
     QList<QSlider*> m_sliders;
     // While a slider is dragged the preview is rebuilt at most this often, not at every step.
-    QTimer* m_dragTimer;
-    bool m_changePending = false;
+    PreviewChangeThrottle* m_previewChanges;
 };
 
 } // namespace Zelmar

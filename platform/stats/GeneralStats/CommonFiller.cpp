@@ -13,7 +13,9 @@ CommonFiller::CommonFiller(std::string sessionId, std::string channel, std::stri
 
 void CommonFiller::appendParams(std::map<std::string, std::string>& params)
 {
-    params["SESSION_ID"] = m_sessionId;
+    if (!m_sessionId.empty()) {
+        params["SESSION_ID"] = m_sessionId;
+    }
     if (!m_channel.empty()) {
         params["CHANNEL"] = m_channel;
     }

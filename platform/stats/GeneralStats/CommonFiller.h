@@ -6,7 +6,7 @@
 
 namespace Zelmar { namespace Tracking { namespace Fillers {
 
-// What every event carries: the session it belongs to ("SESSION_ID") and, when given, the
+// What every event carries, each when known: the session it belongs to ("SESSION_ID"), the
 // distribution's channel ("CHANNEL") and campaign ("CAMPAIGN").
 class CommonFiller : public IDataFiller {
 public:

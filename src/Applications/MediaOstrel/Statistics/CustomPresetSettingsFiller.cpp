@@ -2,6 +2,7 @@
 
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
+#include "Statistics/PropertyText.h"
 
 #include <utility>
 
@@ -24,7 +25,7 @@ bool Changed(const Property& edited, const Property& stored, const std::string& 
 
 std::string Integer(const Property& node, const std::string& key)
 {
-    return std::to_string(node.Child(key).GetInt64());
+    return std::to_string(Ostrel::PropertyInteger(node.Child(key)));
 }
 
 } // namespace
@@ -63,13 +64,13 @@ void CustomPresetSettingsFiller::appendParams(std::map<std::string, std::string>
                 params["HEIGHT"] = Integer(e, IFormatCodecVideo::TAG_HEIGHT);
             }
             if (Changed(e, s, IFormatCodec::TAG_CODEC_ID)) {
-                params["VIDEOCODEC_ID"] = e.Child(IFormatCodec::TAG_CODEC_ID).GetString();
+                params["VIDEOCODEC_ID"] = Ostrel::PropertyText(e.Child(IFormatCodec::TAG_CODEC_ID));
             }
             if (Changed(e, s, IFormatCodec::TAG_BITRATE)) {
                 params["VIDEO_BITRATE"] = Integer(e, IFormatCodec::TAG_BITRATE);
             }
             if (e.ChildExists(IFormatCodecVideo::TAG_MULTIPASS_ENCODING)) {
-                params["ENCODING_TYPE"] = e.Child(IFormatCodecVideo::TAG_MULTIPASS_ENCODING).GetString();
+                params["ENCODING_TYPE"] = Ostrel::PropertyText(e.Child(IFormatCodecVideo::TAG_MULTIPASS_ENCODING));
             }
         } else if (type == IPreset::STREAM_TYPE_AUDIO) {
             const std::string& key = IPreset::KEY_FILTER_AUDIO_CODEC;
@@ -79,7 +80,7 @@ void CustomPresetSettingsFiller::appendParams(std::map<std::string, std::string>
             const Property& e = edited.Child(key);
             const Property& s = stored.Child(key);
             if (Changed(e, s, IFormatCodec::TAG_CODEC_ID)) {
-                params["AUDIOCODEC_ID"] = e.Child(IFormatCodec::TAG_CODEC_ID).GetString();
+                params["AUDIOCODEC_ID"] = Ostrel::PropertyText(e.Child(IFormatCodec::TAG_CODEC_ID));
             }
             if (Changed(e, s, IFormatCodec::TAG_BITRATE)) {
                 params["AUDIO_BITRATE"] = Integer(e, IFormatCodec::TAG_BITRATE);

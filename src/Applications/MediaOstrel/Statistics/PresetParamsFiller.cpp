@@ -2,6 +2,7 @@
 
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/FormatConfig/IFormatFile.h"
+#include "Statistics/PropertyText.h"
 
 #include <utility>
 
@@ -16,7 +17,7 @@ std::string TextAt(const Core::Property& node, const std::string& parent, const 
     if (!node.ChildExists(parent) || !node.Child(parent).ChildExists(key)) {
         return std::string();
     }
-    return node.Child(parent).Child(key).GetString();
+    return Ostrel::PropertyText(node.Child(parent).Child(key));
 }
 
 } // namespace
@@ -50,7 +51,7 @@ void PresetParamsFiller::appendParams(std::map<std::string, std::string>& params
     }
     const Core::Property& format = m_preset->GetProperty();
     params["OUTPUT_FORMAT"] = format.ChildExists(Conf::IFormatFile::TAG_CONTAINER)
-        ? format.Child(Conf::IFormatFile::TAG_CONTAINER).GetString()
+        ? Ostrel::PropertyText(format.Child(Conf::IFormatFile::TAG_CONTAINER))
         : m_preset->GetContainer();
 }
 

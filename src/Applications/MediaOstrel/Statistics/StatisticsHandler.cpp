@@ -13,6 +13,7 @@
 #include "Statistics/InputInfoFiller.h"
 #include "Statistics/PlayerStatistics.h"
 #include "Statistics/PresetParamsFiller.h"
+#include "Statistics/PropertyText.h"
 #include "Statistics/SessionInfoFiller.h"
 #include "Statistics/StatisticsPrivacy.h"
 #include "Statistics/UsedAccelerationFiller.h"
@@ -116,17 +117,15 @@ void AppendFileInfoParameters(const ModelStreamInfo& stream, const ioPath& path,
         if (codecInfo.GetName() == Conf::IFormatCodecVideo::TAG_FORMAT_CODEC_VIDEO
             && codecInfo.ChildExists(Conf::IFormatCodecVideo::TAG_FPS)) {
             const Core::Property& fps = codecInfo.Child(Conf::IFormatCodecVideo::TAG_FPS);
-            double rate = 0;
-            if (fps.Count() >= 2) {
-                const double den = fps.Child(1).GetDouble();
-                rate = den < 1 ? 0 : fps.Child(std::size_t(0)).GetDouble() / den;
-            } else {
-                rate = fps.GetDouble();
-            }
+            // The rate is kept as the ratio "num/den".
+            const QString ratio = QString::fromStdString(Ostrel::PropertyText(fps));
+            const double num = ratio.section(QLatin1Char('/'), 0, 0).toDouble();
+            const double den = ratio.contains(QLatin1Char('/')) ? ratio.section(QLatin1Char('/'), 1, 1).toDouble() : 1.0;
+            const double rate = den < 1 ? 0 : num / den;
             properties[keys[4]] = Decimal(rate);
         } else if (codecInfo.GetName() == Conf::IFormatCodecAudio::TAG_FORMAT_CODEC_AUDIO
             && codecInfo.ChildExists(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)) {
-            properties[keys[4]] = std::to_string(codecInfo.Child(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE).GetInt64());
+            properties[keys[4]] = std::to_string(Ostrel::PropertyInteger(codecInfo.Child(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)));
         }
     } catch (const std::exception& error) {
         LOG(ERROR) << "Error filling file info params: " << error.what();
@@ -513,7 +512,7 @@ void StatisticsHandler::AppendConversionParameters(const DataItem& item, Propert
     if (preset.GetBitrateMode() == "VBR") {
         const Core::Property& encoder = usableVideo ? videoEncoder : audioEncoder;
         if (encoder.ChildExists(Conf::IFormatCodec::TAG_QUALITY)) {
-            properties["OUTPUT_QUALITY"] = std::to_string(encoder.Child(Conf::IFormatCodec::TAG_QUALITY).GetInt64());
+            properties["OUTPUT_QUALITY"] = std::to_string(Ostrel::PropertyInteger(encoder.Child(Conf::IFormatCodec::TAG_QUALITY)));
         }
     } else {
         properties["OUTPUT_QUALITY"] = "NONE";

@@ -199,7 +199,12 @@ void StatisticsHandler::InitializeTracker()
         return;
     }
     m_tracker->SetSendingAllowed(ConsentGiven());
-    Tracking::ApplicationTrackerFactory::createApplicationTrackerWrapper(m_tracker);
+    // Events sent to the process's tracker (the launch report, exceptions at the top) then get the
+    // fillers too; only over the tracker that this one passes its events to, or they would go
+    // elsewhere than before.
+    if (m_tracker->GetWrappedTracker() == Tracking::ApplicationTrackerFactory::getApplicationTracker()) {
+        Tracking::ApplicationTrackerFactory::createApplicationTrackerWrapper(m_tracker);
+    }
 
     using Tracking::FillerKeyAll;
     using Tracking::GeneralZelmarTracker;
@@ -290,7 +295,11 @@ void StatisticsHandler::ReportFailedSessions()
 
 void StatisticsHandler::TrackApplicationStart()
 {
-    const bool first = m_launchTypeProcessor && m_launchTypeProcessor->getApplicationLaunchType() == 1;
+    // Without it nobody can tell a first start from a later one.
+    if (!m_launchTypeProcessor) {
+        return;
+    }
+    const bool first = m_launchTypeProcessor->getApplicationLaunchType() == 1;
     m_tracker->TrackEvent(
         first ? Tracking::GeneralZelmarTracker::APP_FIRST_START : Tracking::GeneralZelmarTracker::APP_EVERY_START, {});
 }

@@ -5,6 +5,8 @@
 
 #include "FileListTestSupport.h"
 #include "Statistics/AfterConversionModeFiller.h"
+#include "Statistics/CustomPresetSettingsFiller.h"
+#include "Statistics/PresetParamsFiller.h"
 #include "Statistics/PlayerStatistics.h"
 #include "Statistics/SessionInfoFiller.h"
 #include "Statistics/StatisticsPrivacy.h"
@@ -390,6 +392,34 @@ TEST(StatisticsFillers, ValuesAtTheEdges)
         Tracking::Fillers::UsedAccelerationFiller(acceleration.first).appendParams(properties);
         EXPECT_EQ(properties.at("ACCELERATION_FLAG"), acceleration.second) << acceleration.first;
     }
+}
+
+// A user's preset as stored and as the item has it after the quality editor: only the bitrate
+// was changed, and the multipass entry is reported whether changed or not.
+Conf::IPresetPtr UserPreset(int bitrate)
+{
+    return FileListTest::PresetFromJson(R"({"$$ID$$": "user_1f2e", "$$NAME$$": "Mine", "$$USER_PRESET$$": true,
+        "$$CONTAINER$$": {"$$CONTAINER$$": "mp4", "$$STREAMS$$": [
+        {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264", "encoder": "libx264", "bitrate": )"
+        + std::to_string(bitrate) + R"(, "width": 1280, "height": 720, "multipass": true}},
+        {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "aac", "encoder": "aac", "bitrate": 160000}}]}})");
+}
+
+TEST(StatisticsFillers, AUserPresetIsReportedAsCustomWithWhatWasChangedInIt)
+{
+    Properties params;
+    Tracking::Fillers::PresetParamsFiller(UserPreset(2000000)).appendParams(params);
+    EXPECT_EQ(params.at("PRESET_ID"), "CUSTOM");
+    EXPECT_EQ(params.at("OUTPUT_VIDEO_CODEC"), "h264");
+    EXPECT_EQ(params.at("OUTPUT_AUDIO_CODEC"), "aac");
+
+    Properties changes;
+    Tracking::Fillers::CustomPresetSettingsFiller(UserPreset(2500000), UserPreset(2000000)).appendParams(changes);
+    EXPECT_EQ(changes, (Properties { { "PRESET_ID", "user_1f2e" }, { "VIDEO_BITRATE", "2500000" }, { "ENCODING_TYPE", "true" } }));
+
+    Properties unchanged;
+    Tracking::Fillers::CustomPresetSettingsFiller(UserPreset(2000000), nullptr).appendParams(unchanged);
+    EXPECT_TRUE(unchanged.empty()) << "nothing to compare with";
 }
 
 TEST(StatisticsPrivacy, OnlyPlainExtensionsAndShortWordsAreKept)

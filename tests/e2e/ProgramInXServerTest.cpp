@@ -1191,6 +1191,29 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     EXPECT_NEAR(boundary, 60, 6) << "the keys did not move the frame";
 }
 
+// Opens the preferences (Ctrl+,), switches the usage-statistics consent by its text and confirms
+// with OK; whether the dialog came and went.
+bool ToggleConsentInPreferences(ProgramRun& run, const QString& window)
+{
+    const auto preferences = [] {
+        return RunTool(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QStringLiteral("^Preferences$") })
+            .section('\n', 0, 0);
+    };
+    run.Type(window, QStringLiteral("ctrl+comma"));
+    QString dialog;
+    if (!WaitFor([&] { return !(dialog = preferences()).isEmpty(); }, WindowTimeoutMs)) {
+        return false;
+    }
+    QThread::msleep(500);
+    const WindowGeometry g = GeometryOf(dialog);
+    Click(QPoint(g.x + 120, g.y + 139));
+    QThread::msleep(300);
+    Click(QPoint(g.x + g.width - 160, g.y + g.height - 45));
+    return WaitFor([&] { return preferences().isEmpty(); }, 10000);
+}
+
 // A user's session as the usage events tell it: the first start, a good and a damaged file added,
 // another preset chosen, the batch converted, the editor opened, the quit; then a later start;
 // then a start after the user declined sending statistics.
@@ -1290,23 +1313,39 @@ TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
         EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
     }
 
-    // A later start is no first start.
+    // A later start is no first start. The consent withdrawn in the preferences holds at once:
+    // not even the end of the session is written.
     const int linesBefore = run.Events().size();
     run.Start({});
     window = run.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1500);
+    ASSERT_TRUE(ToggleConsentInPreferences(run, window));
     EXPECT_EQ(run.Quit(), 0);
     const QList<Event> later = run.Events().mid(linesBefore);
-    ASSERT_FALSE(later.isEmpty());
+    ASSERT_EQ(later.size(), 2) << "the start events only";
     EXPECT_EQ(later.front().name, QStringLiteral("APP_EVERY_START"));
+    EXPECT_EQ(later.back().name, QStringLiteral("APP_LAUNCHED"));
 
-    // Declined: nothing more is written.
-    run.PresetProductSetting(QStringLiteral("sendStatistics"), QStringLiteral("false"));
+    // Started without consent nothing is written, until the user gives it again.
     const int linesDeclined = run.Events().size();
     run.Start({ second });
     window = run.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
     LetTheListAnalyse();
-    EXPECT_EQ(run.Quit(), 0);
     EXPECT_EQ(run.Events().size(), linesDeclined);
+    ASSERT_TRUE(ToggleConsentInPreferences(run, window));
+    EXPECT_EQ(run.Quit(), 0);
+    QStringList resumed;
+    for (const Event& event : run.Events().mid(linesDeclined)) {
+        resumed.append(event.name);
+    }
+    // OK writes every setting of the dialog again: those of the statistics' preference list are
+    // reported from the moment the consent is back.
+    while (!resumed.isEmpty() && resumed.front() == QStringLiteral("PREF_CHANGE")) {
+        resumed.removeFirst();
+    }
+    EXPECT_EQ(resumed,
+        (QStringList { QStringLiteral("WINDOW_SIZE"), QStringLiteral("SESSION_ENDED"), QStringLiteral("APP_EXIT") }))
+        << resumed.join(QLatin1Char(' ')).toStdString();
 }

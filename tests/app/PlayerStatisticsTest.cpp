@@ -91,5 +91,21 @@ TEST_F(PlayerStatisticsTest, NothingIsSentWhenSendingOnCloseIsOff)
     EXPECT_EQ(statistics.GetParams().at("PLAY_CLICKED"), "0");
 }
 
+TEST_F(PlayerStatisticsTest, MarksOutsideTheirContextAndClosesWithoutATrackerChangeNothing)
+{
+    statistics.SetActiveContext(1);
+    statistics.SetFullScreen(true);
+    statistics.SetScreenshotClicked();
+    EXPECT_EQ(statistics.GetParams().at("FULL_SCREEN"), "NO");
+    EXPECT_EQ(statistics.GetParams().at("SCREENSHOT_CLICKED"), "NO");
+
+    statistics.SetActiveContext(0);
+    statistics.CountPlayClicked();
+    statistics.SetTracker(nullptr);
+    statistics.OnPlayerWindowClosed();
+    EXPECT_EQ(statistics.GetParams().at("PLAY_CLICKED"), "1") << "nothing was sent, so nothing is forgotten";
+    EXPECT_TRUE(recorder->events.empty());
+}
+
 } // namespace
 } // namespace Zelmar

@@ -74,6 +74,15 @@ public:
         });
         window = controller->GetPlayerWidget();
         uid = items.Add(clip);
+        // Other tests drive the same panels without a tracker; what they recorded stays until a reset.
+        for (Ostrel::EditorTabStatisticsHandler* tab : std::initializer_list<Ostrel::EditorTabStatisticsHandler*> {
+                 &Ostrel::AudioEffectsStatisticsHandler::GetInstance(),
+                 &Ostrel::ColorCorrectionStatisticsHandler::GetInstance(),
+                 &Ostrel::StabilizationStatisticsHandler::GetInstance(),
+                 &Ostrel::VideoEffectsStatisticsHandler::GetInstance(),
+                 &Ostrel::WatermarkStatisticsHandler::GetInstance(), &Ostrel::CaptionsStatisticsHandler::GetInstance() }) {
+            tab->Reset();
+        }
         Ostrel::EditorCommonStatisticsHandler::GetInstance().SetApplyToAll(false);
         Ostrel::EditorCommonStatisticsHandler::GetInstance().ResetFlags();
         Ostrel::SetWindowStatisticsTracker(tracker);

@@ -1,6 +1,7 @@
 // The main window's usage record between two sends, and the one "MAIN_WINDOW" event it makes.
 #include "Statistics/HelpStatistics.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Statistics/WindowStatisticsTrackers.h"
 
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 
@@ -147,6 +148,17 @@ TEST_F(MainWindowStatisticsTest, NothingRecordedOrNoTrackerSendsNothing)
     statistics.SetTracker(tracker);
     statistics.SendAndReset();
     EXPECT_TRUE(recorder->events.empty()) << "what was not sent is still cleared";
+}
+
+TEST_F(MainWindowStatisticsTest, WhatWasDoneAfterTheLastBatchIsSentWhenTheStatisticsEnd)
+{
+    // However the program ends, the tracker is taken away last.
+    Ostrel::SetWindowStatisticsTracker(tracker);
+    statistics.SetAddMediaClicked();
+    Ostrel::ResetWindowStatisticsTracker();
+    ASSERT_EQ(recorder->events.size(), 1u);
+    EXPECT_EQ(recorder->events[0].first, "MAIN_WINDOW");
+    EXPECT_EQ(recorder->events[0].second.at("ADD_MEDIA_CLICKED"), "YES");
 }
 
 class HelpStatisticsTest : public MainWindowStatisticsTest {

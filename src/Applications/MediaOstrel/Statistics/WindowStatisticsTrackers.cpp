@@ -41,6 +41,9 @@ void SetWindowStatisticsTracker(const std::shared_ptr<Tracking::GeneralZelmarTra
 
 void ResetWindowStatisticsTracker()
 {
+    // A quit that does not pass the window's own quit (a termination signal, the session's end)
+    // still reports what was done since the last batch.
+    MainWindowStatistics::GetInstance().SendAndReset();
     MainWindowStatistics::GetInstance().ResetTracker();
     PlayerStatistics::GetInstance().ResetTracker();
     EditorCommonStatisticsHandler::GetInstance().ResetTracker();

@@ -569,6 +569,24 @@ TEST_F(IntroTutorialTest, WithFilesInTheListLetsGoOpensTheTourWithoutTheSampleVi
     EXPECT_TRUE(tour->GetHelpWindow()->IsExpanded());
 }
 
+TEST_F(IntroTutorialTest, LetsGoIsReportedAsTheTourOpenedFromTheStartButton)
+{
+    auto recorder = std::make_shared<HelpEventRecorder>();
+    auto statistics = std::make_shared<StatisticsHandler>(
+        core, ioPath(), nullptr, std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
+    auto intro = Make();
+    intro->SetStatisticsHandler(statistics);
+    PanelButton("startTutorialButton")->click();
+    ASSERT_TRUE(tour->GetHelpWindow()->IsExpanded());
+    std::vector<std::string> buttons;
+    for (const auto& event : recorder->events) {
+        if (event.first == "HELP_WINDOW_OPENED") {
+            buttons.push_back(event.second.at("BUTTON"));
+        }
+    }
+    EXPECT_EQ(buttons, std::vector<std::string> { "START_BUTTON" });
+}
+
 TEST(EarlierGuideTest, WhoFinishedTheEarlierGuideIsNotInvitedAgain)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include "Statistics/CountryNameFiller.h"
 #include "Statistics/CustomPresetSettingsFiller.h"
 #include "Statistics/EffectsFiller.h"
+#include "Statistics/HelpStatistics.h"
 #include "Statistics/InputInfoFiller.h"
 #include "Statistics/PlayerStatistics.h"
 #include "Statistics/PresetParamsFiller.h"
@@ -818,6 +819,49 @@ void StatisticsHandler::OnInt64Changed(
 void StatisticsHandler::OnDoubleChanged(const std::string& key, double value, const boost::optional<double>& previous)
 {
     OnSettingValueChanged(key, QVariant(value), boost::lexical_cast<std::string>(value), !previous);
+}
+
+Ostrel::HelpStatistics* StatisticsHandler::Help()
+{
+    if (!m_helpStatistics && m_tracker) {
+        m_helpStatistics = std::make_unique<Ostrel::HelpStatistics>(m_tracker);
+    }
+    return m_helpStatistics.get();
+}
+
+void StatisticsHandler::OnHelpAreaOpened(const QString& name)
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHelpAreaOpened(name);
+    }
+}
+
+void StatisticsHandler::OnHelpAreaClosed(const QString& name)
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHelpAreaClosed(name);
+    }
+}
+
+void StatisticsHandler::OnHintViewed(const QString& name)
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHintViewed(name);
+    }
+}
+
+void StatisticsHandler::OnHelpWindowOpened(int button)
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHelpWindowOpened(button);
+    }
+}
+
+void StatisticsHandler::OnHelpWindowClosed()
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHelpWindowClosed();
+    }
 }
 
 } // namespace Zelmar

@@ -31,6 +31,9 @@ class Version;
 namespace Tracking {
 class GeneralZelmarTracker;
 }
+namespace Ostrel {
+class HelpStatistics;
+}
 
 // The statistics hub of the main window: the program's own usage events reach the statistics
 // tracker through it. Without a tracker (statistics disabled by the customisation) every
@@ -113,6 +116,14 @@ public:
     // statistics or no tracker exists.
     static std::shared_ptr<Tracking::GeneralZelmarTracker> TrackerFromContext();
 
+    // The help window and its areas: areas and hints are named by their ids.
+    void OnHelpAreaOpened(const QString& name);
+    void OnHelpAreaClosed(const QString& name);
+    void OnHintViewed(const QString& name);
+    // 0 the hint button, 1 the start button.
+    void OnHelpWindowOpened(int button);
+    void OnHelpWindowClosed();
+
 private:
     void InitializeTracker();
     void HandOutTracker(const std::shared_ptr<Tracking::GeneralZelmarTracker>& tracker);
@@ -125,6 +136,7 @@ private:
     static void AppendConversionKind(const TranscodingInfo& info, std::map<std::string, std::string>& properties);
     static PreferenceMap& PreferenceMapStorage();
     static void BuildPreferenceMap();
+    Ostrel::HelpStatistics* Help();
 
     IDataItemSource& m_items;
     std::map<std::uint32_t, std::set<int>> m_reportedStatuses;
@@ -133,6 +145,7 @@ private:
     std::shared_ptr<Tracking::GeneralZelmarTracker> m_tracker;
     ioPath m_statisticsDumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchTypeProcessor;
+    std::unique_ptr<Ostrel::HelpStatistics> m_helpStatistics;
 };
 
 } // namespace Zelmar

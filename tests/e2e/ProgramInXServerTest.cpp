@@ -1352,8 +1352,9 @@ TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
         resumed.append(event.name);
     }
     // OK writes every setting of the dialog again: those of the statistics' preference list are
-    // reported from the moment the consent is back.
-    while (!resumed.isEmpty() && resumed.front() == QStringLiteral("PREF_CHANGE")) {
+    // reported from the moment the consent is back, and so is the window's record of its menus.
+    while (!resumed.isEmpty()
+        && (resumed.front() == QStringLiteral("PREF_CHANGE") || resumed.front() == QStringLiteral("MAIN_WINDOW"))) {
         resumed.removeFirst();
     }
     EXPECT_EQ(resumed,

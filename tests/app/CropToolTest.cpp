@@ -116,6 +116,13 @@ protected:
     }
 
     CropToolPanel* Panel() const { return window->GetEffectsWidget()->GetCropWidget(); }
+    // The rotate panel's buttons, as the user clicks them.
+    void Click(const char* button) const
+    {
+        auto* found = Panel()->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_TRUE(found) << button;
+        found->click();
+    }
     std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
     std::shared_ptr<DataItem> WorkingCopy() const { return effects->GetEffectController()->GetItem(uid); }
     QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
@@ -155,8 +162,8 @@ TEST_F(CropToolTest, TypedSizesPresetsAndTurnsReachTheListItemOnApplyAndGoOnRese
     const auto square = CropOf(WorkingCopy());
     EXPECT_NEAR(double(square->GetWidth()), double(square->GetHeight()), 2.0);
 
-    Panel()->TurnClockwise();
-    Panel()->FlipVertically();
+    Click("rotateClockwiseButton");
+    Click("flipVerticallyButton");
     ApplyButton()->click();
     ASSERT_TRUE(CropOf(ListItem()));
     ASSERT_TRUE(TurnOf(ListItem()));
@@ -181,7 +188,7 @@ TEST_F(CropToolTest, ApplyToAllFilesTakesTheTurnsToTheOtherFilesButNotTheCrop)
     ASSERT_TRUE(box);
     box->setChecked(true);
     Panel()->SetCropRect(QRectF(0, 0, 0.5, 0.5));
-    Panel()->TurnCounterClockwise();
+    Click("rotateCounterClockwiseButton");
     ApplyButton()->click();
     ASSERT_EQ(toAll.count(), 1);
     const auto classes = toAll.front().at(1).value<std::vector<std::string>>();
@@ -236,7 +243,7 @@ TEST_F(CropToolTest, AnItemWithoutPictureWritesNothingAndShowsNoNumbersThatAreNo
         Panel()->ChoosePreset(preset);
     }
     Panel()->SetCropSize(100, 0);
-    Panel()->TurnClockwise();
+    Click("rotateClockwiseButton");
     const QRectF rect = Panel()->GetCropRect();
     EXPECT_TRUE(std::isfinite(rect.x()) && std::isfinite(rect.width()) && std::isfinite(rect.height()));
     EXPECT_EQ(Panel()->GetController().GetOutputFrameSize(), (Ostrel::Entities::CropFrameSize {}));
@@ -327,8 +334,8 @@ TEST_P(CropConversionTest, TheOutputShowsTheChosenRegionTurnedAndMirroredAsShown
     // clockwise and then mirrored left to right, as the user sees it.
     Panel()->SetKeepAspect(false);
     Panel()->SetCropRect(QRectF(0.0, 0.0, 0.75, 0.5));
-    Panel()->TurnClockwise();
-    Panel()->FlipHorizontally();
+    Click("rotateClockwiseButton");
+    Click("flipHorizontallyButton");
     const Orientation orientation = Panel()->GetController().GetOrientation();
     ASSERT_EQ(orientation, (Orientation { 1, true, false }));
     // On the turned picture the frame sits over the same part of the picture.

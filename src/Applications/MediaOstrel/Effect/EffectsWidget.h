@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -19,6 +20,9 @@ class AdjustVideoSettingsWidget;
 class TrimToolPanel;
 class WatermarkWidget;
 namespace Ostrel {
+namespace UseCases {
+class IRotatePresenter;
+}
 class SubtitlesSettingsProxy;
 class EffectsSettingsWidget;
 class StabilizerSettingsWidget;
@@ -47,6 +51,7 @@ public:
     WatermarkWidget* GetWatermarkWidget() const { return m_watermark; }
     Ostrel::SubtitlesSettingsProxy* GetSubtitlesWidget() const { return m_subtitles; }
     CropToolPanel* GetCropWidget() const { return m_crop; }
+    std::shared_ptr<Ostrel::UseCases::IRotatePresenter> GetRotatePresenter() const { return m_rotatePresenter; }
     AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
     AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
     Ostrel::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_looks; }
@@ -72,6 +77,7 @@ private:
     WatermarkWidget* m_watermark = nullptr;
     Ostrel::SubtitlesSettingsProxy* m_subtitles = nullptr;
     CropToolPanel* m_crop = nullptr;
+    std::shared_ptr<Ostrel::UseCases::IRotatePresenter> m_rotatePresenter;
     AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
     AdjustVideoSettingsWidget* m_adjustVideo = nullptr;
     Ostrel::EffectsSettingsWidget* m_looks = nullptr;

@@ -3,6 +3,7 @@
 #include "Constants/EffectKeys.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Features/Rotate/Details/RotatePanel.h"
 #include "Player/PlayerEffectCoordinator.h"
 #include "Player/SelectionFrameWidget.h"
 #include "media/OstrelCore/DataItem.h"
@@ -65,32 +66,12 @@ double ScreenRatio()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* icon, const QString& glyph)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("styleHint", QStringLiteral("smallButton"));
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
-    if (themed.isNull()) {
-        button->setText(glyph);
-    } else {
-        button->setIcon(themed);
-    }
-    button->setMinimumWidth(36);
-    return button;
-}
-
 } // namespace
 
 CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     : AbstractItemEditor(parent)
     , m_window(window ? window : &Ostrel::Adapters::PlayerWindowPresenter::Instance())
-    , m_rotateTitle(new QLabel(this))
-    , m_turnCounterClockwise(MakeButton(this, "rotateCounterClockwiseButton", "object-rotate-left", QStringLiteral("\u21BA")))
-    , m_turnClockwise(MakeButton(this, "rotateClockwiseButton", "object-rotate-right", QStringLiteral("\u21BB")))
-    , m_flipHorizontally(MakeButton(this, "flipHorizontallyButton", "object-flip-horizontal", QStringLiteral("\u21C6")))
-    , m_flipVertically(MakeButton(this, "flipVerticallyButton", "object-flip-vertical", QStringLiteral("\u21C5")))
-    , m_applyToAll(new QCheckBox(this))
+    , m_rotatePanel(new Ostrel::Details::RotatePanel(this))
     , m_cropTitle(new QLabel(this))
     , m_presetLabel(new QLabel(this))
     , m_presets(new QComboBox(this))
@@ -106,8 +87,7 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     SetSettingsClassList({ Proc::SettingsEffectCrop::CLASS_ID, Proc::SettingsEffectTranspose::CLASS_ID,
         Proc::SettingsEffectFlip::CLASS_ID });
     setFocusPolicy(Qt::ClickFocus);
-    m_rotateTitle->setObjectName(QStringLiteral("rotateTitleLabel"));
-    m_applyToAll->setObjectName(QStringLiteral("rotateApplyToAllCheckBox"));
+    m_rotatePanel->setObjectName(QStringLiteral("effectRotatePanel"));
     m_cropTitle->setObjectName(QStringLiteral("cropTitleLabel"));
     m_presets->setObjectName(QStringLiteral("cropPresetComboBox"));
     m_keep->setObjectName(QStringLiteral("keepAspectRatioCheckBox"));
@@ -125,13 +105,6 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     }
     m_keep->setChecked(true);
 
-    auto* rotate = new QHBoxLayout();
-    rotate->addWidget(m_turnCounterClockwise);
-    rotate->addWidget(m_turnClockwise);
-    rotate->addSpacing(12);
-    rotate->addWidget(m_flipHorizontally);
-    rotate->addWidget(m_flipVertically);
-    rotate->addStretch(1);
     auto* grid = new QGridLayout();
     grid->addWidget(m_presetLabel, 0, 0);
     grid->addWidget(m_presets, 0, 1, 1, 3);
@@ -146,20 +119,12 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     grid->addWidget(m_y, 3, 3);
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("mainContentLayout"));
-    layout->addWidget(m_rotateTitle);
-    layout->addLayout(rotate);
-    layout->addWidget(m_applyToAll);
-    layout->addSpacing(12);
+    layout->addWidget(m_rotatePanel);
     layout->addWidget(m_cropTitle);
     layout->addLayout(grid);
     layout->addWidget(m_output);
     layout->addStretch(1);
 
-    connect(m_turnCounterClockwise, &QPushButton::clicked, this, &CropToolPanel::TurnCounterClockwise);
-    connect(m_turnClockwise, &QPushButton::clicked, this, &CropToolPanel::TurnClockwise);
-    connect(m_flipHorizontally, &QPushButton::clicked, this, &CropToolPanel::FlipHorizontally);
-    connect(m_flipVertically, &QPushButton::clicked, this, &CropToolPanel::FlipVertically);
-    connect(m_applyToAll, &QCheckBox::toggled, this, &CropToolPanel::ApplyToAllToggled);
     connect(m_presets, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         ChoosePreset(Preset(m_presets->itemData(index).toInt()));
     });
@@ -220,12 +185,6 @@ Ostrel::Details::CropFrameItem* CropToolPanel::GetFrameItem() const
 
 void CropToolPanel::Retranslate()
 {
-    m_rotateTitle->setText(tr("Rotate"));
-    m_turnCounterClockwise->setToolTip(tr("Rotate counterclockwise"));
-    m_turnClockwise->setToolTip(tr("Rotate clockwise"));
-    m_flipHorizontally->setToolTip(tr("Flip horizontally"));
-    m_flipVertically->setToolTip(tr("Flip vertically"));
-    m_applyToAll->setText(tr("Apply to all files"));
     m_cropTitle->setText(tr("Crop"));
     m_presetLabel->setText(tr("Aspect ratio"));
     m_keep->setText(tr("Maintain aspect ratio"));
@@ -257,6 +216,10 @@ void CropToolPanel::SetEditorActive()
 {
     AbstractItemEditor::SetEditorActive();
     m_controller.SetItem(GetEditedItem());
+    m_shownOrientation = m_controller.GetOrientation();
+    if (m_rotateController) {
+        m_rotateController->SetItem(GetEditedItem());
+    }
     m_controller.SetPreviewExclusions();
     m_rect = m_controller.GetCrop().value_or(Ostrel::Entities::DefaultCrop);
     m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
@@ -280,6 +243,9 @@ void CropToolPanel::ReleaseItem()
     // The source view shows the crop again once the tool is left.
     m_controller.ClearPreviewExclusions();
     m_controller.SetItem(nullptr);
+    if (m_rotateController) {
+        m_rotateController->SetItem(nullptr);
+    }
     m_aspect.reset();
     m_keepAspect = true;
     DetachOverlay();
@@ -302,6 +268,7 @@ void CropToolPanel::ResetEffect(const std::string& ownerId)
     m_aspect.reset();
     m_keepAspect = true;
     m_rect = Ostrel::Entities::DefaultCrop;
+    m_shownOrientation = m_controller.GetOrientation();
     Refresh();
     UpdateOverlay();
 }
@@ -420,18 +387,30 @@ void CropToolPanel::SetCropPosition(int x, int y)
     Commit(next, false);
 }
 
-void CropToolPanel::SetOrientation(const Orientation& orientation)
+void CropToolPanel::SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller)
 {
-    if (!m_controller.GetItem()) {
+    m_rotateController = controller;
+    if (m_rotateController) {
+        m_rotateController->SetItem(m_controller.GetItem());
+    }
+}
+
+void CropToolPanel::OnOrientationChanged()
+{
+    const Orientation orientation = m_controller.GetOrientation();
+    if (orientation == m_shownOrientation) {
         return;
     }
     // The crop holds on to the same part of the picture; on the turned picture it moves along.
-    const QRectF source = Ostrel::Adapters::ShownToSource(m_rect, m_controller.GetOrientation());
-    const bool turned = (orientation.quarterTurns - m_controller.GetOrientation().quarterTurns) % 2 != 0;
-    m_controller.SetOrientation(orientation);
+    const QRectF source = Ostrel::Adapters::ShownToSource(m_rect, m_shownOrientation);
+    const bool turned = (orientation.quarterTurns - m_shownOrientation.quarterTurns) % 2 != 0;
+    m_shownOrientation = orientation;
     m_rect = Ostrel::Adapters::SourceToShown(source, orientation);
     if (turned && m_aspect) {
         m_aspect = 1.0 / *m_aspect;
+    }
+    if (!m_controller.GetItem()) {
+        return;
     }
     emit ChangeResetState(true);
     emit ItemChanged();
@@ -441,26 +420,6 @@ void CropToolPanel::SetOrientation(const Orientation& orientation)
     }
     Refresh();
     UpdateOverlay();
-}
-
-void CropToolPanel::TurnClockwise()
-{
-    SetOrientation(Ostrel::Entities::TurnClockwise(m_controller.GetOrientation()));
-}
-
-void CropToolPanel::TurnCounterClockwise()
-{
-    SetOrientation(Ostrel::Entities::TurnCounterClockwise(m_controller.GetOrientation()));
-}
-
-void CropToolPanel::FlipHorizontally()
-{
-    SetOrientation(Ostrel::Entities::FlipHorizontally(m_controller.GetOrientation()));
-}
-
-void CropToolPanel::FlipVertically()
-{
-    SetOrientation(Ostrel::Entities::FlipVertically(m_controller.GetOrientation()));
 }
 
 bool CropToolPanel::HandleKey(int key, Qt::KeyboardModifiers modifiers)
@@ -476,8 +435,8 @@ void CropToolPanel::Refresh()
 {
     m_updating = true;
     const bool editable = m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty();
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_turnClockwise, m_turnCounterClockwise,
-             m_flipHorizontally, m_flipVertically, m_presets, m_keep, m_width, m_height, m_x, m_y }) {
+    m_rotatePanel->setEnabled(editable);
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_presets, m_keep, m_width, m_height, m_x, m_y }) {
         widget->setEnabled(editable);
     }
     const QSize pixels = ShownPixels();

@@ -4,6 +4,7 @@
 #include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Entities/CropGeometry.h"
 #include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
+#include "Features/Rotate/UseCases/IRotateController.h"
 
 #include <QPointer>
 
@@ -22,6 +23,7 @@ class PlayerEffectCoordinator;
 
 namespace Ostrel::Details {
 class CropFrameItem;
+class RotatePanel;
 }
 
 // The crop and rotate tool's panel: quarter turns and mirrorings at the top, then the crop
@@ -54,18 +56,17 @@ public:
     // Pixels of the source along the shown picture's width and height.
     void SetCropSize(int width, int height);
     void SetCropPosition(int x, int y);
-    void TurnClockwise();
-    void TurnCounterClockwise();
-    void FlipHorizontally();
-    void FlipVertically();
+    // The rotate panel at the top of the page; its presenter and use case are the editor's.
+    Ostrel::Details::RotatePanel* GetRotatePanel() const { return m_rotatePanel; }
+    // Told the edited item as the page gets it; the turns are written through it.
+    void SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller);
+    // After a turn or mirroring: the frame follows the part of the picture it covered.
+    void OnOrientationChanged();
     // Arrow keys move the frame, with Shift resize it; false for other keys or while inactive.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
     Ostrel::Adapters::CropController& GetController() { return m_controller; }
     Ostrel::Details::CropFrameItem* GetFrameItem() const;
-
-signals:
-    void ApplyToAllToggled(bool checked);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,7 +80,6 @@ private:
 
     void Retranslate();
     bool TakesKey(QEvent* event) const;
-    void SetOrientation(const Ostrel::Entities::Orientation& orientation);
     // The aspect (width / height) as shown, of the preset or the frame; nothing when free.
     std::optional<double> ShownAspect() const;
     // The pixels of the source along the shown picture's axes.
@@ -92,6 +92,9 @@ private:
     void UpdateOverlay();
 
     Ostrel::UseCases::IPlayerWindowPresenter* m_window;
+    std::shared_ptr<Ostrel::UseCases::IRotateController> m_rotateController;
+    // The turn the frame's rectangle was last shown on.
+    Ostrel::Entities::Orientation m_shownOrientation;
     Ostrel::Adapters::CropController m_controller;
     QPointer<PlayerEffectCoordinator> m_coordinator;
     QPointer<Ostrel::Details::CropFrameItem> m_frame;
@@ -102,12 +105,7 @@ private:
     bool m_outputShown = false;
     bool m_updating = false;
 
-    QLabel* m_rotateTitle;
-    QPushButton* m_turnCounterClockwise;
-    QPushButton* m_turnClockwise;
-    QPushButton* m_flipHorizontally;
-    QPushButton* m_flipVertically;
-    QCheckBox* m_applyToAll;
+    Ostrel::Details::RotatePanel* m_rotatePanel;
     QLabel* m_cropTitle;
     QLabel* m_presetLabel;
     QComboBox* m_presets;

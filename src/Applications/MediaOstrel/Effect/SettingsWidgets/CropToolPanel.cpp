@@ -5,6 +5,7 @@
 #include "Features/Crop/Details/CropFrameItem.h"
 #include "Features/Rotate/Details/RotatePanel.h"
 #include "Player/PlayerEffectCoordinator.h"
+#include "Statistics/CropRotateStatisticsHandler.h"
 #include "Player/SelectionFrameWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
@@ -126,11 +127,18 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     layout->addStretch(1);
 
     connect(m_presets, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-        ChoosePreset(Preset(m_presets->itemData(index).toInt()));
+        const Preset preset = Preset(m_presets->itemData(index).toInt());
+        ChoosePreset(preset);
+        for (const PresetEntry& entry : PresetTable()) {
+            if (entry.preset == preset) {
+                Ostrel::CropRotateStatisticsHandler::GetInstance().SetCropPreset(entry.name);
+            }
+        }
     });
     connect(m_keep, &QCheckBox::toggled, this, [this](bool keep) {
         if (!m_updating) {
             SetKeepAspect(keep);
+            Ostrel::CropRotateStatisticsHandler::GetInstance().SetMaintainAspectRatioChecked(keep);
         }
     });
     auto typedSize = [this] {
@@ -485,6 +493,9 @@ void CropToolPanel::AttachOverlay()
             m_rect = rect;
             if (finished) {
                 Commit(rect, true);
+                const QSize pixels = ShownPixels();
+                Ostrel::CropRotateStatisticsHandler::GetInstance().SetWidth(int(m_rect.width() * pixels.width()));
+                Ostrel::CropRotateStatisticsHandler::GetInstance().SetHeight(int(m_rect.height() * pixels.height()));
             } else {
                 Refresh();
                 UpdateOverlay();

@@ -7,7 +7,9 @@
 #include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
 #include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Player/SelectionFrameWidget.h"
 #include "Mediators/EffectMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -269,6 +271,23 @@ TEST_F(CropToolTest, ArrowKeysMoveTheFrameAndShiftArrowsResizeIt)
     EXPECT_NEAR(Panel()->GetCropRect().x(), moved.x(), 1e-9);
     EXPECT_FALSE(Panel()->HandleKey(Qt::Key_A, Qt::NoModifier));
     ASSERT_TRUE(CropOf(WorkingCopy()));
+}
+
+TEST_F(CropToolTest, TheFrameReachesThePictureOneWayEvenAfterAToolThatShowsItsView)
+{
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    Ostrel::SelectionFrameWidget* view = controller->GetEffectCoordinator()->GetSelectionFrameView();
+    ASSERT_TRUE(view);
+    effects->ActivateEffect(Keys::GUI_EFFECT_WATERMARK);
+    ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_WATERMARK);
+    ASSERT_FALSE(view->isHidden()) << "the watermark is dragged on the view itself";
+    effects->ActivateEffect(Keys::GUI_EFFECT_CROP);
+    // The crop frame is laid over the video by the renderer; the view only takes the mouse.
+    EXPECT_TRUE(view->isHidden());
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    EXPECT_FALSE(Ostrel::Adapters::PlayerWindowPresenter::Instance().GrabOverlayImage().isNull());
 }
 
 // Where the output's colours come from: a point of the output, normalised, and the colour of

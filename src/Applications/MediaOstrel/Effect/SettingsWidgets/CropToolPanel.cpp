@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/CropToolPanel.h"
 
 #include "Constants/EffectKeys.h"
+#include "Features/Crop/Adapters/PlayerController.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Details/CropFrameItem.h"
 #include "Features/Rotate/Details/RotatePanel.h"
@@ -72,6 +73,7 @@ double ScreenRatio()
 CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     : AbstractItemEditor(parent)
     , m_window(window ? window : &Ostrel::Adapters::PlayerWindowPresenter::Instance())
+    , m_player(&Ostrel::Adapters::PlayerController::Instance())
     , m_rotatePanel(new Ostrel::Details::RotatePanel(this))
     , m_cropTitle(new QLabel(this))
     , m_presetLabel(new QLabel(this))
@@ -533,7 +535,7 @@ void CropToolPanel::DetachOverlay()
             view->mouseHandling = false;
             view->setInteractive(false);
         }
-        m_coordinator->ShowCropOverlay(QImage());
+        m_player->ShowOverlayImage(QImage());
     }
     delete m_frame.data();
     m_frame = nullptr;
@@ -568,8 +570,7 @@ void CropToolPanel::UpdateOverlay()
     if (!m_coordinator || !m_frame) {
         return;
     }
-    Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
-    m_coordinator->ShowCropOverlay(m_outputShown || !view ? QImage() : view->RenderToImage());
+    m_player->ShowOverlayImage(m_outputShown ? QImage() : m_window->GrabOverlayImage());
 }
 
 void CropToolPanel::OnImageRectChanged(const QRectF&)

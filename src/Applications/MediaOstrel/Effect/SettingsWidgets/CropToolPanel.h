@@ -3,6 +3,7 @@
 #include "Effect/AbstractItemEditor.h"
 #include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Entities/CropGeometry.h"
+#include "Features/Crop/UseCases/IPlayerController.h"
 #include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
 #include "Features/Rotate/UseCases/IRotateController.h"
 
@@ -92,6 +93,7 @@ private:
     void UpdateOverlay();
 
     Ostrel::UseCases::IPlayerWindowPresenter* m_window;
+    Ostrel::UseCases::IPlayerController* m_player;
     std::shared_ptr<Ostrel::UseCases::IRotateController> m_rotateController;
     // The turn the frame's rectangle was last shown on.
     Ostrel::Entities::Orientation m_shownOrientation;

@@ -2185,6 +2185,33 @@
     </message>
 </context>
 <context>
+    <name>RotateSettingsPanel</name>
+    <message>
+        <source>Rotate</source>
+        <translation>Поворот</translation>
+    </message>
+    <message>
+        <source>Apply to all files</source>
+        <translation>Применить ко всем файлам</translation>
+    </message>
+    <message>
+        <source>Rotate counterclockwise</source>
+        <translation>Повернуть против часовой стрелки</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>Повернуть по часовой стрелке</translation>
+    </message>
+    <message>
+        <source>Flip vertically</source>
+        <translation>Отразить по вертикали</translation>
+    </message>
+    <message>
+        <source>Flip horizontally</source>
+        <translation>Отразить по горизонтали</translation>
+    </message>
+</context>
+<context>
     <name>StandardDialogs</name>
     <message>
         <source>The folder &quot;%1&quot; holds no DVD video. Choose the folder that contains VIDEO_TS, or VIDEO_TS itself.</source>
@@ -2558,31 +2585,7 @@
     </message>
 </context>
 <context>
-    <name>Zelmar::CropToolPanel</name>
-    <message>
-        <source>Rotate</source>
-        <translation>Поворот</translation>
-    </message>
-    <message>
-        <source>Rotate counterclockwise</source>
-        <translation>Повернуть против часовой стрелки</translation>
-    </message>
-    <message>
-        <source>Rotate clockwise</source>
-        <translation>Повернуть по часовой стрелке</translation>
-    </message>
-    <message>
-        <source>Flip horizontally</source>
-        <translation>Отразить по горизонтали</translation>
-    </message>
-    <message>
-        <source>Flip vertically</source>
-        <translation>Отразить по вертикали</translation>
-    </message>
-    <message>
-        <source>Apply to all files</source>
-        <translation>Применить ко всем файлам</translation>
-    </message>
+    <name>Zelmar::CropSettingsWidget</name>
     <message>
         <source>Crop</source>
         <translation>Кадрирование</translation>

@@ -6,7 +6,7 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
-#include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/CropSettingsWidget.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Details/CropFrameItem.h"
 #include "Player/SelectionFrameWidget.h"
@@ -117,7 +117,7 @@ protected:
         ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_CROP);
     }
 
-    CropToolPanel* Panel() const { return window->GetEffectsWidget()->GetCropWidget(); }
+    CropSettingsWidget* Panel() const { return window->GetEffectsWidget()->GetCropWidget(); }
     // The rotate panel's buttons, as the user clicks them.
     void Click(const char* button) const
     {
@@ -160,7 +160,7 @@ TEST_F(CropToolTest, TypedSizesPresetsAndTurnsReachTheListItemOnApplyAndGoOnRese
     EXPECT_FALSE(CropOf(ListItem()));
 
     // A preset keeps the frame's area in its shape, on the picture as shown.
-    Panel()->ChoosePreset(CropToolPanel::Preset::Square);
+    Panel()->ChoosePreset(CropSettingsWidget::Preset::Square);
     const auto square = CropOf(WorkingCopy());
     EXPECT_NEAR(double(square->GetWidth()), double(square->GetHeight()), 2.0);
 
@@ -241,7 +241,7 @@ TEST_F(CropToolTest, AnItemWithoutPictureWritesNothingAndShowsNoNumbersThatAreNo
     sound.videoCodec = "";
     sound.audioCodec = "pcm_s16le";
     ASSERT_NO_FATAL_FAILURE(Open(sound));
-    for (const CropToolPanel::Preset preset : { CropToolPanel::Preset::Original, CropToolPanel::Preset::Square }) {
+    for (const CropSettingsWidget::Preset preset : { CropSettingsWidget::Preset::Original, CropSettingsWidget::Preset::Square }) {
         Panel()->ChoosePreset(preset);
     }
     Panel()->SetCropSize(100, 0);

@@ -9,7 +9,7 @@
 #include "Effect/OGLEffectsController.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
-#include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/CropSettingsWidget.h"
 #include "Features/Rotate/Adapters/RotateController.h"
 #include "Features/Rotate/UseCases/RotateInteractor.h"
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"

@@ -14,7 +14,7 @@ class QStackedWidget;
 
 namespace Zelmar {
 
-class CropToolPanel;
+class CropSettingsWidget;
 class AdjustAudioSettingsWidget;
 class AdjustVideoSettingsWidget;
 class TrimToolPanel;
@@ -50,7 +50,7 @@ public:
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
     WatermarkWidget* GetWatermarkWidget() const { return m_watermark; }
     Ostrel::SubtitlesSettingsProxy* GetSubtitlesWidget() const { return m_subtitles; }
-    CropToolPanel* GetCropWidget() const { return m_crop; }
+    CropSettingsWidget* GetCropWidget() const { return m_crop; }
     std::shared_ptr<Ostrel::UseCases::IRotatePresenter> GetRotatePresenter() const { return m_rotatePresenter; }
     AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
     AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
@@ -76,7 +76,7 @@ private:
     TrimToolPanel* m_trim;
     WatermarkWidget* m_watermark = nullptr;
     Ostrel::SubtitlesSettingsProxy* m_subtitles = nullptr;
-    CropToolPanel* m_crop = nullptr;
+    CropSettingsWidget* m_crop = nullptr;
     std::shared_ptr<Ostrel::UseCases::IRotatePresenter> m_rotatePresenter;
     AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
     AdjustVideoSettingsWidget* m_adjustVideo = nullptr;

@@ -27,18 +27,18 @@ class CropFrameItem;
 class RotatePanel;
 }
 
-// The crop and rotate tool's panel: quarter turns and mirrorings at the top, then the crop
-// with its aspect presets, a kept aspect ratio and typed sizes and position, and the frame
-// over the preview that the mouse and the arrow keys move and resize. It writes into the
-// effect controller's working copy at once. GUI thread only.
-class CropToolPanel : public Ostrel::AbstractItemEditor, private Ostrel::UseCases::IPlayerWindowPresenterObserver {
+// The crop and rotate page: the rotate panel at the top (its presenter and use case belong to
+// the editor), then the crop with its aspect presets, a kept aspect ratio and typed sizes and
+// position, and the frame over the preview that the mouse and the arrow keys move and resize.
+// It writes into the effect controller's working copy at once. GUI thread only.
+class CropSettingsWidget : public Ostrel::AbstractItemEditor, private Ostrel::UseCases::IPlayerWindowPresenterObserver {
     Q_OBJECT
 public:
     // In the order of the preset list.
     enum class Preset { Free, Original, Wide16x9, Standard4x3, Photo3x2, Tall9x16, Tall3x4, Tall2x3, Square };
 
-    explicit CropToolPanel(QWidget* parent = nullptr, Ostrel::UseCases::IPlayerWindowPresenter* window = nullptr);
-    ~CropToolPanel() override;
+    explicit CropSettingsWidget(QWidget* parent = nullptr, Ostrel::UseCases::IPlayerWindowPresenter* window = nullptr);
+    ~CropSettingsWidget() override;
 
     // The preview's overlay, over which the crop frame is drawn; may stay unset (no frame).
     void SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator);

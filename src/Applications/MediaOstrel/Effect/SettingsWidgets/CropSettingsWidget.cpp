@@ -1,4 +1,4 @@
-#include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/CropSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
 #include "Features/Crop/Adapters/PlayerController.h"
@@ -40,7 +40,7 @@ using Ostrel::UseCases::IPlayerWindowPresenter;
 namespace {
 
 struct PresetEntry {
-    CropToolPanel::Preset preset;
+    CropSettingsWidget::Preset preset;
     const char* name;
     double width;
     double height;
@@ -49,15 +49,15 @@ struct PresetEntry {
 const std::vector<PresetEntry>& PresetTable()
 {
     static const std::vector<PresetEntry> table {
-        { CropToolPanel::Preset::Free, QT_TRANSLATE_NOOP("CropSettingsPanel", "Free"), 0, 0 },
-        { CropToolPanel::Preset::Original, QT_TRANSLATE_NOOP("CropSettingsPanel", "Original"), 0, 0 },
-        { CropToolPanel::Preset::Wide16x9, "16:9", 16, 9 },
-        { CropToolPanel::Preset::Standard4x3, "4:3", 4, 3 },
-        { CropToolPanel::Preset::Photo3x2, "3:2", 3, 2 },
-        { CropToolPanel::Preset::Tall9x16, "9:16", 9, 16 },
-        { CropToolPanel::Preset::Tall3x4, "3:4", 3, 4 },
-        { CropToolPanel::Preset::Tall2x3, "2:3", 2, 3 },
-        { CropToolPanel::Preset::Square, "1:1", 1, 1 },
+        { CropSettingsWidget::Preset::Free, QT_TRANSLATE_NOOP("CropSettingsPanel", "Free"), 0, 0 },
+        { CropSettingsWidget::Preset::Original, QT_TRANSLATE_NOOP("CropSettingsPanel", "Original"), 0, 0 },
+        { CropSettingsWidget::Preset::Wide16x9, "16:9", 16, 9 },
+        { CropSettingsWidget::Preset::Standard4x3, "4:3", 4, 3 },
+        { CropSettingsWidget::Preset::Photo3x2, "3:2", 3, 2 },
+        { CropSettingsWidget::Preset::Tall9x16, "9:16", 9, 16 },
+        { CropSettingsWidget::Preset::Tall3x4, "3:4", 3, 4 },
+        { CropSettingsWidget::Preset::Tall2x3, "2:3", 2, 3 },
+        { CropSettingsWidget::Preset::Square, "1:1", 1, 1 },
     };
     return table;
 }
@@ -70,7 +70,7 @@ double ScreenRatio()
 
 } // namespace
 
-CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
+CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* window)
     : AbstractItemEditor(parent)
     , m_window(window ? window : &Ostrel::Adapters::PlayerWindowPresenter::Instance())
     , m_player(&Ostrel::Adapters::PlayerController::Instance())
@@ -177,23 +177,23 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     Refresh();
 }
 
-CropToolPanel::~CropToolPanel()
+CropSettingsWidget::~CropSettingsWidget()
 {
     m_window->UnregisterEventHandler(this);
     DetachOverlay();
 }
 
-void CropToolPanel::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
+void CropSettingsWidget::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
 {
     m_coordinator = coordinator;
 }
 
-Ostrel::Details::CropFrameItem* CropToolPanel::GetFrameItem() const
+Ostrel::Details::CropFrameItem* CropSettingsWidget::GetFrameItem() const
 {
     return m_frame;
 }
 
-void CropToolPanel::Retranslate()
+void CropSettingsWidget::Retranslate()
 {
     m_cropTitle->setText(tr("Crop"));
     m_presetLabel->setText(tr("Aspect ratio"));
@@ -206,7 +206,7 @@ void CropToolPanel::Retranslate()
     Refresh();
 }
 
-void CropToolPanel::changeEvent(QEvent* event)
+void CropSettingsWidget::changeEvent(QEvent* event)
 {
     AbstractItemEditor::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
@@ -214,7 +214,7 @@ void CropToolPanel::changeEvent(QEvent* event)
     }
 }
 
-void CropToolPanel::SetCurrentItem(std::uint32_t itemId)
+void CropSettingsWidget::SetCurrentItem(std::uint32_t itemId)
 {
     AbstractItemEditor::SetCurrentItem(itemId);
     Ostrel::Adapters::CropController reader;
@@ -222,7 +222,7 @@ void CropToolPanel::SetCurrentItem(std::uint32_t itemId)
     SetAppliedFlag(reader.HasCrop() || !reader.GetOrientation().IsIdentity());
 }
 
-void CropToolPanel::SetEditorActive()
+void CropSettingsWidget::SetEditorActive()
 {
     AbstractItemEditor::SetEditorActive();
     m_controller.SetItem(GetEditedItem());
@@ -248,7 +248,7 @@ void CropToolPanel::SetEditorActive()
     emit ItemChanged();
 }
 
-void CropToolPanel::ReleaseItem()
+void CropSettingsWidget::ReleaseItem()
 {
     // The source view shows the crop again once the tool is left.
     m_controller.ClearPreviewExclusions();
@@ -262,7 +262,7 @@ void CropToolPanel::ReleaseItem()
     AbstractItemEditor::ReleaseItem();
 }
 
-void CropToolPanel::ResetEffect(const std::string& ownerId)
+void CropSettingsWidget::ResetEffect(const std::string& ownerId)
 {
     if (GetEditedItem()) {
         Ostrel::Adapters::CropController writer;
@@ -283,14 +283,14 @@ void CropToolPanel::ResetEffect(const std::string& ownerId)
     UpdateOverlay();
 }
 
-QSize CropToolPanel::ShownPixels() const
+QSize CropSettingsWidget::ShownPixels() const
 {
     const Ostrel::Entities::CropFrameSize source = m_controller.GetSourceFrameSize();
     const bool turned = m_controller.GetOrientation().quarterTurns % 2 != 0;
     return turned ? QSize(int(source.height), int(source.width)) : QSize(int(source.width), int(source.height));
 }
 
-std::optional<double> CropToolPanel::ShownAspect() const
+std::optional<double> CropSettingsWidget::ShownAspect() const
 {
     if (!m_keepAspect) {
         return std::nullopt;
@@ -302,7 +302,7 @@ std::optional<double> CropToolPanel::ShownAspect() const
     return Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
 }
 
-void CropToolPanel::Commit(const QRectF& shown, bool fromFrame)
+void CropSettingsWidget::Commit(const QRectF& shown, bool fromFrame)
 {
     m_rect = shown.intersected(Ostrel::Entities::WholeFrame);
     if (m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty() && !m_controller.IsCropEqual(m_rect)) {
@@ -317,12 +317,12 @@ void CropToolPanel::Commit(const QRectF& shown, bool fromFrame)
     UpdateOverlay();
 }
 
-void CropToolPanel::SetCropRect(const QRectF& shown)
+void CropSettingsWidget::SetCropRect(const QRectF& shown)
 {
     Commit(shown, false);
 }
 
-void CropToolPanel::ChoosePreset(Preset preset)
+void CropSettingsWidget::ChoosePreset(Preset preset)
 {
     const QSizeF shown = m_controller.GetShownSize();
     if (preset == Preset::Free) {
@@ -353,7 +353,7 @@ void CropToolPanel::ChoosePreset(Preset preset)
         false);
 }
 
-void CropToolPanel::SetKeepAspect(bool keep)
+void CropSettingsWidget::SetKeepAspect(bool keep)
 {
     m_keepAspect = keep;
     if (!keep) {
@@ -362,7 +362,7 @@ void CropToolPanel::SetKeepAspect(bool keep)
     Refresh();
 }
 
-void CropToolPanel::SetCropSize(int width, int height)
+void CropSettingsWidget::SetCropSize(int width, int height)
 {
     const QSize pixels = ShownPixels();
     const QSizeF shown = m_controller.GetShownSize();
@@ -385,7 +385,7 @@ void CropToolPanel::SetCropSize(int width, int height)
     Commit(next, false);
 }
 
-void CropToolPanel::SetCropPosition(int x, int y)
+void CropSettingsWidget::SetCropPosition(int x, int y)
 {
     const QSize pixels = ShownPixels();
     if (pixels.isEmpty()) {
@@ -397,7 +397,7 @@ void CropToolPanel::SetCropPosition(int x, int y)
     Commit(next, false);
 }
 
-void CropToolPanel::SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller)
+void CropSettingsWidget::SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller)
 {
     m_rotateController = controller;
     if (m_rotateController) {
@@ -405,7 +405,7 @@ void CropToolPanel::SetRotateController(const std::shared_ptr<Ostrel::UseCases::
     }
 }
 
-void CropToolPanel::OnOrientationChanged()
+void CropSettingsWidget::OnOrientationChanged()
 {
     const Orientation orientation = m_controller.GetOrientation();
     if (orientation == m_shownOrientation) {
@@ -432,7 +432,7 @@ void CropToolPanel::OnOrientationChanged()
     UpdateOverlay();
 }
 
-bool CropToolPanel::HandleKey(int key, Qt::KeyboardModifiers modifiers)
+bool CropSettingsWidget::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!m_frame || !m_controller.GetItem() || m_outputShown) {
         return false;
@@ -441,7 +441,7 @@ bool CropToolPanel::HandleKey(int key, Qt::KeyboardModifiers modifiers)
     return m_frame->KeyStep(key, modifiers);
 }
 
-void CropToolPanel::Refresh()
+void CropSettingsWidget::Refresh()
 {
     m_updating = true;
     const bool editable = m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty();
@@ -482,7 +482,7 @@ void CropToolPanel::Refresh()
     m_updating = false;
 }
 
-void CropToolPanel::AttachOverlay()
+void CropSettingsWidget::AttachOverlay()
 {
     if (!m_coordinator || !m_coordinator->GetSelectionFrameView()) {
         return;
@@ -524,7 +524,7 @@ void CropToolPanel::AttachOverlay()
     UpdateOverlay();
 }
 
-void CropToolPanel::DetachOverlay()
+void CropSettingsWidget::DetachOverlay()
 {
     if (m_keySource) {
         m_keySource->removeEventFilter(this);
@@ -541,7 +541,7 @@ void CropToolPanel::DetachOverlay()
     m_frame = nullptr;
 }
 
-void CropToolPanel::FitOverlay()
+void CropSettingsWidget::FitOverlay()
 {
     if (!m_coordinator || !m_frame) {
         return;
@@ -565,7 +565,7 @@ void CropToolPanel::FitOverlay()
     m_frame->SetEditable(!m_outputShown);
 }
 
-void CropToolPanel::UpdateOverlay()
+void CropSettingsWidget::UpdateOverlay()
 {
     if (!m_coordinator || !m_frame) {
         return;
@@ -573,13 +573,13 @@ void CropToolPanel::UpdateOverlay()
     m_player->ShowOverlayImage(m_outputShown ? QImage() : m_window->GrabOverlayImage());
 }
 
-void CropToolPanel::OnImageRectChanged(const QRectF&)
+void CropSettingsWidget::OnImageRectChanged(const QRectF&)
 {
     FitOverlay();
     UpdateOverlay();
 }
 
-void CropToolPanel::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
+void CropSettingsWidget::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
 {
     const bool output = mode == IPlayerWindowPresenter::Output;
     if (output == m_outputShown) {
@@ -590,14 +590,14 @@ void CropToolPanel::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
     UpdateOverlay();
 }
 
-bool CropToolPanel::TakesKey(QEvent* event) const
+bool CropSettingsWidget::TakesKey(QEvent* event) const
 {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     return arrow && m_frame && m_controller.GetItem() && !m_outputShown;
 }
 
-bool CropToolPanel::event(QEvent* event)
+bool CropSettingsWidget::event(QEvent* event)
 {
     // The arrows step the player's frames elsewhere in the window; here they move the crop.
     if (event->type() == QEvent::ShortcutOverride && TakesKey(event)) {
@@ -607,7 +607,7 @@ bool CropToolPanel::event(QEvent* event)
     return AbstractItemEditor::event(event);
 }
 
-void CropToolPanel::keyPressEvent(QKeyEvent* event)
+void CropSettingsWidget::keyPressEvent(QKeyEvent* event)
 {
     if (HandleKey(event->key(), event->modifiers())) {
         event->accept();
@@ -616,7 +616,7 @@ void CropToolPanel::keyPressEvent(QKeyEvent* event)
     AbstractItemEditor::keyPressEvent(event);
 }
 
-bool CropToolPanel::eventFilter(QObject* watched, QEvent* event)
+bool CropSettingsWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_keySource && event->type() == QEvent::ShortcutOverride && TakesKey(event)) {
         event->accept();

@@ -173,6 +173,7 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
     connect(m_x, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
     connect(m_y, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
     m_window->RegisterEventHandler(this);
+    m_controller.RegisterEventHandler(this);
     Retranslate();
     Refresh();
 }
@@ -180,6 +181,7 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
 CropSettingsWidget::~CropSettingsWidget()
 {
     m_window->UnregisterEventHandler(this);
+    m_controller.UnregisterEventHandler(this);
     DetachOverlay();
 }
 
@@ -307,8 +309,6 @@ void CropSettingsWidget::Commit(const QRectF& shown, bool fromFrame)
     m_rect = shown.intersected(Ostrel::Entities::WholeFrame);
     if (m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty() && !m_controller.IsCropEqual(m_rect)) {
         m_controller.ApplyCrop(m_rect);
-        emit ChangeResetState(true);
-        emit ItemChanged();
     }
     if (!fromFrame && m_frame) {
         m_frame->SetCropRect(m_rect);
@@ -571,6 +571,12 @@ void CropSettingsWidget::UpdateOverlay()
         return;
     }
     m_player->ShowOverlayImage(m_outputShown ? QImage() : m_window->GrabOverlayImage());
+}
+
+void CropSettingsWidget::OnCropChanged()
+{
+    emit ChangeResetState(true);
+    emit ItemChanged();
 }
 
 void CropSettingsWidget::OnImageRectChanged(const QRectF&)

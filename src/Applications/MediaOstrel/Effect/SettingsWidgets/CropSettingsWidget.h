@@ -31,7 +31,9 @@ class RotatePanel;
 // the editor), then the crop with its aspect presets, a kept aspect ratio and typed sizes and
 // position, and the frame over the preview that the mouse and the arrow keys move and resize.
 // It writes into the effect controller's working copy at once. GUI thread only.
-class CropSettingsWidget : public Ostrel::AbstractItemEditor, private Ostrel::UseCases::IPlayerWindowPresenterObserver {
+class CropSettingsWidget : public Ostrel::AbstractItemEditor,
+                           private Ostrel::UseCases::IPlayerWindowPresenterObserver,
+                           private Ostrel::UseCases::ICropControllerObserver {
     Q_OBJECT
 public:
     // In the order of the preset list.
@@ -78,6 +80,7 @@ protected:
 private:
     void OnImageRectChanged(const QRectF& rect) override;
     void OnPlayerModeChanged(Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) override;
+    void OnCropChanged() override;
 
     void Retranslate();
     bool TakesKey(QEvent* event) const;

@@ -75,8 +75,8 @@ protected:
     QCheckBox* Box() const { return panel.findChild<QCheckBox*>(QStringLiteral("rotateApplyToAllCheckBox")); }
 
     Ostrel::Details::RotatePanel panel;
-    std::shared_ptr<Ostrel::Adapters::RotatePresenter> presenter
-        = std::make_shared<Ostrel::Adapters::RotatePresenter>(std::shared_ptr<IRotatePanel>(std::shared_ptr<void>(), &panel));
+    std::shared_ptr<Ostrel::Adapters::RotatePresenter> presenter = std::make_shared<Ostrel::Adapters::RotatePresenter>(
+        std::shared_ptr<IRotatePanel>(std::shared_ptr<void>(), &panel));
     std::shared_ptr<RecordingController> controller = std::make_shared<RecordingController>();
     std::unique_ptr<Ostrel::UseCases::RotateInteractor> interactor
         = std::make_unique<Ostrel::UseCases::RotateInteractor>(controller, presenter);

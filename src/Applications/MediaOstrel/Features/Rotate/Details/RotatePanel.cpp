@@ -19,7 +19,6 @@ using Type = Adapters::IRotatePanelObserver::EffectType;
 
 namespace {
 
-
 QPushButton* MakeButton(QWidget* parent, const char* member, const char* icon, const QString& glyph)
 {
     auto* button = new QPushButton(parent);
@@ -56,8 +55,10 @@ RotatePanel::RotatePanel(QWidget* parent)
     , m_rotateTitleLabel(new QLabel(this))
     , m_rotateCounterClockwiseButton(
           MakeButton(this, "m_rotateCounterClockwiseButton", "object-rotate-left", QStringLiteral("\u21BA")))
-    , m_rotateClockwiseButton(MakeButton(this, "m_rotateClockwiseButton", "object-rotate-right", QStringLiteral("\u21BB")))
-    , m_flipVerticallyButton(MakeButton(this, "m_flipVerticallyButton", "object-flip-vertical", QStringLiteral("\u21C5")))
+    , m_rotateClockwiseButton(
+          MakeButton(this, "m_rotateClockwiseButton", "object-rotate-right", QStringLiteral("\u21BB")))
+    , m_flipVerticallyButton(
+          MakeButton(this, "m_flipVerticallyButton", "object-flip-vertical", QStringLiteral("\u21C5")))
     , m_flipHorizontallyButton(
           MakeButton(this, "m_flipHorizontallyButton", "object-flip-horizontal", QStringLiteral("\u21C6")))
     , m_rotateApplyToAllCheckBox(new QCheckBox(this))
@@ -72,7 +73,8 @@ RotatePanel::RotatePanel(QWidget* parent)
     rotateLayout->setObjectName(QStringLiteral("rotateButtonsLayout"));
     rotateLayout->addWidget(m_rotateCounterClockwiseButton);
     rotateLayout->addWidget(m_rotateClockwiseButton);
-    ZFrame* rotateFrame = MakeFrame(this, "rotateButtonsFrame", rotateLayout, QLayout::SetFixedSize, QSizePolicy::Fixed);
+    ZFrame* rotateFrame
+        = MakeFrame(this, "rotateButtonsFrame", rotateLayout, QLayout::SetFixedSize, QSizePolicy::Fixed);
     auto* flipLayout = new QHBoxLayout();
     flipLayout->setObjectName(QStringLiteral("flipButtonsLayout"));
     flipLayout->addWidget(m_flipHorizontallyButton);
@@ -103,9 +105,11 @@ RotatePanel::RotatePanel(QWidget* parent)
 
     for (const auto& entry : m_buttons) {
         const Type type = entry.first;
-        connect(entry.second, &QPushButton::clicked, entry.second, [this, type] { OnClicked(type); }, Qt::DirectConnection);
+        connect(
+            entry.second, &QPushButton::clicked, entry.second, [this, type] { OnClicked(type); }, Qt::DirectConnection);
     }
-    connect(m_rotateApplyToAllCheckBox, &QCheckBox::toggled, m_rotateApplyToAllCheckBox,
+    connect(
+        m_rotateApplyToAllCheckBox, &QCheckBox::toggled, m_rotateApplyToAllCheckBox,
         [this](bool checked) { OnToggled(checked); }, Qt::DirectConnection);
     RetranslateUi();
 }
@@ -164,7 +168,8 @@ void RotatePanel::RetranslateUi()
     m_rotateTitleLabel->setText(QCoreApplication::translate("RotateSettingsPanel", "Rotate"));
     m_rotateApplyToAllCheckBox->setText(QCoreApplication::translate("RotateSettingsPanel", "Apply to all files"));
     const std::pair<QPushButton*, QString> tips[] = {
-        { m_rotateCounterClockwiseButton, QCoreApplication::translate("RotateSettingsPanel", "Rotate counterclockwise") },
+        { m_rotateCounterClockwiseButton,
+            QCoreApplication::translate("RotateSettingsPanel", "Rotate counterclockwise") },
         { m_rotateClockwiseButton, QCoreApplication::translate("RotateSettingsPanel", "Rotate clockwise") },
         { m_flipVerticallyButton, QCoreApplication::translate("RotateSettingsPanel", "Flip vertically") },
         { m_flipHorizontallyButton, QCoreApplication::translate("RotateSettingsPanel", "Flip horizontally") },

@@ -12,7 +12,8 @@ namespace Zelmar::Ostrel::UseCases {
 // every change and of the apply-to-all choice. GUI thread only.
 class RotateInteractor : public IRotateInteractor {
 public:
-    RotateInteractor(const std::shared_ptr<IRotateController>& controller, const std::shared_ptr<IRotatePresenter>& presenter);
+    RotateInteractor(
+        const std::shared_ptr<IRotateController>& controller, const std::shared_ptr<IRotatePresenter>& presenter);
     ~RotateInteractor() override;
     RotateInteractor(const RotateInteractor&) = delete;
     RotateInteractor& operator=(const RotateInteractor&) = delete;

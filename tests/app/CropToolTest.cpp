@@ -196,6 +196,15 @@ TEST_F(CropToolTest, ApplyToAllFilesTakesTheTurnsToTheOtherFilesButNotTheCrop)
     const auto classes = toAll.front().at(1).value<std::vector<std::string>>();
     EXPECT_EQ(classes, (std::vector<std::string> { Proc::SettingsEffectTranspose::CLASS_ID, Proc::SettingsEffectFlip::CLASS_ID }));
     EXPECT_EQ(TurnOf(ListItem())->GetAngle(), 270);
+
+    // The choice stays the editor's: the next tool shows it checked, and unchecking it there
+    // unchecks it here.
+    auto* editorBox = window->GetEffectsWidget()->findChild<QCheckBox*>(QStringLiteral("applyToAllCheckBox"));
+    ASSERT_TRUE(editorBox);
+    EXPECT_TRUE(editorBox->isChecked());
+    editorBox->setChecked(false);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(effects->GetEffectController()->IsApplyToAll());
 }
 
 TEST_F(CropToolTest, UnappliedCropIsDroppedWhenTheToolIsLeftWithoutApplying)

@@ -102,7 +102,11 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     m_rotateInteractor
         = std::make_unique<Ostrel::UseCases::RotateInteractor>(m_rotateController, page->GetRotatePresenter());
     m_rotateInteractor->SetEffectChangedCallback([page] { page->GetCropWidget()->OnOrientationChanged(); });
-    m_rotateInteractor->SetApplyToAllChangedCallback([this](bool checked) { m_applyToAll = checked; });
+    // The editor's own box shows the choice too: the other tools apply to all files with it.
+    m_rotateInteractor->SetApplyToAllChangedCallback([this, page](bool checked) {
+        m_applyToAll = checked;
+        page->SetApplyToAllChecked(checked);
+    });
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this,
         [this](bool checked) { m_rotateInteractor->SetApplyToAll(checked); }, Qt::DirectConnection);
     page->GetCropWidget()->SetRotateController(m_rotateController);

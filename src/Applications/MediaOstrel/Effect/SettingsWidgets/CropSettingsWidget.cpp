@@ -238,7 +238,10 @@ void CropSettingsWidget::SetEditorActive()
     // Until the user sets one, the frame keeps its shape: the picture's own for a new frame.
     const QSizeF shown = m_controller.GetShownSize();
     m_aspect = Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
-    emit ChangeResetState(m_controller.HasCrop() || !m_controller.GetOrientation().IsIdentity());
+    // Reset is offered for a crop, failing that for a turn or mirroring.
+    const bool turned
+        = m_rotateController ? m_rotateController->HasEffect() : !m_controller.GetOrientation().IsIdentity();
+    emit ChangeResetState(m_controller.HasCrop() || turned);
     // The frame is drawn and dragged on the source view: the tool opens on it.
     if (m_outputShown && !m_controller.GetSourceFrameSize().IsEmpty()) {
         m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);

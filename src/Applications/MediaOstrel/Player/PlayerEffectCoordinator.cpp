@@ -71,6 +71,7 @@ PlayerEffectCoordinator::~PlayerEffectCoordinator()
 {
     m_listeners.clear();
     m_presenter.reset();
+    Ostrel::Adapters::PlayerController::Instance().ReleaseVideoRenderer(m_renderer);
     m_renderer.reset();
 }
 
@@ -283,7 +284,6 @@ void PlayerEffectCoordinator::RemoveOverlayImage()
 {
     if (m_renderer) {
         m_renderer->RenderLayer(nullptr, OverlayLayer);
-        Ostrel::Adapters::PlayerController::Instance().ReleaseVideoRenderer(m_renderer);
     }
 }
 

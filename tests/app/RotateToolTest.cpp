@@ -61,14 +61,15 @@ class RotateToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Ostrel::CropRotateStatisticsHandler::SetTracker(std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
+        Ostrel::CropRotateStatisticsHandler::GetInstance().SetTracker(
+            std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
         interactor->SetEffectChangedCallback([this] { ++effectChanges; });
         interactor->SetApplyToAllChangedCallback([this](bool checked) { applyToAll.push_back(checked); });
     }
     void TearDown() override
     {
         Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabClosed();
-        Ostrel::CropRotateStatisticsHandler::SetTracker(nullptr);
+        Ostrel::CropRotateStatisticsHandler::GetInstance().ResetTracker();
     }
 
     QPushButton* Button(const char* name) const { return panel.findChild<QPushButton*>(QString::fromLatin1(name)); }

@@ -24,7 +24,6 @@
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerEffectCoordinator.h"
 #include "Player/PlayerWidget.h"
-#include "Statistics/CropRotateStatisticsHandler.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
@@ -313,13 +312,6 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
     for (const auto& entry : m_panels) {
         entry.second->ReleaseItem();
     }
-    // The crop and rotate tab reports what was done in it when it is left.
-    if (m_activeEffectId == Keys::GUI_EFFECT_CROP && id != Keys::GUI_EFFECT_CROP) {
-        Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabClosed();
-    }
-    if (id == Keys::GUI_EFFECT_CROP) {
-        Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabOpened();
-    }
     next->SetEditorActive();
     emit RequestModeOut();
     if (m_coordinator) {
@@ -507,9 +499,6 @@ void EffectController::OnPlayerCloseRequest()
         for (const auto& entry : m_panels) {
             entry.second->ReleaseItem();
         }
-    }
-    if (m_activeEffectId == Keys::GUI_EFFECT_CROP) {
-        Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabClosed();
     }
     m_activeEffectId.clear();
     m_window->close();

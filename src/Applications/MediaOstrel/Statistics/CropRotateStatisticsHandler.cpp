@@ -1,20 +1,12 @@
 #include "Statistics/CropRotateStatisticsHandler.h"
 
-#include "Statistics/EditorCommonStatisticsHandler.h"
-#include "Statistics/StatisticsHandler.h"
-#include "stats/GeneralStats/GeneralZelmarTracker.h"
+#include "Constants/StatisticsNames.h"
 
 namespace Zelmar::Ostrel {
 
+namespace N = StatisticsNames;
+
 namespace {
-
-const char* const TabClosed = "CROP_ROTATE_CLOSED";
-
-std::shared_ptr<Tracking::GeneralZelmarTracker>& CropRotateTracker()
-{
-    static std::shared_ptr<Tracking::GeneralZelmarTracker> tracker;
-    return tracker;
-}
 
 std::string YesNo(bool value)
 {
@@ -29,104 +21,31 @@ CropRotateStatisticsHandler& CropRotateStatisticsHandler::GetInstance()
     return instance;
 }
 
-void CropRotateStatisticsHandler::SetCropPreset(const std::string& name)
+std::string CropRotateStatisticsHandler::GetName() const
 {
-    m_cropPreset = name;
+    return N::CROP_ROTATE;
 }
 
-void CropRotateStatisticsHandler::SetCropOrientationClicked()
+void CropRotateStatisticsHandler::FillParams(std::map<std::string, std::string>& params) const
 {
-    m_orientationClicked = true;
+    params[N::CROP_PRESET_CHOSEN] = m_cropPreset.ToString();
+    params[N::CROP_ORIENTATION_CLICKED] = YesNo(m_orientationClicked);
+    params[N::MAINTAIN_ASPECT_RATIO_CHECKED] = m_maintainAspectRatio.ToString();
+    params[N::WIDTH_CHANGED] = m_width.ToString();
+    params[N::HEIGTH_CHANGED] = m_height.ToString();
+    params[N::ROTATE_COUNTERCLOCKWISE_CLICKED] = YesNo(m_counterClockwise);
+    params[N::ROTATE_CLOCKWISE_CLICKED] = YesNo(m_clockwise);
+    params[N::FLIP_VERTICALLY_CLICKED] = YesNo(m_flipVertically);
+    params[N::FLIP_HORIZONTALLY_CLICKED] = YesNo(m_flipHorizontally);
 }
 
-void CropRotateStatisticsHandler::SetMaintainAspectRatioChecked(bool checked)
+void CropRotateStatisticsHandler::Reset()
 {
-    m_maintainAspectRatio = checked;
-    m_maintainAspectRatioSet = true;
-}
-
-void CropRotateStatisticsHandler::SetWidth(int width)
-{
-    m_width = width;
-    m_widthSet = true;
-}
-
-void CropRotateStatisticsHandler::SetHeight(int height)
-{
-    m_height = height;
-    m_heightSet = true;
-}
-
-void CropRotateStatisticsHandler::SetRotateCounterclockwiseClicked()
-{
-    m_counterClockwise = true;
-}
-
-void CropRotateStatisticsHandler::SetRotateClockwiseClicked()
-{
-    m_clockwise = true;
-}
-
-void CropRotateStatisticsHandler::SetFlipVerticallyClicked()
-{
-    m_flipVertically = true;
-}
-
-void CropRotateStatisticsHandler::SetFlipHorizontallyClicked()
-{
-    m_flipHorizontally = true;
-}
-
-void CropRotateStatisticsHandler::OnTabOpened()
-{
-    m_open = true;
-}
-
-std::map<std::string, std::string> CropRotateStatisticsHandler::GetParams() const
-{
-    std::map<std::string, std::string> params = EditorCommonStatisticsHandler::GetInstance().GetParams();
-    if (!m_cropPreset.empty()) {
-        params["CROP_PRESET_CHOSEN"] = m_cropPreset;
-    }
-    params["CROP_ORIENTATION_CLICKED"] = YesNo(m_orientationClicked);
-    if (m_maintainAspectRatioSet) {
-        params["MAINTAIN_ASPECT_RATIO_CHECKED"] = YesNo(m_maintainAspectRatio);
-    }
-    if (m_widthSet) {
-        params["CROP_WIDTH"] = std::to_string(m_width);
-    }
-    if (m_heightSet) {
-        params["CROP_HEIGHT"] = std::to_string(m_height);
-    }
-    params["ROTATE_COUNTERCLOCKWISE_CLICKED"] = YesNo(m_counterClockwise);
-    params["ROTATE_CLOCKWISE_CLICKED"] = YesNo(m_clockwise);
-    params["FLIP_VERTICALLY_CLICKED"] = YesNo(m_flipVertically);
-    params["FLIP_HORIZONTALLY_CLICKED"] = YesNo(m_flipHorizontally);
-    return params;
-}
-
-void CropRotateStatisticsHandler::OnTabClosed()
-{
-    if (!m_open) {
-        return;
-    }
-    const std::shared_ptr<Tracking::GeneralZelmarTracker> tracker
-        = CropRotateTracker() ? CropRotateTracker() : Zelmar::StatisticsHandler::TrackerFromContext();
-    if (tracker) {
-        tracker->TrackEvent(TabClosed, GetParams());
-    }
-    EditorCommonStatisticsHandler::GetInstance().ResetFlags();
-    Clear();
-}
-
-void CropRotateStatisticsHandler::Clear()
-{
-    *this = CropRotateStatisticsHandler();
-}
-
-void CropRotateStatisticsHandler::SetTracker(const std::shared_ptr<Tracking::GeneralZelmarTracker>& tracker)
-{
-    CropRotateTracker() = tracker;
+    m_cropPreset.Clear();
+    m_maintainAspectRatio.Clear();
+    m_width.Clear();
+    m_height.Clear();
+    m_orientationClicked = m_counterClockwise = m_clockwise = m_flipVertically = m_flipHorizontally = false;
 }
 
 } // namespace Zelmar::Ostrel

@@ -1,57 +1,44 @@
 #pragma once
 
+#include "Statistics/EditorTabStatisticsHandler.h"
+
 #include <map>
-#include <memory>
 #include <string>
 
-namespace Zelmar {
-namespace Tracking {
-class GeneralZelmarTracker;
-}
-namespace Ostrel {
+namespace Zelmar::Ostrel {
 
-// What the user did in the crop and rotate tab of the editor, sent as one "CROP_ROTATE_CLOSED"
-// event when the tab is left, together with the editor's common flags. GUI thread only.
-class CropRotateStatisticsHandler {
+// The crop and rotate tab of the editor: its preset, frame and turn choices, sent as
+// "CROP_ROTATE_CLOSED" when the tab is left. GUI thread only.
+class CropRotateStatisticsHandler : public EditorTabStatisticsHandler {
 public:
     static CropRotateStatisticsHandler& GetInstance();
 
-    void SetCropPreset(const std::string& name);
-    void SetCropOrientationClicked();
-    void SetMaintainAspectRatioChecked(bool checked);
-    void SetWidth(int width);
-    void SetHeight(int height);
-    void SetRotateCounterclockwiseClicked();
-    void SetRotateClockwiseClicked();
-    void SetFlipVerticallyClicked();
-    void SetFlipHorizontallyClicked();
+    void SetCropPreset(const std::string& name) { m_cropPreset.Set(name); }
+    void SetCropOrientationClicked() { m_orientationClicked = true; }
+    void SetMaintainAspectRatioChecked(bool checked) { m_maintainAspectRatio.Set(checked ? "YES" : "NO"); }
+    void SetWidth(int width) { m_width.Set(width); }
+    void SetHeight(int height) { m_height.Set(height); }
+    void SetRotateCounterclockwiseClicked() { m_counterClockwise = true; }
+    void SetRotateClockwiseClicked() { m_clockwise = true; }
+    void SetFlipVerticallyClicked() { m_flipVertically = true; }
+    void SetFlipHorizontallyClicked() { m_flipHorizontally = true; }
 
-    void OnTabOpened();
-    // Sends the event when the tab was open, then forgets everything.
-    void OnTabClosed();
-    std::map<std::string, std::string> GetParams() const;
-
-    // Empty: the application's tracker, asked when the event is sent.
-    static void SetTracker(const std::shared_ptr<Tracking::GeneralZelmarTracker>& tracker);
+    std::string GetName() const override;
+    void FillParams(std::map<std::string, std::string>& params) const override;
+    void Reset() override;
 
 private:
     CropRotateStatisticsHandler() = default;
-    void Clear();
 
-    bool m_open = false;
-    std::string m_cropPreset;
+    RecordedText m_cropPreset;
     bool m_orientationClicked = false;
-    bool m_maintainAspectRatio = false;
-    bool m_maintainAspectRatioSet = false;
-    int m_width = 0;
-    bool m_widthSet = false;
-    int m_height = 0;
-    bool m_heightSet = false;
+    RecordedText m_maintainAspectRatio;
+    RecordedNumber m_width;
+    RecordedNumber m_height;
     bool m_counterClockwise = false;
     bool m_clockwise = false;
     bool m_flipVertically = false;
     bool m_flipHorizontally = false;
 };
 
-} // namespace Ostrel
-} // namespace Zelmar
+} // namespace Zelmar::Ostrel

@@ -251,6 +251,7 @@ void CropSettingsWidget::SetEditorActive()
     Refresh();
     // The source view leaves the crop out from now on.
     emit ItemChanged();
+    Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabOpened();
 }
 
 void CropSettingsWidget::ReleaseItem()
@@ -265,6 +266,7 @@ void CropSettingsWidget::ReleaseItem()
     m_keepAspect = true;
     DetachOverlay();
     AbstractItemEditor::ReleaseItem();
+    Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabClosed();
 }
 
 void CropSettingsWidget::ResetEffect(const std::string& ownerId)

@@ -9,6 +9,7 @@
 #include "Dialogs/SettingsDialog.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/MainFormSignals.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Presets/MinimizePanelButton.h"
@@ -240,6 +241,7 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
         &MainForm::ChangeOpenglImplementation);
     connect(m_ui->actionPreferences, &QAction::triggered, this, &MainForm::OnShowPreferencesDialog);
     connect(this, &MainForm::FileInfoClickedInMenu, this, &MainForm::ShowFileInformation);
+    m_webServices = std::make_unique<MainFormWebServices>(*this, m_model);
     InitSettingsMenu();
     // Shut down and hibernate are offered where logind allows them to this session; asked
     // without waiting, the menus follow the answers.

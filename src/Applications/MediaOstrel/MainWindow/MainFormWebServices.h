@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/UpdateCheck/UpdateChecker.h"
+#include "app/WebService/WebServiceClient.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+
+namespace Zelmar {
+
+class FeedbackHandler;
+class FeedbackMediator;
+class MainForm;
+class TranscoderModel;
+
+// What the main window asks of the web services: feedback (on request and after some
+// conversions) and the update checks. The window owns one.
+class MainFormWebServices : public QObject {
+    Q_OBJECT
+public:
+    MainFormWebServices(MainForm& form, TranscoderModel& model);
+    ~MainFormWebServices() override;
+
+    FeedbackMediator& GetFeedbackMediator() const { return *m_feedback; }
+    FeedbackHandler& GetFeedbackHandler() const { return *m_feedbackHandler; }
+    App::Web::WebServiceClient& GetClient() { return m_client; }
+
+    // Builds that a store distributes get their updates from the store: no check is offered.
+    bool IsUpdateCheckOffered() const;
+    // "Check for Updates" (automatic false) or the check at start-up, which the setting
+    // "autoUpdate" allows and which speaks only when a newer version exists.
+    void CheckForUpdates(bool automatic);
+    // The message box of the last check, while it is open.
+    QMessageBox* GetUpdateBox() const { return m_updateBox; }
+
+private:
+    void ShowUpdateResult(const App::UpdateCheck::UpdateInfo& info, bool automatic);
+
+    MainForm& m_form;
+    std::unique_ptr<FeedbackMediator> m_feedback;
+    std::unique_ptr<FeedbackHandler> m_feedbackHandler;
+    App::Web::WebServiceClient m_client;
+    App::UpdateCheck::UpdateChecker m_updateChecker;
+    bool m_checking = false;
+    QPointer<QMessageBox> m_updateBox;
+};
+
+} // namespace Zelmar

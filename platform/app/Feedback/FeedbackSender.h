@@ -45,6 +45,7 @@ public:
         const QMap<QString, QString>& extra);
 
     Web::WebServiceClient& GetClient() { return m_client; }
+    void SetLinksManager(std::shared_ptr<ILinksManager> links) { m_links = std::move(links); }
 
 signals:
     void Finished(qint64 id, bool success);

@@ -36,6 +36,7 @@ MainFormWebServices::MainFormWebServices(MainForm& form, TranscoderModel& model)
     std::shared_ptr<App::ISettingsManager> settings;
     if (App::Application* application = App::Application::Instance()) {
         settings = application->GetSettingsManager();
+        m_links = application->GetLinksManager();
     }
     FeedbackMediator* feedback = m_feedback.get();
     m_feedbackHandler = std::make_unique<FeedbackHandler>(
@@ -70,7 +71,7 @@ void MainFormWebServices::CheckForUpdates(bool automatic)
     if (automatic && product && !product->GetBool("autoUpdate", true)) {
         return;
     }
-    const auto links = application ? application->GetLinksManager() : nullptr;
+    const auto& links = m_links;
     const auto customization = application ? application->GetCustomizationManager() : nullptr;
     const QUrl manifest = links ? QUrl(links->GetUrl(URLKeys::CHECK_FOR_UPDATES_URL), QUrl::StrictMode) : QUrl();
     const QUrl page = links ? QUrl(links->GetUrl(URLKeys::DOWNLOAD_URL_checkupdatest), QUrl::StrictMode) : QUrl();

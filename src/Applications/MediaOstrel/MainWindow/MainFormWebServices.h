@@ -11,6 +11,10 @@
 
 class QMessageBox;
 
+namespace Zelmar { namespace App {
+class ILinksManager;
+}} // namespace Zelmar::App
+
 namespace Zelmar {
 
 class FeedbackHandler;
@@ -29,6 +33,8 @@ public:
     FeedbackMediator& GetFeedbackMediator() const { return *m_feedback; }
     FeedbackHandler& GetFeedbackHandler() const { return *m_feedbackHandler; }
     App::Web::WebServiceClient& GetClient() { return m_client; }
+    // Where the addresses come from: the application's links unless set.
+    void SetLinksManager(std::shared_ptr<App::ILinksManager> links) { m_links = std::move(links); }
 
     // Builds that a store distributes get their updates from the store: no check is offered.
     bool IsUpdateCheckOffered() const;
@@ -46,6 +52,7 @@ private:
     std::unique_ptr<FeedbackHandler> m_feedbackHandler;
     App::Web::WebServiceClient m_client;
     App::UpdateCheck::UpdateChecker m_updateChecker;
+    std::shared_ptr<App::ILinksManager> m_links;
     bool m_checking = false;
     QPointer<QMessageBox> m_updateBox;
 };

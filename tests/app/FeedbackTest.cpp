@@ -436,3 +436,23 @@ TEST(FeedbackHandler, AsksOnceAtTheEndOfTheSecondBatchUnlessTooManyConversionsFa
 }
 
 } // namespace
+
+namespace {
+
+TEST(FeedbackWindows, Pictures)
+{
+    const QString shots = QStringLiteral(MEDIAOSTREL_SCREENSHOTS);
+    QDir().mkpath(shots);
+    auto model = std::make_shared<FeedbackModel>();
+    Ostrel::Feedback::FeedbackDialog message(Ostrel::Feedback::FeedbackDialog::Message, model, nullptr, nullptr);
+    message.show();
+    EXPECT_TRUE(message.grab().save(shots + QStringLiteral("/feedback-message.png")));
+    Ostrel::Feedback::FeedbackDialog survey(Ostrel::Feedback::FeedbackDialog::Survey, model, nullptr, nullptr);
+    survey.show();
+    EXPECT_TRUE(survey.grab().save(shots + QStringLiteral("/feedback-survey.png")));
+    Ostrel::NoInternetAlertBox offline;
+    offline.show();
+    EXPECT_TRUE(offline.grab().save(shots + QStringLiteral("/feedback-offline.png")));
+}
+
+} // namespace

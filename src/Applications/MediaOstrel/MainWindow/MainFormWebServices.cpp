@@ -1,8 +1,10 @@
 #include "MainWindow/MainFormWebServices.h"
 
+#include "Account/ZelmarIdProxy.h"
 #include "Feedback/FeedbackHandler.h"
 #include "Feedback/FeedbackMediator.h"
 #include "MainWindow/MainForm.h"
+#include "MainWindow/MainFormUi.h"
 #include "OstrelApplication.h"
 
 #include "app/AppCore/ICustomizationManager.h"
@@ -11,6 +13,7 @@
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "app/SettingsStore/IProductSettingsManager.h"
+#include "app/WebAccount/IAccountController.h"
 #include "ui/QtUtil/AlertBox.h"
 
 #include <QDesktopServices>
@@ -47,7 +50,59 @@ MainFormWebServices::MainFormWebServices(MainForm& form, TranscoderModel& model)
     }
 }
 
-MainFormWebServices::~MainFormWebServices() = default;
+MainFormWebServices::~MainFormWebServices()
+{
+    if (m_accountProxy) {
+        m_accountProxy->RemoveObserver(this);
+        m_accountProxy.reset();
+        Ostrel::ZelmarIdProxyHolder::Reset();
+    }
+}
+
+void MainFormWebServices::InitAccountButton()
+{
+    App::Application* application = App::Application::Instance();
+    InitAccountButton(application ? application->GetAccountController() : nullptr);
+}
+
+void MainFormWebServices::InitAccountButton(std::shared_ptr<App::Web::IAccountController> account)
+{
+    QToolButton* button = m_form.GetUi().zelmarIdButton;
+    if (!account || !account->IsConfigured()) {
+        button->hide();
+        return;
+    }
+    if (!m_accountProxy) {
+        Ostrel::ZelmarIdProxyHolder::Create(account, &m_form);
+        m_accountProxy = Ostrel::ZelmarIdProxyHolder::Get();
+        m_accountProxy->AddObserver(this);
+        connect(button, &QToolButton::clicked, this, &MainFormWebServices::OpenAccountPanel);
+    }
+    button->show();
+}
+
+void MainFormWebServices::OpenAccountPanel()
+{
+    QWidget* panel = m_accountProxy ? m_accountProxy->CreateZelmarIdWidget() : nullptr;
+    if (!panel) {
+        return;
+    }
+    // Under the button, its right edge at the button's: the button sits at the window's right.
+    QToolButton* button = m_form.GetUi().zelmarIdButton;
+    panel->adjustSize();
+    const QPoint corner = button->mapToGlobal(QPoint(0, 0));
+    panel->move(corner.x() + button->width() - panel->width(), corner.y() + button->height() + 3);
+    m_accountPanel = panel;
+    panel->show();
+}
+
+void MainFormWebServices::OnZelmarIdHidden()
+{
+    QToolButton* button = m_form.GetUi().zelmarIdButton;
+    button->setDown(false);
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    button->update();
+}
 
 void MainForm::ShowFeedbackDialog()
 {

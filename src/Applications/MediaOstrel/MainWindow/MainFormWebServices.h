@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Account/IZelmarIdController.h"
 #include "app/UpdateCheck/UpdateChecker.h"
 #include "app/WebService/WebServiceClient.h"
 
@@ -13,7 +14,13 @@ class QMessageBox;
 
 namespace Zelmar { namespace App {
 class ILinksManager;
+namespace Web {
+class IAccountController;
+}
 }} // namespace Zelmar::App
+namespace Zelmar { namespace Ostrel {
+class ZelmarIdProxy;
+}} // namespace Zelmar::Ostrel
 
 namespace Zelmar {
 
@@ -24,7 +31,7 @@ class TranscoderModel;
 
 // What the main window asks of the web services: feedback (on request and after some
 // conversions) and the update checks. The window owns one.
-class MainFormWebServices : public QObject {
+class MainFormWebServices : public QObject, public Ostrel::IZelmarIdControllerObserver {
     Q_OBJECT
 public:
     MainFormWebServices(MainForm& form, TranscoderModel& model);
@@ -41,6 +48,15 @@ public:
     // "Check for Updates" (automatic false) or the check at start-up, which the setting
     // "autoUpdate" allows and which speaks only when a newer version exists.
     void CheckForUpdates(bool automatic);
+    // The account button: shown, and opening the account panel, only while an account service
+    // is configured (the application's account controller unless one is given).
+    void InitAccountButton();
+    void InitAccountButton(std::shared_ptr<App::Web::IAccountController> account);
+    void OpenAccountPanel();
+    QWidget* GetAccountPanel() const { return m_accountPanel; }
+    // IZelmarIdControllerObserver
+    void OnZelmarIdHidden() override;
+
     // The message box of the last check, while it is open.
     QMessageBox* GetUpdateBox() const { return m_updateBox; }
 
@@ -55,6 +71,8 @@ private:
     std::shared_ptr<App::ILinksManager> m_links;
     bool m_checking = false;
     QPointer<QMessageBox> m_updateBox;
+    std::shared_ptr<Ostrel::ZelmarIdProxy> m_accountProxy;
+    QPointer<QWidget> m_accountPanel;
 };
 
 } // namespace Zelmar

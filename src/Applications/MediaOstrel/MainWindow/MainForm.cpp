@@ -727,6 +727,9 @@ bool MainForm::AskCloseAction(int& action)
 
 void MainForm::OnConvertStartClicked()
 {
+    if (!MainFormWebServices::ConfirmUploadsBeforeConvert(m_shareWidgets, GetWhenCompleteMode(), m_settings.get(), this)) {
+        return;
+    }
     ResetRunControls();
     // The background hint is considered anew for every batch.
     m_backgroundTooltipTimer.start();

@@ -13,9 +13,11 @@
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "app/SettingsStore/IProductSettingsManager.h"
+#include "app/SettingsStore/ISettingsManager.h"
 #include "app/WebAccount/IAccountController.h"
 #include "ui/QtUtil/AlertBox.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QPushButton>
 
@@ -94,6 +96,39 @@ void MainFormWebServices::OpenAccountPanel()
     panel->move(corner.x() + button->width() - panel->width(), corner.y() + button->height() + 3);
     m_accountPanel = panel;
     panel->show();
+}
+
+bool MainFormWebServices::ConfirmUploadsBeforeConvert(
+    const QList<QWidget*>& shareWidgets, int whenCompleteMode, App::ISettingsManager* settings, QWidget* parent)
+{
+    static const char* const DontAskKey = "dont_ask_for_inavailable_export";
+    if (whenCompleteMode != 1 && whenCompleteMode != 2) {
+        return true;
+    }
+    bool uploadChosen = false;
+    for (QWidget* widget : shareWidgets) {
+        QCheckBox* choice = widget ? widget->findChild<QCheckBox*>() : nullptr;
+        if (choice && choice->isChecked()) {
+            uploadChosen = true;
+            break;
+        }
+    }
+    if (!uploadChosen || (settings && settings->GetBool(DontAskKey, false))) {
+        return true;
+    }
+    Util::AlertBox box(Util::AlertBox::Question, QString(),
+        QCoreApplication::translate("MainFormClass",
+            "The web uploading options will be disabled, as your computer is scheduled to shut down or hibernate "
+            "after conversion. You can cancel scheduling in the Convert menu."),
+        QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("confirmDialogBeforeConvert"));
+    auto* dontAsk = new QCheckBox(QCoreApplication::translate("MainFormClass", "Don't show again"), &box);
+    box.setCheckBox(dontAsk);
+    const bool ok = box.Exec() == QMessageBox::Ok;
+    if (dontAsk->isChecked() && settings) {
+        settings->SetBool(DontAskKey, true);
+    }
+    return ok;
 }
 
 void MainFormWebServices::OnZelmarIdHidden()

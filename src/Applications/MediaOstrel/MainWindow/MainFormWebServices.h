@@ -4,6 +4,7 @@
 #include "app/UpdateCheck/UpdateChecker.h"
 #include "app/WebService/WebServiceClient.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -14,6 +15,7 @@ class QMessageBox;
 
 namespace Zelmar { namespace App {
 class ILinksManager;
+class ISettingsManager;
 namespace Web {
 class IAccountController;
 }
@@ -56,6 +58,12 @@ public:
     QWidget* GetAccountPanel() const { return m_accountPanel; }
     // IZelmarIdControllerObserver
     void OnZelmarIdHidden() override;
+
+    // Before a batch starts: a checked web upload cannot run when the computer shuts down or
+    // hibernates afterwards; the user confirms (or cancels the start) unless told not to ask
+    // again. True when the batch may start.
+    static bool ConfirmUploadsBeforeConvert(const QList<QWidget*>& shareWidgets, int whenCompleteMode,
+        App::ISettingsManager* settings, QWidget* parent);
 
     // The message box of the last check, while it is open.
     QMessageBox* GetUpdateBox() const { return m_updateBox; }

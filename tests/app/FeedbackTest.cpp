@@ -11,6 +11,7 @@
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/ApplicationContext.h"
 #include "app/Feedback/FeedbackSender.h"
+#include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/LocalHttpsServer.h"
@@ -433,6 +434,42 @@ TEST(FeedbackHandler, AsksOnceAtTheEndOfTheSecondBatchUnlessTooManyConversionsFa
         EXPECT_EQ(asked, c.asked) << c.name;
         EXPECT_EQ(handler.RequestThirdFeedback(), c.thirdAccepted) << c.name;
     }
+}
+
+TEST(FeedbackHandler, EveryReportOfAFailedItemCountsAndSilencesTheOwnersRequest)
+{
+    TranscoderModel model;
+    auto settings = std::make_shared<InMemorySettingsManager>();
+    settings->SetInt(Ostrel::SettingsKeys::TotalCountOfErrors, 1);
+    std::vector<QString> asked;
+    FeedbackHandler handler(model, settings, [&](const QString& id) { asked.push_back(id); });
+    const std::uint32_t failed = model.AddItem(ioPath("/media/failed.mp4"), nullptr);
+    model.GetItem(failed)->SetStatus(DataItemStatusFailed);
+    for (int i = 0; i < 3; ++i) {
+        handler.OnItemChanged(failed);
+    }
+    EXPECT_EQ(settings->GetInt(Ostrel::SettingsKeys::TotalCountOfErrors, 0), 4);
+    // An item that is gone is skipped.
+    handler.OnItemChanged(failed + 1000);
+    EXPECT_FALSE(handler.RequestThirdFeedback());
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST(FeedbackHandler, AShortItemConvertingInTheSecondBatchWaitsForTheBatchsEnd)
+{
+    TranscoderModel model;
+    auto settings = std::make_shared<InMemorySettingsManager>();
+    std::vector<QString> asked;
+    FeedbackHandler handler(model, settings, [&](const QString& id) { asked.push_back(id); });
+    const std::uint32_t uid = model.AddItem(ioPath("/media/short.mp4"), nullptr);
+    handler.OnAllTranscodingCompleted(true, {});
+    model.GetItem(uid)->SetStatus(DataItemStatusConverting);
+    handler.OnItemChanged(uid);
+    EXPECT_TRUE(asked.empty());
+    handler.OnAllTranscodingAborted({});
+    EXPECT_TRUE(asked.empty());
+    handler.OnAllTranscodingCompleted(true, {});
+    EXPECT_EQ(asked, std::vector<QString> { Ostrel::FeedbackIds::SecondFeedback });
 }
 
 } // namespace

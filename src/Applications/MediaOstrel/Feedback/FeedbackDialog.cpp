@@ -56,6 +56,8 @@ FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model,
     m_text->setPlaceholderText(mode == Survey ? tr("Comment (optional)") : tr("Your message"));
     m_text->setAccessibleName(mode == Survey ? tr("Comment") : tr("Message"));
     m_text->setPlainText(m_model->GetText());
+    // Tab leaves the message for the e-mail and the buttons, as everywhere else in the window.
+    m_text->setTabChangesFocus(true);
     layout->addWidget(m_text);
     m_email = new QLineEdit(m_model->GetEmail(), this);
     m_email->setObjectName(QStringLiteral("feedbackEmail"));
@@ -83,6 +85,8 @@ FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model,
         if (m_text->toPlainText() != m_model->GetText()) {
             const QSignalBlocker block(m_text);
             m_text->setPlainText(m_model->GetText());
+    // Tab leaves the message for the e-mail and the buttons, as everywhere else in the window.
+    m_text->setTabChangesFocus(true);
             m_text->moveCursor(QTextCursor::End);
         }
     });

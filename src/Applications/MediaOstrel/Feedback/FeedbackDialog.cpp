@@ -1,5 +1,8 @@
 #include "Feedback/FeedbackDialog.h"
 
+#include "app/AppCore/ICustomizationManager.h"
+#include "app/AppFramework/Application.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -11,6 +14,20 @@
 #include <QVBoxLayout>
 
 namespace Zelmar { namespace Ostrel { namespace Feedback {
+
+namespace {
+
+QString ProductTitle()
+{
+    if (App::Application* application = App::Application::Instance()) {
+        if (const auto customization = application->GetCustomizationManager()) {
+            return QString::fromStdString(customization->GetApplicationTitle());
+        }
+    }
+    return QStringLiteral("MediaOstrel");
+}
+
+} // namespace
 
 FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model,
     std::shared_ptr<IFeedbackSender> sender, SurveySender surveySender, QWidget* parent)
@@ -24,7 +41,7 @@ FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model,
     setWindowTitle(mode == Survey ? tr("Your opinion") : tr("Leave Feedback"));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(mode == Survey
-            ? tr("How likely are you to recommend %1 to a friend or colleague?").arg(QApplication::applicationName())
+            ? tr("How likely are you to recommend %1 to a friend or colleague?").arg(ProductTitle())
             : tr("Tell us what you like, what is missing or what went wrong."),
         this);
     title->setObjectName(QStringLiteral("titleLabel"));

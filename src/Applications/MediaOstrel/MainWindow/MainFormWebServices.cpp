@@ -30,6 +30,16 @@ QString Tr(const char* text)
     return QCoreApplication::translate("UpdateCheck", text);
 }
 
+QString ProductTitle()
+{
+    if (App::Application* application = App::Application::Instance()) {
+        if (const auto customization = application->GetCustomizationManager()) {
+            return QString::fromStdString(customization->GetApplicationTitle());
+        }
+    }
+    return QStringLiteral("MediaOstrel");
+}
+
 } // namespace
 
 MainFormWebServices::MainFormWebServices(MainForm& form, TranscoderModel& model)
@@ -198,10 +208,10 @@ void MainFormWebServices::ShowUpdateResult(const App::UpdateCheck::UpdateInfo& i
         level = Util::AlertBox::Error;
         break;
     case Info::UpToDate:
-        text = Tr("You have the latest version of %1.").arg(QCoreApplication::applicationName());
+        text = Tr("You have the latest version of %1.").arg(ProductTitle());
         break;
     case Info::Available:
-        text = Tr("Version %1 of %2 is available.").arg(info.version, QCoreApplication::applicationName());
+        text = Tr("Version %1 of %2 is available.").arg(info.version, ProductTitle());
         break;
     }
     delete m_updateBox;

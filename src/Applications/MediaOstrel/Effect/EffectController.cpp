@@ -356,6 +356,8 @@ void EffectController::Reset()
     m_applying = true;
     const std::uint32_t uid = m_workingCopy->GetUid();
     panel->ResetEffect(IsOverlayTool(m_activeEffectId) ? m_activeEffectId : std::string());
+    // The reload below belongs to the same visit of the tool's tab.
+    Ostrel::EditorCommonStatisticsHandler::GetInstance().OnChangesDiscarded();
     // A reset takes the tool's edit off the file, what was applied before included.
     listItem->ApplySettingsFromItem(*m_workingCopy);
     m_workingCopy = listItem->Clone(true);

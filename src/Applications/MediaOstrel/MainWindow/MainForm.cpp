@@ -590,6 +590,7 @@ bool MainForm::OnDropped(const std::string& path)
 
 void MainForm::OnFilesDropped()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetFilesDropped();
     m_dropPending = false;
     QStringList paths;
     paths.swap(m_droppedPaths);
@@ -641,30 +642,35 @@ void MainForm::ShowOpenFilesDialog(const std::vector<std::string>& groups, const
 
 void MainForm::OnAddVideoClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddVideoClicked();
     ShowOpenFilesDialog(AllMediaGroups(), Conf::IFormatFile::GROUP_ALL_VIDEO, Settings::lastVideoDirectory,
         QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
 }
 
 void MainForm::OnAddAudioClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddAudioClicked();
     ShowOpenFilesDialog(AllMediaGroups(), Conf::IFormatFile::GROUP_ALL_AUDIO, Settings::lastAudioDirectory,
         QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
 }
 
 void MainForm::OnAddImageClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddImagesClicked();
     ShowOpenFilesDialog({ Conf::IFormatFile::GROUP_ALL_IMAGES }, Conf::IFormatFile::GROUP_ALL_IMAGES,
         Settings::lastImageDirectory, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
 }
 
 void MainForm::OnDragAreaClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddFilesPlusClicked();
     ShowOpenFilesDialog(AllMediaGroups(), std::string(), Settings::lastVideoDirectory,
         QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
 }
 
 void MainForm::OnAddFolderClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddFolderClicked();
     const QString folder = Utf8(StringSetting(
         Settings::lastAddFolderDirectory, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)));
     const QString answer = QFileDialog::getExistingDirectory(this, tr("Add Folder"), folder, QFileDialog::ShowDirsOnly);
@@ -678,6 +684,7 @@ void MainForm::OnAddFolderClicked()
 
 void MainForm::OnAddDVDClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddDvdClicked();
     const QString folder = Utf8(
         StringSetting(Settings::lastDVDDirectory, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)));
     const QString answer
@@ -734,6 +741,8 @@ void MainForm::OnConvertStartClicked()
     // The background hint is considered anew for every batch.
     m_backgroundTooltipTimer.start();
     emit ConvertStartClicked();
+    // What the user did in the window before this batch is reported with it.
+    Ostrel::MainWindowStatistics::GetInstance().SendAndReset();
     if (!BoolSetting(Settings::isWasStartedConvert, Settings::isWasStartedConvertDefault)) {
         SetBoolSetting(Settings::isWasStartedConvert, true);
     }
@@ -802,6 +811,7 @@ bool MainForm::OnQuit()
         emit NotifyOnQuit();
     }
     m_quitting = true;
+    Ostrel::MainWindowStatistics::GetInstance().SendAndReset();
     QApplication::closeAllWindows();
     if (auto lifetime = Lifetime()) {
         lifetime->tryToQuit();

@@ -31,6 +31,7 @@
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
+#include "Statistics/WindowStatisticsTrackers.h"
 #include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
@@ -148,6 +149,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
         m_settings = application->GetSettingsManager();
     }
     m_exportManager = std::make_unique<ExportManager>(&m_model, nullptr);
+    // The windows' own recorders report through the same tracker for as long as this lives.
+    Ostrel::SetWindowStatisticsTracker(tracker);
     m_statistics
         = std::make_shared<StatisticsHandler>(m_model, statisticsDumpPath, launchTypeProcessor, std::move(tracker));
     // Segments saved from the trim window are reported as conversions of their own.
@@ -345,6 +348,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
 TranscoderMediator::~TranscoderMediator()
 {
+    Ostrel::ResetWindowStatisticsTracker();
     if (m_featuresManager) {
         if (m_featuresAdapter) {
             m_featuresManager->RemoveHandler(m_featuresAdapter.get());

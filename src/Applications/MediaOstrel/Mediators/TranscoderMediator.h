@@ -78,6 +78,7 @@ public:
     ~TranscoderMediator() override;
 
     MediaFileListModel* GetListModel() const { return m_listModel; }
+    std::shared_ptr<StatisticsHandler> GetStatisticsHandler() const { return m_statistics; }
     ExportManager& GetExportManager() { return *m_exportManager; }
     std::shared_ptr<DestinationDirectoryMediator> GetDestinationDirectoryMediator() const
     {

@@ -1,5 +1,6 @@
 #include "Statistics/WindowStatisticsTrackers.h"
 
+#include "Statistics/CropRotateStatisticsHandler.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
 #include "Statistics/MainWindowStatistics.h"
@@ -18,6 +19,7 @@ EditorTabStatisticsHandler* const* TabHandlers()
         &AudioEffectsStatisticsHandler::GetInstance(),
         &CaptionsStatisticsHandler::GetInstance(),
         &ColorCorrectionStatisticsHandler::GetInstance(),
+        &CropRotateStatisticsHandler::GetInstance(),
         &StabilizationStatisticsHandler::GetInstance(),
         &SubtitlesStatisticsHandler::GetInstance(),
         &VideoEffectsStatisticsHandler::GetInstance(),

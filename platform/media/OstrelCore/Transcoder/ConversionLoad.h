@@ -13,8 +13,10 @@ namespace OstrelCore {
 class ConversionLoad {
 public:
     // The most items converted at once, whatever the machine: each holds its decoders, filter
-    // graph, encoders and their look-ahead frames, so memory stays bounded.
-    static constexpr int MaximumInFlight = 8;
+    // graph, encoders and their look-ahead frames (some 60 MB for a 360p H.264 item), so memory
+    // stays bounded. Given the cores between them, four small items convert a batch no slower
+    // than more of them would.
+    static constexpr int MaximumInFlight = 4;
 
     // The cores this process may run on.
     static int MachineCores();

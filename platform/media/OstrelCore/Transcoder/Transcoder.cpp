@@ -510,8 +510,10 @@ private:
             return;
         }
         // Decoders and filter graphs as well as the encoder: left to themselves each takes a
-        // thread per core, and every item in flight holds them and their memory.
-        flight.prepared.built.job.threads = OstrelCore::ConversionLoad::EncoderThreadsFor(flight.cores, cores);
+        // thread per core, and every item in flight holds them and their memory. The most items
+        // in flight keep every core busy between them, however small each one is.
+        const int share = std::max(flight.cores, cores / OstrelCore::ConversionLoad::MaximumInFlight);
+        flight.prepared.built.job.threads = OstrelCore::ConversionLoad::EncoderThreadsFor(share, cores);
         try {
             flight.thread = std::thread([this, &unit, &flight, lengthUs] { Convert(unit, flight, lengthUs); });
         } catch (const std::system_error& e) {

@@ -22,23 +22,29 @@ The file contract the program relies on:
   (OpenCV's ONNX importer takes no depth-to-space node with a dynamic size).
 BORDER is BLOCKS + 2, one pixel per 3x3 convolution; the program reads it from the output size.
 
-Training data: the pictures of the Debian packages plasma-workspace-wallpapers, ukui-wallpapers and
-lomiri-wallpapers-20.04 (the script installs them, with python3-torch, python3-onnx, python3-numpy
-and python3-pil). Pictures of one wallpaper (its sizes and dark variant) form one group; the groups
-sorted by name, every tenth one (index % 10 == VALIDATION_SLOT) is the validation set and is never
-trained on. Each picture becomes luma (ITU-R 601), reduced so its longer side is at most MAX_SIDE;
-its low-resolution input is PIL's bicubic reduction (antialiased) rounded to 8 bits. Training takes
-random aligned patches with random flips and quarter turns, L1 loss, Adam with a cosine schedule.
-Every epoch the log gives the validation luma PSNR of the model and of bicubic (PIL's bicubic
-enlargement of the same input), both on 8-bit results with SHAVE * s pixels of border left out.
+Training data: the pictures of the Debian packages plasma-workspace-wallpapers, ukui-wallpapers,
+lomiri-wallpapers-20.04, gnome-backgrounds (its bitmaps) and sway-backgrounds, each also reduced to
+the factors of --scales (every reduction weighing as much as the picture); the validation set is
+the camera photographs of lomiri-wallpapers-16.04, none of them trained on, so the gain the log
+gives is the gain on pictures from another source. The script installs the packages, with
+python3-torch, python3-onnx, python3-numpy and python3-pil. Pictures of one wallpaper (its sizes and
+dark variant) form one group, its largest picture standing for it. Each picture becomes luma
+(ITU-R 601), reduced so its longer side is at most MAX_SIDE; its low-resolution input is PIL's
+bicubic reduction (antialiased) rounded to 8 bits. Training takes random aligned patches with random
+flips and quarter turns, L1 loss, Adam with a cosine schedule; --init trains an exported model
+further instead of starting from scratch. Every epoch the log gives the validation luma PSNR of the
+model and of bicubic (PIL's bicubic enlargement of the same input), both on 8-bit results with
+SHAVE * s pixels of border left out.
 
 The run is deterministic for a given thread count (fixed seeds, deterministic algorithms).
 
     /usr/bin/python3 tools/models/train_ecbsr.py --scale 2 [--iterations N] [--threads 3]
 
-The shipped files were made by `--scale 2 --threads 6` and `--scale 4 --threads 3` with the other
-options at their defaults; the logs beside this script are those runs' (written to a temporary
-folder first, hence the path in their last line).
+The shipped files were made by `--scale 2 --threads 6` and `--scale 4 --threads 3` of the earlier
+data set (the first three packages only, every tenth wallpaper group kept for validation); the logs
+beside this script are those runs' (written to a temporary folder first, hence the path in their
+last line). On the photographs above they gain +1.74 dB (2x) and +1.48 dB (4x) over bicubic;
+training them further on the wider set (--init, 4,500 and 3,500 iterations) lowered both.
 """
 
 import argparse

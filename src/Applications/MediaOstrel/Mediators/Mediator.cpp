@@ -1,5 +1,7 @@
 #include "Mediators/Mediator.h"
 
+#include "Mediators/StatisticsRelays.h"
+
 #include "ExternalStimulus/ExternalStimulusController.h"
 #include "MainWindow/MainForm.h"
 #include "Mediators/PlayerMediator.h"
@@ -86,6 +88,8 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     m_transcoderMediator = new TranscoderMediator(
         this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
     connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
+    m_mainFormTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
+    m_introTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
     m_playerMediator = new PlayerMediator(m_mainForm, model);
     EffectMediator* effects = m_playerMediator->GetEffectMediator();
     const std::shared_ptr<EffectController> effectController = effects->GetEffectController();
@@ -102,6 +106,10 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
         connect(effects, &EffectMediator::ApplyEffectToAll, list, &MediaFileListModel::ApplyEffectToAllItems);
         connect(list, &MediaFileListModel::OpenAudioEditorForItem, m_playerMediator, &PlayerMediator::OnOpenAudioEditor);
     }
+    ConnectWindowStatistics(this, m_mainForm, m_playerMediator, m_transcoderMediator->GetStatisticsHandler(),
+        [intro = QPointer<Ostrel::IntroTutorialMediator>(m_introTutorialMediator.get())] {
+            return intro && intro->HasTutorialItem();
+        });
     connect(m_introTutorialMediator.get(), &Ostrel::IntroTutorialMediator::RemoveItemRequested, m_transcoderMediator,
         &TranscoderMediator::RemoveItemFromModel);
     connect(m_transcoderMediator, &TranscoderMediator::TranscodingStarting, m_playerMediator,

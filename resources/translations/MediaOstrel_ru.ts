@@ -2549,6 +2549,14 @@
         <source>Text transparency</source>
         <translation>Прозрачность текста</translation>
     </message>
+    <message>
+        <source>Show from</source>
+        <translation>Показывать с</translation>
+    </message>
+    <message>
+        <source>Show until</source>
+        <translation>Показывать до</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::ComboBoxForMediaStreams</name>

@@ -2737,6 +2737,10 @@
         <translation>Эффекты</translation>
     </message>
     <message>
+        <source>Stabilize</source>
+        <translation>Стабилизация</translation>
+    </message>
+    <message>
         <source>Subtitles</source>
         <translation>Субтитры</translation>
     </message>

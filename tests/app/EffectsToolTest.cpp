@@ -11,6 +11,8 @@
 #include "Effect/OGLEffectsController.h"
 #include "Effect/PreviewItemSource.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/EffectsToolBar.h"
+#include "Effect/EffectsToolBarButton.h"
 #include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
 #include "FileList/ProgressButton.h"
 #include "FileList/ToolTipWidget.h"
@@ -55,6 +57,7 @@ extern "C" {
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -717,7 +720,16 @@ TEST_F(EffectsToolTest, StabilizedConversionShakesLess)
     spec.audioTracks = 0;
     const std::string shaky = media->Make(spec);
     const std::uint32_t item = items.Add(shaky);
-    Open(item, Keys::GUI_EFFECT_STABILIZER);
+    // As a person reaches it: the tool bar's button opens the stabiliser's page.
+    effects->SetCurrentItem(item);
+    Ostrel::EffectsToolBarButton* button = window->GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_STABILIZER);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled()) << button->toolTip().toStdString();
+    button->click();
+    ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_STABILIZER);
+    const auto* pages = window->GetEffectsWidget()->findChild<QStackedWidget*>("effectsStackedWidget");
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(pages->currentWidget()->isAncestorOf(Stabilizer()));
     Stabilizer()->findChild<QSpinBox*>("shakinessSpinBox")->setValue(8);
     Stabilizer()->findChild<QSpinBox*>("smoothingSpinBox")->setValue(30);
     ApplyButton()->click();

@@ -2966,6 +2966,17 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::LosslessSaveHost</name>
+    <message>
+        <source>Clear all effects</source>
+        <translation>Сбросить все эффекты</translation>
+    </message>
+    <message>
+        <source>The file&apos;s streams are copied as they are, into the format of its output: this works while no effect is applied, the output format keeps the file&apos;s codecs and the kept part starts and ends on key frames.</source>
+        <translation>Потоки файла копируются как есть в формат вывода: это возможно, пока не применены эффекты, формат вывода сохраняет кодеки файла, а оставленная часть начинается и заканчивается на ключевых кадрах.</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::MainForm</name>
     <message>
         <source>Show %1</source>

@@ -82,6 +82,7 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     TrimToolPanel* trim = page->GetTrimWidget();
     trim->AttachToWindow(m_window);
     trim->SetListSource(&m_itemSource);
+    trim->SetRemoveTools([this](std::uint32_t uid, const std::set<GUIEffectId>& ids) { RemoveEffects(uid, ids); });
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
     RegisterPanel(Keys::GUI_EFFECT_WATERMARK, page->GetWatermarkWidget()->GetWatermarkSettingsWidget());
     RegisterPanel(Keys::GUI_EFFECT_CAPTIONS, page->GetWatermarkWidget()->GetCaptionsSettingsWidget());

@@ -3285,6 +3285,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <translation>Больше не показывать</translation>
     </message>
     <message>
+        <source>Help on saving without converting</source>
+        <translation>Справка о сохранении без конвертации</translation>
+    </message>
+    <message>
         <source>Attention</source>
         <translation>Внимание</translation>
     </message>

@@ -992,7 +992,7 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
     // The editor opens on the first tool the file can use; the trim tool is the last of the bar.
-    run.Click(editor.x + 594, editor.y + 22);
+    run.Click(editor.x + 683, editor.y + 22);
     QThread::msleep(800);
     // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
     // bar's scissors set a marker at the playhead, its trash can takes out the segment under it.
@@ -1120,7 +1120,7 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
     // The editor opens on the first tool the file can use: Crop is chosen.
-    run.Click(editor.x + 533, editor.y + 22);
+    run.Click(editor.x + 621, editor.y + 22);
     QThread::msleep(2500);
     const QImage opened = Screenshot(player, QStringLiteral("crop-tool"));
     // The 320 x 240 picture fills x 79 to 716 and y 59 to 537; the frame starts as its middle

@@ -16,6 +16,7 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -32,11 +33,26 @@ LosslessSaveHost::LosslessSaveHost(Ostrel::ItemLosslessSaverWidget* panel, QObje
     connect(m_panel, &Ostrel::ItemLosslessSaverWidget::LosslessSaveRequested, this, &LosslessSaveHost::Save);
     connect(m_panel, &Ostrel::ItemLosslessSaverWidget::LosslessSaveAborted, this, &LosslessSaveHost::Abort);
     connect(m_panel, &Ostrel::ItemLosslessSaverWidget::ClearAllEffectsRequested, this, &LosslessSaveHost::ClearEffects);
+    // The panel's language changes reach its host too: the texts it gives are set again.
+    m_panel->installEventFilter(this);
+    Retranslate();
+    Refresh();
+}
+
+void LosslessSaveHost::Retranslate()
+{
     m_panel->SetClearAllEffectsToolTip(tr("Clear all effects"));
     m_panel->SetHintToolTip(tr("The file's streams are copied as they are, into the format of its output: this "
                                "works while no effect is applied, the output format keeps the file's codecs and "
                                "the kept part starts and ends on key frames."));
-    Refresh();
+}
+
+bool LosslessSaveHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 LosslessSaveHost::~LosslessSaveHost()

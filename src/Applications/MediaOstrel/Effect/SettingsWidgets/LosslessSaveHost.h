@@ -46,10 +46,14 @@ public:
     // Where the last save went; empty before the first.
     const ioPath& GetLastOutput() const { return m_lastOutput; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void SaveFinished(bool success, const QString& output);
 
 private:
+    void Retranslate();
     void Save();
     void Abort();
     void ClearEffects();

@@ -142,6 +142,8 @@ TrimToolPanel::TrimToolPanel(QWidget* parent)
         pageLayout->setStretch(0, 1);
     }
     m_losslessSaver->setObjectName(QStringLiteral("itemLosslessSaverWidget"));
+    // The page's own margins frame it; its nested rows add none of their own.
+    m_losslessSaver->SetMargin(0);
     layout->addWidget(m_losslessSaver);
 }
 

@@ -26,6 +26,7 @@
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -509,6 +510,41 @@ TEST_F(WatermarkToolTest, TheEditorAppliesAndResetsTheWatermark)
     controller->Reset();
     EXPECT_FALSE(SettingsOf<Proc::SettingsWatermarkMixer>(items.GetItem(uid), Keys::GUI_EFFECT_WATERMARK));
     EXPECT_TRUE(panel->IsDefaultState());
+}
+
+// The two pages of the watermark tool in the editor window, the caption with its span.
+TEST_F(WatermarkToolTest, ScreenshotsOfTheCaptionsAndImagePages)
+{
+    auto settings = std::make_shared<InMemorySettingsManager>();
+    EffectMediator effects(items, nullptr, settings);
+    const std::shared_ptr<EffectController> controller = effects.GetEffectController();
+    PlayerWidget* window = controller->GetPlayerWidget();
+    window->resize(1134, 690);
+    window->show();
+    effects.SetCurrentItem(uid);
+    effects.ActivateEffect(Keys::GUI_EFFECT_CAPTIONS);
+    WatermarkWidget* page = window->GetEffectsWidget()->GetWatermarkWidget();
+    CaptionsSettingsWidget* panel = page->GetCaptionsSettingsWidget();
+    panel->GetTextEdit()->setPlainText(QStringLiteral("Hello"));
+    panel->GetShowFromEdit()->setTime(QTime(0, 0).addMSecs(250));
+    panel->GetShowUntilEdit()->setTime(QTime(0, 0).addMSecs(750));
+    EXPECT_TRUE(panel->GetShowFromEdit()->isVisible());
+    EXPECT_TRUE(panel->GetShowUntilEdit()->isVisible());
+    QCoreApplication::processEvents();
+    // The test runs from <build>/tests/app.
+    const QString shots = QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../screenshots")));
+    QDir().mkpath(shots);
+    EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/captions-panel.png")));
+
+    // Applied first: leaving a tool with changes would ask about them.
+    controller->Apply();
+    page->SelectMode(true);
+    page->GetWatermarkSettingsWidget()->SetAlert([](const QString&) { });
+    ASSERT_TRUE(page->GetWatermarkSettingsWidget()->OpenPicture(RedPicture(folder, 32, 16)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/watermark-image-panel.png")));
+    window->hide();
 }
 
 // Real conversions: the red picture comes out at its place and size with its opacity, and the

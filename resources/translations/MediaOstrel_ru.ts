@@ -2723,6 +2723,17 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::EffectController</name>
+    <message>
+        <source>Incompatible Tools</source>
+        <translation>Несовместимые инструменты</translation>
+    </message>
+    <message>
+        <source>Video stabilization and effects can&apos;t be applied to one file together.</source>
+        <translation>Стабилизацию видео и эффекты нельзя применить к одному файлу вместе.</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::EffectsToolBar</name>
     <message>
         <source>Adjust audio</source>

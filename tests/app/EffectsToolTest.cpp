@@ -678,6 +678,59 @@ TEST_F(EffectsToolTest, StabilizerShowsStoredSettingsAndResetsToDefaults)
     EXPECT_EQ(panel->IsExpanded(), expanded);
 }
 
+// Stabilisation and the one-click looks are refused together on one file, whichever came first;
+// each is applied alone as before.
+TEST_F(EffectsToolTest, StabilisationAndLooksAreNeverAppliedTogether)
+{
+    QStringList alerts;
+    effects->GetEffectController()->SetAlert([&alerts](const QString& title, const QString&) { alerts << title; });
+    const std::uint32_t other = items.Add(clip);
+    struct Case {
+        std::uint32_t item;
+        bool lookFirst;
+    };
+    for (const Case& c : { Case { uid, true }, Case { other, false } }) {
+        SCOPED_TRACE(c.lookFirst);
+        alerts.clear();
+        const auto look = [&] {
+            Open(c.item, Keys::GUI_EFFECT_EFFECTS);
+            Click(Keys::EFFECT_WHITE_BLACK);
+            ApplyButton()->click();
+        };
+        const auto stabilise = [&] {
+            Open(c.item, Keys::GUI_EFFECT_STABILIZER);
+            Stabilizer()->findChild<QSpinBox*>("shakinessSpinBox")->setValue(8);
+            ApplyButton()->click();
+        };
+        if (c.lookFirst) {
+            look();
+            EXPECT_TRUE(alerts.isEmpty());
+            stabilise();
+        } else {
+            stabilise();
+            EXPECT_TRUE(alerts.isEmpty());
+            look();
+        }
+        EXPECT_EQ(alerts, QStringList { QStringLiteral("Incompatible Tools") });
+        EXPECT_EQ(On<Proc::SettingsEffectRetroColors>(ListItem(c.item)) != nullptr, c.lookFirst);
+        EXPECT_EQ(On<Proc::SettingsEffectStabilizer>(ListItem(c.item)) != nullptr, !c.lookFirst);
+        // The refused edit stays to be reset, not applied.
+        ResetButton()->click();
+    }
+
+    // Left with "Apply" as the answer, a refused edit is dropped: no later Apply takes it along.
+    effects->GetEffectController()->SetQuestion(
+        [] { return EffectController::Answer { EffectController::UnappliedChangesDecision::Apply, false }; });
+    Open(uid, Keys::GUI_EFFECT_STABILIZER);
+    Stabilizer()->findChild<QSpinBox*>("shakinessSpinBox")->setValue(9);
+    Open(uid, Keys::GUI_EFFECT_EFFECTS);
+    EXPECT_FALSE(On<Proc::SettingsEffectStabilizer>(WorkingCopy()));
+    Click(Keys::EFFECT_SHARPEN_HIGH);
+    ApplyButton()->click();
+    EXPECT_FALSE(On<Proc::SettingsEffectStabilizer>(ListItem(uid)));
+    EXPECT_TRUE(On<Proc::SettingsEffectSharpen>(ListItem(uid)));
+}
+
 // The grey-level shift between two frames that matches them best, by block matching.
 double Shift(const QImage& a, const QImage& b, int range)
 {

@@ -27,7 +27,13 @@
 #include "support/MediaProbe.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -322,6 +328,54 @@ TEST_F(WatermarkToolTest, CaptionSpanReachesTheItemAndTheCoreFilter)
     EXPECT_EQ(reopened.GetShowFromEdit()->time(), QTime(0, 0));
     EXPECT_EQ(reopened.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(1000));
     EXPECT_FALSE(reopened.GetShowFromEdit()->isEnabled());
+}
+
+// The font dialog's sample line in the font being browsed; its OK and Cancel carry the looks of
+// the program's other dialogs, and a dialog closed without OK changes nothing.
+TEST_F(WatermarkToolTest, TheFontDialogShowsEachFontInItsSampleLine)
+{
+    struct Case {
+        QFont::Weight weight;
+        QFont::Style style;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { QFont::DemiBold, QFont::StyleNormal, "font-style: normal; font-weight: bold;" },
+        { QFont::Medium, QFont::StyleNormal, "font-style: normal; font-weight: normal;" },
+        { QFont::Normal, QFont::StyleOblique, "font-style: italic; font-weight: normal;" },
+        { QFont::Bold, QFont::StyleItalic, "font-style: italic; font-weight: bold;" },
+    };
+    for (const Case& c : cases) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(12.7);
+        font.setWeight(c.weight);
+        font.setStyle(c.style);
+        EXPECT_EQ(CaptionsSettingsWidget::FontSampleStyle(font),
+            QStringLiteral("QGroupBox>QLineEdit{ font-family: \"DejaVu Sans\"; font-size: 12pt; %1}")
+                .arg(QLatin1String(c.expected)));
+    }
+
+    Load(captions, uid);
+    captions.GetTextEdit()->setPlainText(QStringLiteral("Font"));
+    const QFont before = captions.GetCaptionFont();
+    QString okHint;
+    QString sample;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons);
+        okHint = buttons->button(QDialogButtonBox::Ok)->property("styleHint").toString();
+        QFont other = dialog->currentFont();
+        other.setWeight(QFont::Bold);
+        dialog->setCurrentFont(other);
+        sample = dialog->styleSheet();
+        dialog->reject();
+    });
+    captions.findChild<QToolButton*>(QStringLiteral("selectFont"))->click();
+    EXPECT_EQ(okHint, QStringLiteral("activeButton"));
+    EXPECT_TRUE(sample.contains(QLatin1String("font-weight: bold;"))) << sample.toStdString();
+    EXPECT_EQ(captions.GetCaptionFont(), before);
 }
 
 // A caption opened again stands where it was written, not at a new caption's place.

@@ -10,9 +10,13 @@
 #include "media/ProcessingSettings/CaptionsSettings.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
+#include "ui/GuiToolkit/RoundWidgetCorners.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZFrame.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QEvent>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -361,11 +365,30 @@ void CaptionsSettingsWidget::TransparencyChanged(int transparency)
     emit ChangeResetState(!m_text->toPlainText().isEmpty());
 }
 
+QString CaptionsSettingsWidget::FontSampleStyle(const QFont& font)
+{
+    // Weights above medium read as bold, as the font list names them.
+    const QString style = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-style: %3; font-weight: %4;")
+                              .arg(font.family())
+                              .arg(int(font.pointSizeF()))
+                              .arg(font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"))
+                              .arg(font.weight() > 57 ? QStringLiteral("bold") : QStringLiteral("normal"));
+    return QStringLiteral("QGroupBox>QLineEdit{ %1}").arg(style);
+}
+
 void CaptionsSettingsWidget::SelectFontClicked()
 {
     QFontDialog dialog(this);
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowCloseButtonHint);
+    GUI::RoundWidgetCorners(&dialog);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        Util::ApplyWidgetStyle(buttons->button(QDialogButtonBox::Ok), QStringLiteral("activeButton"), "styleHint");
+        Util::ApplyWidgetStyle(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("rejectButton"), "styleHint");
+    }
+    // The sample line shows each font while the person browses, whatever the style sheet says.
+    connect(&dialog, &QFontDialog::currentFontChanged, &dialog,
+        [&dialog](const QFont& font) { dialog.setStyleSheet(FontSampleStyle(font)); });
     dialog.setCurrentFont(m_font);
     if (dialog.exec() == QDialog::Accepted) {
         SetCaptionFont(dialog.selectedFont());

@@ -57,6 +57,8 @@ public:
     static void SetProductId(const std::string& productId);
     // Where the picture of the item is written.
     static QString PicturePathOf(std::uint32_t itemId);
+    // The font dialog's style sheet that shows its sample line in the font.
+    static QString FontSampleStyle(const QFont& font);
 
     void SetEffectParameterChangeHandler(IEffectParameterChangeHandler* handler) { m_handler = handler; }
 

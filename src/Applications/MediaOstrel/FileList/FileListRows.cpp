@@ -236,6 +236,7 @@ void FileListRows::ApplyBitrateToAll(std::uint32_t itemUid)
     }
     Ostrel::ApplyBitrateToItems(*m_core, itemUid, uids);
     RefreshHeader();
+    emit BitrateAppliedToAll();
 }
 
 void FileListRows::RefreshHeader()

@@ -31,6 +31,7 @@
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
+#include "Mediators/StatisticsRelays.h"
 #include "Statistics/WindowStatisticsTrackers.h"
 #include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "app/AppCore/LinkKeys.h"
@@ -172,6 +173,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
         &FileListRows::PreviewClipStatusUpdated);
     connect(&m_mainWindow, &IMainWindowSignals::PreviewClipProgressUpdated, m_fileListRows,
         &FileListRows::PreviewClipProgressUpdated);
+    ConnectListStatistics(this, m_listModel, m_fileListRows, m_statistics);
     // Added files are analysed on the queue's workers; a model that already has a queue keeps it.
     if (!m_model.GetMediaInfoExtractionQueue()) {
         m_mediaInfoQueue = MediaInfoExtractorQueue::Create(m_model);

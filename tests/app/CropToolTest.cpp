@@ -6,8 +6,10 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
-#include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/CropSettingsWidget.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Player/SelectionFrameWidget.h"
 #include "Mediators/EffectMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -115,7 +117,14 @@ protected:
         ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_CROP);
     }
 
-    CropToolPanel* Panel() const { return window->GetEffectsWidget()->GetCropWidget(); }
+    CropSettingsWidget* Panel() const { return window->GetEffectsWidget()->GetCropWidget(); }
+    // The rotate panel's buttons, as the user clicks them.
+    void Click(const char* button) const
+    {
+        auto* found = Panel()->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_TRUE(found) << button;
+        found->click();
+    }
     std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
     std::shared_ptr<DataItem> WorkingCopy() const { return effects->GetEffectController()->GetItem(uid); }
     QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
@@ -151,12 +160,12 @@ TEST_F(CropToolTest, TypedSizesPresetsAndTurnsReachTheListItemOnApplyAndGoOnRese
     EXPECT_FALSE(CropOf(ListItem()));
 
     // A preset keeps the frame's area in its shape, on the picture as shown.
-    Panel()->ChoosePreset(CropToolPanel::Preset::Square);
+    Panel()->ChoosePreset(CropSettingsWidget::Preset::Square);
     const auto square = CropOf(WorkingCopy());
     EXPECT_NEAR(double(square->GetWidth()), double(square->GetHeight()), 2.0);
 
-    Panel()->TurnClockwise();
-    Panel()->FlipVertically();
+    Click("rotateClockwiseButton");
+    Click("flipVerticallyButton");
     ApplyButton()->click();
     ASSERT_TRUE(CropOf(ListItem()));
     ASSERT_TRUE(TurnOf(ListItem()));
@@ -181,12 +190,21 @@ TEST_F(CropToolTest, ApplyToAllFilesTakesTheTurnsToTheOtherFilesButNotTheCrop)
     ASSERT_TRUE(box);
     box->setChecked(true);
     Panel()->SetCropRect(QRectF(0, 0, 0.5, 0.5));
-    Panel()->TurnCounterClockwise();
+    Click("rotateCounterClockwiseButton");
     ApplyButton()->click();
     ASSERT_EQ(toAll.count(), 1);
     const auto classes = toAll.front().at(1).value<std::vector<std::string>>();
     EXPECT_EQ(classes, (std::vector<std::string> { Proc::SettingsEffectTranspose::CLASS_ID, Proc::SettingsEffectFlip::CLASS_ID }));
     EXPECT_EQ(TurnOf(ListItem())->GetAngle(), 270);
+
+    // The choice stays the editor's: the next tool shows it checked, and unchecking it there
+    // unchecks it here.
+    auto* editorBox = window->GetEffectsWidget()->findChild<QCheckBox*>(QStringLiteral("applyToAllCheckBox"));
+    ASSERT_TRUE(editorBox);
+    EXPECT_TRUE(editorBox->isChecked());
+    editorBox->setChecked(false);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(effects->GetEffectController()->IsApplyToAll());
 }
 
 TEST_F(CropToolTest, UnappliedCropIsDroppedWhenTheToolIsLeftWithoutApplying)
@@ -232,11 +250,11 @@ TEST_F(CropToolTest, AnItemWithoutPictureWritesNothingAndShowsNoNumbersThatAreNo
     sound.videoCodec = "";
     sound.audioCodec = "pcm_s16le";
     ASSERT_NO_FATAL_FAILURE(Open(sound));
-    for (const CropToolPanel::Preset preset : { CropToolPanel::Preset::Original, CropToolPanel::Preset::Square }) {
+    for (const CropSettingsWidget::Preset preset : { CropSettingsWidget::Preset::Original, CropSettingsWidget::Preset::Square }) {
         Panel()->ChoosePreset(preset);
     }
     Panel()->SetCropSize(100, 0);
-    Panel()->TurnClockwise();
+    Click("rotateClockwiseButton");
     const QRectF rect = Panel()->GetCropRect();
     EXPECT_TRUE(std::isfinite(rect.x()) && std::isfinite(rect.width()) && std::isfinite(rect.height()));
     EXPECT_EQ(Panel()->GetController().GetOutputFrameSize(), (Ostrel::Entities::CropFrameSize {}));
@@ -262,6 +280,23 @@ TEST_F(CropToolTest, ArrowKeysMoveTheFrameAndShiftArrowsResizeIt)
     EXPECT_NEAR(Panel()->GetCropRect().x(), moved.x(), 1e-9);
     EXPECT_FALSE(Panel()->HandleKey(Qt::Key_A, Qt::NoModifier));
     ASSERT_TRUE(CropOf(WorkingCopy()));
+}
+
+TEST_F(CropToolTest, TheFrameReachesThePictureOneWayEvenAfterAToolThatShowsItsView)
+{
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    Ostrel::SelectionFrameWidget* view = controller->GetEffectCoordinator()->GetSelectionFrameView();
+    ASSERT_TRUE(view);
+    effects->ActivateEffect(Keys::GUI_EFFECT_WATERMARK);
+    ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_WATERMARK);
+    ASSERT_FALSE(view->isHidden()) << "the watermark is dragged on the view itself";
+    effects->ActivateEffect(Keys::GUI_EFFECT_CROP);
+    // The crop frame is laid over the video by the renderer; the view only takes the mouse.
+    EXPECT_TRUE(view->isHidden());
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    EXPECT_FALSE(Ostrel::Adapters::PlayerWindowPresenter::Instance().GrabOverlayImage().isNull());
 }
 
 // Where the output's colours come from: a point of the output, normalised, and the colour of
@@ -327,8 +362,8 @@ TEST_P(CropConversionTest, TheOutputShowsTheChosenRegionTurnedAndMirroredAsShown
     // clockwise and then mirrored left to right, as the user sees it.
     Panel()->SetKeepAspect(false);
     Panel()->SetCropRect(QRectF(0.0, 0.0, 0.75, 0.5));
-    Panel()->TurnClockwise();
-    Panel()->FlipHorizontally();
+    Click("rotateClockwiseButton");
+    Click("flipHorizontallyButton");
     const Orientation orientation = Panel()->GetController().GetOrientation();
     ASSERT_EQ(orientation, (Orientation { 1, true, false }));
     // On the turned picture the frame sits over the same part of the picture.

@@ -76,10 +76,10 @@ TEST_F(PlayerStatisticsTest, CountsStopAtTheLimitAndOutsideTheirContext)
     statistics.SetActiveContext(1);
     statistics.CountFileStartClicked();
     EXPECT_EQ(statistics.GetParams().at("FILE_START_CLICKED"), "0");
-    // Closed in another context: nothing is sent, and the counts start afresh.
+    // Closed in another context: nothing is sent, and the counts stay for the visit that owns them.
     statistics.OnPlayerWindowClosed();
     EXPECT_TRUE(recorder->events.empty());
-    EXPECT_EQ(statistics.GetParams().at("FILE_END_CLICKED"), "0");
+    EXPECT_EQ(statistics.GetParams().at("FILE_END_CLICKED"), std::to_string(PlayerStatistics::MaxCount));
 }
 
 TEST_F(PlayerStatisticsTest, NothingIsSentWhenSendingOnCloseIsOff)
@@ -89,6 +89,22 @@ TEST_F(PlayerStatisticsTest, NothingIsSentWhenSendingOnCloseIsOff)
     statistics.OnPlayerWindowClosed();
     EXPECT_TRUE(recorder->events.empty());
     EXPECT_EQ(statistics.GetParams().at("PLAY_CLICKED"), "0");
+}
+
+TEST_F(PlayerStatisticsTest, MarksOutsideTheirContextAndClosesWithoutATrackerChangeNothing)
+{
+    statistics.SetActiveContext(1);
+    statistics.SetFullScreen(true);
+    statistics.SetScreenshotClicked();
+    EXPECT_EQ(statistics.GetParams().at("FULL_SCREEN"), "NO");
+    EXPECT_EQ(statistics.GetParams().at("SCREENSHOT_CLICKED"), "NO");
+
+    statistics.SetActiveContext(0);
+    statistics.CountPlayClicked();
+    statistics.SetTracker(nullptr);
+    statistics.OnPlayerWindowClosed();
+    EXPECT_EQ(statistics.GetParams().at("PLAY_CLICKED"), "1") << "nothing was sent, so nothing is forgotten";
+    EXPECT_TRUE(recorder->events.empty());
 }
 
 } // namespace

@@ -40,7 +40,8 @@ TEST_F(PresetBrowserStatisticsTest, TabsPresetsGroupsAndTheFirstSearchAreCounted
     EXPECT_EQ(properties["PRESET_CHANGED_10"], "preset_10");
     EXPECT_EQ(properties.count("PRESET_CHANGED_11"), 0u) << "ten at most";
     EXPECT_EQ(properties["PRESET_GROUP_CLICKED_1"], "format_mp4");
-    EXPECT_EQ(properties["PRESET_SEARCHED"], "iphone") << "the first search wins";
+    // The typed text stays in the program: its length goes out, here the first search's.
+    EXPECT_EQ(properties["PRESET_SEARCHED"], "6") << "the first search wins";
     EXPECT_EQ(Statistics().TakeProperties().count("DEVICES_TAB_CLICKED"), 0u) << "taken means cleared";
 }
 
@@ -53,7 +54,7 @@ TEST_F(PresetBrowserStatisticsTest, TheBrowserReportsTabClicksAndSearches)
     QTest::keyClick(search, Qt::Key_Return);
     Properties properties = Statistics().TakeProperties();
     EXPECT_EQ(properties["AUDIO_TAB_CLICKED"], "YES");
-    EXPECT_EQ(properties["PRESET_SEARCHED"], "mp3");
+    EXPECT_EQ(properties["PRESET_SEARCHED"], "3");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "MainWindow/MainFormUi.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
+#include "Statistics/StatisticsHandler.h"
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "FileList/MediaFileListModel.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
 #include "Tutorials/IntroTutorialMediator.h"
@@ -237,6 +239,47 @@ TEST_F(MainFormTutorialTest, TheHelpButtonOpensTheTourAndAConversionClosesIt)
     mediator->GetModelEventTarget().OnStatusChanged(MainForm::StatusHasItems | MainForm::StatusConverting);
     EXPECT_FALSE(help->IsExpanded());
     EXPECT_FALSE(help->GetOverlay()->isVisible());
+}
+
+// The events of a tour, name and properties, as the statistics hub passes them on.
+class HelpEventRecorder : public Tracking::IApplicationTracker {
+public:
+    bool Initialize(const Tracking::Initializer&) override { return true; }
+    bool Deinitialize() override { return true; }
+    bool IsInitialized() const override { return true; }
+    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
+    {
+        events.emplace_back(name, properties);
+        return true;
+    }
+    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
+
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+};
+
+TEST_F(MainFormTutorialTest, ATourFromTheHelpButtonIsReportedAreaByArea)
+{
+    auto recorder = std::make_shared<HelpEventRecorder>();
+    mediator->SetStatisticsHandler(std::make_shared<StatisticsHandler>(
+        core, ioPath(), nullptr, std::make_shared<Tracking::GeneralZelmarTracker>(recorder)));
+    ui.helpButton->click();
+    Pump();
+    ASSERT_TRUE(help->IsExpanded());
+    const QString firstArea = help->GetChild(0)->GetID();
+    help->Skip();
+    Pump();
+
+    std::vector<std::string> names;
+    for (const auto& event : recorder->events) {
+        names.push_back(event.first);
+    }
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "HELP_AREA_OPENED", "HELP_WINDOW_OPENED", "HELP_AREA_CLOSED", "HELP_WINDOW_CLOSED" }));
+    ASSERT_EQ(recorder->events.size(), 4u);
+    EXPECT_EQ(recorder->events[0].second.at("NAME"), firstArea.toStdString());
+    EXPECT_EQ(recorder->events[1].second.at("BUTTON"), "HINT_BUTTON");
+    EXPECT_EQ(recorder->events[2].second.at("HINTS_VIEWED_COUNT"), "1") << "the first tooltip was shown";
+    EXPECT_EQ(recorder->events[3].second.count("DURATION"), 1u);
 }
 
 TEST_F(MainFormTutorialTest, ALanguageChangeSetsTheTextsAgainOnTheSameTooltips)
@@ -524,6 +567,24 @@ TEST_F(IntroTutorialTest, WithFilesInTheListLetsGoOpensTheTourWithoutTheSampleVi
     PanelButton("startTutorialButton")->click();
     EXPECT_EQ(added, 0);
     EXPECT_TRUE(tour->GetHelpWindow()->IsExpanded());
+}
+
+TEST_F(IntroTutorialTest, LetsGoIsReportedAsTheTourOpenedFromTheStartButton)
+{
+    auto recorder = std::make_shared<HelpEventRecorder>();
+    auto statistics = std::make_shared<StatisticsHandler>(
+        core, ioPath(), nullptr, std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
+    auto intro = Make();
+    intro->SetStatisticsHandler(statistics);
+    PanelButton("startTutorialButton")->click();
+    ASSERT_TRUE(tour->GetHelpWindow()->IsExpanded());
+    std::vector<std::string> buttons;
+    for (const auto& event : recorder->events) {
+        if (event.first == "HELP_WINDOW_OPENED") {
+            buttons.push_back(event.second.at("BUTTON"));
+        }
+    }
+    EXPECT_EQ(buttons, std::vector<std::string> { "START_BUTTON" });
 }
 
 TEST(EarlierGuideTest, WhoFinishedTheEarlierGuideIsNotInvitedAgain)

@@ -495,6 +495,11 @@ TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
     const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
     ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(outputs[0].endsWith(QStringLiteral(".mkv"))) << outputs[0].toStdString();
+    // The click on the tile is reported with the batch it was chosen for, once.
+    const QList<Event> mainWindow = run.EventsNamed(QStringLiteral("MAIN_WINDOW"));
+    ASSERT_EQ(mainWindow.size(), 1);
+    EXPECT_FALSE(mainWindow[0].properties.value("PRESET_CHANGED_1").toString().isEmpty());
+    EXPECT_EQ(mainWindow[0].properties.value("ADD_MEDIA_CLICKED").toString(), QStringLiteral("NO"));
     const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs[0]).toStdString());
     ASSERT_TRUE(probed.opened) << probed.error;
     EXPECT_NE(probed.formatName.find("matroska"), std::string::npos) << probed.formatName;
@@ -1090,6 +1095,12 @@ TEST_F(ProgramInXServer, BrightnessAppliedInTheEditorBrightensTheOutput)
     ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
         << run.Output().toStdString();
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    // The visit of the Adjust video tool is reported when the person moves on to Adjust audio.
+    const QList<Event> colours = run.EventsNamed(QStringLiteral("COLOR_CORRECTION_CLOSED"));
+    ASSERT_EQ(colours.size(), 1);
+    EXPECT_NE(colours[0].properties.value("BRIGHTNESS_CHANGED").toString(), QStringLiteral("default"));
+    EXPECT_EQ(colours[0].properties.value("CHANGES_APPLIED").toString(), QStringLiteral("YES"));
+    EXPECT_EQ(colours[0].properties.value("HUE_CHANGED").toString(), QStringLiteral("default"));
     const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
     ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
     const auto source = MediaProbe::DecodeVideo(clip.toStdString());

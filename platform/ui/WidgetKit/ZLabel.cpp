@@ -13,6 +13,18 @@ void ZLabel::SetFullText(const QString& text)
     UpdateElidedText();
 }
 
+// QLabel measures the text it shows, which is the elided one once the label has been squeezed; a
+// layout would then never give the whole text back its room.
+QSize ZLabel::sizeHint() const
+{
+    const QSize hint = QLabel::sizeHint();
+    if (m_fullText.isEmpty() || text() == m_fullText || wordWrap()) {
+        return hint;
+    }
+    const int missing = fontMetrics().horizontalAdvance(m_fullText) - fontMetrics().horizontalAdvance(text());
+    return QSize(hint.width() + qMax(0, missing), hint.height());
+}
+
 QSize ZLabel::minimumSizeHint() const
 {
     const QSize hint = QLabel::minimumSizeHint();

@@ -11,6 +11,7 @@ public:
 
     void SetFullText(const QString& text);
     const QString& GetFullText() const { return m_fullText; }
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

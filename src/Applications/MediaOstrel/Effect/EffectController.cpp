@@ -9,7 +9,9 @@
 #include "Effect/OGLEffectsController.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
-#include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/CropSettingsWidget.h"
+#include "Features/Rotate/Adapters/RotateController.h"
+#include "Features/Rotate/UseCases/RotateInteractor.h"
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
@@ -95,6 +97,18 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     RegisterPanel(Keys::GUI_EFFECT_STABILIZER, page->GetStabilizerSettingsWidget());
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
+    m_rotateController = std::make_shared<Ostrel::Adapters::RotateController>();
+    m_rotateInteractor
+        = std::make_unique<Ostrel::UseCases::RotateInteractor>(m_rotateController, page->GetRotatePresenter());
+    m_rotateInteractor->SetEffectChangedCallback([page] { page->GetCropWidget()->OnOrientationChanged(); });
+    // The editor's own box shows the choice too: the other tools apply to all files with it.
+    m_rotateInteractor->SetApplyToAllChangedCallback([this, page](bool checked) {
+        m_applyToAll = checked;
+        page->SetApplyToAllChecked(checked);
+    });
+    connect(page, &EffectsWidget::ApplyToAllWasTriggered, this,
+        [this](bool checked) { m_rotateInteractor->SetApplyToAll(checked); }, Qt::DirectConnection);
+    page->GetCropWidget()->SetRotateController(m_rotateController);
     connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);
 }
 
@@ -102,6 +116,8 @@ EffectController::~EffectController()
 {
     // The panels live in the window: nothing may reach them once it starts to go.
     m_panels.clear();
+    // The rotate use case lets go of the presenter while the panel it observes still exists.
+    m_rotateInteractor.reset();
     delete m_window;
 }
 
@@ -356,6 +372,8 @@ void EffectController::Reset()
     m_applying = true;
     const std::uint32_t uid = m_workingCopy->GetUid();
     panel->ResetEffect(IsOverlayTool(m_activeEffectId) ? m_activeEffectId : std::string());
+    // The reload below belongs to the same visit of the tool's tab.
+    Ostrel::EditorCommonStatisticsHandler::GetInstance().OnChangesDiscarded();
     // A reset takes the tool's edit off the file, what was applied before included.
     listItem->ApplySettingsFromItem(*m_workingCopy);
     m_workingCopy = listItem->Clone(true);

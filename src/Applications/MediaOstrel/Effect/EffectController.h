@@ -32,6 +32,10 @@ namespace App {
 class ISettingsManager;
 }
 namespace Ostrel {
+namespace UseCases {
+class IRotateController;
+class IRotateInteractor;
+} // namespace UseCases
 class AbstractItemEditor;
 }
 
@@ -140,6 +144,8 @@ private:
     bool m_applyToAll = false;
     bool m_applying = false;
     bool m_closing = false;
+    std::shared_ptr<Ostrel::UseCases::IRotateController> m_rotateController;
+    std::unique_ptr<Ostrel::UseCases::IRotateInteractor> m_rotateInteractor;
 };
 
 } // namespace Zelmar

@@ -4,7 +4,9 @@
 #include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
-#include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/CropSettingsWidget.h"
+#include "Features/Rotate/Adapters/RotatePresenter.h"
+#include "Features/Rotate/Details/RotatePanel.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
@@ -98,8 +100,10 @@ EffectsWidget::EffectsWidget(QWidget* parent)
                 &EffectsWidget::SubtitlesIndexChanged);
             panel = m_subtitles;
         } else if (m_pages->count() == CropPageIndex) {
-            m_crop = new CropToolPanel(page);
-            connect(m_crop, &CropToolPanel::ApplyToAllToggled, this, &EffectsWidget::ApplyToAllWasTriggered);
+            m_crop = new CropSettingsWidget(page);
+            // The panel is the page's child; the presenter only borrows it.
+            m_rotatePresenter = std::make_shared<Ostrel::Adapters::RotatePresenter>(
+                std::shared_ptr<Ostrel::Adapters::IRotatePanel>(std::shared_ptr<void>(), m_crop->GetRotatePanel()));
             panel = m_crop;
         } else if (m_pages->count() == AdjustVideoPageIndex) {
             m_adjustVideo = new AdjustVideoSettingsWidget(page);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -13,12 +14,15 @@ class QStackedWidget;
 
 namespace Zelmar {
 
-class CropToolPanel;
+class CropSettingsWidget;
 class AdjustAudioSettingsWidget;
 class AdjustVideoSettingsWidget;
 class TrimToolPanel;
 class WatermarkWidget;
 namespace Ostrel {
+namespace UseCases {
+class IRotatePresenter;
+}
 class SubtitlesSettingsProxy;
 class EffectsSettingsWidget;
 class StabilizerSettingsWidget;
@@ -46,7 +50,8 @@ public:
     TrimToolPanel* GetTrimWidget() const { return m_trim; }
     WatermarkWidget* GetWatermarkWidget() const { return m_watermark; }
     Ostrel::SubtitlesSettingsProxy* GetSubtitlesWidget() const { return m_subtitles; }
-    CropToolPanel* GetCropWidget() const { return m_crop; }
+    CropSettingsWidget* GetCropWidget() const { return m_crop; }
+    std::shared_ptr<Ostrel::UseCases::IRotatePresenter> GetRotatePresenter() const { return m_rotatePresenter; }
     AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
     AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
     Ostrel::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_looks; }
@@ -71,7 +76,8 @@ private:
     TrimToolPanel* m_trim;
     WatermarkWidget* m_watermark = nullptr;
     Ostrel::SubtitlesSettingsProxy* m_subtitles = nullptr;
-    CropToolPanel* m_crop = nullptr;
+    CropSettingsWidget* m_crop = nullptr;
+    std::shared_ptr<Ostrel::UseCases::IRotatePresenter> m_rotatePresenter;
     AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
     AdjustVideoSettingsWidget* m_adjustVideo = nullptr;
     Ostrel::EffectsSettingsWidget* m_looks = nullptr;

@@ -9,6 +9,7 @@
 #include "Dialogs/SettingsDialog.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/MainFormSignals.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Presets/MinimizePanelButton.h"
@@ -240,6 +241,7 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
         &MainForm::ChangeOpenglImplementation);
     connect(m_ui->actionPreferences, &QAction::triggered, this, &MainForm::OnShowPreferencesDialog);
     connect(this, &MainForm::FileInfoClickedInMenu, this, &MainForm::ShowFileInformation);
+    m_webServices = std::make_unique<MainFormWebServices>(*this, m_model);
     InitSettingsMenu();
     // Shut down and hibernate are offered where logind allows them to this session; asked
     // without waiting, the menus follow the answers.
@@ -316,8 +318,9 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
     // wires one shows it.
     m_ui->aiFeatureButtonFrame->hide();
-    m_ui->zelmarIdButton->hide();
     m_ui->presetSettingsButtonFrame->hide();
+    // Shown only where an account service is configured.
+    m_webServices->InitAccountButton();
 
     // The session manager asks before the desktop session ends; a refusal cancels the logout.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -587,6 +590,7 @@ bool MainForm::OnDropped(const std::string& path)
 
 void MainForm::OnFilesDropped()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetFilesDropped();
     m_dropPending = false;
     QStringList paths;
     paths.swap(m_droppedPaths);
@@ -638,30 +642,35 @@ void MainForm::ShowOpenFilesDialog(const std::vector<std::string>& groups, const
 
 void MainForm::OnAddVideoClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddVideoClicked();
     ShowOpenFilesDialog(AllMediaGroups(), Conf::IFormatFile::GROUP_ALL_VIDEO, Settings::lastVideoDirectory,
         QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
 }
 
 void MainForm::OnAddAudioClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddAudioClicked();
     ShowOpenFilesDialog(AllMediaGroups(), Conf::IFormatFile::GROUP_ALL_AUDIO, Settings::lastAudioDirectory,
         QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
 }
 
 void MainForm::OnAddImageClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddImagesClicked();
     ShowOpenFilesDialog({ Conf::IFormatFile::GROUP_ALL_IMAGES }, Conf::IFormatFile::GROUP_ALL_IMAGES,
         Settings::lastImageDirectory, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
 }
 
 void MainForm::OnDragAreaClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddFilesPlusClicked();
     ShowOpenFilesDialog(AllMediaGroups(), std::string(), Settings::lastVideoDirectory,
         QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
 }
 
 void MainForm::OnAddFolderClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddFolderClicked();
     const QString folder = Utf8(StringSetting(
         Settings::lastAddFolderDirectory, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)));
     const QString answer = QFileDialog::getExistingDirectory(this, tr("Add Folder"), folder, QFileDialog::ShowDirsOnly);
@@ -675,6 +684,7 @@ void MainForm::OnAddFolderClicked()
 
 void MainForm::OnAddDVDClicked()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetAddDvdClicked();
     const QString folder = Utf8(
         StringSetting(Settings::lastDVDDirectory, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)));
     const QString answer
@@ -724,10 +734,15 @@ bool MainForm::AskCloseAction(int& action)
 
 void MainForm::OnConvertStartClicked()
 {
+    if (!MainFormWebServices::ConfirmUploadsBeforeConvert(m_shareWidgets, GetWhenCompleteMode(), m_settings.get(), this)) {
+        return;
+    }
     ResetRunControls();
     // The background hint is considered anew for every batch.
     m_backgroundTooltipTimer.start();
     emit ConvertStartClicked();
+    // What the user did in the window before this batch is reported with it.
+    Ostrel::MainWindowStatistics::GetInstance().SendAndReset();
     if (!BoolSetting(Settings::isWasStartedConvert, Settings::isWasStartedConvertDefault)) {
         SetBoolSetting(Settings::isWasStartedConvert, true);
     }
@@ -796,6 +811,7 @@ bool MainForm::OnQuit()
         emit NotifyOnQuit();
     }
     m_quitting = true;
+    Ostrel::MainWindowStatistics::GetInstance().SendAndReset();
     QApplication::closeAllWindows();
     if (auto lifetime = Lifetime()) {
         lifetime->tryToQuit();

@@ -40,12 +40,17 @@ EffectMediator::EffectMediator(
         }
         m_effectController->ActivateEffect(id);
     });
+    // The page shows the tool that the tool bar just opened: that is no second opening.
     connect(m_effectsWidget, &EffectsWidget::WatermarkActivated, this, [this] {
-        m_effectController->ActivateEffect(Keys::GUI_EFFECT_WATERMARK);
+        if (m_effectController->GetActiveEffectId() != Keys::GUI_EFFECT_WATERMARK) {
+            m_effectController->ActivateEffect(Keys::GUI_EFFECT_WATERMARK);
+        }
         OnEffectActivated(Keys::GUI_EFFECT_WATERMARK);
     });
     connect(m_effectsWidget, &EffectsWidget::CaptionsActivated, this, [this] {
-        m_effectController->ActivateEffect(Keys::GUI_EFFECT_CAPTIONS);
+        if (m_effectController->GetActiveEffectId() != Keys::GUI_EFFECT_CAPTIONS) {
+            m_effectController->ActivateEffect(Keys::GUI_EFFECT_CAPTIONS);
+        }
         OnEffectActivated(Keys::GUI_EFFECT_CAPTIONS);
     });
     connect(m_effectsToolBar, &EffectsToolBar::EffectActivated, this, &EffectMediator::OnEffectActivated);

@@ -86,6 +86,8 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     m_transcoderMediator = new TranscoderMediator(
         this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
     connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
+    m_mainFormTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
+    m_introTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
     m_playerMediator = new PlayerMediator(m_mainForm, model);
     EffectMediator* effects = m_playerMediator->GetEffectMediator();
     const std::shared_ptr<EffectController> effectController = effects->GetEffectController();

@@ -19,6 +19,8 @@
 #include "media/OstrelCore/OstrelCoreFormats.h"
 #include "Constants/ProgramConstants.h"
 #include "app/AppCore/ICustomizationManager.h"
+#include "app/SettingsStore/IProductSettingsManager.h"
+#include "base/Version/Version.h"
 #include "base/AppPaths/AppLocations.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
@@ -29,6 +31,7 @@
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
+#include "Statistics/WindowStatisticsTrackers.h"
 #include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
@@ -71,6 +74,9 @@ namespace Zelmar {
 namespace {
 
 using Ostrel::Transcoder::Adapters::TranscoderMediatorProxy;
+
+// The version whose users were last asked for their opinion.
+const char* const ReviewShownInVersionKey = "appstore_review_showed_in_version";
 
 QString LowerPreferred(const ioPath& path)
 {
@@ -143,6 +149,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
         m_settings = application->GetSettingsManager();
     }
     m_exportManager = std::make_unique<ExportManager>(&m_model, nullptr);
+    // The windows' own recorders report through the same tracker for as long as this lives.
+    Ostrel::SetWindowStatisticsTracker(tracker);
     m_statistics
         = std::make_shared<StatisticsHandler>(m_model, statisticsDumpPath, launchTypeProcessor, std::move(tracker));
     // Segments saved from the trim window are reported as conversions of their own.
@@ -340,6 +348,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
 TranscoderMediator::~TranscoderMediator()
 {
+    Ostrel::ResetWindowStatisticsTracker();
     if (m_featuresManager) {
         if (m_featuresAdapter) {
             m_featuresManager->RemoveHandler(m_featuresAdapter.get());
@@ -817,6 +826,25 @@ QString TranscoderMediator::StartFailureText() const
         .arg(url, style);
 }
 
+void TranscoderMediator::RequestFeedbackIfDue()
+{
+    App::Application* application = App::Application::Instance();
+    const auto customization = application ? application->GetCustomizationManager() : nullptr;
+    const auto product = application ? application->GetProductSettingsManager() : nullptr;
+    if (!customization || !product) {
+        return;
+    }
+    const std::string version = Util::VersionToString(customization->GetProductVersion(), 2, ".");
+    if (product->GetString(ReviewShownInVersionKey, std::string()) == version) {
+        return;
+    }
+    // Not in the first minutes of a run: a later batch asks again.
+    if (m_creationTime.secsTo(QDateTime::currentDateTime()) > 300) {
+        emit ShowFeedbackDialog();
+        product->SetString(ReviewShownInVersionKey, version);
+    }
+}
+
 void TranscoderMediator::StartConversion(
     const std::shared_ptr<Transcoder>& transcoder, const std::vector<std::shared_ptr<DataItem>>& items)
 {
@@ -856,7 +884,9 @@ void TranscoderMediator::StartConversion(
                 const ioPath destination = item->GetDestinationPath();
                 m_forwarder.Forward([this, uid, status, destination] { OnItemFinished(uid, status, destination); });
             });
-            transcoder->SetTranscondingResultCallback([this](const Transcoder::TranscondingResult& result) {
+            // The transcoder owns the callback: a plain pointer keeps no cycle.
+            transcoder->SetTranscondingResultCallback([this, transcoderPointer = transcoder.get()](
+                                                          const Transcoder::TranscondingResult& result) {
                 // Queued before the model's news of the end, which enables Convert again: a click
                 // that follows it at once must find the mediator ready, not be dropped.
                 m_forwarder.Forward([this] { m_converting = false; });
@@ -873,6 +903,9 @@ void TranscoderMediator::StartConversion(
                     // Offered to the product's other programs; gone at shutdown.
                     if (const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage()) {
                         storage->AddFiles(result.outputs);
+                    }
+                    if (transcoderPointer->IsEverySecondConversion()) {
+                        m_forwarder.Forward([this] { RequestFeedbackIfDue(); });
                     }
                 }
                 m_forwarder.Forward([this] { ScrollToFailedJoinedItem(); });

@@ -78,6 +78,7 @@ public:
     ~TranscoderMediator() override;
 
     MediaFileListModel* GetListModel() const { return m_listModel; }
+    std::shared_ptr<StatisticsHandler> GetStatisticsHandler() const { return m_statistics; }
     ExportManager& GetExportManager() { return *m_exportManager; }
     std::shared_ptr<DestinationDirectoryMediator> GetDestinationDirectoryMediator() const
     {
@@ -168,6 +169,8 @@ private:
     bool Setting(const std::string& key, bool defaultValue) const;
     void OnItemFinished(std::uint32_t uid, int status, const ioPath& destination);
     void ScrollToFailedJoinedItem();
+    // Every second batch: once per version, not in the first five minutes of the run.
+    void RequestFeedbackIfDue();
     QString StartFailureText() const;
     void StartSingleItemJob(const std::shared_ptr<Ostrel::SingleItemJob>& job);
     void OnSingleItemJobResult(

@@ -4,6 +4,7 @@
 #include "Effect/CaptionsEffectPresenter.h"
 #include "Effect/IEffectPresenter.h"
 #include "Effect/ImageWatermarkEffectPresenter.h"
+#include "Features/Crop/Adapters/PlayerController.h"
 #include "Player/SelectionFrameWidget.h"
 #include "base/Exception/Exception.h"
 #include "media/MediaData/ViewFrame.h"
@@ -39,34 +40,6 @@ double ScreenRatio()
     return screens.isEmpty() ? 1.0 : screens.front()->devicePixelRatio();
 }
 
-// The overlay as the renderer takes it: straight (not premultiplied) RGBA in a frame that owns
-// its pixels, so the picture outlives the image it was rendered into and its soft edges are
-// blended once, not twice.
-Proc::ViewFramePtr OverlayFrame(const QImage& rendered)
-{
-    const QImage straight = rendered.convertToFormat(QImage::Format_RGBA8888);
-    if (straight.isNull()) {
-        return nullptr;
-    }
-    AVFrame* frame = av_frame_alloc();
-    if (!frame) {
-        return nullptr;
-    }
-    frame->format = AV_PIX_FMT_RGBA;
-    frame->width = straight.width();
-    frame->height = straight.height();
-    Proc::ViewFramePtr view;
-    if (av_frame_get_buffer(frame, 0) == 0) {
-        for (int y = 0; y < straight.height(); ++y) {
-            std::memcpy(frame->data[0] + std::ptrdiff_t(y) * frame->linesize[0], straight.constScanLine(y),
-                std::size_t(straight.width()) * 4);
-        }
-        view = Proc::ViewFrame::Create(*frame, 0, 0);
-    }
-    av_frame_free(&frame);
-    return view;
-}
-
 using PresenterFactory = std::function<std::shared_ptr<IEffectPresenter>(QGraphicsScene*, Gui::ISelectionFrameEventHandler*)>;
 
 const std::map<std::string, PresenterFactory>& PresenterTable()
@@ -98,6 +71,7 @@ PlayerEffectCoordinator::~PlayerEffectCoordinator()
 {
     m_listeners.clear();
     m_presenter.reset();
+    Ostrel::Adapters::PlayerController::Instance().ReleaseVideoRenderer(m_renderer);
     m_renderer.reset();
 }
 
@@ -154,6 +128,13 @@ void PlayerEffectCoordinator::SetActiveEffect(const std::string& effectId)
     m_presenter = CreateEffectPresenter(effectId);
     m_activeEffectId = effectId;
     if (CropActive()) {
+        // The crop frame reaches the screen through the renderer's overlay only: the view
+        // that another tool may have shown goes, or the frame would be drawn twice.
+        if (m_view) {
+            m_view->setVisible(false);
+        }
+        // Several players may exist; the crop tool draws over the one it was opened in.
+        Ostrel::Adapters::PlayerController::Instance().SetVideoRenderer(m_renderer);
         return;
     }
     if (m_presenter) {
@@ -242,7 +223,7 @@ void PlayerEffectCoordinator::HandleImageDrawBegin()
 {
     if (CropActive() && m_overlayRefreshPending) {
         m_overlayRefreshPending = false;
-        ShowCropOverlay(m_cropOverlay);
+        Ostrel::Adapters::PlayerController::Instance().ShowOverlayImageAgain();
         return;
     }
     if (CropActive() || !m_overlayRefreshPending) {
@@ -293,26 +274,10 @@ void PlayerEffectCoordinator::UpdateOverlayImage()
         if (!image.isNull() && ratio != 1.0) {
             image = image.scaledToWidth(int(image.width() * ratio), Qt::FastTransformation);
         }
-        m_renderer->RenderLayer(OverlayFrame(image), OverlayLayer);
+        m_renderer->RenderLayer(Ostrel::Adapters::PlayerController::OverlayFrame(image), OverlayLayer);
     } else {
         m_renderer->RenderLayer(nullptr, OverlayLayer);
     }
-}
-
-void PlayerEffectCoordinator::ShowCropOverlay(const QImage& image)
-{
-    m_cropOverlay = image;
-    if (!m_renderer) {
-        return;
-    }
-    if (image.isNull()) {
-        m_renderer->RenderLayer(nullptr, OverlayLayer);
-        return;
-    }
-    const double ratio = ScreenRatio();
-    m_renderer->RenderLayer(
-        OverlayFrame(ratio != 1.0 ? image.scaledToWidth(int(image.width() * ratio), Qt::FastTransformation) : image),
-        OverlayLayer);
 }
 
 void PlayerEffectCoordinator::RemoveOverlayImage()

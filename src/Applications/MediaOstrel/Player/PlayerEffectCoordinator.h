@@ -52,9 +52,6 @@ public:
     void RegisterSelectionFrameListener(const std::string& effectId, Ostrel::ISelectionFrameEventListener* listener);
     QRect GetWorkRect() const { return m_workRect; }
     Ostrel::SelectionFrameWidget* GetSelectionFrameView() const { return m_view; }
-    // The crop tool draws its frame itself and hands the picture over here; a null image takes
-    // it away. Kept, so that it comes back when the player shows a new stream.
-    void ShowCropOverlay(const QImage& image);
 
     void OnEffectParametersChanged(const std::string& effectId, const Core::Property& parameters) override;
     void OnSelectionFrameSettingsChanged(const std::string& effectId, const SelectionFrameSettings& settings) override;
@@ -91,7 +88,6 @@ private:
     bool m_overlayRefreshPending = false;
     bool m_removeOverlayOnDraw = false;
     std::string m_activeEffectId;
-    QImage m_cropOverlay;
 };
 
 } // namespace Zelmar

@@ -1,12 +1,14 @@
 #include "Statistics/EditorCommonStatisticsHandler.h"
 
+#include "Constants/StatisticsNames.h"
+
 namespace Zelmar::Ostrel {
 
 namespace {
 
 std::string YesNo(bool value)
 {
-    return value ? "YES" : "NO";
+    return value ? StatisticsNames::YES : StatisticsNames::NO;
 }
 
 } // namespace
@@ -20,23 +22,32 @@ EditorCommonStatisticsHandler& EditorCommonStatisticsHandler::GetInstance()
 void EditorCommonStatisticsHandler::OnChangesApplied()
 {
     m_changesApplied = true;
+    Notify(&IEditorCommonStatisticsHandlerEventObserver::OnChangesApplied);
 }
 
 void EditorCommonStatisticsHandler::OnResetClicked()
 {
     m_resetClicked = true;
     m_changesApplied = false;
+    Notify(&IEditorCommonStatisticsHandlerEventObserver::OnResetClicked);
+}
+
+void EditorCommonStatisticsHandler::OnChangesDiscarded()
+{
+    Notify(&IEditorCommonStatisticsHandlerEventObserver::OnChangesDiscarded);
 }
 
 void EditorCommonStatisticsHandler::SetApplyToAll(bool applyToAll)
 {
     m_applyToAll = applyToAll;
+    Notify(&IEditorCommonStatisticsHandlerEventObserver::OnApplyToAllChanged);
 }
 
 std::map<std::string, std::string> EditorCommonStatisticsHandler::GetParams() const
 {
-    return { { "CHANGES_APPLIED", YesNo(m_changesApplied) }, { "RESET_CLICKED", YesNo(m_resetClicked) },
-        { "PARAM_APPLY_TO_ALL", YesNo(m_applyToAll) } };
+    return { { StatisticsNames::CHANGES_APPLIED, YesNo(m_changesApplied) },
+        { StatisticsNames::RESET_CLICKED, YesNo(m_resetClicked) },
+        { StatisticsNames::PARAM_APPLY_TO_ALL, YesNo(m_applyToAll) } };
 }
 
 void EditorCommonStatisticsHandler::ResetFlags()

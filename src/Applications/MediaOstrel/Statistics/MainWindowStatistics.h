@@ -1,14 +1,31 @@
 #pragma once
 
+#include "stats/GeneralStats/IDataFiller.h"
+
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 
-namespace Zelmar::Ostrel {
+namespace Zelmar {
+namespace Tracking {
+class GeneralZelmarTracker;
+}
+namespace Ostrel {
 
-// What the main window counts for the usage statistics between two sends: clicks of the list
-// header's select-all box in either direction, removed files and the way the first removal was
-// made. The statistics sender takes the values with TakeProperties. GUI thread only.
+// Supplies the main window's recorded actions to the "MAIN_WINDOW" event; the event's own
+// properties win.
+class MainWindowStatisticsFiller : public Tracking::IDataFiller {
+public:
+    void appendParams(std::map<std::string, std::string>& params) override;
+    void SetParams(std::map<std::string, std::string> params) { m_params = std::move(params); }
+
+private:
+    std::map<std::string, std::string> m_params;
+};
+
+// What the user did in the main window between two sends: ways of adding files, the settings
+// menu, the preset browser, file removals and select-all clicks. SendAndReset reports it as one
+// "MAIN_WINDOW" event, when a conversion starts and when the program quits. GUI thread only.
 class MainWindowStatistics {
 public:
     enum RemovalWay {
@@ -34,31 +51,68 @@ public:
     void AddClickedPresetGroup(const std::string& groupId);
     void SetSearchedPreset(const std::string& text);
     // Marks that the user did this since the last send.
-    void SetAddMediaClicked() { m_flags.insert("ADD_MEDIA_CLICKED"); }
-    void SetSettingsClicked() { m_flags.insert("SETTINGS_CLICKED"); }
-    void SetUserManualClicked() { m_flags.insert("SETTINGS_USER_MANUAL"); }
-    void SetPreferencesClicked() { m_flags.insert("SETTINGS_PREFERENCES"); }
-    void SetLeaveFeedbackClicked() { m_flags.insert("SETTINGS_LEAVE_FEEDBACK"); }
+    void SetAddMediaClicked() { m_addMedia = true; }
+    void SetAddVideoClicked() { SetFlag(AddVideo); }
+    void SetAddAudioClicked() { SetFlag(AddAudio); }
+    void SetAddImagesClicked() { SetFlag(AddImages); }
+    void SetAddFolderClicked() { SetFlag(AddFolder); }
+    void SetAddDvdClicked() { SetFlag(AddDvd); }
+    void SetFilesDropped() { SetFlag(FilesDropped); }
+    void SetAddFilesPlusClicked() { SetFlag(AddFilesPlus); }
+    void SetSettingsClicked() { m_settings = true; }
+    void SetPreferencesClicked() { SetFlag(Preferences); }
+    void SetUserManualClicked() { SetFlag(UserManual); }
+    void SetLeaveFeedbackClicked() { SetFlag(LeaveFeedback); }
 
-    // The values to send ("SELECT_ALL_FILES_CHECKED", "SELECT_ALL_FILES_UNCHECKED", "FILES_REMOVED",
-    // "FILE_REMOVAL_OPTION", and "true" for each flag set), and a fresh start.
+    // Sends "MAIN_WINDOW" when a tracker is set and anything was recorded; starts afresh either way.
+    void SendAndReset();
+    void SetTracker(std::shared_ptr<Tracking::GeneralZelmarTracker> tracker);
+    void ResetTracker();
+
+    // The properties a send would carry, and a fresh start. The search text itself is the user's
+    // typing and never leaves the program: "PRESET_SEARCHED" carries its length in characters.
     std::map<std::string, std::string> TakeProperties();
-    int GetFilesRemoved() const { return m_filesRemoved; }
+    bool HasRecords() const;
+    int GetFilesRemoved() const { return int(m_filesRemoved); }
     int GetRemovalWay() const { return m_removalWay; }
 
 private:
-    MainWindowStatistics() = default;
+    enum Flag : unsigned {
+        AddVideo,
+        AddAudio,
+        AddImages,
+        AddFolder,
+        AddDvd,
+        FilesDropped,
+        AddFilesPlus,
+        Preferences,
+        UserManual,
+        LeaveFeedback,
+        FlagCount,
+    };
 
-    int m_selectAllChecked = 0;
-    int m_selectAllUnchecked = 0;
-    int m_filesRemoved = 0;
+    MainWindowStatistics() = default;
+    void SetFlag(Flag flag) { m_flags |= 1u << flag; }
+    void Clear();
+
+    bool m_addMedia = false;
+    bool m_settings = false;
+    unsigned m_flags = 0;
     unsigned m_presetTabs = 0;
+    unsigned long long m_selectAllChecked = 0;
+    unsigned long long m_selectAllUnchecked = 0;
+    unsigned long long m_filesRemoved = 0;
     std::map<std::string, std::string> m_changedPresets;
     std::map<std::string, std::string> m_clickedGroups;
-    std::string m_searchedPreset;
+    bool m_searched = false;
+    std::size_t m_searchedLength = 0;
     // The hotkey's way is 0, so "nothing recorded yet" needs a value of its own.
     int m_removalWay = RemovalWayNone;
-    std::set<std::string> m_flags;
+    std::shared_ptr<MainWindowStatisticsFiller> m_filler = std::make_shared<MainWindowStatisticsFiller>();
+    std::shared_ptr<Tracking::GeneralZelmarTracker> m_tracker;
+    // The filler is registered once with each tracker it serves.
+    bool m_fillerRegistered = false;
 };
 
-} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

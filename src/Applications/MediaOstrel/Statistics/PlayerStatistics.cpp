@@ -1,7 +1,5 @@
 #include "Statistics/PlayerStatistics.h"
 
-#include "Statistics/StatisticsHandler.h"
-
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 
 namespace Zelmar {
@@ -27,14 +25,19 @@ void PlayerStatistics::SetTracker(std::shared_ptr<Tracking::GeneralZelmarTracker
     m_tracker = std::move(tracker);
 }
 
-std::shared_ptr<Tracking::GeneralZelmarTracker> PlayerStatistics::Tracker() const
+void PlayerStatistics::ResetTracker()
 {
-    return m_tracker ? m_tracker : StatisticsHandler::TrackerFromContext();
+    m_tracker.reset();
+}
+
+bool PlayerStatistics::IsCounting() const
+{
+    return m_countedContext == m_activeContext;
 }
 
 void PlayerStatistics::Count(int& counter)
 {
-    if (m_countedContext == m_activeContext && counter < MaxCount) {
+    if (IsCounting() && counter < MaxCount) {
         ++counter;
     }
 }
@@ -66,12 +69,16 @@ void PlayerStatistics::CountFileEndClicked()
 
 void PlayerStatistics::SetFullScreen(bool fullScreen)
 {
-    m_fullScreen = m_fullScreen || fullScreen;
+    if (IsCounting() && fullScreen) {
+        m_fullScreen = true;
+    }
 }
 
 void PlayerStatistics::SetScreenshotClicked()
 {
-    m_screenshotClicked = true;
+    if (IsCounting()) {
+        m_screenshotClicked = true;
+    }
 }
 
 void PlayerStatistics::OnPlayerWindowShown(int context)
@@ -83,10 +90,12 @@ void PlayerStatistics::OnPlayerWindowShown(int context)
 
 void PlayerStatistics::OnPlayerWindowClosed()
 {
-    if (m_countedContext == m_activeContext && m_sendOnClose) {
-        if (const std::shared_ptr<Tracking::GeneralZelmarTracker> tracker = Tracker()) {
-            tracker->TrackEvent("PLAYER_LAUNCH", GetParams());
-        }
+    // The editor's and the trim tool's visits report the counts in their own close events.
+    if (!IsCounting() || !m_tracker) {
+        return;
+    }
+    if (m_sendOnClose) {
+        m_tracker->TrackEvent("PLAYER_LAUNCH", GetParams());
     }
     ResetCounters();
 }

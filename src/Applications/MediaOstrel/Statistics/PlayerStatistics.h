@@ -21,8 +21,9 @@ public:
 
     static PlayerStatistics& GetInstance();
 
-    // Empty: the application's tracker, asked when an event is sent.
+    // Without a tracker nothing is sent and closing the window keeps the counts.
     void SetTracker(std::shared_ptr<Tracking::GeneralZelmarTracker> tracker);
+    void ResetTracker();
 
     void CountPlayClicked();
     void CountNextFrameClicked();
@@ -42,7 +43,8 @@ public:
 private:
     PlayerStatistics() = default;
     void Count(int& counter);
-    std::shared_ptr<Tracking::GeneralZelmarTracker> Tracker() const;
+    // Actions count only in the context the window was shown in.
+    bool IsCounting() const;
 
     std::shared_ptr<Tracking::GeneralZelmarTracker> m_tracker;
     int m_playClicks = 0;

@@ -2,6 +2,7 @@
 
 #include "Constants/ConversionErrorNames.h"
 #include "Statistics/AfterConversionModeFiller.h"
+#include "Statistics/HelpStatistics.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IProductSettingsManager.h"
 #include "media/FormatConfig/IPreset.h"
@@ -185,6 +186,49 @@ void StatisticsHandler::OnExported(
     // The module's own result wins over a parameter of the same name.
     properties.insert(moduleParameters.begin(), moduleParameters.end());
     m_tracker->TrackEvent("EXPORT", properties);
+}
+
+Ostrel::HelpStatistics* StatisticsHandler::Help()
+{
+    if (!m_helpStatistics && m_tracker) {
+        m_helpStatistics = std::make_unique<Ostrel::HelpStatistics>(m_tracker);
+    }
+    return m_helpStatistics.get();
+}
+
+void StatisticsHandler::OnHelpAreaOpened(const QString& name)
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHelpAreaOpened(name);
+    }
+}
+
+void StatisticsHandler::OnHelpAreaClosed(const QString& name)
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHelpAreaClosed(name);
+    }
+}
+
+void StatisticsHandler::OnHintViewed(const QString& name)
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHintViewed(name);
+    }
+}
+
+void StatisticsHandler::OnHelpWindowOpened(int button)
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHelpWindowOpened(button);
+    }
+}
+
+void StatisticsHandler::OnHelpWindowClosed()
+{
+    if (Ostrel::HelpStatistics* help = Help()) {
+        help->OnHelpWindowClosed();
+    }
 }
 
 } // namespace Zelmar

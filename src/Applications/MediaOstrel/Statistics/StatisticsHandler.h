@@ -4,6 +4,8 @@
 #include "base/FilePath/ioPath.h"
 #include "media/MediaClient/PresetStorage.h"
 
+#include <QString>
+
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 
 #include <cstdint>
@@ -18,6 +20,9 @@ class ILaunchTypeProcessor;
 }
 namespace Tracking {
 class GeneralZelmarTracker;
+}
+namespace Ostrel {
+class HelpStatistics;
 }
 
 // The statistics hub of the main window: the program's own usage events reach the statistics
@@ -56,7 +61,17 @@ public:
 
     static std::shared_ptr<Tracking::GeneralZelmarTracker> TrackerFromContext();
 
+    // The help window and its areas: areas and hints are named by their ids.
+    void OnHelpAreaOpened(const QString& name);
+    void OnHelpAreaClosed(const QString& name);
+    void OnHintViewed(const QString& name);
+    // 0 the hint button, 1 the start button.
+    void OnHelpWindowOpened(int button);
+    void OnHelpWindowClosed();
+
 private:
+    Ostrel::HelpStatistics* Help();
+
     static void AppendConversionKind(const ConversionStatistics& info, std::map<std::string, std::string>& properties);
 
     IDataItemSource& m_items;
@@ -65,6 +80,7 @@ private:
     std::shared_ptr<Tracking::GeneralZelmarTracker> m_tracker;
     ioPath m_statisticsDumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchTypeProcessor;
+    std::unique_ptr<Ostrel::HelpStatistics> m_helpStatistics;
 };
 
 } // namespace Zelmar

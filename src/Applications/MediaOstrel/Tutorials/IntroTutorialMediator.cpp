@@ -1,5 +1,7 @@
 #include "Tutorials/IntroTutorialMediator.h"
 
+#include "Statistics/StatisticsHandler.h"
+
 #include "MainWindow/MainForm.h"
 #include "Tutorials/HelpSystem/HelpComponents.h"
 #include "Tutorials/IntroTutorialPanel.h"
@@ -144,6 +146,7 @@ public:
     }
 
     bool HasTutorialItem() const { return m_tutorialItemUid != 0; }
+    void SetStatisticsHandler(std::shared_ptr<StatisticsHandler> statistics) { m_statistics = std::move(statistics); }
     QWidget* GetHint() const { return m_hint; }
 
 private:
@@ -157,6 +160,9 @@ private:
         m_hint->hide();
         if (m_helpWindow) {
             m_helpWindow->SetExpanded(true);
+        }
+        if (m_statistics) {
+            m_statistics->OnHelpWindowOpened(1);
         }
     }
 
@@ -257,6 +263,7 @@ private:
     App::ISettingsManager* m_settings;
     IntroTutorialPanel* m_panel;
     std::shared_ptr<HelpSystem::TutorialComponent> m_helpWindow;
+    std::shared_ptr<StatisticsHandler> m_statistics;
     QPointer<QAbstractButton> m_helpButton;
     QPointer<MainFormHelpTooltip> m_hint;
     TranscoderModelEventGUIAdapter m_adapter;
@@ -281,6 +288,11 @@ IntroTutorialMediator::~IntroTutorialMediator() = default;
 bool IntroTutorialMediator::HasTutorialItem() const
 {
     return m_impl->HasTutorialItem();
+}
+
+void IntroTutorialMediator::SetStatisticsHandler(std::shared_ptr<StatisticsHandler> statistics)
+{
+    m_impl->SetStatisticsHandler(std::move(statistics));
 }
 
 QWidget* IntroTutorialMediator::GetHelpHint() const

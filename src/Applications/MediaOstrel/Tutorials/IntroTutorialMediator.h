@@ -12,6 +12,7 @@ class ITranscoderModelEvent;
 
 namespace Zelmar {
 class MainForm;
+class StatisticsHandler;
 class TranscoderModel;
 namespace App {
 class ICustomizationManager;
@@ -61,6 +62,8 @@ public:
     ~IntroTutorialMediator() override;
 
     bool HasTutorialItem() const;
+    // Opening the help window from the panel's start button is reported to it.
+    void SetStatisticsHandler(std::shared_ptr<StatisticsHandler> statistics);
 
     // An earlier version kept the first-run guide's progress under "onboarding_step"; whoever
     // finished that guide is not invited again.

@@ -1,5 +1,8 @@
 #include "Tutorials/MainFormTutorialMediator.h"
 
+#include "Statistics/HelpWindowStatistics.h"
+#include "Statistics/StatisticsHandler.h"
+
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainForm.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
@@ -312,6 +315,15 @@ bool MainFormTutorialMediator::eventFilter(QObject* object, QEvent* event)
 void MainFormTutorialMediator::OnOpenHelpWindow()
 {
     m_impl->m_helpWindow->SetExpanded(true);
+    if (m_statistics) {
+        m_statistics->OnHelpWindowOpened(0);
+    }
+}
+
+void MainFormTutorialMediator::SetStatisticsHandler(std::shared_ptr<StatisticsHandler> statistics)
+{
+    m_statistics = std::move(statistics);
+    m_helpStatistics = std::make_unique<HelpWindowStatistics>(m_impl->m_helpWindow, m_statistics);
 }
 
 } // namespace Ostrel

@@ -7,6 +7,7 @@
 class ITranscoderModelEvent;
 
 namespace Zelmar {
+class StatisticsHandler;
 class TranscoderModel;
 namespace HelpSystem {
 class HelpWindow;
@@ -14,6 +15,7 @@ class HelpWindow;
 
 namespace Ostrel {
 
+class HelpWindowStatistics;
 class ItemTutorialMediator;
 
 // Owns the main window's help window and the tree of areas and tooltips inside it: the row
@@ -29,6 +31,8 @@ public:
     ItemTutorialMediator* GetItemTutorial() const;
     // The reactions to the model's events, as the GUI thread receives them.
     ITranscoderModelEvent& GetModelEventTarget() const;
+    // The use of the help window is reported to it from now on.
+    void SetStatisticsHandler(std::shared_ptr<StatisticsHandler> statistics);
 
     bool eventFilter(QObject* object, QEvent* event) override;
 
@@ -40,6 +44,8 @@ public slots:
 private:
     QObject* m_mainForm;
     std::unique_ptr<Impl> m_impl;
+    std::shared_ptr<StatisticsHandler> m_statistics;
+    std::unique_ptr<HelpWindowStatistics> m_helpStatistics;
 };
 
 } // namespace Ostrel

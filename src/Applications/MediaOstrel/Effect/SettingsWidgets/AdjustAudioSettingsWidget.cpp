@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 
 #include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
+#include "Statistics/EditorTabStatisticsHandlers.h"
 
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsAudioNoiseGate.h"
@@ -120,6 +121,8 @@ void AdjustAudioSettingsWidget::WriteVolume()
     }
     ReportItemChanged();
     emit ChangeResetState(true);
+    Ostrel::AudioEffectsStatisticsHandler::GetInstance().SetVolume(volume);
+    Ostrel::AudioEffectsStatisticsHandler::GetInstance().SetNormalizeChecked(normalize);
 }
 
 void AdjustAudioSettingsWidget::WriteNoiseGate()
@@ -134,6 +137,8 @@ void AdjustAudioSettingsWidget::WriteNoiseGate()
     }
     ReportItemChanged();
     emit ChangeResetState(true);
+    Ostrel::AudioEffectsStatisticsHandler::GetInstance().SetRemoveNoiseChecked(m_ui->removeNoiseCheckBox->isChecked());
+    Ostrel::AudioEffectsStatisticsHandler::GetInstance().SetNoiseLevel(m_ui->noiseLevelSlider->value());
 }
 
 void AdjustAudioSettingsWidget::RemoveNoiseGate()
@@ -204,6 +209,7 @@ void AdjustAudioSettingsWidget::SetEditorActive()
     emit ChangeResetState(found);
     m_lowVolume = item && item->IsLowVolume();
     UpdateLowVolumeWarning();
+    Ostrel::AudioEffectsStatisticsHandler::GetInstance().OnTabOpened();
 }
 
 void AdjustAudioSettingsWidget::ReleaseItem()
@@ -211,6 +217,7 @@ void AdjustAudioSettingsWidget::ReleaseItem()
     // The preview of an item no longer edited has nothing to catch up with.
     m_previewChanges->Cancel();
     AbstractItemEditor::ReleaseItem();
+    Ostrel::AudioEffectsStatisticsHandler::GetInstance().OnTabClosed();
 }
 
 void AdjustAudioSettingsWidget::ResetEffect(const std::string&)

@@ -1,6 +1,8 @@
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 
 #include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
+#include "Statistics/EditorPanelStatistics.h"
+#include "Statistics/EditorTabStatisticsHandlers.h"
 
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"
@@ -114,6 +116,9 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
     for (QSlider* slider : m_sliders) {
         connect(slider, &QSlider::sliderReleased, m_previewChanges, &PreviewChangeThrottle::Flush);
     }
+    Ostrel::RecordColorCorrectionControls(this, { m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider,
+        m_ui->saturationSlider, m_ui->noiseSlider, m_ui->autoContrastCheckBox, m_ui->magicEnhanceCheckBox,
+        m_ui->autoWhiteBalanceCheckBox, m_ui->denoiseCheckBox });
     connect(m_ui->tooltip, &QToolButton::clicked, this, [this] { ShowTooltipOf(m_ui->tooltip); });
     connect(m_ui->denoiseTooltip, &QToolButton::clicked, this, [this] { ShowTooltipOf(m_ui->denoiseTooltip); });
     m_ui->tooltip->setAccessibleName(tr("Help on Magic Enhance"));
@@ -263,6 +268,7 @@ void AdjustVideoSettingsWidget::SetEditorActive()
     }
     emit ChangeAppliedState(found);
     emit ChangeResetState(found);
+    Ostrel::ColorCorrectionStatisticsHandler::GetInstance().OnTabOpened();
 }
 
 void AdjustVideoSettingsWidget::ReleaseItem()
@@ -270,6 +276,7 @@ void AdjustVideoSettingsWidget::ReleaseItem()
     // The preview of an item no longer edited has nothing to catch up with.
     m_previewChanges->Cancel();
     AbstractItemEditor::ReleaseItem();
+    Ostrel::ColorCorrectionStatisticsHandler::GetInstance().OnTabClosed();
 }
 
 void AdjustVideoSettingsWidget::ResetEffect(const std::string& ownerId)

@@ -2,6 +2,7 @@
 
 #include "Constants/EffectKeys.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
+#include "Statistics/EditorTabStatisticsHandlers.h"
 #include "base/FilePath/ProductTemporaryFiles.h"
 #include "base/FilePath/QtPathHelpers.h"
 #include "base/PropertyTree/Property.h"
@@ -175,8 +176,14 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
     m_outline->SetColor(m_generator->GetOutlineColor());
     setProperty("platform", QStringLiteral("win"));
 
-    connect(m_fill, &ColorPickerButton::ColorChanged, this, [this] { EditStep(); });
-    connect(m_outline, &ColorPickerButton::ColorChanged, this, [this] { EditStep(); });
+    connect(m_fill, &ColorPickerButton::ColorChanged, this, [this] {
+        EditStep();
+        Ostrel::CaptionsStatisticsHandler::GetInstance().SetColorChanged();
+    });
+    connect(m_outline, &ColorPickerButton::ColorChanged, this, [this] {
+        EditStep();
+        Ostrel::CaptionsStatisticsHandler::GetInstance().SetOutlineChanged();
+    });
     connect(m_selectFont, &QToolButton::clicked, this, &CaptionsSettingsWidget::SelectFontClicked);
     connect(m_slider, &QSlider::valueChanged, this, &CaptionsSettingsWidget::TransparencyChanged);
     connect(m_text, &QPlainTextEdit::textChanged, this, &CaptionsSettingsWidget::OnTextChanged);
@@ -261,6 +268,7 @@ void CaptionsSettingsWidget::TransparencyChanged(int transparency)
     UpdateEffectInController();
     emit ItemChanged();
     emit ChangeResetState(!m_text->toPlainText().isEmpty());
+    Ostrel::CaptionsStatisticsHandler::GetInstance().SetTransparencyChanged();
 }
 
 void CaptionsSettingsWidget::SelectFontClicked()
@@ -272,6 +280,7 @@ void CaptionsSettingsWidget::SelectFontClicked()
     if (dialog.exec() == QDialog::Accepted) {
         SetCaptionFont(dialog.selectedFont());
         EditStep();
+        Ostrel::CaptionsStatisticsHandler::GetInstance().SetFontChanged();
     }
 }
 
@@ -363,6 +372,10 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
 
 void CaptionsSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
 {
+    // Placing the first frame is no move.
+    if (!m_frame.isEmpty() && !settings.frame.isEmpty() && settings.frame != m_frame) {
+        Ostrel::CaptionsStatisticsHandler::GetInstance().SetPositionChanged();
+    }
     m_frame = settings.frame;
     m_generator->Initialize(BuildParameters());
     ApplyEffectLocal();
@@ -412,11 +425,13 @@ void CaptionsSettingsWidget::SetEditorActive()
     UpdateEnabledState();
     emit ChangeAppliedState(m_captionPresent);
     emit ChangeResetState(m_captionPresent);
+    Ostrel::CaptionsStatisticsHandler::GetInstance().OnTabOpened();
 }
 
 void CaptionsSettingsWidget::ReleaseItem()
 {
     AbstractItemEditor::ReleaseItem();
+    Ostrel::CaptionsStatisticsHandler::GetInstance().OnTabClosed();
 }
 
 void CaptionsSettingsWidget::ResetEffect(const std::string&)

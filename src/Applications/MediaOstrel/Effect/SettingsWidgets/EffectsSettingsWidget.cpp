@@ -3,6 +3,7 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/OGLEffectsController.h"
 #include "Effect/SettingsWidgets/VisualEffectPreview.h"
+#include "Statistics/EditorTabStatisticsHandlers.h"
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
 #include "media/ProcessingSettings/SettingsEffectColorFilter.h"
@@ -226,6 +227,7 @@ void EffectsSettingsWidget::SetEffectChecked(const std::string& effectId, bool c
         tile->SetChecked(checked);
     }
     emit ChangeResetState(AnyChecked());
+    VideoEffectsStatisticsHandler::GetInstance().SetEffectChecked(effectId, checked);
 }
 
 void EffectsSettingsWidget::SetApplyState(bool state)
@@ -245,11 +247,13 @@ void EffectsSettingsWidget::SetEditorActive()
     } else {
         AbstractItemEditor::ResetEffect(std::string());
     }
+    VideoEffectsStatisticsHandler::GetInstance().OnTabOpened();
 }
 
 void EffectsSettingsWidget::ReleaseItem()
 {
     AbstractItemEditor::ReleaseItem();
+    VideoEffectsStatisticsHandler::GetInstance().OnTabClosed();
 }
 
 void EffectsSettingsWidget::ResetEffect(const std::string& ownerId)
@@ -260,6 +264,7 @@ void EffectsSettingsWidget::ResetEffect(const std::string& ownerId)
     }
     emit ResetAllEffects();
     emit ChangeApplyState(false);
+    VideoEffectsStatisticsHandler::GetInstance().ClearEffects();
 }
 
 bool EffectsSettingsWidget::IsDefaultState() const

@@ -1,5 +1,8 @@
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 
+#include "Statistics/EditorPanelStatistics.h"
+#include "Statistics/EditorTabStatisticsHandlers.h"
+
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsEffectStabilizer.h"
 #include "ui/WidgetKit/ZComboBox.h"
@@ -98,6 +101,8 @@ StabilizerSettingsWidget::StabilizerSettingsWidget(QWidget* parent)
         connect(slider, &QSlider::valueChanged, spinBox, &QSpinBox::setValue);
     }
     connect(m_zoom, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { ApplyEffectLocal(); });
+    RecordStabilizationControls(this,
+        { m_accuracy.spinBox, m_shakiness.spinBox, m_stepSize.spinBox, m_smoothing.spinBox, m_zoom });
 }
 
 StabilizerSettingsWidget::~StabilizerSettingsWidget() = default;
@@ -232,6 +237,13 @@ void StabilizerSettingsWidget::SetEditorActive()
     emit ChangeAppliedState(found);
     emit ChangeResetState(found);
     emit ChangeApplyState(true);
+    StabilizationStatisticsHandler::GetInstance().OnTabOpened();
+}
+
+void StabilizerSettingsWidget::ReleaseItem()
+{
+    AbstractItemEditor::ReleaseItem();
+    StabilizationStatisticsHandler::GetInstance().OnTabClosed();
 }
 
 void StabilizerSettingsWidget::ResetEffect(const std::string&)

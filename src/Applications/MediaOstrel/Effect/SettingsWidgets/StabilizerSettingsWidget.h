@@ -27,6 +27,7 @@ public:
     ~StabilizerSettingsWidget() override;
 
     void SetEditorActive() override;
+    void ReleaseItem() override;
     void ResetEffect(const std::string& ownerId) override;
     void ResetControls() override;
     bool IsDefaultState() const override;

@@ -1,5 +1,7 @@
 #include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
 
+#include "Statistics/SubtitlesStatisticsHandler.h"
+
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/FormatConfig/IFormatCodecSubtitle.h"
 #include "media/OstrelCore/DataItem.h"
@@ -170,6 +172,7 @@ void SubtitlesSettingsProxy::SetEditorActive()
     m_status->clear();
     Fill();
     emit ChangeResetState(IsApplied() || !m_choice.IsEmpty());
+    SubtitlesStatisticsHandler::GetInstance().OnTabOpened();
 }
 
 void SubtitlesSettingsProxy::ReleaseItem()
@@ -177,6 +180,7 @@ void SubtitlesSettingsProxy::ReleaseItem()
     AbstractItemEditor::ReleaseItem();
     m_choice = SubtitleChoice();
     Fill();
+    SubtitlesStatisticsHandler::GetInstance().OnTabClosed();
 }
 
 void SubtitlesSettingsProxy::ResetEffect(const std::string& /*ownerId*/)

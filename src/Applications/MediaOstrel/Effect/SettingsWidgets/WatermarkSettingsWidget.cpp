@@ -2,6 +2,7 @@
 
 #include "Constants/EffectKeys.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
+#include "Statistics/EditorTabStatisticsHandlers.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "base/PropertyTree/Property.h"
@@ -234,6 +235,7 @@ void WatermarkSettingsWidget::TransparencyChanged(int)
     UpdateEffectInController();
     emit ItemChanged();
     emit ChangeResetState(m_image != nullptr);
+    Ostrel::WatermarkStatisticsHandler::GetInstance().SetTransparencyChanged();
 }
 
 void WatermarkSettingsWidget::KeepAspectChecked(bool)
@@ -314,6 +316,10 @@ void WatermarkSettingsWidget::ApplyEffectLocal()
 
 void WatermarkSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
 {
+    // Placing the first frame is no move.
+    if (!m_frame.isEmpty() && !settings.frame.isEmpty() && m_frame != settings.frame) {
+        Ostrel::WatermarkStatisticsHandler::GetInstance().SetPositionChanged();
+    }
     m_frame = settings.frame;
     ApplyEffectLocal();
     emit ItemChanged();
@@ -356,11 +362,13 @@ void WatermarkSettingsWidget::SetEditorActive()
     }
     emit ChangeAppliedState(found);
     emit ChangeResetState(found);
+    Ostrel::WatermarkStatisticsHandler::GetInstance().OnTabOpened();
 }
 
 void WatermarkSettingsWidget::ReleaseItem()
 {
     AbstractItemEditor::ReleaseItem();
+    Ostrel::WatermarkStatisticsHandler::GetInstance().OnTabClosed();
 }
 
 void WatermarkSettingsWidget::ResetEffect(const std::string&)

@@ -81,6 +81,28 @@ QRectF SourceToShown(const QRectF& source, const Orientation& orientation)
     return MapRect(source, [&](const QPointF& p) { return Entities::MapToOutput(p, orientation); });
 }
 
+void CropController::RegisterEventHandler(UseCases::ICropControllerObserver* observer)
+{
+    m_observers.RegisterEventHandler(observer);
+}
+
+void CropController::UnregisterEventHandler(UseCases::ICropControllerObserver* observer)
+{
+    m_observers.UnregisterEventHandler(observer);
+}
+
+CropFrameSize CropController::GetFrameSize(int kind) const
+{
+    switch (kind) {
+    case SourceFrame:
+        return GetSourceFrameSize();
+    case OutputFrame:
+        return GetOutputFrameSize();
+    default:
+        return {};
+    }
+}
+
 void CropController::SetItem(const std::shared_ptr<DataItem>& item)
 {
     m_item = item;
@@ -184,6 +206,7 @@ void CropController::ApplyCrop(const QRectF& shown)
                                      std::uint32_t(pixels.height())),
             Keys::GUI_EFFECT_CROP);
     }
+    m_observers.Notify(&UseCases::ICropControllerObserver::OnCropChanged);
 }
 
 void CropController::ResetCrop()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Features/Crop/Entities/CropGeometry.h"
+#include "Features/Crop/UseCases/ICropController.h"
+#include "base/Core/EventHandlerList.h"
 
 #include <QRectF>
 
@@ -18,9 +20,12 @@ namespace Ostrel::Adapters {
 // source view shows it, that is upright and already turned and mirrored as the output will
 // be, and stored on every video stream in that stream's own pixels before the turn, which is
 // the order in which the conversion applies them. GUI thread only.
-class CropController {
+class CropController : public UseCases::ICropController {
 public:
-    void SetItem(const std::shared_ptr<DataItem>& item);
+    void RegisterEventHandler(UseCases::ICropControllerObserver* observer) override;
+    void UnregisterEventHandler(UseCases::ICropControllerObserver* observer) override;
+
+    void SetItem(const std::shared_ptr<DataItem>& item) override;
     std::shared_ptr<DataItem> GetItem() const { return m_item; }
 
     // The upright picture of the item's video in its own pixels; (0, 0) without video.
@@ -31,14 +36,17 @@ public:
     QSizeF GetShownSize() const;
     // The output picture's size in source pixels: the crop (or the whole picture), turned.
     Entities::CropFrameSize GetOutputFrameSize() const;
+    // SourceFrame or OutputFrame; (0, 0) for another kind.
+    Entities::CropFrameSize GetFrameSize(int kind) const override;
 
     // The crop on the shown picture, normalised; nothing when the item has none.
-    std::optional<QRectF> GetCrop() const;
-    bool HasCrop() const { return GetCrop().has_value(); }
-    bool IsCropEqual(const QRectF& shown) const;
-    // Writes the crop (normalised to the shown picture) onto every video stream.
-    void ApplyCrop(const QRectF& shown);
-    void ResetCrop();
+    std::optional<QRectF> GetCrop() const override;
+    bool HasCrop() const override { return GetCrop().has_value(); }
+    bool IsCropEqual(const QRectF& shown) const override;
+    // Writes the crop (normalised to the shown picture) onto every video stream; the observers
+    // hear of it once it is written.
+    void ApplyCrop(const QRectF& shown) override;
+    void ResetCrop() override;
     // The crop in source pixels, as written; an empty rectangle when there is none.
     QRect GetCropPixels() const;
 
@@ -50,11 +58,12 @@ public:
 
     // While the crop is edited the source view shows the whole (turned) picture, so that the
     // frame is drawn over all of it; cleared again when the tool is left.
-    void SetPreviewExclusions();
-    void ClearPreviewExclusions();
+    void SetPreviewExclusions() override;
+    void ClearPreviewExclusions() override;
 
 private:
     std::shared_ptr<DataItem> m_item;
+    Core::EventHandlerList<UseCases::ICropControllerObserver> m_observers;
 };
 
 // The shown (turned) picture's normalised rectangle in the unturned source, and back.

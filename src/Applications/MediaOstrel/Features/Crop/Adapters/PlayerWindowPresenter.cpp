@@ -51,9 +51,11 @@ QImage PlayerWindowPresenter::GrabOverlayImage()
     }
     QImage image(m_selectionFrameView->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    {
+    if (QGraphicsScene* scene = m_selectionFrameView->scene()) {
+        // The scene alone: the view may be hidden, and its own background is not the overlay's.
         QPainter painter(&image);
-        m_selectionFrameView->render(&painter);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene->render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())), m_selectionFrameView->sceneRect());
     }
     // The overlay is drawn at the screen's pixels: the screen the view is on, not the first one.
     const QScreen* screen = m_selectionFrameView->screen();

@@ -3,7 +3,9 @@
 #include "Effect/AbstractItemEditor.h"
 #include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Entities/CropGeometry.h"
+#include "Features/Crop/UseCases/IPlayerController.h"
 #include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
+#include "Features/Rotate/UseCases/IRotateController.h"
 
 #include <QPointer>
 
@@ -22,20 +24,23 @@ class PlayerEffectCoordinator;
 
 namespace Ostrel::Details {
 class CropFrameItem;
+class RotatePanel;
 }
 
-// The crop and rotate tool's panel: quarter turns and mirrorings at the top, then the crop
-// with its aspect presets, a kept aspect ratio and typed sizes and position, and the frame
-// over the preview that the mouse and the arrow keys move and resize. It writes into the
-// effect controller's working copy at once. GUI thread only.
-class CropToolPanel : public Ostrel::AbstractItemEditor, private Ostrel::UseCases::IPlayerWindowPresenterObserver {
+// The crop and rotate page: the rotate panel at the top (its presenter and use case belong to
+// the editor), then the crop with its aspect presets, a kept aspect ratio and typed sizes and
+// position, and the frame over the preview that the mouse and the arrow keys move and resize.
+// It writes into the effect controller's working copy at once. GUI thread only.
+class CropSettingsWidget : public Ostrel::AbstractItemEditor,
+                           private Ostrel::UseCases::IPlayerWindowPresenterObserver,
+                           private Ostrel::UseCases::ICropControllerObserver {
     Q_OBJECT
 public:
     // In the order of the preset list.
     enum class Preset { Free, Original, Wide16x9, Standard4x3, Photo3x2, Tall9x16, Tall3x4, Tall2x3, Square };
 
-    explicit CropToolPanel(QWidget* parent = nullptr, Ostrel::UseCases::IPlayerWindowPresenter* window = nullptr);
-    ~CropToolPanel() override;
+    explicit CropSettingsWidget(QWidget* parent = nullptr, Ostrel::UseCases::IPlayerWindowPresenter* window = nullptr);
+    ~CropSettingsWidget() override;
 
     // The preview's overlay, over which the crop frame is drawn; may stay unset (no frame).
     void SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator);
@@ -54,18 +59,17 @@ public:
     // Pixels of the source along the shown picture's width and height.
     void SetCropSize(int width, int height);
     void SetCropPosition(int x, int y);
-    void TurnClockwise();
-    void TurnCounterClockwise();
-    void FlipHorizontally();
-    void FlipVertically();
+    // The rotate panel at the top of the page; its presenter and use case are the editor's.
+    Ostrel::Details::RotatePanel* GetRotatePanel() const { return m_rotatePanel; }
+    // Told the edited item as the page gets it; the turns are written through it.
+    void SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller);
+    // After a turn or mirroring: the frame follows the part of the picture it covered.
+    void OnOrientationChanged();
     // Arrow keys move the frame, with Shift resize it; false for other keys or while inactive.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
     Ostrel::Adapters::CropController& GetController() { return m_controller; }
     Ostrel::Details::CropFrameItem* GetFrameItem() const;
-
-signals:
-    void ApplyToAllToggled(bool checked);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,10 +80,10 @@ protected:
 private:
     void OnImageRectChanged(const QRectF& rect) override;
     void OnPlayerModeChanged(Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) override;
+    void OnCropChanged() override;
 
     void Retranslate();
     bool TakesKey(QEvent* event) const;
-    void SetOrientation(const Ostrel::Entities::Orientation& orientation);
     // The aspect (width / height) as shown, of the preset or the frame; nothing when free.
     std::optional<double> ShownAspect() const;
     // The pixels of the source along the shown picture's axes.
@@ -92,6 +96,10 @@ private:
     void UpdateOverlay();
 
     Ostrel::UseCases::IPlayerWindowPresenter* m_window;
+    Ostrel::UseCases::IPlayerController* m_player;
+    std::shared_ptr<Ostrel::UseCases::IRotateController> m_rotateController;
+    // The turn the frame's rectangle was last shown on.
+    Ostrel::Entities::Orientation m_shownOrientation;
     Ostrel::Adapters::CropController m_controller;
     QPointer<PlayerEffectCoordinator> m_coordinator;
     QPointer<Ostrel::Details::CropFrameItem> m_frame;
@@ -102,12 +110,7 @@ private:
     bool m_outputShown = false;
     bool m_updating = false;
 
-    QLabel* m_rotateTitle;
-    QPushButton* m_turnCounterClockwise;
-    QPushButton* m_turnClockwise;
-    QPushButton* m_flipHorizontally;
-    QPushButton* m_flipVertically;
-    QCheckBox* m_applyToAll;
+    Ostrel::Details::RotatePanel* m_rotatePanel;
     QLabel* m_cropTitle;
     QLabel* m_presetLabel;
     QComboBox* m_presets;

@@ -1,9 +1,12 @@
-#include "Effect/SettingsWidgets/CropToolPanel.h"
+#include "Effect/SettingsWidgets/CropSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Features/Crop/Adapters/PlayerController.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Features/Rotate/Details/RotatePanel.h"
 #include "Player/PlayerEffectCoordinator.h"
+#include "Statistics/CropRotateStatisticsHandler.h"
 #include "Player/SelectionFrameWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
@@ -37,7 +40,7 @@ using Ostrel::UseCases::IPlayerWindowPresenter;
 namespace {
 
 struct PresetEntry {
-    CropToolPanel::Preset preset;
+    CropSettingsWidget::Preset preset;
     const char* name;
     double width;
     double height;
@@ -46,15 +49,15 @@ struct PresetEntry {
 const std::vector<PresetEntry>& PresetTable()
 {
     static const std::vector<PresetEntry> table {
-        { CropToolPanel::Preset::Free, QT_TRANSLATE_NOOP("CropSettingsPanel", "Free"), 0, 0 },
-        { CropToolPanel::Preset::Original, QT_TRANSLATE_NOOP("CropSettingsPanel", "Original"), 0, 0 },
-        { CropToolPanel::Preset::Wide16x9, "16:9", 16, 9 },
-        { CropToolPanel::Preset::Standard4x3, "4:3", 4, 3 },
-        { CropToolPanel::Preset::Photo3x2, "3:2", 3, 2 },
-        { CropToolPanel::Preset::Tall9x16, "9:16", 9, 16 },
-        { CropToolPanel::Preset::Tall3x4, "3:4", 3, 4 },
-        { CropToolPanel::Preset::Tall2x3, "2:3", 2, 3 },
-        { CropToolPanel::Preset::Square, "1:1", 1, 1 },
+        { CropSettingsWidget::Preset::Free, QT_TRANSLATE_NOOP("CropSettingsPanel", "Free"), 0, 0 },
+        { CropSettingsWidget::Preset::Original, QT_TRANSLATE_NOOP("CropSettingsPanel", "Original"), 0, 0 },
+        { CropSettingsWidget::Preset::Wide16x9, "16:9", 16, 9 },
+        { CropSettingsWidget::Preset::Standard4x3, "4:3", 4, 3 },
+        { CropSettingsWidget::Preset::Photo3x2, "3:2", 3, 2 },
+        { CropSettingsWidget::Preset::Tall9x16, "9:16", 9, 16 },
+        { CropSettingsWidget::Preset::Tall3x4, "3:4", 3, 4 },
+        { CropSettingsWidget::Preset::Tall2x3, "2:3", 2, 3 },
+        { CropSettingsWidget::Preset::Square, "1:1", 1, 1 },
     };
     return table;
 }
@@ -65,32 +68,13 @@ double ScreenRatio()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* icon, const QString& glyph)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("styleHint", QStringLiteral("smallButton"));
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(icon));
-    if (themed.isNull()) {
-        button->setText(glyph);
-    } else {
-        button->setIcon(themed);
-    }
-    button->setMinimumWidth(36);
-    return button;
-}
-
 } // namespace
 
-CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
+CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* window)
     : AbstractItemEditor(parent)
     , m_window(window ? window : &Ostrel::Adapters::PlayerWindowPresenter::Instance())
-    , m_rotateTitle(new QLabel(this))
-    , m_turnCounterClockwise(MakeButton(this, "rotateCounterClockwiseButton", "object-rotate-left", QStringLiteral("\u21BA")))
-    , m_turnClockwise(MakeButton(this, "rotateClockwiseButton", "object-rotate-right", QStringLiteral("\u21BB")))
-    , m_flipHorizontally(MakeButton(this, "flipHorizontallyButton", "object-flip-horizontal", QStringLiteral("\u21C6")))
-    , m_flipVertically(MakeButton(this, "flipVerticallyButton", "object-flip-vertical", QStringLiteral("\u21C5")))
-    , m_applyToAll(new QCheckBox(this))
+    , m_player(&Ostrel::Adapters::PlayerController::Instance())
+    , m_rotatePanel(new Ostrel::Details::RotatePanel(this))
     , m_cropTitle(new QLabel(this))
     , m_presetLabel(new QLabel(this))
     , m_presets(new QComboBox(this))
@@ -106,8 +90,7 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     SetSettingsClassList({ Proc::SettingsEffectCrop::CLASS_ID, Proc::SettingsEffectTranspose::CLASS_ID,
         Proc::SettingsEffectFlip::CLASS_ID });
     setFocusPolicy(Qt::ClickFocus);
-    m_rotateTitle->setObjectName(QStringLiteral("rotateTitleLabel"));
-    m_applyToAll->setObjectName(QStringLiteral("rotateApplyToAllCheckBox"));
+    m_rotatePanel->setObjectName(QStringLiteral("effectRotatePanel"));
     m_cropTitle->setObjectName(QStringLiteral("cropTitleLabel"));
     m_presets->setObjectName(QStringLiteral("cropPresetComboBox"));
     m_keep->setObjectName(QStringLiteral("keepAspectRatioCheckBox"));
@@ -125,13 +108,6 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     }
     m_keep->setChecked(true);
 
-    auto* rotate = new QHBoxLayout();
-    rotate->addWidget(m_turnCounterClockwise);
-    rotate->addWidget(m_turnClockwise);
-    rotate->addSpacing(12);
-    rotate->addWidget(m_flipHorizontally);
-    rotate->addWidget(m_flipVertically);
-    rotate->addStretch(1);
     auto* grid = new QGridLayout();
     grid->addWidget(m_presetLabel, 0, 0);
     grid->addWidget(m_presets, 0, 1, 1, 3);
@@ -146,26 +122,25 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     grid->addWidget(m_y, 3, 3);
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("mainContentLayout"));
-    layout->addWidget(m_rotateTitle);
-    layout->addLayout(rotate);
-    layout->addWidget(m_applyToAll);
-    layout->addSpacing(12);
+    layout->addWidget(m_rotatePanel);
     layout->addWidget(m_cropTitle);
     layout->addLayout(grid);
     layout->addWidget(m_output);
     layout->addStretch(1);
 
-    connect(m_turnCounterClockwise, &QPushButton::clicked, this, &CropToolPanel::TurnCounterClockwise);
-    connect(m_turnClockwise, &QPushButton::clicked, this, &CropToolPanel::TurnClockwise);
-    connect(m_flipHorizontally, &QPushButton::clicked, this, &CropToolPanel::FlipHorizontally);
-    connect(m_flipVertically, &QPushButton::clicked, this, &CropToolPanel::FlipVertically);
-    connect(m_applyToAll, &QCheckBox::toggled, this, &CropToolPanel::ApplyToAllToggled);
     connect(m_presets, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-        ChoosePreset(Preset(m_presets->itemData(index).toInt()));
+        const Preset preset = Preset(m_presets->itemData(index).toInt());
+        ChoosePreset(preset);
+        for (const PresetEntry& entry : PresetTable()) {
+            if (entry.preset == preset) {
+                Ostrel::CropRotateStatisticsHandler::GetInstance().SetCropPreset(entry.name);
+            }
+        }
     });
     connect(m_keep, &QCheckBox::toggled, this, [this](bool keep) {
         if (!m_updating) {
             SetKeepAspect(keep);
+            Ostrel::CropRotateStatisticsHandler::GetInstance().SetMaintainAspectRatioChecked(keep);
         }
     });
     auto typedSize = [this] {
@@ -198,34 +173,30 @@ CropToolPanel::CropToolPanel(QWidget* parent, IPlayerWindowPresenter* window)
     connect(m_x, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
     connect(m_y, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
     m_window->RegisterEventHandler(this);
+    m_controller.RegisterEventHandler(this);
     Retranslate();
     Refresh();
 }
 
-CropToolPanel::~CropToolPanel()
+CropSettingsWidget::~CropSettingsWidget()
 {
     m_window->UnregisterEventHandler(this);
+    m_controller.UnregisterEventHandler(this);
     DetachOverlay();
 }
 
-void CropToolPanel::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
+void CropSettingsWidget::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
 {
     m_coordinator = coordinator;
 }
 
-Ostrel::Details::CropFrameItem* CropToolPanel::GetFrameItem() const
+Ostrel::Details::CropFrameItem* CropSettingsWidget::GetFrameItem() const
 {
     return m_frame;
 }
 
-void CropToolPanel::Retranslate()
+void CropSettingsWidget::Retranslate()
 {
-    m_rotateTitle->setText(tr("Rotate"));
-    m_turnCounterClockwise->setToolTip(tr("Rotate counterclockwise"));
-    m_turnClockwise->setToolTip(tr("Rotate clockwise"));
-    m_flipHorizontally->setToolTip(tr("Flip horizontally"));
-    m_flipVertically->setToolTip(tr("Flip vertically"));
-    m_applyToAll->setText(tr("Apply to all files"));
     m_cropTitle->setText(tr("Crop"));
     m_presetLabel->setText(tr("Aspect ratio"));
     m_keep->setText(tr("Maintain aspect ratio"));
@@ -237,7 +208,7 @@ void CropToolPanel::Retranslate()
     Refresh();
 }
 
-void CropToolPanel::changeEvent(QEvent* event)
+void CropSettingsWidget::changeEvent(QEvent* event)
 {
     AbstractItemEditor::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
@@ -245,7 +216,7 @@ void CropToolPanel::changeEvent(QEvent* event)
     }
 }
 
-void CropToolPanel::SetCurrentItem(std::uint32_t itemId)
+void CropSettingsWidget::SetCurrentItem(std::uint32_t itemId)
 {
     AbstractItemEditor::SetCurrentItem(itemId);
     Ostrel::Adapters::CropController reader;
@@ -253,17 +224,24 @@ void CropToolPanel::SetCurrentItem(std::uint32_t itemId)
     SetAppliedFlag(reader.HasCrop() || !reader.GetOrientation().IsIdentity());
 }
 
-void CropToolPanel::SetEditorActive()
+void CropSettingsWidget::SetEditorActive()
 {
     AbstractItemEditor::SetEditorActive();
     m_controller.SetItem(GetEditedItem());
+    m_shownOrientation = m_controller.GetOrientation();
+    if (m_rotateController) {
+        m_rotateController->SetItem(GetEditedItem());
+    }
     m_controller.SetPreviewExclusions();
     m_rect = m_controller.GetCrop().value_or(Ostrel::Entities::DefaultCrop);
     m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
     // Until the user sets one, the frame keeps its shape: the picture's own for a new frame.
     const QSizeF shown = m_controller.GetShownSize();
     m_aspect = Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
-    emit ChangeResetState(m_controller.HasCrop() || !m_controller.GetOrientation().IsIdentity());
+    // Reset is offered for a crop, failing that for a turn or mirroring.
+    const bool turned
+        = m_rotateController ? m_rotateController->HasEffect() : !m_controller.GetOrientation().IsIdentity();
+    emit ChangeResetState(m_controller.HasCrop() || turned);
     // The frame is drawn and dragged on the source view: the tool opens on it.
     if (m_outputShown && !m_controller.GetSourceFrameSize().IsEmpty()) {
         m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
@@ -273,20 +251,25 @@ void CropToolPanel::SetEditorActive()
     Refresh();
     // The source view leaves the crop out from now on.
     emit ItemChanged();
+    Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabOpened();
 }
 
-void CropToolPanel::ReleaseItem()
+void CropSettingsWidget::ReleaseItem()
 {
     // The source view shows the crop again once the tool is left.
     m_controller.ClearPreviewExclusions();
     m_controller.SetItem(nullptr);
+    if (m_rotateController) {
+        m_rotateController->SetItem(nullptr);
+    }
     m_aspect.reset();
     m_keepAspect = true;
     DetachOverlay();
     AbstractItemEditor::ReleaseItem();
+    Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabClosed();
 }
 
-void CropToolPanel::ResetEffect(const std::string& ownerId)
+void CropSettingsWidget::ResetEffect(const std::string& ownerId)
 {
     if (GetEditedItem()) {
         Ostrel::Adapters::CropController writer;
@@ -302,18 +285,19 @@ void CropToolPanel::ResetEffect(const std::string& ownerId)
     m_aspect.reset();
     m_keepAspect = true;
     m_rect = Ostrel::Entities::DefaultCrop;
+    m_shownOrientation = m_controller.GetOrientation();
     Refresh();
     UpdateOverlay();
 }
 
-QSize CropToolPanel::ShownPixels() const
+QSize CropSettingsWidget::ShownPixels() const
 {
     const Ostrel::Entities::CropFrameSize source = m_controller.GetSourceFrameSize();
     const bool turned = m_controller.GetOrientation().quarterTurns % 2 != 0;
     return turned ? QSize(int(source.height), int(source.width)) : QSize(int(source.width), int(source.height));
 }
 
-std::optional<double> CropToolPanel::ShownAspect() const
+std::optional<double> CropSettingsWidget::ShownAspect() const
 {
     if (!m_keepAspect) {
         return std::nullopt;
@@ -325,13 +309,11 @@ std::optional<double> CropToolPanel::ShownAspect() const
     return Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
 }
 
-void CropToolPanel::Commit(const QRectF& shown, bool fromFrame)
+void CropSettingsWidget::Commit(const QRectF& shown, bool fromFrame)
 {
     m_rect = shown.intersected(Ostrel::Entities::WholeFrame);
     if (m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty() && !m_controller.IsCropEqual(m_rect)) {
         m_controller.ApplyCrop(m_rect);
-        emit ChangeResetState(true);
-        emit ItemChanged();
     }
     if (!fromFrame && m_frame) {
         m_frame->SetCropRect(m_rect);
@@ -340,12 +322,12 @@ void CropToolPanel::Commit(const QRectF& shown, bool fromFrame)
     UpdateOverlay();
 }
 
-void CropToolPanel::SetCropRect(const QRectF& shown)
+void CropSettingsWidget::SetCropRect(const QRectF& shown)
 {
     Commit(shown, false);
 }
 
-void CropToolPanel::ChoosePreset(Preset preset)
+void CropSettingsWidget::ChoosePreset(Preset preset)
 {
     const QSizeF shown = m_controller.GetShownSize();
     if (preset == Preset::Free) {
@@ -376,7 +358,7 @@ void CropToolPanel::ChoosePreset(Preset preset)
         false);
 }
 
-void CropToolPanel::SetKeepAspect(bool keep)
+void CropSettingsWidget::SetKeepAspect(bool keep)
 {
     m_keepAspect = keep;
     if (!keep) {
@@ -385,7 +367,7 @@ void CropToolPanel::SetKeepAspect(bool keep)
     Refresh();
 }
 
-void CropToolPanel::SetCropSize(int width, int height)
+void CropSettingsWidget::SetCropSize(int width, int height)
 {
     const QSize pixels = ShownPixels();
     const QSizeF shown = m_controller.GetShownSize();
@@ -408,7 +390,7 @@ void CropToolPanel::SetCropSize(int width, int height)
     Commit(next, false);
 }
 
-void CropToolPanel::SetCropPosition(int x, int y)
+void CropSettingsWidget::SetCropPosition(int x, int y)
 {
     const QSize pixels = ShownPixels();
     if (pixels.isEmpty()) {
@@ -420,18 +402,30 @@ void CropToolPanel::SetCropPosition(int x, int y)
     Commit(next, false);
 }
 
-void CropToolPanel::SetOrientation(const Orientation& orientation)
+void CropSettingsWidget::SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller)
 {
-    if (!m_controller.GetItem()) {
+    m_rotateController = controller;
+    if (m_rotateController) {
+        m_rotateController->SetItem(m_controller.GetItem());
+    }
+}
+
+void CropSettingsWidget::OnOrientationChanged()
+{
+    const Orientation orientation = m_controller.GetOrientation();
+    if (orientation == m_shownOrientation) {
         return;
     }
     // The crop holds on to the same part of the picture; on the turned picture it moves along.
-    const QRectF source = Ostrel::Adapters::ShownToSource(m_rect, m_controller.GetOrientation());
-    const bool turned = (orientation.quarterTurns - m_controller.GetOrientation().quarterTurns) % 2 != 0;
-    m_controller.SetOrientation(orientation);
+    const QRectF source = Ostrel::Adapters::ShownToSource(m_rect, m_shownOrientation);
+    const bool turned = (orientation.quarterTurns - m_shownOrientation.quarterTurns) % 2 != 0;
+    m_shownOrientation = orientation;
     m_rect = Ostrel::Adapters::SourceToShown(source, orientation);
     if (turned && m_aspect) {
         m_aspect = 1.0 / *m_aspect;
+    }
+    if (!m_controller.GetItem()) {
+        return;
     }
     emit ChangeResetState(true);
     emit ItemChanged();
@@ -443,27 +437,7 @@ void CropToolPanel::SetOrientation(const Orientation& orientation)
     UpdateOverlay();
 }
 
-void CropToolPanel::TurnClockwise()
-{
-    SetOrientation(Ostrel::Entities::TurnClockwise(m_controller.GetOrientation()));
-}
-
-void CropToolPanel::TurnCounterClockwise()
-{
-    SetOrientation(Ostrel::Entities::TurnCounterClockwise(m_controller.GetOrientation()));
-}
-
-void CropToolPanel::FlipHorizontally()
-{
-    SetOrientation(Ostrel::Entities::FlipHorizontally(m_controller.GetOrientation()));
-}
-
-void CropToolPanel::FlipVertically()
-{
-    SetOrientation(Ostrel::Entities::FlipVertically(m_controller.GetOrientation()));
-}
-
-bool CropToolPanel::HandleKey(int key, Qt::KeyboardModifiers modifiers)
+bool CropSettingsWidget::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!m_frame || !m_controller.GetItem() || m_outputShown) {
         return false;
@@ -472,12 +446,12 @@ bool CropToolPanel::HandleKey(int key, Qt::KeyboardModifiers modifiers)
     return m_frame->KeyStep(key, modifiers);
 }
 
-void CropToolPanel::Refresh()
+void CropSettingsWidget::Refresh()
 {
     m_updating = true;
     const bool editable = m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty();
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_turnClockwise, m_turnCounterClockwise,
-             m_flipHorizontally, m_flipVertically, m_presets, m_keep, m_width, m_height, m_x, m_y }) {
+    m_rotatePanel->setEnabled(editable);
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_presets, m_keep, m_width, m_height, m_x, m_y }) {
         widget->setEnabled(editable);
     }
     const QSize pixels = ShownPixels();
@@ -513,7 +487,7 @@ void CropToolPanel::Refresh()
     m_updating = false;
 }
 
-void CropToolPanel::AttachOverlay()
+void CropSettingsWidget::AttachOverlay()
 {
     if (!m_coordinator || !m_coordinator->GetSelectionFrameView()) {
         return;
@@ -526,6 +500,9 @@ void CropToolPanel::AttachOverlay()
             m_rect = rect;
             if (finished) {
                 Commit(rect, true);
+                const QSize pixels = ShownPixels();
+                Ostrel::CropRotateStatisticsHandler::GetInstance().SetWidth(int(m_rect.width() * pixels.width()));
+                Ostrel::CropRotateStatisticsHandler::GetInstance().SetHeight(int(m_rect.height() * pixels.height()));
             } else {
                 Refresh();
                 UpdateOverlay();
@@ -552,7 +529,7 @@ void CropToolPanel::AttachOverlay()
     UpdateOverlay();
 }
 
-void CropToolPanel::DetachOverlay()
+void CropSettingsWidget::DetachOverlay()
 {
     if (m_keySource) {
         m_keySource->removeEventFilter(this);
@@ -563,13 +540,13 @@ void CropToolPanel::DetachOverlay()
             view->mouseHandling = false;
             view->setInteractive(false);
         }
-        m_coordinator->ShowCropOverlay(QImage());
+        m_player->ShowOverlayImage(QImage());
     }
     delete m_frame.data();
     m_frame = nullptr;
 }
 
-void CropToolPanel::FitOverlay()
+void CropSettingsWidget::FitOverlay()
 {
     if (!m_coordinator || !m_frame) {
         return;
@@ -593,22 +570,27 @@ void CropToolPanel::FitOverlay()
     m_frame->SetEditable(!m_outputShown);
 }
 
-void CropToolPanel::UpdateOverlay()
+void CropSettingsWidget::UpdateOverlay()
 {
     if (!m_coordinator || !m_frame) {
         return;
     }
-    Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
-    m_coordinator->ShowCropOverlay(m_outputShown || !view ? QImage() : view->RenderToImage());
+    m_player->ShowOverlayImage(m_outputShown ? QImage() : m_window->GrabOverlayImage());
 }
 
-void CropToolPanel::OnImageRectChanged(const QRectF&)
+void CropSettingsWidget::OnCropChanged()
+{
+    emit ChangeResetState(true);
+    emit ItemChanged();
+}
+
+void CropSettingsWidget::OnImageRectChanged(const QRectF&)
 {
     FitOverlay();
     UpdateOverlay();
 }
 
-void CropToolPanel::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
+void CropSettingsWidget::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
 {
     const bool output = mode == IPlayerWindowPresenter::Output;
     if (output == m_outputShown) {
@@ -619,14 +601,14 @@ void CropToolPanel::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
     UpdateOverlay();
 }
 
-bool CropToolPanel::TakesKey(QEvent* event) const
+bool CropSettingsWidget::TakesKey(QEvent* event) const
 {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     return arrow && m_frame && m_controller.GetItem() && !m_outputShown;
 }
 
-bool CropToolPanel::event(QEvent* event)
+bool CropSettingsWidget::event(QEvent* event)
 {
     // The arrows step the player's frames elsewhere in the window; here they move the crop.
     if (event->type() == QEvent::ShortcutOverride && TakesKey(event)) {
@@ -636,7 +618,7 @@ bool CropToolPanel::event(QEvent* event)
     return AbstractItemEditor::event(event);
 }
 
-void CropToolPanel::keyPressEvent(QKeyEvent* event)
+void CropSettingsWidget::keyPressEvent(QKeyEvent* event)
 {
     if (HandleKey(event->key(), event->modifiers())) {
         event->accept();
@@ -645,7 +627,7 @@ void CropToolPanel::keyPressEvent(QKeyEvent* event)
     AbstractItemEditor::keyPressEvent(event);
 }
 
-bool CropToolPanel::eventFilter(QObject* watched, QEvent* event)
+bool CropSettingsWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_keySource && event->type() == QEvent::ShortcutOverride && TakesKey(event)) {
         event->accept();

@@ -925,10 +925,18 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
 }
 
-// The shared player and editor window closed by the window manager's close button, as opposed
-// to its own buttons, opens again for the row's Play and Edit buttons, whichever came first; and
-// the plain player still open at the quit reports its showing as one closed by hand does.
-class ReopenInXServer : public ProgramInXServer, public ::testing::WithParamInterface<bool> {
+// How the shared player and editor window is closed from outside, and which opens first.
+struct ReopenCase {
+    bool editorFirst;
+    // Its X window destroyed (as "xdotool windowclose" does) rather than asked to close.
+    bool destroyed;
+};
+
+// The shared player and editor window closed from outside, by the window manager's close button
+// or by its X window going, as opposed to its own buttons, opens again for the row's Play and
+// Edit buttons, whichever came first; and the plain player still open at the quit reports its
+// showing as one closed by hand does.
+class ReopenInXServer : public ProgramInXServer, public ::testing::WithParamInterface<ReopenCase> {
 protected:
     // The window titled after the file, once a row button (Play at the thumbnail, Edit at the
     // row's right end) asked for it.
@@ -953,9 +961,9 @@ protected:
     }
 };
 
-TEST_P(ReopenInXServer, TheWindowClosedByTheWindowManagerOpensAgain)
+TEST_P(ReopenInXServer, TheWindowClosedFromOutsideOpensAgain)
 {
-    const bool editorFirst = GetParam();
+    const bool editorFirst = GetParam().editorFirst;
     ProgramRun run;
     run.Start({ first });
     const QString window = run.WaitForWindow();
@@ -975,7 +983,11 @@ TEST_P(ReopenInXServer, TheWindowClosedByTheWindowManagerOpensAgain)
         ++shown;
         QThread::msleep(1500);
         Screenshot(opened, QStringLiteral("reopen-%1-%2").arg(editorFirst ? "editor" : "player").arg(shown));
-        ASSERT_TRUE(CloseAsTheWindowManagerDoes(opened));
+        if (GetParam().destroyed) {
+            RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), opened });
+        } else {
+            ASSERT_TRUE(CloseAsTheWindowManagerDoes(opened));
+        }
         ASSERT_TRUE(Gone(opened)) << "the " << what << " stayed open after the close message";
         QThread::msleep(500);
     }
@@ -997,8 +1009,13 @@ TEST_P(ReopenInXServer, TheWindowClosedByTheWindowManagerOpensAgain)
         << names.join(QLatin1Char(' ')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, ReopenInXServer, ::testing::Bool(),
-    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "EditorFirst" : "PlayerFirst"; });
+INSTANTIATE_TEST_SUITE_P(Order, ReopenInXServer,
+    ::testing::Values(ReopenCase { false, false }, ReopenCase { true, false }, ReopenCase { false, true },
+        ReopenCase { true, true }),
+    [](const ::testing::TestParamInfo<ReopenCase>& info) {
+        return std::string(info.param.editorFirst ? "EditorFirst" : "PlayerFirst")
+            + (info.param.destroyed ? "Destroyed" : "");
+    });
 
 // A second start with files hands them to the running program, which takes them all into its
 // list and goes on; the second start ends once the first has answered.

@@ -47,7 +47,6 @@ void ResetWindowStatisticsTracker()
     // still reports what was done since the last batch.
     MainWindowStatistics::GetInstance().SendAndReset();
     MainWindowStatistics::GetInstance().ResetTracker();
-    PlayerStatistics::GetInstance().OnApplicationQuit();
     PlayerStatistics::GetInstance().ResetTracker();
     EditorCommonStatisticsHandler::GetInstance().ResetTracker();
     for (EditorTabStatisticsHandler* const* handler = TabHandlers(); *handler; ++handler) {

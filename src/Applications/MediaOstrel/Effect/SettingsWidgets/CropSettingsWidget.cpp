@@ -3,6 +3,8 @@
 #include "Constants/EffectKeys.h"
 #include "Features/Crop/Adapters/PlayerController.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "Features/Crop/Adapters/CropAreaPresenter.h"
+#include "Features/Crop/Details/CropAreaControl.h"
 #include "Features/Crop/Details/CropFrameItem.h"
 #include "Features/Rotate/Details/RotatePanel.h"
 #include "Player/PlayerEffectCoordinator.h"
@@ -315,8 +317,8 @@ void CropSettingsWidget::Commit(const QRectF& shown, bool fromFrame)
     if (m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty() && !m_controller.IsCropEqual(m_rect)) {
         m_controller.ApplyCrop(m_rect);
     }
-    if (!fromFrame && m_frame) {
-        m_frame->SetCropRect(m_rect);
+    if (!fromFrame && m_area) {
+        m_area->SetCropRect(m_rect);
     }
     Refresh();
     UpdateOverlay();
@@ -430,8 +432,8 @@ void CropSettingsWidget::OnOrientationChanged()
     emit ChangeResetState(true);
     emit ItemChanged();
     FitOverlay();
-    if (m_frame) {
-        m_frame->SetCropRect(m_rect);
+    if (m_area) {
+        m_area->SetCropRect(m_rect);
     }
     Refresh();
     UpdateOverlay();
@@ -439,11 +441,11 @@ void CropSettingsWidget::OnOrientationChanged()
 
 bool CropSettingsWidget::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_frame || !m_controller.GetItem() || m_outputShown) {
+    if (!m_area || !m_controller.GetItem() || m_outputShown) {
         return false;
     }
-    m_frame->SetAspect(ShownAspect());
-    return m_frame->KeyStep(key, modifiers);
+    PushAspect();
+    return m_area->StepByKey(key, modifiers);
 }
 
 void CropSettingsWidget::Refresh()
@@ -493,31 +495,11 @@ void CropSettingsWidget::AttachOverlay()
         return;
     }
     Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
-    if (!m_frame) {
-        m_frame = new Ostrel::Details::CropFrameItem();
-        view->scene()->addItem(m_frame);
-        m_frame->SetChangedCallback([this](const QRectF& rect, bool finished) {
-            m_rect = rect;
-            if (finished) {
-                Commit(rect, true);
-                const QSize pixels = ShownPixels();
-                Ostrel::CropRotateStatisticsHandler::GetInstance().SetWidth(int(m_rect.width() * pixels.width()));
-                Ostrel::CropRotateStatisticsHandler::GetInstance().SetHeight(int(m_rect.height() * pixels.height()));
-            } else {
-                Refresh();
-                UpdateOverlay();
-            }
-        });
-        m_frame->SetCursorCallback([this](Qt::CursorShape shape) { m_window->SetCursor(shape); });
-        m_frame->SetTouchedCallback([this] {
-            m_frame->SetAspect(ShownAspect());
-            // The arrow keys go on with what the mouse began.
-            setFocus(Qt::MouseFocusReason);
-            // The frame is edited on the source picture.
-            if (m_outputShown) {
-                m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
-            }
-        });
+    if (!m_area) {
+        auto control = std::make_shared<Ostrel::Details::CropAreaControl>(view->scene());
+        m_frame = control->GetFrameItem();
+        m_area = std::make_shared<Ostrel::Adapters::CropAreaPresenter>(control);
+        m_area->RegisterEventHandler(this);
     }
     m_keySource = view->GetEventSource();
     if (m_keySource) {
@@ -542,13 +524,17 @@ void CropSettingsWidget::DetachOverlay()
         }
         m_player->ShowOverlayImage(QImage());
     }
-    delete m_frame.data();
+    if (m_area) {
+        m_area->UnregisterEventHandler(this);
+    }
+    // The frame leaves the scene with its presenter.
+    m_area.reset();
     m_frame = nullptr;
 }
 
 void CropSettingsWidget::FitOverlay()
 {
-    if (!m_coordinator || !m_frame) {
+    if (!m_coordinator || !m_area) {
         return;
     }
     Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
@@ -565,17 +551,57 @@ void CropSettingsWidget::FitOverlay()
     const double ratio = ScreenRatio();
     const QRectF image = m_window->GetImageRect();
     const QRectF picture(image.x() / ratio, image.y() / ratio, image.width() / ratio, image.height() / ratio);
-    m_frame->SetPictureRect(picture.isEmpty() ? scene : picture);
-    m_frame->SetCropRect(m_outputShown ? Ostrel::Entities::WholeFrame : m_rect);
-    m_frame->SetEditable(!m_outputShown);
+    m_area->SetWorkRect(picture.isEmpty() ? scene : picture);
+    m_area->SetCropRect(m_outputShown ? Ostrel::Entities::WholeFrame : m_rect);
+    m_area->SetEnabled(!m_outputShown);
 }
 
 void CropSettingsWidget::UpdateOverlay()
 {
-    if (!m_coordinator || !m_frame) {
+    if (!m_coordinator || !m_area) {
         return;
     }
     m_player->ShowOverlayImage(m_outputShown ? QImage() : m_window->GrabOverlayImage());
+}
+
+void CropSettingsWidget::PushAspect()
+{
+    if (m_area) {
+        m_area->SetKeepAspectRatio(m_keepAspect);
+        m_area->SetAspectRatio(ShownAspect().value_or(0.0));
+    }
+}
+
+void CropSettingsWidget::OnFramePressedOrReleased()
+{
+    PushAspect();
+    // The arrow keys go on with what the mouse began.
+    setFocus(Qt::MouseFocusReason);
+    // The frame is edited on the source picture.
+    if (m_outputShown) {
+        m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
+    }
+}
+
+void CropSettingsWidget::OnCropRectChanged(const QRectF& normalizedRect, double)
+{
+    m_rect = normalizedRect;
+    Commit(normalizedRect, true);
+    const QSize pixels = ShownPixels();
+    Ostrel::CropRotateStatisticsHandler::GetInstance().SetWidth(int(m_rect.width() * pixels.width()));
+    Ostrel::CropRotateStatisticsHandler::GetInstance().SetHeight(int(m_rect.height() * pixels.height()));
+}
+
+void CropSettingsWidget::OnCropRectMoving(const QRectF& normalizedRect)
+{
+    m_rect = normalizedRect;
+    Refresh();
+    UpdateOverlay();
+}
+
+void CropSettingsWidget::OnCursorChanged(Qt::CursorShape shape)
+{
+    m_window->SetCursor(shape);
 }
 
 void CropSettingsWidget::OnCropChanged()
@@ -605,7 +631,7 @@ bool CropSettingsWidget::TakesKey(QEvent* event) const
 {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    return arrow && m_frame && m_controller.GetItem() && !m_outputShown;
+    return arrow && m_area && m_controller.GetItem() && !m_outputShown;
 }
 
 bool CropSettingsWidget::event(QEvent* event)

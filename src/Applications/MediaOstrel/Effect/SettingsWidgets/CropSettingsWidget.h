@@ -3,6 +3,7 @@
 #include "Effect/AbstractItemEditor.h"
 #include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Entities/CropGeometry.h"
+#include "Features/Crop/UseCases/ICropAreaPresenter.h"
 #include "Features/Crop/UseCases/IPlayerController.h"
 #include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
 #include "Features/Rotate/UseCases/IRotateController.h"
@@ -33,7 +34,8 @@ class RotatePanel;
 // It writes into the effect controller's working copy at once. GUI thread only.
 class CropSettingsWidget : public Ostrel::AbstractItemEditor,
                            private Ostrel::UseCases::IPlayerWindowPresenterObserver,
-                           private Ostrel::UseCases::ICropControllerObserver {
+                           private Ostrel::UseCases::ICropControllerObserver,
+                           private Ostrel::UseCases::ICropAreaPresenterObserver {
     Q_OBJECT
 public:
     // In the order of the preset list.
@@ -81,6 +83,11 @@ private:
     void OnImageRectChanged(const QRectF& rect) override;
     void OnPlayerModeChanged(Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) override;
     void OnCropChanged() override;
+    void OnFramePressedOrReleased() override;
+    void OnCropRectChanged(const QRectF& normalizedRect, double aspectRatio) override;
+    void OnCursorChanged(Qt::CursorShape shape) override;
+    void OnFrameResized() override { }
+    void OnCropRectMoving(const QRectF& normalizedRect) override;
 
     void Retranslate();
     bool TakesKey(QEvent* event) const;
@@ -94,6 +101,8 @@ private:
     void DetachOverlay();
     void FitOverlay();
     void UpdateOverlay();
+    // The frame holds the aspect the page keeps.
+    void PushAspect();
 
     Ostrel::UseCases::IPlayerWindowPresenter* m_window;
     Ostrel::UseCases::IPlayerController* m_player;
@@ -102,6 +111,8 @@ private:
     Ostrel::Entities::Orientation m_shownOrientation;
     Ostrel::Adapters::CropController m_controller;
     QPointer<PlayerEffectCoordinator> m_coordinator;
+    // The frame over the preview while the tool is open.
+    std::shared_ptr<Ostrel::UseCases::ICropAreaPresenter> m_area;
     QPointer<Ostrel::Details::CropFrameItem> m_frame;
     QPointer<QObject> m_keySource;
     QRectF m_rect = Ostrel::Entities::DefaultCrop;

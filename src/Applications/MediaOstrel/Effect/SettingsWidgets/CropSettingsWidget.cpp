@@ -4,8 +4,11 @@
 #include "Features/Crop/Adapters/PlayerController.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Adapters/CropAreaPresenter.h"
+#include "Features/Crop/Adapters/CropPanelPresenter.h"
+#include "Features/Crop/Adapters/CropPresenter.h"
 #include "Features/Crop/Details/CropAreaControl.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Features/Crop/Details/CropPanel.h"
 #include "Features/Rotate/Details/RotatePanel.h"
 #include "Player/PlayerEffectCoordinator.h"
 #include "Statistics/CropRotateStatisticsHandler.h"
@@ -32,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace Zelmar {
 
@@ -77,43 +81,35 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
     , m_window(window ? window : &Ostrel::Adapters::PlayerWindowPresenter::Instance())
     , m_player(&Ostrel::Adapters::PlayerController::Instance())
     , m_rotatePanel(new Ostrel::Details::RotatePanel(this))
-    , m_cropTitle(new QLabel(this))
-    , m_presetLabel(new QLabel(this))
-    , m_presets(new QComboBox(this))
-    , m_keep(new QCheckBox(this))
+    , m_cropPanel(new Ostrel::Details::CropPanel(this))
     , m_sizeLabel(new QLabel(this))
     , m_width(new QSpinBox(this))
     , m_height(new QSpinBox(this))
     , m_positionLabel(new QLabel(this))
     , m_x(new QSpinBox(this))
     , m_y(new QSpinBox(this))
-    , m_output(new QLabel(this))
 {
     SetSettingsClassList({ Proc::SettingsEffectCrop::CLASS_ID, Proc::SettingsEffectTranspose::CLASS_ID,
         Proc::SettingsEffectFlip::CLASS_ID });
     setFocusPolicy(Qt::ClickFocus);
     m_rotatePanel->setObjectName(QStringLiteral("effectRotatePanel"));
-    m_cropTitle->setObjectName(QStringLiteral("cropTitleLabel"));
-    m_presets->setObjectName(QStringLiteral("cropPresetComboBox"));
-    m_keep->setObjectName(QStringLiteral("keepAspectRatioCheckBox"));
+    m_cropPanel->setObjectName(QStringLiteral("effectCropPanel"));
     m_width->setObjectName(QStringLiteral("cropWidthSpinBox"));
     m_height->setObjectName(QStringLiteral("cropHeightSpinBox"));
     m_x->setObjectName(QStringLiteral("cropXSpinBox"));
     m_y->setObjectName(QStringLiteral("cropYSpinBox"));
-    m_output->setObjectName(QStringLiteral("cropOutputResolutionLabel"));
     for (QSpinBox* box : { m_width, m_height, m_x, m_y }) {
         box->setKeyboardTracking(false);
         box->setRange(0, 0);
     }
-    for (const PresetEntry& entry : PresetTable()) {
-        m_presets->addItem(QString(), int(entry.preset));
-    }
-    m_keep->setChecked(true);
+    // The panel only shows; the page is its presenter's single user. The panel is a child of
+    // the page and goes with it.
+    m_panelPresenter = std::make_shared<Ostrel::Adapters::CropPanelPresenter>(
+        std::shared_ptr<Ostrel::Adapters::ICropPanel>(std::shared_ptr<void>(), m_cropPanel));
+    m_presenter = std::make_shared<Ostrel::Adapters::CropPresenter>(m_panelPresenter);
+    m_presenter->RegisterEventHandler(this);
 
     auto* grid = new QGridLayout();
-    grid->addWidget(m_presetLabel, 0, 0);
-    grid->addWidget(m_presets, 0, 1, 1, 3);
-    grid->addWidget(m_keep, 1, 0, 1, 4);
     grid->addWidget(m_sizeLabel, 2, 0);
     grid->addWidget(m_width, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("\u00D7"), this), 2, 2);
@@ -125,26 +121,10 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("mainContentLayout"));
     layout->addWidget(m_rotatePanel);
-    layout->addWidget(m_cropTitle);
+    layout->addWidget(m_cropPanel);
     layout->addLayout(grid);
-    layout->addWidget(m_output);
     layout->addStretch(1);
 
-    connect(m_presets, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-        const Preset preset = Preset(m_presets->itemData(index).toInt());
-        ChoosePreset(preset);
-        for (const PresetEntry& entry : PresetTable()) {
-            if (entry.preset == preset) {
-                Ostrel::CropRotateStatisticsHandler::GetInstance().SetCropPreset(entry.name);
-            }
-        }
-    });
-    connect(m_keep, &QCheckBox::toggled, this, [this](bool keep) {
-        if (!m_updating) {
-            SetKeepAspect(keep);
-            Ostrel::CropRotateStatisticsHandler::GetInstance().SetMaintainAspectRatioChecked(keep);
-        }
-    });
     auto typedSize = [this] {
         if (!m_updating) {
             SetCropSize(m_width->value(), m_height->value());
@@ -185,6 +165,10 @@ CropSettingsWidget::~CropSettingsWidget()
     m_window->UnregisterEventHandler(this);
     m_controller.UnregisterEventHandler(this);
     DetachOverlay();
+    m_presenter->UnregisterEventHandler(this);
+    // Before the panel, a child, goes: the presenters unregister from it.
+    m_presenter.reset();
+    m_panelPresenter.reset();
 }
 
 void CropSettingsWidget::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
@@ -199,14 +183,8 @@ Ostrel::Details::CropFrameItem* CropSettingsWidget::GetFrameItem() const
 
 void CropSettingsWidget::Retranslate()
 {
-    m_cropTitle->setText(tr("Crop"));
-    m_presetLabel->setText(tr("Aspect ratio"));
-    m_keep->setText(tr("Maintain aspect ratio"));
     m_sizeLabel->setText(tr("Size"));
     m_positionLabel->setText(tr("Position"));
-    for (int i = 0; i < m_presets->count() && i < int(PresetTable().size()); ++i) {
-        m_presets->setItemText(i, QCoreApplication::translate("CropSettingsPanel", PresetTable()[std::size_t(i)].name));
-    }
     Refresh();
 }
 
@@ -338,13 +316,20 @@ void CropSettingsWidget::ChoosePreset(Preset preset)
         Refresh();
         return;
     }
+    std::optional<double> aspect;
     for (const PresetEntry& entry : PresetTable()) {
-        if (entry.preset != preset) {
-            continue;
+        if (entry.preset == preset) {
+            aspect = preset == Preset::Original ? Ostrel::Entities::AspectOf(shown.width(), shown.height())
+                                                : Ostrel::Entities::AspectOf(entry.width, entry.height);
         }
-        m_aspect = preset == Preset::Original ? Ostrel::Entities::AspectOf(shown.width(), shown.height())
-                                              : Ostrel::Entities::AspectOf(entry.width, entry.height);
     }
+    ApplyAspect(aspect);
+}
+
+void CropSettingsWidget::ApplyAspect(std::optional<double> aspect)
+{
+    const QSizeF shown = m_controller.GetShownSize();
+    m_aspect = aspect;
     m_keepAspect = true;
     if (!m_aspect || shown.isEmpty()) {
         Refresh();
@@ -453,7 +438,7 @@ void CropSettingsWidget::Refresh()
     m_updating = true;
     const bool editable = m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty();
     m_rotatePanel->setEnabled(editable);
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_presets, m_keep, m_width, m_height, m_x, m_y }) {
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_cropPanel, m_width, m_height, m_x, m_y }) {
         widget->setEnabled(editable);
     }
     const QSize pixels = ShownPixels();
@@ -467,25 +452,13 @@ void CropSettingsWidget::Refresh()
     m_height->setValue(shownPixels.height());
     m_x->setValue(shownPixels.x());
     m_y->setValue(shownPixels.y());
-    m_keep->setChecked(m_keepAspect);
-    int presetIndex = 0;
-    if (m_keepAspect && m_aspect) {
-        const QSizeF shown = m_controller.GetShownSize();
-        const std::optional<double> original = Ostrel::Entities::AspectOf(shown.width(), shown.height());
-        for (std::size_t i = 0; i < PresetTable().size(); ++i) {
-            const PresetEntry& entry = PresetTable()[i];
-            const std::optional<double> aspect = entry.preset == Preset::Original
-                ? original
-                : Ostrel::Entities::AspectOf(entry.width, entry.height);
-            if (aspect && std::abs(*aspect - *m_aspect) < 1e-6) {
-                presetIndex = int(i);
-                break;
-            }
-        }
-    }
-    m_presets->setCurrentIndex(presetIndex);
-    const Ostrel::Entities::CropFrameSize output = m_controller.GetOutputFrameSize();
-    m_output->setText(tr("Output size: %1 \u00D7 %2").arg(output.width).arg(output.height));
+    const QSizeF shown = m_controller.GetShownSize();
+    m_presenter->SetSourceFrameSize(Ostrel::Entities::CropFrameSize {
+        std::uint32_t(std::lround(shown.width())), std::uint32_t(std::lround(shown.height())) });
+    PushAspect();
+    m_presenter->SetCropSize(Ostrel::Entities::CropFrameSize {
+        std::uint32_t(std::max(0, shownPixels.width())), std::uint32_t(std::max(0, shownPixels.height())) });
+    m_presenter->SetOutputResolution(m_controller.GetOutputFrameSize());
     m_updating = false;
 }
 
@@ -499,7 +472,7 @@ void CropSettingsWidget::AttachOverlay()
         auto control = std::make_shared<Ostrel::Details::CropAreaControl>(view->scene());
         m_frame = control->GetFrameItem();
         m_area = std::make_shared<Ostrel::Adapters::CropAreaPresenter>(control);
-        m_area->RegisterEventHandler(this);
+        m_presenter->SetCropAreaPresenter(m_area);
     }
     m_keySource = view->GetEventSource();
     if (m_keySource) {
@@ -524,10 +497,8 @@ void CropSettingsWidget::DetachOverlay()
         }
         m_player->ShowOverlayImage(QImage());
     }
-    if (m_area) {
-        m_area->UnregisterEventHandler(this);
-    }
     // The frame leaves the scene with its presenter.
+    m_presenter->SetCropAreaPresenter(nullptr);
     m_area.reset();
     m_frame = nullptr;
 }
@@ -550,10 +521,12 @@ void CropSettingsWidget::FitOverlay()
     view->scene()->setSceneRect(scene);
     const double ratio = ScreenRatio();
     const QRectF image = m_window->GetImageRect();
-    const QRectF picture(image.x() / ratio, image.y() / ratio, image.width() / ratio, image.height() / ratio);
-    m_area->SetWorkRect(picture.isEmpty() ? scene : picture);
-    m_area->SetCropRect(m_outputShown ? Ostrel::Entities::WholeFrame : m_rect);
-    m_area->SetEnabled(!m_outputShown);
+    // Until the player knows where the picture lies, the frame spans the whole view.
+    m_presenter->SetFrameRect(image.isEmpty()
+            ? QRectF(scene.x() * ratio, scene.y() * ratio, scene.width() * ratio, scene.height() * ratio)
+            : image);
+    m_presenter->SetCropRect(m_outputShown ? Ostrel::Entities::WholeFrame : m_rect);
+    m_presenter->SetCropEnabled(!m_outputShown);
 }
 
 void CropSettingsWidget::UpdateOverlay()
@@ -566,13 +539,16 @@ void CropSettingsWidget::UpdateOverlay()
 
 void CropSettingsWidget::PushAspect()
 {
-    if (m_area) {
-        m_area->SetKeepAspectRatio(m_keepAspect);
-        m_area->SetAspectRatio(ShownAspect().value_or(0.0));
-    }
+    // What the panel reports back of these values is what the page holds already.
+    const bool updating = m_updating;
+    m_updating = true;
+    m_presenter->SetKeepAspectRatio(m_keepAspect);
+    // Nothing kept: no preset is marked, and the frame holds no shape.
+    m_presenter->SetAspectRatio(ShownAspect().value_or(std::numeric_limits<double>::quiet_NaN()));
+    m_updating = updating;
 }
 
-void CropSettingsWidget::OnFramePressedOrReleased()
+void CropSettingsWidget::OnCropFrameTouched()
 {
     PushAspect();
     // The arrow keys go on with what the mouse began.
@@ -602,6 +578,21 @@ void CropSettingsWidget::OnCropRectMoving(const QRectF& normalizedRect)
 void CropSettingsWidget::OnCursorChanged(Qt::CursorShape shape)
 {
     m_window->SetCursor(shape);
+}
+
+void CropSettingsWidget::OnAspectRatioChanged(double aspectRatio)
+{
+    if (m_updating) {
+        return;
+    }
+    ApplyAspect(std::isfinite(aspectRatio) && aspectRatio > 0 ? std::optional<double>(aspectRatio) : std::nullopt);
+}
+
+void CropSettingsWidget::OnKeepAspectRatioChanged(bool keep)
+{
+    if (!m_updating) {
+        SetKeepAspect(keep);
+    }
 }
 
 void CropSettingsWidget::OnCropChanged()

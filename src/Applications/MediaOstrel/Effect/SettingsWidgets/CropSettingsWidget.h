@@ -4,6 +4,7 @@
 #include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Entities/CropGeometry.h"
 #include "Features/Crop/UseCases/ICropAreaPresenter.h"
+#include "Features/Crop/UseCases/ICropPresenter.h"
 #include "Features/Crop/UseCases/IPlayerController.h"
 #include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
 #include "Features/Rotate/UseCases/IRotateController.h"
@@ -12,8 +13,6 @@
 
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -23,8 +22,13 @@ namespace Zelmar {
 
 class PlayerEffectCoordinator;
 
+namespace Ostrel::Adapters {
+class ICropPanelPresenter;
+}
+
 namespace Ostrel::Details {
 class CropFrameItem;
+class CropPanel;
 class RotatePanel;
 }
 
@@ -35,7 +39,7 @@ class RotatePanel;
 class CropSettingsWidget : public Ostrel::AbstractItemEditor,
                            private Ostrel::UseCases::IPlayerWindowPresenterObserver,
                            private Ostrel::UseCases::ICropControllerObserver,
-                           private Ostrel::UseCases::ICropAreaPresenterObserver {
+                           private Ostrel::UseCases::ICropPresenterObserver {
     Q_OBJECT
 public:
     // In the order of the preset list.
@@ -83,10 +87,11 @@ private:
     void OnImageRectChanged(const QRectF& rect) override;
     void OnPlayerModeChanged(Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) override;
     void OnCropChanged() override;
-    void OnFramePressedOrReleased() override;
+    void OnCropFrameTouched() override;
     void OnCropRectChanged(const QRectF& normalizedRect, double aspectRatio) override;
     void OnCursorChanged(Qt::CursorShape shape) override;
-    void OnFrameResized() override { }
+    void OnAspectRatioChanged(double aspectRatio) override;
+    void OnKeepAspectRatioChanged(bool keep) override;
     void OnCropRectMoving(const QRectF& normalizedRect) override;
 
     void Retranslate();
@@ -96,6 +101,8 @@ private:
     // The pixels of the source along the shown picture's axes.
     QSize ShownPixels() const;
     void Commit(const QRectF& shown, bool fromFrame);
+    // The frame takes this aspect (width / height as shown), kept, fitted on the picture.
+    void ApplyAspect(std::optional<double> aspect);
     void Refresh();
     void AttachOverlay();
     void DetachOverlay();
@@ -122,17 +129,15 @@ private:
     bool m_updating = false;
 
     Ostrel::Details::RotatePanel* m_rotatePanel;
-    QLabel* m_cropTitle;
-    QLabel* m_presetLabel;
-    QComboBox* m_presets;
-    QCheckBox* m_keep;
+    Ostrel::Details::CropPanel* m_cropPanel;
+    std::shared_ptr<Ostrel::Adapters::ICropPanelPresenter> m_panelPresenter;
+    std::shared_ptr<Ostrel::UseCases::ICropPresenter> m_presenter;
     QLabel* m_sizeLabel;
     QSpinBox* m_width;
     QSpinBox* m_height;
     QLabel* m_positionLabel;
     QSpinBox* m_x;
     QSpinBox* m_y;
-    QLabel* m_output;
 };
 
 } // namespace Zelmar

@@ -4,6 +4,7 @@
 #include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Entities/CropGeometry.h"
 #include "Features/Crop/UseCases/ICropAreaPresenter.h"
+#include "Features/Crop/UseCases/ICropInteractor.h"
 #include "Features/Crop/UseCases/ICropPresenter.h"
 #include "Features/Crop/UseCases/IPlayerController.h"
 #include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
@@ -38,8 +39,7 @@ class RotatePanel;
 // It writes into the effect controller's working copy at once. GUI thread only.
 class CropSettingsWidget : public Ostrel::AbstractItemEditor,
                            private Ostrel::UseCases::IPlayerWindowPresenterObserver,
-                           private Ostrel::UseCases::ICropControllerObserver,
-                           private Ostrel::UseCases::ICropPresenterObserver {
+                           private Ostrel::UseCases::ICropInteractorObserver {
     Q_OBJECT
 public:
     // In the order of the preset list.
@@ -58,7 +58,7 @@ public:
     void ResetControls() override { }
 
     // The crop on the shown picture, normalised.
-    QRectF GetCropRect() const { return m_rect; }
+    QRectF GetCropRect() const;
     void SetCropRect(const QRectF& shown);
     void ChoosePreset(Preset preset);
     void SetKeepAspect(bool keep);
@@ -74,7 +74,7 @@ public:
     // Arrow keys move the frame, with Shift resize it; false for other keys or while inactive.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
-    Ostrel::Adapters::CropController& GetController() { return m_controller; }
+    Ostrel::Adapters::CropController& GetController() { return *m_controller; }
     Ostrel::Details::CropFrameItem* GetFrameItem() const;
 
 protected:
@@ -86,52 +86,38 @@ protected:
 private:
     void OnImageRectChanged(const QRectF& rect) override;
     void OnPlayerModeChanged(Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) override;
-    void OnCropChanged() override;
+    void OnCropShown() override;
     void OnCropFrameTouched() override;
-    void OnCropRectChanged(const QRectF& normalizedRect, double aspectRatio) override;
-    void OnCursorChanged(Qt::CursorShape shape) override;
-    void OnAspectRatioChanged(double aspectRatio) override;
-    void OnKeepAspectRatioChanged(bool keep) override;
-    void OnCropRectMoving(const QRectF& normalizedRect) override;
 
     void Retranslate();
     bool TakesKey(QEvent* event) const;
-    // The aspect (width / height) as shown, of the preset or the frame; nothing when free.
-    std::optional<double> ShownAspect() const;
     // The pixels of the source along the shown picture's axes.
     QSize ShownPixels() const;
-    void Commit(const QRectF& shown, bool fromFrame);
-    // The frame takes this aspect (width / height as shown), kept, fitted on the picture.
-    void ApplyAspect(std::optional<double> aspect);
     void Refresh();
     void AttachOverlay();
     void DetachOverlay();
-    void FitOverlay();
-    void UpdateOverlay();
-    // The frame holds the aspect the page keeps.
-    void PushAspect();
+    // The view over the player spans the player.
+    void FitView();
 
     Ostrel::UseCases::IPlayerWindowPresenter* m_window;
     Ostrel::UseCases::IPlayerController* m_player;
     std::shared_ptr<Ostrel::UseCases::IRotateController> m_rotateController;
     // The turn the frame's rectangle was last shown on.
     Ostrel::Entities::Orientation m_shownOrientation;
-    Ostrel::Adapters::CropController m_controller;
+    std::shared_ptr<Ostrel::Adapters::CropController> m_controller;
     QPointer<PlayerEffectCoordinator> m_coordinator;
     // The frame over the preview while the tool is open.
     std::shared_ptr<Ostrel::UseCases::ICropAreaPresenter> m_area;
     QPointer<Ostrel::Details::CropFrameItem> m_frame;
     QPointer<QObject> m_keySource;
-    QRectF m_rect = Ostrel::Entities::DefaultCrop;
-    std::optional<double> m_aspect; // as shown, width / height
-    bool m_keepAspect = true;
-    bool m_outputShown = false;
+    // The page's own numbers are being set: their changes are no user's.
     bool m_updating = false;
 
     Ostrel::Details::RotatePanel* m_rotatePanel;
     Ostrel::Details::CropPanel* m_cropPanel;
     std::shared_ptr<Ostrel::Adapters::ICropPanelPresenter> m_panelPresenter;
     std::shared_ptr<Ostrel::UseCases::ICropPresenter> m_presenter;
+    std::unique_ptr<Ostrel::UseCases::ICropInteractor> m_interactor;
     QLabel* m_sizeLabel;
     QSpinBox* m_width;
     QSpinBox* m_height;

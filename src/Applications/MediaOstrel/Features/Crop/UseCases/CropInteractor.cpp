@@ -229,6 +229,11 @@ void CropInteractor::OnCursorChanged(Qt::CursorShape shape)
 
 void CropInteractor::OnCropRectChanged(const QRectF& rect, double)
 {
+    if (m_outputViewShown) {
+        // The output view's frame spans the cropped picture; it is not the user's crop.
+        UpdateOverlay();
+        return;
+    }
     if (!m_ready) {
         // The views repeating what they are being given.
         m_rect = rect;
@@ -242,6 +247,9 @@ void CropInteractor::OnCropRectChanged(const QRectF& rect, double)
 
 void CropInteractor::OnCropRectMoving(const QRectF& rect)
 {
+    if (m_outputViewShown) {
+        return;
+    }
     m_rect = rect;
     UpdatePanel();
     UpdateOverlay();

@@ -67,6 +67,8 @@ public:
     void SetCropPosition(int x, int y);
     // The rotate panel at the top of the page; its presenter and use case are the editor's.
     Ostrel::Details::RotatePanel* GetRotatePanel() const { return m_rotatePanel; }
+    // The crop's presets, frame orientation, kept aspect and output resolution.
+    Ostrel::Details::CropPanel* GetCropPanel() const { return m_cropPanel; }
     // Told the edited item as the page gets it; the turns are written through it.
     void SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller);
     // After a turn or mirroring: the frame follows the part of the picture it covered.

@@ -758,6 +758,14 @@
 <context>
     <name>MainFormClass</name>
     <message>
+        <source>The web uploading options will be disabled, as your computer is scheduled to shut down or hibernate after conversion. You can cancel scheduling in the Convert menu.</source>
+        <translation>Параметры загрузки в Интернет будут отключены, так как после конвертации компьютер будет выключен или переведён в спящий режим. Отменить это можно в меню «Конвертировать».</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Больше не показывать</translation>
+    </message>
+    <message>
         <source>Add media</source>
         <translation>Добавить</translation>
     </message>
@@ -4126,6 +4134,158 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Please reinstall the application.</source>
         <translation>Переустановите приложение.</translation>
+    </message>
+</context>
+<context>
+    <name>AccountPanel</name>
+    <message>
+        <source>Signing in is not possible now.</source>
+        <translation>Сейчас войти невозможно.</translation>
+    </message>
+    <message>
+        <source>Signed in as %1</source>
+        <translation>Вы вошли как %1</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Signed in as</source>
+        <translation>Вы вошли как</translation>
+    </message>
+    <message>
+        <source>You are not signed in.</source>
+        <translation>Вы не вошли в учётную запись.</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Войти</translation>
+    </message>
+</context>
+<context>
+    <name>NPS+Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Отзыв</translation>
+    </message>
+    <message>
+        <source>It seems you&apos;re offline.</source>
+        <translation>Похоже, вы не подключены к Интернету.</translation>
+    </message>
+    <message>
+        <source>Check your Internet connection and try again.</source>
+        <translation>Проверьте подключение к Интернету и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Sending feedback is not configured: no address is set for the feedback service.</source>
+        <translation>Отправка отзывов не настроена: адрес службы отзывов не задан.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateCheck</name>
+    <message>
+        <source>Checking for updates is not configured: no address is set for the version information.</source>
+        <translation>Проверка обновлений не настроена: адрес сведений о версии не задан.</translation>
+    </message>
+    <message>
+        <source>The address set for update checks is not an https address, so it is not used.</source>
+        <translation>Адрес для проверки обновлений не является адресом https, поэтому он не используется.</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Please try again later.</source>
+        <translation>Не удалось проверить обновления. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>You have the latest version of %1.</source>
+        <translation>У вас последняя версия %1.</translation>
+    </message>
+    <message>
+        <source>Version %1 of %2 is available.</source>
+        <translation>Доступна версия %1 программы %2.</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Проверка обновлений</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Открыть страницу загрузки</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Ostrel::Feedback::FeedbackDialog</name>
+    <message>
+        <source>Your opinion</source>
+        <translation>Ваше мнение</translation>
+    </message>
+    <message>
+        <source>Leave Feedback</source>
+        <translation>Оставить отзыв</translation>
+    </message>
+    <message>
+        <source>How likely are you to recommend %1 to a friend or colleague?</source>
+        <translation>Насколько вероятно, что вы порекомендуете %1 другу или коллеге?</translation>
+    </message>
+    <message>
+        <source>Tell us what you like, what is missing or what went wrong.</source>
+        <translation>Расскажите, что вам нравится, чего не хватает или что пошло не так.</translation>
+    </message>
+    <message>
+        <source>Score %1</source>
+        <translation>Оценка %1</translation>
+    </message>
+    <message>
+        <source>Not likely</source>
+        <translation>Маловероятно</translation>
+    </message>
+    <message>
+        <source>Very likely</source>
+        <translation>Очень вероятно</translation>
+    </message>
+    <message>
+        <source>Comment (optional)</source>
+        <translation>Комментарий (необязательно)</translation>
+    </message>
+    <message>
+        <source>Your message</source>
+        <translation>Ваше сообщение</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>E-mail (optional, if you would like an answer)</source>
+        <translation>Эл. почта (необязательно, если хотите получить ответ)</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Отправка…</translation>
+    </message>
+    <message>
+        <source>A message is still being sent. Please wait a moment.</source>
+        <translation>Предыдущее сообщение ещё отправляется. Подождите немного.</translation>
+    </message>
+    <message>
+        <source>Thank you! Your feedback has been sent.</source>
+        <translation>Спасибо! Ваш отзыв отправлен.</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>Не удалось отправить отзыв. Попробуйте позже.</translation>
     </message>
 </context>
 </TS>

@@ -166,14 +166,17 @@ TEST_P(SettingsMenuTest, TheEntriesAreThoseThatLeadSomewhere)
 
 INSTANTIATE_TEST_SUITE_P(Links, SettingsMenuTest,
     ::testing::Values(SettingsCase { "NoneConfigured", {},
-                          { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionAbout" }, {} },
+                          { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionLeaveFeedback",
+                              "actionCheckForUpdates", "actionAbout" },
+                          {} },
         SettingsCase { "AllConfigured", AllLinks,
             { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionHelp", "actionFAQ", "actionContactSupport",
-                "visitHomePageAction", "socialNetworksMenuAction", "actionAbout" },
+                "actionLeaveFeedback", "actionCheckForUpdates", "visitHomePageAction", "socialNetworksMenuAction", "actionAbout" },
             { "visitVkontakteAction", "visitOdnoklassnikiAction", "visitFacebookAction", "visitInstagramAction",
                 "visitYoutubeAction" } },
         SettingsCase { "OnlyVideoTutorials", { URLKeys::YOU_TUBE_URL_menu },
-            { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "socialNetworksMenuAction", "actionAbout" },
+            { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionLeaveFeedback",
+                "actionCheckForUpdates", "socialNetworksMenuAction", "actionAbout" },
             { "visitYoutubeAction" } }),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 

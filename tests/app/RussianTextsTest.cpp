@@ -6,6 +6,8 @@
 #include "DeviceDetector/DeviceDetectionDialog.h"
 #include "Effect/EffectsWidget.h"
 #include "Features/AIUpscaling/Details/AIUpscalingWindow.h"
+#include "Feedback/FeedbackDialog.h"
+#include "Feedback/NoInternetAlertBox.h"
 #include "FileList/DataItemWidget.h"
 #include "FileList/FileListRows.h"
 #include "FileList/ItemListHeader.h"
@@ -471,6 +473,23 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianWindows,
                 Shown(dialog, walked);
                 walked.keep = std::make_shared<std::pair<decltype(settings), decltype(dialog)>>(settings, dialog);
             } },
+        WindowCase { "FeedbackWindow",
+            [](Walked& walked) {
+                auto model = std::make_shared<Ostrel::Feedback::FeedbackModel>();
+                Shown(std::make_shared<Ostrel::Feedback::FeedbackDialog>(
+                          Ostrel::Feedback::FeedbackDialog::Message, model, nullptr, nullptr),
+                    walked);
+                walked.keep = model;
+            } },
+        WindowCase { "SurveyWindow",
+            [](Walked& walked) {
+                auto model = std::make_shared<Ostrel::Feedback::FeedbackModel>();
+                Shown(std::make_shared<Ostrel::Feedback::FeedbackDialog>(
+                          Ostrel::Feedback::FeedbackDialog::Survey, model, nullptr, nullptr),
+                    walked);
+                walked.keep = model;
+            } },
+        WindowCase { "OfflineAlert", [](Walked& walked) { Shown(std::make_shared<Ostrel::NoInternetAlertBox>(), walked); } },
         WindowCase { "DeviceDialog",
             [](Walked& walked) { Shown(std::make_shared<DeviceDetectionDialog>(Catalogue(), nullptr), walked); } },
         WindowCase { "CustomPresetDialog", [](Walked& walked) {

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,6 +171,32 @@ protected:
     std::vector<bool> completions;
     int aborts = 0;
 };
+
+// What the list reports through its signals reaches the usage statistics, once per signal.
+TEST_F(TranscoderMediatorTest, TheListsSignalsReachTheStatistics)
+{
+    const auto mediator = MakeMediator();
+    MediaFileListModel* list = mediator->GetListModel();
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::pair<std::function<void()>, std::string>> cases {
+        { [list] { emit list->NeedToTrackFolderAdded(3, true); }, "FOLDER_ADDED" },
+        { [list] { emit list->NeedToTrackEffectsClicked(); }, "APPLIED_EFFECTS_CLICKED" },
+        { [list] { emit list->NeedToTrackRemoveEffect("Trim"); }, "UNDO_EFFECTS_MAIN_WINDOW" },
+        { [list] { emit list->AppliedAudioToAll(); }, "MAIN_WINDOW_FILE_AUDIO_CHANGE" },
+        { [list] { emit list->AppliedSubtitlesToAll(); }, "MAIN_WINDOW_FILE_SUBTITLES_CHANGE" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        const std::size_t before = tracker->Named(c.second).size();
+        c.first();
+        EXPECT_EQ(tracker->Named(c.second).size(), before + 1);
+    }
+    // A ready item in the list is a file added.
+    const std::uint32_t uid = core.AddItem(ioPath("/videos/clip.mp4"), FileListTest::Mp4Preset());
+    MarkAnalysed(core, uid);
+    Pump();
+    EXPECT_EQ(tracker->Named("FILE_ADDED").size(), 1u);
+}
 
 TEST_F(TranscoderMediatorTest, ConvertsABatchAndReportsItsEndOnce)
 {

@@ -1201,3 +1201,163 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     }
     EXPECT_NEAR(boundary, 60, 6) << "the keys did not move the frame";
 }
+
+// Opens the preferences (Ctrl+,), switches the usage-statistics consent by its text and confirms
+// with OK; whether the dialog came and went.
+bool ToggleConsentInPreferences(ProgramRun& run, const QString& window)
+{
+    const auto preferences = [] {
+        return RunTool(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QStringLiteral("^Preferences$") })
+            .section('\n', 0, 0);
+    };
+    run.Type(window, QStringLiteral("ctrl+comma"));
+    QString dialog;
+    if (!WaitFor([&] { return !(dialog = preferences()).isEmpty(); }, WindowTimeoutMs)) {
+        return false;
+    }
+    QThread::msleep(500);
+    const WindowGeometry g = GeometryOf(dialog);
+    Click(QPoint(g.x + 120, g.y + 139));
+    QThread::msleep(300);
+    Click(QPoint(g.x + g.width - 160, g.y + g.height - 45));
+    return WaitFor([&] { return preferences().isEmpty(); }, 10000);
+}
+
+// A user's session as the usage events tell it: the first start, a good and a damaged file added,
+// another preset chosen, the batch converted, the editor opened, the quit; then a later start;
+// then a start after the user declined sending statistics.
+TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
+{
+    ProgramRun run;
+    run.Start({ second, damaged });
+    QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
+    LetTheListAnalyse();
+    // The third tile of the Popular tab, MKV H.264.
+    WindowGeometry geometry = GeometryOf(window);
+    Click(QPoint(geometry.x + 340, geometry.y + geometry.height - 193));
+    QThread::msleep(500);
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    QThread::msleep(1000);
+
+    const QString title = QFileInfo(second).fileName();
+    Screenshot(window, QStringLiteral("statistics-session-converted"));
+    // A converted row shows its state above the Edit button, which sits lower than before.
+    run.Click(geometry.x + 1059, geometry.y + 173);
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("EDITOR_LAUNCH"), WindowTimeoutMs)) << run.Output().toStdString();
+    QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << "no editor window\n" << run.Output().toStdString();
+    QThread::msleep(2000);
+    Screenshot(player, QStringLiteral("statistics-session-editor"));
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
+    QThread::msleep(500);
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+
+    const QList<Event> events = run.Events();
+    QStringList names;
+    for (const Event& event : events) {
+        names.append(event.name);
+    }
+    const std::string sequence = names.join(QStringLiteral(" ")).toStdString();
+    // The hub's events in the order the user caused them.
+    const QStringList order { QStringLiteral("APP_FIRST_START"), QStringLiteral("CONVERT_STARTED"),
+        QStringLiteral("CONVERTING_SUCCESS"), QStringLiteral("ALL_TRANSCODING_FINISH"), QStringLiteral("EDITOR_LAUNCH"),
+        QStringLiteral("WINDOW_SIZE"), QStringLiteral("SESSION_ENDED"), QStringLiteral("APP_EXIT") };
+    int at = -1;
+    for (const QString& name : order) {
+        const int found = names.indexOf(name, at + 1);
+        ASSERT_GT(found, at) << name.toStdString() << " missing or out of order in: " << sequence;
+        at = found;
+    }
+    EXPECT_EQ(names.count(QStringLiteral("APP_FIRST_START")), 1) << sequence;
+    EXPECT_EQ(names.count(QStringLiteral("APP_EVERY_START")), 0) << sequence;
+    const int convertStarted = names.indexOf(QStringLiteral("CONVERT_STARTED"));
+    const int added = names.indexOf(QStringLiteral("FILE_ADDED"));
+    const int notOpen = names.indexOf(QStringLiteral("FILE_NOT_OPEN"));
+    ASSERT_GE(added, 0) << sequence;
+    ASSERT_GE(notOpen, 0) << sequence;
+    EXPECT_LT(added, convertStarted) << sequence;
+    EXPECT_LT(notOpen, convertStarted) << sequence;
+    EXPECT_EQ(names.count(QStringLiteral("FILE_ADDED")), 1) << sequence;
+
+    const QJsonObject first = events[names.indexOf(QStringLiteral("APP_FIRST_START"))].properties;
+    EXPECT_TRUE(first.contains(QLatin1String("APP_LANGUAGE")));
+    EXPECT_TRUE(first.contains(QLatin1String("COUNTRY")));
+    const QJsonObject file = events[added].properties;
+    EXPECT_EQ(file.value("FILE_EXTENSION").toString(), QStringLiteral(".mp4"));
+    EXPECT_EQ(file.value("INPUT_VIDEO_TRACK_COUNT").toString(), QStringLiteral("1"));
+    EXPECT_EQ(file.value("INPUT_AUDIO_TRACK_COUNT").toString(), QStringLiteral("1"));
+    EXPECT_EQ(file.value("INPUT_VIDEO_CODEC_1").toString(), QStringLiteral("h264"));
+    EXPECT_EQ(file.value("DURATION").toString(), QStringLiteral("1"));
+    const QJsonObject bad = events[notOpen].properties;
+    EXPECT_FALSE(bad.value("ERROR_CODE").toString().isEmpty());
+    EXPECT_NE(bad.value("ERROR_CODE").toString(), QStringLiteral("DRM_FILE"));
+    const QJsonObject started = events[convertStarted].properties;
+    EXPECT_EQ(started.value("ITEM_COUNT").toString(), QStringLiteral("2"));
+    EXPECT_EQ(started.value("AFTER_CONVERSION_MODE").toString(), QStringLiteral("NONE"));
+    const QJsonObject converted = events[names.indexOf(QStringLiteral("CONVERTING_SUCCESS"))].properties;
+    EXPECT_EQ(converted.value("OUTPUT_FORMAT").toString(), QStringLiteral("mkv")) << "the chosen preset";
+    EXPECT_EQ(converted.value("OUTPUT_VIDEO_CODEC").toString(), QStringLiteral("h264"));
+    // Both files exist, so both were probed.
+    EXPECT_TRUE(converted.contains(QLatin1String("INPUT_DURATION")));
+    EXPECT_TRUE(converted.contains(QLatin1String("OUTPUT_DURATION")));
+    EXPECT_GT(converted.value("INPUT_FRAME_RATE").toString().toDouble(), 0.0);
+    EXPECT_EQ(converted.value("EFFECT_CUT").toString(), QStringLiteral("NO"));
+    const QJsonObject finished = events[names.indexOf(QStringLiteral("ALL_TRANSCODING_FINISH"))].properties;
+    EXPECT_EQ(finished.value("SUCCESS").toString(), QStringLiteral("YES"));
+    EXPECT_EQ(finished.value("VALID_FILES_CHECKED").toString(), QStringLiteral("1"));
+
+    // Neither the files' names nor any folder of the user's appears anywhere.
+    QFile dump(run.Home() + QStringLiteral("/usage-events.json"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(dump.readAll());
+    dump.close();
+    for (const QString& secret : { QFileInfo(second).completeBaseName(), QFileInfo(damaged).completeBaseName(),
+             run.Home(), QDir::homePath() + QLatin1Char('/'), QStringLiteral("Holiday") }) {
+        EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
+    }
+
+    // A later start is no first start. The consent withdrawn in the preferences holds at once:
+    // not even the end of the session is written.
+    const int linesBefore = run.Events().size();
+    run.Start({});
+    window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1500);
+    ASSERT_TRUE(ToggleConsentInPreferences(run, window));
+    EXPECT_EQ(run.Quit(), 0);
+    const QList<Event> later = run.Events().mid(linesBefore);
+    ASSERT_EQ(later.size(), 2) << "the start events only";
+    EXPECT_EQ(later.front().name, QStringLiteral("APP_EVERY_START"));
+    EXPECT_EQ(later.back().name, QStringLiteral("APP_LAUNCHED"));
+
+    // Started without consent nothing is written, until the user gives it again.
+    const int linesDeclined = run.Events().size();
+    run.Start({ second });
+    window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    EXPECT_EQ(run.Events().size(), linesDeclined);
+    ASSERT_TRUE(ToggleConsentInPreferences(run, window));
+    EXPECT_EQ(run.Quit(), 0);
+    QStringList resumed;
+    for (const Event& event : run.Events().mid(linesDeclined)) {
+        resumed.append(event.name);
+    }
+    // OK writes every setting of the dialog again: those of the statistics' preference list are
+    // reported from the moment the consent is back, and so is the window's record of its menus.
+    while (!resumed.isEmpty()
+        && (resumed.front() == QStringLiteral("PREF_CHANGE") || resumed.front() == QStringLiteral("MAIN_WINDOW"))) {
+        resumed.removeFirst();
+    }
+    EXPECT_EQ(resumed,
+        (QStringList { QStringLiteral("WINDOW_SIZE"), QStringLiteral("SESSION_ENDED"), QStringLiteral("APP_EXIT") }))
+        << resumed.join(QLatin1Char(' ')).toStdString();
+}

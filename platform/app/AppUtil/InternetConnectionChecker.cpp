@@ -29,3 +29,16 @@ std::shared_ptr<IInternetConnectionChecker> createInternetConnectionChecker(int6
 }
 
 }} // namespace Zelmar::App
+
+#include "app/AppFramework/Application.h"
+
+namespace Zelmar { namespace App {
+
+bool IsInternetConnectionAvailable()
+{
+    Application* application = Application::Instance();
+    const auto checker = application ? application->GetInternetConnectionChecker() : nullptr;
+    return !checker || checker->IsConnected();
+}
+
+}} // namespace Zelmar::App

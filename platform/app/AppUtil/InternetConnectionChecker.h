@@ -16,3 +16,11 @@ public:
 std::shared_ptr<IInternetConnectionChecker> createInternetConnectionChecker(int64_t timeoutMicroseconds);
 
 }} // namespace Zelmar::App
+
+namespace Zelmar { namespace App {
+
+// Whether the running application's connection checker sees a network; true when the
+// application has no checker (the request itself then tells).
+bool IsInternetConnectionAvailable();
+
+}} // namespace Zelmar::App

@@ -6,6 +6,7 @@ namespace {
 
 class SignedOutAccountController : public IAccountController {
 public:
+    bool IsConfigured() const override { return false; }
     bool IsSignedIn() const override { return false; }
     std::string GetUserName() const override { return std::string(); }
     bool SignIn() override { return false; }

@@ -14,6 +14,8 @@ public:
 class IAccountController {
 public:
     virtual ~IAccountController() = default;
+    // Whether an account service is set up at all; without one nothing about accounts is offered.
+    virtual bool IsConfigured() const = 0;
     virtual bool IsSignedIn() const = 0;
     // The signed-in user's display name; empty when signed out.
     virtual std::string GetUserName() const = 0;

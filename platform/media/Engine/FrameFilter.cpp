@@ -140,6 +140,7 @@ FrameFilter::FrameFilter(
     front.format = NeuralResizer::WorkFormat(first.format);
     front.trimStartUs = target.trimStartUs;
     front.trimEndUs = target.trimEndUs;
+    front.threads = target.threads;
     m_front = std::make_unique<FrameFilter>(first, frameRate, FilterChain(chain.begin(), neural), front);
 
     FramePtr upscaled = MakeFrame();
@@ -171,6 +172,8 @@ void FrameFilter::Build(
     if (!m_graph) {
         throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
     }
+    // Before the first filter: that is when the graph starts its threads.
+    m_graph->nb_threads = std::max(0, target.threads);
     m_source = avfilter_graph_alloc_filter(m_graph.get(), avfilter_get_by_name("buffer"), "source");
     AVBufferSrcParameters* parameters = av_buffersrc_parameters_alloc();
     if (!m_source || !parameters) {
@@ -284,6 +287,7 @@ FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const A
     if (!m_graph) {
         throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
     }
+    m_graph->nb_threads = std::max(0, target.threads);
     m_source = avfilter_graph_alloc_filter(m_graph.get(), avfilter_get_by_name("abuffer"), "source");
     AVBufferSrcParameters* parameters = av_buffersrc_parameters_alloc();
     if (!m_source || !parameters) {

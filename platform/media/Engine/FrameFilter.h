@@ -28,6 +28,8 @@ struct VideoFilterTarget {
     int64_t trimEndUs = std::numeric_limits<int64_t>::max();
     ioPath subtitlesFile;
     int subtitlesIndex = -1;
+    // The graph's threads for the filters that work in slices; 0 is every core.
+    int threads = 0;
 };
 
 struct AudioFilterTarget {
@@ -36,6 +38,8 @@ struct AudioFilterTarget {
     int channels = 0;
     int64_t trimStartUs = 0;
     int64_t trimEndUs = std::numeric_limits<int64_t>::max();
+    // As for the video.
+    int threads = 0;
 };
 
 // One libavfilter graph for one stream of one part of an output: trim to the part, the user's

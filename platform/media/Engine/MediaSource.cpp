@@ -107,7 +107,7 @@ CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
             throw EngineFailure(INTERNAL_ERROR, "Cannot set up the decoder");
         }
         decoder->pkt_timebase = stream->time_base;
-        decoder->thread_count = 0;
+        decoder->thread_count = std::max(0, m_threads);
         const int error = avcodec_open2(decoder.get(), codec, nullptr);
         if (error >= 0) {
             return decoder;

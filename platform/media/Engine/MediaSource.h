@@ -32,9 +32,10 @@ public:
     int64_t ToSourceUs(int64_t timestamp, AVRational timeBase) const;
     int64_t FromSourceUs(int64_t sourceUs, AVRational timeBase) const;
 
-    // A decoder for the stream, opened with libavcodec's own threads.
-    // Throws EngineFailure(DECODER_NOT_EXISTS).
+    // A decoder for the stream, opened with libavcodec's own threads: as many as SetThreads
+    // allows, every core while it is 0. Throws EngineFailure(DECODER_NOT_EXISTS).
     CodecContextPtr OpenDecoder(int streamIndex) const;
+    void SetThreads(int threads) { m_threads = threads; }
     // Gives a decoded picture of the stream the pixel shape the container states, where it states
     // one: it is what players show, and some codecs' frames know only a standard shape (H.263's
     // 12:11) where the file says otherwise.
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<ByteSourceIo> m_io;
     InputContextPtr m_context;
     int64_t m_startUs = 0;
+    int m_threads = 0;
 };
 
 } // namespace Proc

@@ -132,7 +132,7 @@ void OutputWriter::OpenEncoder(
     Lane& lane, const AVCodec* encoder, const std::vector<std::pair<std::string, std::string>>& options)
 {
     AVCodecContext* context = lane.encoder.get();
-    context->thread_count = 0;
+    context->thread_count = std::max(0, m_threads);
     if (m_context->oformat->flags & AVFMT_GLOBALHEADER) {
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }

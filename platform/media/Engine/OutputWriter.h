@@ -27,6 +27,8 @@ public:
     OutputWriter& operator=(const OutputWriter&) = delete;
 
     const AVOutputFormat* Format() const { return m_context->oformat; }
+    // The threads each encoder opened after it may use; 0, the default, is every core.
+    void SetThreads(int threads) { m_threads = threads; }
     // Throws EngineFailure(UNSUPPORTED_CODEC_BY_FORMAT) when the muxer cannot hold the codec.
     void CheckCodec(AVCodecID codec) const;
 
@@ -95,6 +97,7 @@ private:
     bool m_headerWritten = false;
     bool m_finished = false;
     int64_t m_writtenUs = 0;
+    int m_threads = 0;
 };
 
 } // namespace Proc

@@ -44,6 +44,10 @@ struct TranscodeJob {
     bool singleFrame = false;
     int64_t stillTimeUs = 0;
     GifMode gifMode = GifMode::Palette;
+
+    // The threads each decoder, filter graph and video encoder of the run may use, for a run that
+    // shares the machine with others; 0 gives each of them every core, as a run alone should have.
+    int threads = 0;
 };
 
 } // namespace Proc

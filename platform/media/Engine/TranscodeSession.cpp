@@ -311,10 +311,11 @@ void TranscodeSession::OpenSources()
 
 std::unique_ptr<MediaSource> TranscodeSession::OpenSource(const JobInput& input)
 {
-    if (input.openBytes) {
-        return std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control);
-    }
-    return std::make_unique<MediaSource>(input.path, m_control);
+    auto source = input.openBytes
+        ? std::make_unique<MediaSource>(input.path, input.openBytes(), input.demuxer, m_control)
+        : std::make_unique<MediaSource>(input.path, m_control);
+    source->SetThreads(m_job.threads);
+    return source;
 }
 
 bool TranscodeSession::CanLeaveOutEmptyStreams() const
@@ -763,6 +764,7 @@ bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeU
     VideoFilterTarget target;
     target.trimStartUs = piece.startUs;
     target.trimEndUs = piece.endUs;
+    target.threads = m_job.threads;
 
     if (m_sourceRead[piece.input] || piece.startUs > 0) {
         source.SeekTo(piece.startUs);
@@ -918,6 +920,7 @@ AudioFilterTarget TranscodeSession::FirstAudioTarget(const AVCodecContext& decod
 bool TranscodeSession::WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs, bool mayLeaveOut)
 {
     OutputWriter writer(m_job.muxer, file, m_control);
+    writer.SetThreads(m_job.threads);
     Layout& layout = *m_layout;
     layout.videoLane = -1;
     layout.videoEncoderContext = nullptr;
@@ -1057,6 +1060,7 @@ int64_t TranscodeSession::RunPiece(
             target.subtitlesFile = input.path;
             target.subtitlesIndex = SubtitleOrdinal(*source.Context(), layout.burnInStream);
         }
+        target.threads = m_job.threads;
         return target;
     };
     auto templateVideo = [&](const AVCodecContext& decoder) {
@@ -1081,6 +1085,7 @@ int64_t TranscodeSession::RunPiece(
         }
         target.trimStartUs = piece.startUs;
         target.trimEndUs = piece.endUs;
+        target.threads = m_job.threads;
         return target;
     };
     auto templateAudio = [](const AVCodecContext& decoder) {

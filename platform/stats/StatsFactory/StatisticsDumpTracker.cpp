@@ -59,8 +59,10 @@ bool StatisticsDumpTracker::TrackException(const std::string& type, const std::s
 {
     QJsonObject line;
     line.insert(QStringLiteral("exception"), QString::fromStdString(type));
-    line.insert(QStringLiteral("message"), QString::fromStdString(message));
-    line.insert(QStringLiteral("stackTrace"), QString::fromStdString(stackTrace));
+    // An exception's text and call stack may quote file paths and what the user typed: only
+    // their lengths are recorded.
+    line.insert(QStringLiteral("messageLength"), QString::fromStdString(message).size());
+    line.insert(QStringLiteral("stackTraceLength"), QString::fromStdString(stackTrace).size());
     return WriteLine(QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString());
 }
 

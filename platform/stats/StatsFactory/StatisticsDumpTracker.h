@@ -10,7 +10,8 @@ namespace Zelmar { namespace Tracking {
 
 // The program's only statistics destination: events are appended to the statistics dump file
 // that the command line named, one JSON object a line ({"event": name, "properties": {...}};
-// exceptions as {"exception": type, "message": ..., "stackTrace": ...}), and sent nowhere else.
+// exceptions as {"exception": type, "messageLength": n, "stackTraceLength": n}, never their
+// texts), and sent nowhere else.
 // Nothing is written before Initialize names a file, after Deinitialize, or while the consent
 // function says no; it is asked at every event, so a change of mind counts at once.
 class StatisticsDumpTracker : public IApplicationTracker {

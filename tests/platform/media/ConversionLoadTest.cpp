@@ -37,6 +37,7 @@ struct LoadCase {
     Extra extra;
     int cores;
     int expected;
+    int64_t lengthUs = 0; // 0 = not known
 };
 
 std::ostream& operator<<(std::ostream& out, const LoadCase& c)
@@ -83,7 +84,7 @@ class ConversionLoadTest : public ::testing::TestWithParam<LoadCase> { };
 TEST_P(ConversionLoadTest, CoresTheJobKeepsBusy)
 {
     const LoadCase& c = GetParam();
-    EXPECT_EQ(ConversionLoad::CoresFor(JobOf(c), c.sourceWidth, c.sourceHeight, c.cores), c.expected);
+    EXPECT_EQ(ConversionLoad::CoresFor(JobOf(c), c.sourceWidth, c.sourceHeight, c.cores, c.lengthUs), c.expected);
 }
 
 // 640x360 is a ninth of a 1080p frame.
@@ -107,6 +108,15 @@ INSTANTIATE_TEST_SUITE_P(Jobs, ConversionLoadTest,
         LoadCase { "DiscTitleRunsAlone", "libx264", 720, 576, 0, 0, Extra::DiscTitle, 16, 16 },
         LoadCase { "UnknownSizeRunsAlone", "libx264", 0, 0, 0, 0, Extra::None, 16, 16 },
         LoadCase { "OneCoreMachine", "libx264", 640, 360, 0, 0, Extra::None, 1, 1 },
+        // A clip of a few seconds cannot keep an encoder's share of the machine busy; a large frame
+        // still takes enough that the items in flight leave memory to spare.
+        LoadCase { "Short480pClipTakesACorePerSecond", "libx264", 854, 480, 0, 0, Extra::None, 16, 2, 2000000 },
+        LoadCase { "ShortClipScaledUpTakesAQuarter", "libx264", 640, 360, 1280, 720, Extra::None, 16, 4, 2000000 },
+        LoadCase { "ShortHevcClipTakesAQuarter", "libx265", 1280, 720, 0, 0, Extra::None, 16, 4, 2500000 },
+        LoadCase { "LongClipScaledUpTakesItsShare", "libx264", 640, 360, 1280, 720, Extra::None, 16, 8, 600000000 },
+        LoadCase { "ShortSmallClipKeepsItsShare", "libx264", 640, 360, 0, 0, Extra::None, 16, 2, 2000000 },
+        LoadCase { "ShortFullHdClipStillRunsAlone", "libx264", 1920, 1080, 0, 0, Extra::None, 16, 16, 2000000 },
+        LoadCase { "ShortJoinStillRunsAlone", "libx264", 320, 240, 0, 0, Extra::Join, 16, 16, 1000000 },
         LoadCase { "NoCoresCountAsOne", "libx264", 1920, 1080, 0, 0, Extra::None, 0, 1 }),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 

@@ -63,6 +63,21 @@ TEST_F(StatisticsDumpTrackerTest, WritesExactlyTheEventsGiven)
     EXPECT_EQ(lines[2]["exception"].toString(), "MAIN_STD_EXCEPTION");
 }
 
+TEST_F(StatisticsDumpTrackerTest, AnExceptionsTextAndStackAreRecordedOnlyByTheirLength)
+{
+    tracker.Initialize(WithDump(dump));
+    tracker.TrackException("MAIN_STD_EXCEPTION", "cannot open /home/ann/Trip to Oslo.mp4", "#0 /home/ann/build/a.cpp");
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("/home/ann")) << text.constData();
+    const auto lines = ReadLines(dump);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["exception"].toString(), "MAIN_STD_EXCEPTION");
+    EXPECT_EQ(lines[0]["messageLength"].toInt(), 38);
+    EXPECT_EQ(lines[0]["stackTraceLength"].toInt(), 24);
+}
+
 TEST_F(StatisticsDumpTrackerTest, ConsentIsHonouredFromTheMomentItChanges)
 {
     tracker.Initialize(WithDump(dump));

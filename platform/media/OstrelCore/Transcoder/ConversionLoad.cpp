@@ -14,6 +14,15 @@ namespace {
 
 constexpr double FullHdPixels = 1920.0 * 1080.0;
 
+// The output a core of a shared encoder keeps busy: an encoder threaded wider than this for a clip
+// this short waits more on its look-ahead than it encodes.
+constexpr double SecondsPerCore = 1.0;
+
+// The output frame area the items in flight may encode at once. Each encoder holds its look-ahead
+// of frames its output's size whatever its threads (some 250 MB for a 720p H.264 one), so short
+// large items crowded in for speed would take the memory instead.
+constexpr double PixelsInFlight = 4.0 * 1280.0 * 720.0;
+
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
@@ -59,7 +68,8 @@ int ConversionLoad::MachineCores()
     return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
 }
 
-int ConversionLoad::CoresFor(const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores)
+int ConversionLoad::CoresFor(
+    const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores, int64_t lengthUs)
 {
     cores = std::max(1, cores);
     // A join reads its sources one after another into one output; the first pass and the neural
@@ -84,7 +94,11 @@ int ConversionLoad::CoresFor(const Proc::TranscodeJob& job, int sourceWidth, int
     if (IsH264OrHevc(encoder) && (width >= 1920 || height >= 1080)) {
         return cores;
     }
-    const double share = cores * ThreadingOf(encoder) * double(width) * double(height) / FullHdPixels;
+    double share = cores * ThreadingOf(encoder) * double(width) * double(height) / FullHdPixels;
+    if (lengthUs > 0) {
+        const double memoryShare = cores * double(width) * double(height) / PixelsInFlight;
+        share = std::min(share, std::max(lengthUs / 1e6 / SecondsPerCore, memoryShare));
+    }
     return std::clamp(int(std::ceil(share)), 1, cores);
 }
 

@@ -2,6 +2,8 @@
 
 #include "media/Engine/TranscodeJob.h"
 
+#include <cstdint>
+
 namespace Zelmar {
 namespace OstrelCore {
 
@@ -11,15 +13,21 @@ namespace OstrelCore {
 class ConversionLoad {
 public:
     // The most items converted at once, whatever the machine: each holds its decoders, filter
-    // graph, encoders and their look-ahead frames, so memory stays bounded.
-    static constexpr int MaximumInFlight = 8;
+    // graph, encoders and their look-ahead frames (some 60 MB for a 360p H.264 item), so memory
+    // stays bounded. Given the cores between them, four small items convert a batch no slower
+    // than more of them would.
+    static constexpr int MaximumInFlight = 4;
 
     // The cores this process may run on.
     static int MachineCores();
 
     // The cores the job keeps busy, from 1 to `cores`; `cores` means it runs alone. The source's
-    // frame size counts as well as the output's, for decoding a large frame is work too.
-    static int CoresFor(const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores);
+    // frame size counts as well as the output's, for decoding a large frame is work too. A short
+    // output (`lengthUs`, 0 when unknown) keeps fewer cores busy than its frame size would: an
+    // encoder fills its look-ahead before its threads have work, and a clip of a few seconds ends
+    // soon after, while opening and closing the files runs on one thread anyway.
+    static int CoresFor(
+        const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores, int64_t lengthUs = 0);
 
     // The encoder threads the job gets when it shares the machine with others: enough to use its
     // share, not so many that the items in flight fight over the cores; 0 leaves it to the encoder.

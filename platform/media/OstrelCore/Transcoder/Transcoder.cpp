@@ -326,11 +326,14 @@ private:
         m_lastRemaining = -2;
         int64_t totalUs = 0;
         std::vector<int64_t> lengths;
+        // 0 where not known, for the load each unit makes.
+        std::vector<int64_t> knownLengths;
         for (const Unit& unit : units) {
             int64_t length = 0;
             for (const DataItemPtr& source : unit.sources) {
                 length += std::max<int64_t>(0, source->GetDestinationDuration(true));
             }
+            knownLengths.push_back(length);
             // A picture or an item of unknown length still counts for something.
             lengths.push_back(std::max<int64_t>(length, 1000000));
             totalUs += lengths.back();
@@ -361,14 +364,15 @@ private:
             while (!m_control.IsEndRequested() && nextIndex < units.size()
                 && int(flights.size()) < OstrelCore::ConversionLoad::MaximumInFlight) {
                 if (!next) {
-                    next = Prepare(units[nextIndex], cores);
+                    next = Prepare(units[nextIndex], cores, knownLengths[nextIndex]);
                 }
                 if (!flights.empty() && busyCores + next->cores > cores) {
                     break;
                 }
                 auto flight = std::make_unique<Flight>();
                 flight->index = nextIndex;
-                flight->cores = next->cores;
+                // The last unit begun on an empty machine has no one to share it with.
+                flight->cores = flights.empty() && nextIndex + 1 == units.size() ? cores : next->cores;
                 flight->prepared = std::move(*next);
                 next.reset();
                 Begin(units[nextIndex], *flight, lengths[nextIndex], cores);
@@ -440,7 +444,7 @@ private:
 
     // Builds the unit's job on the run's thread, so that items sharing a preset are never read
     // by two threads at once; a job that cannot be made is the unit's failure.
-    std::unique_ptr<Prepared> Prepare(const Unit& unit, int cores) const
+    std::unique_ptr<Prepared> Prepare(const Unit& unit, int cores, int64_t lengthUs) const
     {
         auto prepared = std::make_unique<Prepared>();
         const DataItem& target = *unit.target;
@@ -486,7 +490,7 @@ private:
                 }
             }
         }
-        prepared->cores = unit.subtitles ? 1 : OstrelCore::ConversionLoad::CoresFor(job, width, height, cores);
+        prepared->cores = unit.subtitles ? 1 : OstrelCore::ConversionLoad::CoresFor(job, width, height, cores, lengthUs);
         return prepared;
     }
 
@@ -505,10 +509,11 @@ private:
             MarkFinished(flight.index);
             return;
         }
-        const int threads = OstrelCore::ConversionLoad::EncoderThreadsFor(flight.cores, cores);
-        if (threads > 0) {
-            flight.prepared.built.job.video.privateOptions.emplace_back("threads", std::to_string(threads));
-        }
+        // Decoders and filter graphs as well as the encoder: left to themselves each takes a
+        // thread per core, and every item in flight holds them and their memory. The most items
+        // in flight keep every core busy between them, however small each one is.
+        const int share = std::max(flight.cores, cores / OstrelCore::ConversionLoad::MaximumInFlight);
+        flight.prepared.built.job.threads = OstrelCore::ConversionLoad::EncoderThreadsFor(share, cores);
         try {
             flight.thread = std::thread([this, &unit, &flight, lengthUs] { Convert(unit, flight, lengthUs); });
         } catch (const std::system_error& e) {

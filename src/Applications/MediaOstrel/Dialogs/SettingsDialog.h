@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tutorials/IShowTutorialOption.h"
+
 #include "media/ProcessingApi/IPolicyEx.h"
 #include "media/ProcessingCore/ICodecFactory.h"
 
@@ -72,7 +74,7 @@ struct SettingsDialogServices {
 
 // The program's preferences. Controls change the dialog's own copy of the options; only OK
 // stores them, hands the codec choices to the processing core and switches the extended log.
-class SettingsDialog : public QDialog {
+class SettingsDialog : public QDialog, public Ostrel::IShowTutorialOption {
     Q_OBJECT
     Q_PROPERTY(QString linkStyle READ GetLinkStyle WRITE SetLinkStyle)
 public:
@@ -87,9 +89,9 @@ public:
     // Throws std::logic_error when a policy is missing.
     void ApplyCodecPolicy();
 
-    bool IsShowTutorialChecked() const;
-    void SetShowTutorialChecked(bool checked);
-    void SetShowTutorialVisible(bool visible);
+    bool IsShowTutorialChecked() const override;
+    void SetShowTutorialChecked(bool checked) override;
+    void SetShowTutorialVisible(bool visible) override;
 
     QString GetLinkStyle() const { return m_linkStyle; }
     void SetLinkStyle(const QString& style) { m_linkStyle = style; }

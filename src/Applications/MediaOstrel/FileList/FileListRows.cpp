@@ -102,6 +102,7 @@ FileListRows::FileListRows(
     QWidget* window = view->window();
     ConnectIfOffered(window, "BlockInterfaceSignal(bool)", m_delegate, "BlockingInterfaceSignal(bool)");
     ConnectIfOffered(m_delegate, "ShowPlayer()", window, "OnStartPlayback()");
+    ConnectIfOffered(m_delegate, "OpenAccelerationSettingsRequested()", window, "OnAccelerationSettingsRequested()");
     ConnectIfOffered(list, "ShowPlayer()", window, "OnStartPlayback()");
     ConnectIfOffered(list, "ShowEditor()", window, "OnStartEditing()");
 }
@@ -235,6 +236,7 @@ void FileListRows::ApplyBitrateToAll(std::uint32_t itemUid)
     }
     Ostrel::ApplyBitrateToItems(*m_core, itemUid, uids);
     RefreshHeader();
+    emit BitrateAppliedToAll();
 }
 
 void FileListRows::RefreshHeader()

@@ -60,6 +60,10 @@ signals:
     void PreviewClipAborted();
     void PreviewClipStatusUpdated(bool inProgress);
     void PreviewClipProgressUpdated(Zelmar::Progress progress);
+    // For the usage statistics: one item's rate settings were given to every row; a quality
+    // editor switched between constant (0) and variable (1) bitrate.
+    void BitrateAppliedToAll();
+    void BitrateTypeChanged(int type);
 
 private:
     void SelectItem(std::uint32_t itemUid);

@@ -9,6 +9,7 @@
 #include "Dialogs/SettingsDialog.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/MainFormSignals.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Presets/MinimizePanelButton.h"
@@ -240,6 +241,7 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
         &MainForm::ChangeOpenglImplementation);
     connect(m_ui->actionPreferences, &QAction::triggered, this, &MainForm::OnShowPreferencesDialog);
     connect(this, &MainForm::FileInfoClickedInMenu, this, &MainForm::ShowFileInformation);
+    m_webServices = std::make_unique<MainFormWebServices>(*this, m_model);
     InitSettingsMenu();
     // Shut down and hibernate are offered where logind allows them to this session; asked
     // without waiting, the menus follow the answers.
@@ -316,8 +318,9 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
     // wires one shows it.
     m_ui->aiFeatureButtonFrame->hide();
-    m_ui->zelmarIdButton->hide();
     m_ui->presetSettingsButtonFrame->hide();
+    // Shown only where an account service is configured.
+    m_webServices->InitAccountButton();
 
     // The session manager asks before the desktop session ends; a refusal cancels the logout.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -731,6 +734,9 @@ bool MainForm::AskCloseAction(int& action)
 
 void MainForm::OnConvertStartClicked()
 {
+    if (!MainFormWebServices::ConfirmUploadsBeforeConvert(m_shareWidgets, GetWhenCompleteMode(), m_settings.get(), this)) {
+        return;
+    }
     ResetRunControls();
     // The background hint is considered anew for every batch.
     m_backgroundTooltipTimer.start();

@@ -37,6 +37,7 @@ class MainFormClass;
 namespace Zelmar {
 
 class IMainWindowSignals;
+class MainFormWebServices;
 class SettingsDialog;
 class ItemListHeader;
 class TaskbarProgress;
@@ -88,6 +89,7 @@ public:
     Ui::MainFormClass& GetUi() const { return *m_ui; }
     MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
     SettingsDialog* GetPreferencesDialog() const { return m_preferencesDialog; }
+    MainFormWebServices& GetWebServices() const { return *m_webServices; }
 
     void QueueFilesToAdd(const QStringList& paths);
     const QStringList& GetQueuedFiles() const { return m_queuedFiles; }
@@ -261,6 +263,8 @@ signals:
     void NeedToTrackToolsMenuClicked(std::string effectId);
 
 public slots:
+    // "Leave Feedback".
+    void ShowFeedbackDialog();
     void OnFileInfoClickedInMenu();
     // Opens the preferences on their acceleration page.
     void OnAccelerationSettingsRequested();
@@ -423,6 +427,8 @@ private:
     std::unique_ptr<IMainWindowSignals> m_signals;
     // Folds the preset panel; a child of the central widget.
     MinimizePanelButton* m_minimizePanelButton = nullptr;
+    // Goes first: its feedback handler leaves the model before the window's parts go.
+    std::unique_ptr<MainFormWebServices> m_webServices;
 };
 
 } // namespace Zelmar

@@ -3,6 +3,7 @@
 // share menu and the editor tools of the Edit menu. Each menu is made anew from the current
 // state when it is about to show, so none keeps stale entries.
 #include "MainWindow/MainForm.h"
+#include "MainWindow/MainFormWebServices.h"
 
 #include "IPC/FileStorageHolder.h"
 #include "OstrelApplication.h"
@@ -365,7 +366,16 @@ void MainForm::InitSettingsMenu()
         connect(support, &QAction::triggered, this, [this] { OpenLink(int(URLKeys::CONTACT_SUPPORT_URL_menu)); });
         m_settingsMenu->addAction(support);
     }
+    // Offered also without a service address: the entry then says that sending is not configured.
+    QAction* feedback = make("actionLeaveFeedback", QT_TRANSLATE_NOOP("MainFormClass", "Leave Feedback"), "feedback");
+    connect(feedback, &QAction::triggered, this, &MainForm::ShowFeedbackDialog);
+    m_settingsMenu->addAction(feedback);
     m_settingsMenu->addSeparator();
+    if (m_webServices && m_webServices->IsUpdateCheckOffered()) {
+        QAction* update = make("actionCheckForUpdates", QT_TRANSLATE_NOOP("MainFormClass", "Check for Updates"), "update");
+        connect(update, &QAction::triggered, this, &MainForm::CheckForUpdatesRequested);
+        m_settingsMenu->addAction(update);
+    }
     InitHomepageAction();
     InitSocialMenu();
     QAction* about = make("actionAbout", QT_TRANSLATE_NOOP("MainFormClass", "About"), "about");

@@ -1,6 +1,8 @@
 #include "MainWindow/MainFormSignals.h"
 
 #include "MainWindow/MainForm.h"
+#include "MainWindow/MainFormWebServices.h"
+#include "Feedback/FeedbackMediator.h"
 
 #include <QListWidgetItem>
 
@@ -52,6 +54,12 @@ QAbstractItemView* MainFormSignals::GetFileListView()
 void MainFormSignals::OnDevicesChanged()
 {
     m_form.OnDevicesChanged();
+}
+
+void MainFormSignals::ShowFeedbackDialog()
+{
+    // The conversion's own request: asked only where something could be sent.
+    m_form.GetWebServices().GetFeedbackMediator().RequestFeedback(QStringLiteral("appstore_review"));
 }
 
 PresetsWidget* MainFormSignals::GetPresetsPanel()

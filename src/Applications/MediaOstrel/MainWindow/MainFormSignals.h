@@ -32,6 +32,7 @@ public:
     void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible) override;
     void SetCurrentItemUid(uint32_t uid) override;
     void OnDevicesChanged() override;
+    void ShowFeedbackDialog() override;
 
 private:
     MainForm& m_form;

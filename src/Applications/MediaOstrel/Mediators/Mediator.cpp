@@ -1,5 +1,7 @@
 #include "Mediators/Mediator.h"
 
+#include "Mediators/StatisticsRelays.h"
+
 #include "ExternalStimulus/ExternalStimulusController.h"
 #include "MainWindow/MainForm.h"
 #include "Mediators/PlayerMediator.h"
@@ -104,6 +106,10 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
         connect(effects, &EffectMediator::ApplyEffectToAll, list, &MediaFileListModel::ApplyEffectToAllItems);
         connect(list, &MediaFileListModel::OpenAudioEditorForItem, m_playerMediator, &PlayerMediator::OnOpenAudioEditor);
     }
+    ConnectWindowStatistics(this, m_mainForm, m_playerMediator, m_transcoderMediator->GetStatisticsHandler(),
+        [intro = QPointer<Ostrel::IntroTutorialMediator>(m_introTutorialMediator.get())] {
+            return intro && intro->HasTutorialItem();
+        });
     connect(m_introTutorialMediator.get(), &Ostrel::IntroTutorialMediator::RemoveItemRequested, m_transcoderMediator,
         &TranscoderMediator::RemoveItemFromModel);
     connect(m_transcoderMediator, &TranscoderMediator::TranscodingStarting, m_playerMediator,

@@ -19,6 +19,8 @@
 #include "media/OstrelCore/OstrelCoreFormats.h"
 #include "Constants/ProgramConstants.h"
 #include "app/AppCore/ICustomizationManager.h"
+#include "app/SettingsStore/IProductSettingsManager.h"
+#include "base/Version/Version.h"
 #include "base/AppPaths/AppLocations.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
@@ -29,6 +31,7 @@
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
+#include "Mediators/StatisticsRelays.h"
 #include "Statistics/WindowStatisticsTrackers.h"
 #include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "app/AppCore/LinkKeys.h"
@@ -72,6 +75,9 @@ namespace Zelmar {
 namespace {
 
 using Ostrel::Transcoder::Adapters::TranscoderMediatorProxy;
+
+// The version whose users were last asked for their opinion.
+const char* const ReviewShownInVersionKey = "appstore_review_showed_in_version";
 
 QString LowerPreferred(const ioPath& path)
 {
@@ -167,6 +173,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
         &FileListRows::PreviewClipStatusUpdated);
     connect(&m_mainWindow, &IMainWindowSignals::PreviewClipProgressUpdated, m_fileListRows,
         &FileListRows::PreviewClipProgressUpdated);
+    ConnectListStatistics(this, m_listModel, m_fileListRows, m_statistics);
     // Added files are analysed on the queue's workers; a model that already has a queue keeps it.
     if (!m_model.GetMediaInfoExtractionQueue()) {
         m_mediaInfoQueue = MediaInfoExtractorQueue::Create(m_model);
@@ -821,6 +828,25 @@ QString TranscoderMediator::StartFailureText() const
         .arg(url, style);
 }
 
+void TranscoderMediator::RequestFeedbackIfDue()
+{
+    App::Application* application = App::Application::Instance();
+    const auto customization = application ? application->GetCustomizationManager() : nullptr;
+    const auto product = application ? application->GetProductSettingsManager() : nullptr;
+    if (!customization || !product) {
+        return;
+    }
+    const std::string version = Util::VersionToString(customization->GetProductVersion(), 2, ".");
+    if (product->GetString(ReviewShownInVersionKey, std::string()) == version) {
+        return;
+    }
+    // Not in the first minutes of a run: a later batch asks again.
+    if (m_creationTime.secsTo(QDateTime::currentDateTime()) > 300) {
+        emit ShowFeedbackDialog();
+        product->SetString(ReviewShownInVersionKey, version);
+    }
+}
+
 void TranscoderMediator::StartConversion(
     const std::shared_ptr<Transcoder>& transcoder, const std::vector<std::shared_ptr<DataItem>>& items)
 {
@@ -860,7 +886,9 @@ void TranscoderMediator::StartConversion(
                 const ioPath destination = item->GetDestinationPath();
                 m_forwarder.Forward([this, uid, status, destination] { OnItemFinished(uid, status, destination); });
             });
-            transcoder->SetTranscondingResultCallback([this](const Transcoder::TranscondingResult& result) {
+            // The transcoder owns the callback: a plain pointer keeps no cycle.
+            transcoder->SetTranscondingResultCallback([this, transcoderPointer = transcoder.get()](
+                                                          const Transcoder::TranscondingResult& result) {
                 // Queued before the model's news of the end, which enables Convert again: a click
                 // that follows it at once must find the mediator ready, not be dropped.
                 m_forwarder.Forward([this] { m_converting = false; });
@@ -877,6 +905,9 @@ void TranscoderMediator::StartConversion(
                     // Offered to the product's other programs; gone at shutdown.
                     if (const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage()) {
                         storage->AddFiles(result.outputs);
+                    }
+                    if (transcoderPointer->IsEverySecondConversion()) {
+                        m_forwarder.Forward([this] { RequestFeedbackIfDue(); });
                     }
                 }
                 m_forwarder.Forward([this] { ScrollToFailedJoinedItem(); });

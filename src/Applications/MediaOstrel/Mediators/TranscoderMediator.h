@@ -169,6 +169,8 @@ private:
     bool Setting(const std::string& key, bool defaultValue) const;
     void OnItemFinished(std::uint32_t uid, int status, const ioPath& destination);
     void ScrollToFailedJoinedItem();
+    // Every second batch: once per version, not in the first five minutes of the run.
+    void RequestFeedbackIfDue();
     QString StartFailureText() const;
     void StartSingleItemJob(const std::shared_ptr<Ostrel::SingleItemJob>& job);
     void OnSingleItemJobResult(

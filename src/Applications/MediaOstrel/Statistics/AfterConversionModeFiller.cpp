@@ -11,8 +11,11 @@ AfterConversionModeFiller::AfterConversionModeFiller(int mode)
 
 void AfterConversionModeFiller::appendParams(std::map<std::string, std::string>& params)
 {
-    const char* value = "NONE";
-    if (m_mode == 1) {
+    // A mode this program does not know is reported as such, not as "nothing".
+    const char* value = "";
+    if (m_mode == 0) {
+        value = "NONE";
+    } else if (m_mode == 1) {
         value = "SHUTDOWN";
     } else if (m_mode == 2) {
         value = "HYBERNATE";

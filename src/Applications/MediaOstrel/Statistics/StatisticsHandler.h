@@ -1,22 +1,32 @@
 #pragma once
 
 #include "Statistics/ConversionStatistics.h"
+#include "app/SettingsStore/ISettingsManagerObserver.h"
 #include "base/FilePath/ioPath.h"
 #include "media/MediaClient/PresetStorage.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Zelmar {
+class DataItem;
 class IDataItemSource;
 namespace App {
 class ILaunchTypeProcessor;
+}
+namespace Core {
+class Version;
 }
 namespace Tracking {
 class GeneralZelmarTracker;
@@ -26,39 +36,84 @@ class HelpStatistics;
 }
 
 // The statistics hub of the main window: the program's own usage events reach the statistics
-// tracker through it. Without a tracker (statistics off) every operation does nothing. GUI thread
-// only.
-class StatisticsHandler {
+// tracker through it. Without a tracker (statistics disabled by the customisation) every
+// operation does nothing. The user's consent ("sendStatistics") is followed as it changes: while
+// it is withdrawn the tracker passes nothing on, for the hub and for every holder it handed the
+// tracker to. GUI thread only.
+class StatisticsHandler : public virtual App::ISettingsManagerObserver {
 public:
-    // The tracker defaults to the application context's general tracker, and to none when the
-    // user declined sending statistics.
+    using TranscodingInfo = ConversionStatistics;
+    // Settings key to (the default value recorded, the statistics key).
+    using PreferenceMap = std::map<std::string, std::pair<QVariant, std::string>>;
+
+    // The tracker defaults to the application context's general tracker.
     StatisticsHandler(IDataItemSource& items, const ioPath& statisticsDumpPath,
         const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor,
         std::shared_ptr<Tracking::GeneralZelmarTracker> tracker = TrackerFromContext());
-    ~StatisticsHandler();
+    ~StatisticsHandler() override;
     StatisticsHandler(const StatisticsHandler&) = delete;
     StatisticsHandler& operator=(const StatisticsHandler&) = delete;
 
     void SetPresetStorage(boost::intrusive_ptr<ClientAPI::PresetStorage> storage);
     // 0 nothing, 1 shut down, 2 hibernate after the conversion.
-    void SetWhenCompleteMode(int mode);
+    void SetAfterConversionMode(int mode) { m_afterConversionMode = mode; }
+    void SetWhenCompleteMode(int mode) { SetAfterConversionMode(mode); }
     int GetWhenCompleteMode() const { return m_afterConversionMode; }
+    bool HasTracker() const { return m_tracker != nullptr; }
 
-    void OnConvertStarted(const ConversionStatistics& info);
-    void OnAllTranscodingFinished(const ConversionStatistics& info);
-    void OnPresetChanged(std::uint32_t uid);
+    // Conversion and item events.
+    void OnConvertStarted(const TranscodingInfo& info);
+    void OnAllTranscodingFinished(const TranscodingInfo& info);
+    void OnItemStatusChanged(std::uint32_t uid, bool joinMode, bool isJoinedItem);
     // One item's conversion ended (info.itemUid, info.success; info.origin 1 from the trim window).
-    void OnItemConverted(const ConversionStatistics& info);
+    void OnItemConverted(const TranscodingInfo& info);
+    void OnFileAdded(std::uint32_t uid, bool copyProtected);
+    void OnFileNotOpen(std::uint32_t uid, bool drm);
+    void OnPresetChanged(std::uint32_t uid);
+    void OnExported(
+        const std::string& moduleName, bool success, const std::map<std::string, std::string>& moduleParameters);
+
+    // Main-window events.
     // A subtitle track is being written to a file of its own.
     void OnSubtitlesSaved();
+    void OnFileAudioChanged();
+    void OnFileSizeChanged();
+    void OnFileSubtitlesChanged();
+    void OnBitrateTypeChanged(int vbr);
+    void OnQualityDialogShown(std::uint32_t uid);
+    void OnAppliedEffectsClicked();
+    void OnEffectsUndone(const std::string& tool);
+    void OnFolderAdded(int fileCount, bool subfolder);
+    void OnToolsClicked(const std::string& tool);
     // A tab of the preset browser was clicked (0 popular, 1 devices, 2 video, 3 audio, 4 images,
     // 5 the user's own).
     void OnPresetsTabClicked(int tab);
     void OnDeviceDetectClicked();
     void OnDeviceDetected(bool detected);
-    void OnExported(
-        const std::string& moduleName, bool success, const std::map<std::string, std::string>& moduleParameters);
+    void OnEditorLaunched(bool editor, bool testFile);
 
+    // Preferences.
+    void OnSoftwareOpenglChanged(bool software);
+    void OnPreferenceChanged(const std::string& key, const std::string& value);
+
+    // The update offer: the running and the offered version.
+    void OnUpdateShown(const Core::Version& current, const Core::Version& offered);
+    void OnUpdateClicked(const Core::Version& current, const Core::Version& offered);
+
+    // Settings observer: every written value of the application and product settings.
+    void OnBoolChanged(const std::string& key, bool value, const boost::optional<bool>& previous) override;
+    void OnIntChanged(const std::string& key, int value, const boost::optional<int>& previous) override;
+    void OnStringChanged(
+        const std::string& key, const std::string& value, const boost::optional<std::string>& previous) override;
+    void OnByteArrayChanged(const std::string& key, const std::vector<unsigned char>& value,
+        const boost::optional<std::vector<unsigned char>>& previous) override;
+    void OnInt64Changed(
+        const std::string& key, std::int64_t value, const boost::optional<std::int64_t>& previous) override;
+    void OnDoubleChanged(const std::string& key, double value, const boost::optional<double>& previous) override;
+
+    static const PreferenceMap& GetPreferenceMap() { return PreferenceMapStorage(); }
+    // The general tracker of the application context; none when the customisation disables
+    // statistics or no tracker exists.
     static std::shared_ptr<Tracking::GeneralZelmarTracker> TrackerFromContext();
 
     // The help window and its areas: areas and hints are named by their ids.
@@ -70,11 +125,21 @@ public:
     void OnHelpWindowClosed();
 
 private:
+    void InitializeTracker();
+    void HandOutTracker(const std::shared_ptr<Tracking::GeneralZelmarTracker>& tracker);
+    void ReportFailedSessions();
+    void TrackApplicationStart();
+    void TrackWindowSize();
+    void OnSettingValueChanged(const std::string& key, const QVariant& value, const std::string& text, bool noPrevious);
+    void TrackUpdateEvent(const std::string& event, const Core::Version& current, const Core::Version& offered);
+    void AppendConversionParameters(const DataItem& item, std::map<std::string, std::string>& properties) const;
+    static void AppendConversionKind(const TranscodingInfo& info, std::map<std::string, std::string>& properties);
+    static PreferenceMap& PreferenceMapStorage();
+    static void BuildPreferenceMap();
     Ostrel::HelpStatistics* Help();
 
-    static void AppendConversionKind(const ConversionStatistics& info, std::map<std::string, std::string>& properties);
-
     IDataItemSource& m_items;
+    std::map<std::uint32_t, std::set<int>> m_reportedStatuses;
     int m_afterConversionMode = 0;
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     std::shared_ptr<Tracking::GeneralZelmarTracker> m_tracker;

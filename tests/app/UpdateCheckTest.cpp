@@ -1,0 +1,131 @@
+#include "MainFormTestSupport.h"
+#include "MainWindow/MainFormWebServices.h"
+
+#include "app/AppCore/ILinksManager.h"
+#include "app/AppCore/LinkKeys.h"
+#include "media/OstrelCore/TranscoderModel.h"
+#include "support/LocalHttpsServer.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Zelmar;
+using Zelmar::TestSupport::LocalHttpsServer;
+
+namespace {
+
+class ManifestLinks : public App::ILinksManager {
+public:
+    std::map<URLKeys, QString> urls;
+    QString GetUrl(const QString&) override { return QString(); }
+    QString GetUrl(URLKeys key) override { return urls.count(key) ? urls[key] : QString(); }
+    QString GenerateUrl(const QString&, QMap<QString, QString>) override { return QString(); }
+    bool OpenUrl(const QString&) const override { return false; }
+    bool OpenUrl(URLKeys) const override { return false; }
+};
+
+class UpdateCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.Start()) {
+            GTEST_SKIP() << server.Error().toStdString();
+        }
+        form.GetWebServices().SetLinksManager(links);
+        form.GetWebServices().GetClient().AddTrustedCertificates(server.Certificate());
+        form.GetWebServices().GetClient().SetTimeout(500);
+    }
+
+    // The box the check ended with; null when none opened within a while.
+    QMessageBox* Check(bool automatic, bool fromMenu = false)
+    {
+        if (fromMenu) {
+            QMenu* settings = form.findChild<QMenu*>(QStringLiteral("m_settingsMenu"));
+            emit settings->aboutToShow();
+            QAction* entry = settings->findChild<QAction*>(QStringLiteral("actionCheckForUpdates"));
+            EXPECT_NE(entry, nullptr);
+            if (entry) {
+                entry->trigger();
+            }
+        } else {
+            form.GetWebServices().CheckForUpdates(automatic);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        while (!form.GetWebServices().GetUpdateBox() && clock.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return form.GetWebServices().GetUpdateBox();
+    }
+
+    LocalHttpsServer server;
+    std::shared_ptr<ManifestLinks> links = std::make_shared<ManifestLinks>();
+    TranscoderModel core;
+    MainFormTest::QuietForm form { core };
+};
+
+TEST_F(UpdateCheckTest, TheUsersCheckSaysWhatItFound)
+{
+    QUrl plain = server.Url(QStringLiteral("/version.json"));
+    plain.setScheme(QStringLiteral("http"));
+    struct Case {
+        const char* name;
+        QString manifest;
+        int status;
+        QByteArray body;
+        QString says;
+        bool offersPage;
+    } const cases[] = {
+        { "no address", QString(), 200, {}, QStringLiteral("not configured"), false },
+        { "plain http", plain.toString(), 200, {}, QStringLiteral("not an https address"), false },
+        { "newer", server.Url(QStringLiteral("/version.json")).toString(), 200,
+            R"({"version":"999.0","page":"https://example.org/download"})", QStringLiteral("999.0"), true },
+        { "same", server.Url(QStringLiteral("/version.json")).toString(), 200, R"({"version":"0.0.0"})",
+            QStringLiteral("latest version"), false },
+        { "server error", server.Url(QStringLiteral("/version.json")).toString(), 500, {},
+            QStringLiteral("Could not check"), false },
+    };
+    for (const Case& c : cases) {
+        links->urls[URLKeys::CHECK_FOR_UPDATES_URL] = c.manifest;
+        server.Answer(c.status, c.body, "application/json");
+        QMessageBox* box = Check(false, true);
+        ASSERT_NE(box, nullptr) << c.name;
+        EXPECT_TRUE(box->text().contains(c.says)) << c.name << ": " << box->text().toStdString();
+        EXPECT_EQ(box->findChild<QAbstractButton*>(QStringLiteral("openDownloadPageButton")) != nullptr, c.offersPage)
+            << c.name;
+        delete box;
+    }
+    // Only the manifest was ever asked for.
+    for (const auto& request : server.Requests()) {
+        EXPECT_EQ(request.path, "/version.json");
+        EXPECT_EQ(request.method, "GET");
+    }
+}
+
+TEST_F(UpdateCheckTest, TheCheckAtStartSpeaksOnlyOfANewerVersion)
+{
+    links->urls[URLKeys::CHECK_FOR_UPDATES_URL] = server.Url(QStringLiteral("/version.json")).toString();
+    server.Answer(500);
+    EXPECT_EQ(Check(true), nullptr);
+    server.AnswerNever();
+    EXPECT_EQ(Check(true), nullptr);
+    links->urls.clear();
+    EXPECT_EQ(Check(true), nullptr);
+    links->urls[URLKeys::CHECK_FOR_UPDATES_URL] = server.Url(QStringLiteral("/version.json")).toString();
+    server.Answer(200, R"({"version":"999.1"})", "application/json");
+    QMessageBox* box = Check(true);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("999.1")));
+    delete box;
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "EngineTestSupport.h"
+
+#include "media/Engine/RunControl.h"
+#include "media/Engine/TranscodeSession.h"
+#include "support/MediaFixture.h"
+#include "support/MediaProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <thread>
+
+using namespace Zelmar;
+using namespace Zelmar::Test;
+
+namespace {
+
+int ThreadsOfThisProcess()
+{
+    std::error_code error;
+    const std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    return error ? 0 : int(std::distance(tasks, std::filesystem::directory_iterator()));
+}
+
+// The most threads the process had while the job ran, beyond those it had before.
+int ThreadsAddedByRun(const Proc::TranscodeJob& job, const std::string& temporary)
+{
+    const int before = ThreadsOfThisProcess();
+    int most = before;
+    Proc::RunControl control;
+    Proc::TranscodeSession session(job, ioPath(temporary), control,
+        [&](int, int) { most = std::max(most, ThreadsOfThisProcess()); });
+    session.Run();
+    return most - before;
+}
+
+class JobThreadsTest : public ::testing::Test {
+protected:
+    Proc::TranscodeJob JobTo(const std::string& name) const
+    {
+        Proc::TranscodeJob job;
+        job.inputs = { InputOf(source) };
+        job.muxer = "mp4";
+        job.outputPaths = { ioPath(folder.filePath(QString::fromStdString(name)).toStdString()) };
+        job.video.encoder = "libx264";
+        job.video.width = 640;
+        job.video.height = 480;
+        job.audio.encoder = "aac";
+        return job;
+    }
+
+    std::string Temporary() const { return folder.filePath("temp").toStdString(); }
+
+    MediaFixture fixture;
+    QTemporaryDir folder;
+    std::string source = fixture.Make(VideoSpec {});
+};
+
+// An item of a batch shares the machine with the others in flight: its decoders, filter graphs
+// and encoder keep to the threads it was given instead of each starting one per core.
+TEST_F(JobThreadsTest, AJobGivenFewThreadsStartsFewWhereverTheyWork)
+{
+    Proc::TranscodeJob job = JobTo("limited.mp4");
+    job.threads = 2;
+    // Decoder, video and audio graphs, encoder and its look-ahead: a few threads each at most.
+    EXPECT_LE(ThreadsAddedByRun(job, Temporary()), 4 * job.threads + 2);
+
+    const ProbedFile output = MediaProbe::Probe(job.outputPaths.front().ToUtf8());
+    ASSERT_TRUE(output.opened) << output.error;
+    ASSERT_FALSE(output.streams.empty());
+    EXPECT_EQ(output.streams.front().codec, "h264");
+    EXPECT_EQ(output.streams.front().width, 640);
+    EXPECT_NEAR(output.seconds, MediaProbe::Probe(source).seconds, 0.05);
+}
+
+TEST_F(JobThreadsTest, AJobAloneStillUsesEveryCore)
+{
+    if (std::thread::hardware_concurrency() < 8) {
+        GTEST_SKIP() << "too few cores to tell a job alone from a limited one";
+    }
+    Proc::TranscodeJob job = JobTo("alone.mp4");
+    EXPECT_GT(ThreadsAddedByRun(job, Temporary()), int(std::thread::hardware_concurrency()));
+}
+
+} // namespace

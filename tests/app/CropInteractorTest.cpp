@@ -12,12 +12,12 @@ namespace Zelmar::Ostrel {
 namespace {
 
 using Entities::CropFrameSize;
-using UseCases::ICropController;
-using UseCases::IPlayerWindowPresenter;
 using ::testing::_;
 using ::testing::AnyNumber;
 using ::testing::NiceMock;
 using ::testing::Return;
+using UseCases::ICropController;
+using UseCases::IPlayerWindowPresenter;
 
 template <class Port, class Observer> class Publisher : public Port {
 public:

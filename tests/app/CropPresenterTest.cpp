@@ -1,8 +1,8 @@
 // The crop's views behind their presenters: the aspect presets found from ratios, the turned
 // frame orientation, the panel's page following the frame, and the panel reporting only real
 // changes.
-#include "Features/Crop/Adapters/CropPanelPresenter.h"
 #include "Features/Crop/Adapters/CropPresenter.h"
+#include "Features/Crop/Adapters/CropPanelPresenter.h"
 #include "Features/Crop/Details/CropPanel.h"
 #include "base/Core/EventHandlerList.h"
 
@@ -106,10 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Ratios, CropPresetFromRatioTest,
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Presenter {
-    Presenter()
-    {
-        presenter.RegisterEventHandler(&observer);
-    }
+    Presenter() { presenter.RegisterEventHandler(&observer); }
     ~Presenter() { presenter.UnregisterEventHandler(&observer); }
     std::shared_ptr<NiceMock<PanelPresenterFake>> panel = std::make_shared<NiceMock<PanelPresenterFake>>();
     std::shared_ptr<NiceMock<AreaFake>> area = std::make_shared<NiceMock<AreaFake>>();

@@ -1,19 +1,19 @@
 #include "Effect/SettingsWidgets/CropSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
-#include "Features/Crop/Adapters/PlayerController.h"
-#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Adapters/CropAreaPresenter.h"
 #include "Features/Crop/Adapters/CropPanelPresenter.h"
 #include "Features/Crop/Adapters/CropPresenter.h"
+#include "Features/Crop/Adapters/PlayerController.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Details/CropAreaControl.h"
 #include "Features/Crop/Details/CropFrameItem.h"
 #include "Features/Crop/Details/CropPanel.h"
 #include "Features/Crop/UseCases/CropInteractor.h"
 #include "Features/Rotate/Details/RotatePanel.h"
 #include "Player/PlayerEffectCoordinator.h"
-#include "Statistics/CropRotateStatisticsHandler.h"
 #include "Player/SelectionFrameWidget.h"
+#include "Statistics/CropRotateStatisticsHandler.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
@@ -449,7 +449,8 @@ void CropSettingsWidget::FitView()
     view->scene()->setSceneRect(scene);
     // Until the player knows where the picture lies, the frame spans the whole view.
     const double ratio = ScreenRatio();
-    m_interactor->SetViewRect(QRectF(scene.x() * ratio, scene.y() * ratio, scene.width() * ratio, scene.height() * ratio));
+    m_interactor->SetViewRect(
+        QRectF(scene.x() * ratio, scene.y() * ratio, scene.width() * ratio, scene.height() * ratio));
 }
 
 void CropSettingsWidget::OnCropShown()

@@ -31,12 +31,13 @@ namespace Ostrel::Details {
 class CropFrameItem;
 class CropPanel;
 class RotatePanel;
-}
+} // namespace Ostrel::Details
 
 // The crop and rotate page: the rotate panel at the top (its presenter and use case belong to
-// the editor), then the crop with its aspect presets, a kept aspect ratio and typed sizes and
-// position, and the frame over the preview that the mouse and the arrow keys move and resize.
-// It writes into the effect controller's working copy at once. GUI thread only.
+// the editor), then the crop panel, the typed size and position, and the frame over the preview
+// that the mouse and the arrow keys move and resize. The crop's use case, owned here, decides
+// what they show and writes into the effect controller's working copy at once; the page lays
+// the frame into the player's view and passes the typed numbers on. GUI thread only.
 class CropSettingsWidget : public Ostrel::AbstractItemEditor,
                            private Ostrel::UseCases::IPlayerWindowPresenterObserver,
                            private Ostrel::UseCases::ICropInteractorObserver {

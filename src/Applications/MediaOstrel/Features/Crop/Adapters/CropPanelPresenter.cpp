@@ -27,8 +27,8 @@ public:
 
     void OnAspectTypeClicked(const ICropPanel::AspectType& type) override
     {
-        observers.Notify(&ICropPanelPresenterObserver::OnAspectTypeSelected,
-            Convert<ICropPanelPresenter::AspectType>(type));
+        observers.Notify(
+            &ICropPanelPresenterObserver::OnAspectTypeSelected, Convert<ICropPanelPresenter::AspectType>(type));
     }
 
     void OnFrameOrientationClicked() override

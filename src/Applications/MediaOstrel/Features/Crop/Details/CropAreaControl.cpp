@@ -124,8 +124,9 @@ void CropAreaControl::UpdateItemAspect()
         return;
     }
     const QRectF frame = m_item->GetFrameRect();
-    m_item->SetAspect(m_aspect ? m_aspect : (frame.height() > 0 ? std::optional<double>(frame.width() / frame.height())
-                                                                 : std::nullopt));
+    m_item->SetAspect(m_aspect
+            ? m_aspect
+            : (frame.height() > 0 ? std::optional<double>(frame.width() / frame.height()) : std::nullopt));
 }
 
 } // namespace Zelmar::Ostrel::Details

@@ -103,12 +103,12 @@ CropPanel::CropPanel(QWidget* parent)
 
     auto* landscape = new QHBoxLayout();
     auto* portrait = new QHBoxLayout();
-    for (QPushButton* button : { m_aspectSixteenToNineButton, m_aspectFourToThreeButton, m_aspectThreeToTwoButton,
-             m_aspectOneToOneHButton }) {
+    for (QPushButton* button :
+        { m_aspectSixteenToNineButton, m_aspectFourToThreeButton, m_aspectThreeToTwoButton, m_aspectOneToOneHButton }) {
         landscape->addWidget(button);
     }
-    for (QPushButton* button : { m_aspectNineToSixteenButton, m_aspectThreeToFourButton, m_aspectTwoToThreeButton,
-             m_aspectOneToOneVButton }) {
+    for (QPushButton* button :
+        { m_aspectNineToSixteenButton, m_aspectThreeToFourButton, m_aspectTwoToThreeButton, m_aspectOneToOneVButton }) {
         portrait->addWidget(button);
     }
     landscape->addStretch(1);

@@ -284,38 +284,42 @@ void CropPanel::changeEvent(QEvent* event)
 
 void CropPanel::RetranslateUi()
 {
-    m_cropTitleLabel->setText(Tr("Crop"));
-    m_aspectSixteenToNineButton->setText(Tr("16:9"));
-    m_aspectFourToThreeButton->setText(Tr("4:3"));
-    m_aspectThreeToTwoButton->setText(Tr("3:2"));
-    m_aspectOneToOneHButton->setText(Tr("1:1"));
-    m_aspectNineToSixteenButton->setText(Tr("9:16"));
-    m_aspectThreeToFourButton->setText(Tr("3:4"));
-    m_aspectTwoToThreeButton->setText(Tr("2:3"));
-    m_aspectOneToOneVButton->setText(Tr("1:1"));
-    m_frameOrientationLabel->setText(Tr("Crop frame orientation:"));
-    m_keepAspectRatioCheckBox->setText(Tr("Maintain aspect ratio"));
-    m_outputResalutionLabel->setText(Tr("Output resolution: "));
-    m_aspectSixteenToNineButton->setToolTip(Tr("YouTube"));
-    m_aspectFourToThreeButton->setToolTip(Tr("VK"));
-    m_aspectOneToOneHButton->setToolTip(Tr("Instagram"));
-    m_aspectNineToSixteenButton->setToolTip(Tr("Instagram stories and IGTV"));
-    m_aspectTwoToThreeButton->setToolTip(Tr("Facebook"));
-    m_aspectOneToOneVButton->setToolTip(Tr("Instagram"));
+    m_cropTitleLabel->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Crop")));
+    m_aspectSixteenToNineButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "16:9")));
+    m_aspectFourToThreeButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "4:3")));
+    m_aspectThreeToTwoButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "3:2")));
+    m_aspectOneToOneHButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "1:1")));
+    m_aspectNineToSixteenButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "9:16")));
+    m_aspectThreeToFourButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "3:4")));
+    m_aspectTwoToThreeButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "2:3")));
+    m_aspectOneToOneVButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "1:1")));
+    m_frameOrientationLabel->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Crop frame orientation:")));
+    m_keepAspectRatioCheckBox->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Maintain aspect ratio")));
+    m_outputResalutionLabel->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Output resolution: ")));
+    m_aspectSixteenToNineButton->setToolTip(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "YouTube")));
+    m_aspectFourToThreeButton->setToolTip(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "VK")));
+    m_aspectOneToOneHButton->setToolTip(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Instagram")));
+    m_aspectNineToSixteenButton->setToolTip(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Instagram stories and IGTV")));
+    m_aspectTwoToThreeButton->setToolTip(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Facebook")));
+    m_aspectOneToOneVButton->setToolTip(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Instagram")));
     UpdateResolutionText();
     UpdateOriginalText();
 }
 
 void CropPanel::UpdateResolutionText()
 {
-    m_resolutionSizeLabel->setText(Tr("%1 x %2").arg(m_outputResolution.width).arg(m_outputResolution.height));
+    m_resolutionSizeLabel->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "%1 x %2"))
+                                       .arg(m_outputResolution.width)
+                                       .arg(m_outputResolution.height));
 }
 
 void CropPanel::UpdateOriginalText()
 {
     m_aspectAsOriginalButton->setText(m_originalDenominator != 0
-            ? Tr("Original (%1:%2)").arg(m_originalNumerator).arg(m_originalDenominator)
-            : Tr("Original"));
+            ? Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Original (%1:%2)"))
+                  .arg(m_originalNumerator)
+                  .arg(m_originalDenominator)
+            : Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Original")));
 }
 
 } // namespace Zelmar::Ostrel::Details

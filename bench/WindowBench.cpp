@@ -1,8 +1,8 @@
 // The main window's start and a large addition, measured in-process on the real window and its
 // mediators: time from nothing to the window shown, from "add this folder of N files" to N rows
 // listed and to every file analysed, and the longest time the GUI thread went without handling
-// its events meanwhile.
-//   bench_WindowBench [file count]
+// its events meanwhile; then the longest stall while those files convert as one batch.
+//   bench_WindowBench [file count] [files converted, 20 unless told; 0 for none]
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "FileList/MediaFileListModel.h"
@@ -73,6 +73,7 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int converted = std::min(count, argc > 2 ? std::max(0, std::atoi(argv[2])) : 20);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -121,11 +122,37 @@ int main(int argc, char** argv)
     const qint64 analysedAfter = clock.elapsed();
     const qint64 stallWhileAnalysing = stalls.Stop();
 
+    // The batch: the first files kept checked, the rest left out, converted into a folder of
+    // their own with the window's preset.
+    bool batchEnded = converted == 0;
+    qint64 batchAfter = 0;
+    qint64 stallWhileConverting = 0;
+    QTemporaryDir outputs;
+    if (converted > 0) {
+        model.SetDestinationTheSameAsSource(false);
+        model.SetDestinationDirectoryPath(Zelmar::ioPath(outputs.path().toStdString()), true);
+        for (int row = converted; row < list->rowCount(); ++row) {
+            list->setData(list->index(row, 0), false, Zelmar::CheckedRole);
+        }
+        QObject::connect(list, &Zelmar::MediaFileListModel::AllTranscodingCompleted, [&] { batchEnded = true; });
+        QObject::connect(list, &Zelmar::MediaFileListModel::AllTranscodingAborted, [&] { batchEnded = true; });
+        stalls.Start();
+        clock.restart();
+        QTimer::singleShot(0, [&] { mediator.GetTranscoderMediator()->OnConvertStartClicked(); });
+        PumpUntil([&] { return batchEnded; }, 600000);
+        batchAfter = clock.elapsed();
+        stallWhileConverting = stalls.Stop();
+    }
+
     std::printf("window: form %lld ms, mediators %lld ms, shown %lld ms after start\n", (long long)formMade,
         (long long)(mediatorMade - formMade), (long long)windowShown);
     std::printf("%d files: listed %s after %lld ms (longest GUI stall %lld ms), analysed %s after %lld ms "
                 "(longest GUI stall meanwhile %lld ms)\n",
         count, listed ? "all" : "NOT all", (long long)listedAfter, (long long)stallWhileListing,
         analysed ? "all" : "NOT all", (long long)analysedAfter, (long long)stallWhileAnalysing);
-    return listed && analysed ? 0 : 2;
+    if (converted > 0) {
+        std::printf("%d files converted as one batch: %s after %lld ms (longest GUI stall %lld ms)\n", converted,
+            batchEnded ? "ended" : "NOT ended", (long long)batchAfter, (long long)stallWhileConverting);
+    }
+    return listed && analysed && batchEnded ? 0 : 2;
 }

@@ -33,10 +33,18 @@ ostrel_pkg(LIBUSB libusb-1.0 libusb-1.0-0-dev)
 ostrel_pkg(GLOG libglog libgoogle-glog-dev)
 ostrel_pkg(DVDREAD dvdread libdvdread-dev)
 
+# SDL is loaded with dlopen when the player first opens its sound: only its headers are used.
+add_library(ostrel_sdl2_headers INTERFACE)
+target_include_directories(ostrel_sdl2_headers SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS})
+target_compile_options(ostrel_sdl2_headers INTERFACE ${SDL2_CFLAGS_OTHER})
+
 add_library(ostrel_ffmpeg INTERFACE)
 target_link_libraries(ostrel_ffmpeg INTERFACE
-    PkgConfig::AVFORMAT PkgConfig::AVCODEC PkgConfig::AVFILTER
+    PkgConfig::AVFORMAT PkgConfig::AVCODEC
     PkgConfig::AVUTIL PkgConfig::SWSCALE PkgConfig::SWRESAMPLE)
+# libavfilter is loaded with the first filter graph (media/Engine/AvFilterLibrary.cpp forwards its
+# functions): only its headers are used at build time.
+target_include_directories(ostrel_ffmpeg SYSTEM INTERFACE ${AVFILTER_INCLUDE_DIRS})
 
 # The small OpenCV packages ship neither a CMake config nor a pkg-config file.
 find_path(OPENCV_INCLUDE_DIR opencv2/dnn.hpp PATH_SUFFIXES opencv4)

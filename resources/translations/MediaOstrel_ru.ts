@@ -2628,6 +2628,14 @@
         <source>Text transparency</source>
         <translation>Прозрачность текста</translation>
     </message>
+    <message>
+        <source>Show from</source>
+        <translation>Показывать с</translation>
+    </message>
+    <message>
+        <source>Show until</source>
+        <translation>Показывать до</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::ComboBoxForMediaStreams</name>
@@ -2770,6 +2778,17 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::EffectController</name>
+    <message>
+        <source>Incompatible Tools</source>
+        <translation>Несовместимые инструменты</translation>
+    </message>
+    <message>
+        <source>Video stabilization and effects can&apos;t be applied to one file together.</source>
+        <translation>Стабилизацию видео и эффекты нельзя применить к одному файлу вместе.</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::EffectsToolBar</name>
     <message>
         <source>Adjust audio</source>
@@ -2782,6 +2801,10 @@
     <message>
         <source>Effects</source>
         <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Stabilize</source>
+        <translation>Стабилизация</translation>
     </message>
     <message>
         <source>Subtitles</source>
@@ -3006,6 +3029,17 @@
     <message>
         <source>AMD hardware encoding speeds this conversion up.</source>
         <translation>Аппаратное кодирование AMD ускоряет эту конвертацию.</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::LosslessSaveHost</name>
+    <message>
+        <source>Clear all effects</source>
+        <translation>Сбросить все эффекты</translation>
+    </message>
+    <message>
+        <source>The file&apos;s streams are copied as they are, into the format of its output: this works while no effect is applied, the output format keeps the file&apos;s codecs and the kept part starts and ends on key frames.</source>
+        <translation>Потоки файла копируются как есть в формат вывода: это возможно, пока не применены эффекты, формат вывода сохраняет кодеки файла, а оставленная часть начинается и заканчивается на ключевых кадрах.</translation>
     </message>
 </context>
 <context>
@@ -3315,6 +3349,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Don&apos;t show again</source>
         <translation>Больше не показывать</translation>
+    </message>
+    <message>
+        <source>Help on saving without converting</source>
+        <translation>Справка о сохранении без конвертации</translation>
     </message>
     <message>
         <source>Attention</source>

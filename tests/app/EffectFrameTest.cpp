@@ -266,8 +266,8 @@ TEST(EffectsToolBar, AvailabilityPerKindOfFile)
         std::set<std::string> enabled;
     };
     const std::set<std::string> all = { Keys::GUI_EFFECT_ADJUST_AUDIO, Keys::GUI_EFFECT_ADJUST_COLORS,
-        Keys::GUI_EFFECT_EFFECTS, Keys::GUI_EFFECT_SUBTITLES, Keys::GUI_EFFECT_CAPTIONS, Keys::GUI_EFFECT_CROP,
-        Keys::FILTER_CUT_CONTROLLER };
+        Keys::GUI_EFFECT_EFFECTS, Keys::GUI_EFFECT_STABILIZER, Keys::GUI_EFFECT_SUBTITLES, Keys::GUI_EFFECT_CAPTIONS,
+        Keys::GUI_EFFECT_CROP, Keys::FILTER_CUT_CONTROLLER };
     const Case cases[] = {
         { "video", true, true, false, false, all },
         { "audio", false, true, false, false, { Keys::GUI_EFFECT_ADJUST_AUDIO, Keys::FILTER_CUT_CONTROLLER } },
@@ -276,7 +276,8 @@ TEST(EffectsToolBar, AvailabilityPerKindOfFile)
                 Keys::GUI_EFFECT_CAPTIONS, Keys::GUI_EFFECT_CROP } },
         { "video to a picture preset", true, true, false, true,
             { Keys::GUI_EFFECT_ADJUST_AUDIO, Keys::GUI_EFFECT_ADJUST_COLORS, Keys::GUI_EFFECT_EFFECTS,
-                Keys::GUI_EFFECT_SUBTITLES, Keys::GUI_EFFECT_CAPTIONS, Keys::GUI_EFFECT_CROP } },
+                Keys::GUI_EFFECT_STABILIZER, Keys::GUI_EFFECT_SUBTITLES, Keys::GUI_EFFECT_CAPTIONS,
+                Keys::GUI_EFFECT_CROP } },
     };
     EffectsToolBar bar;
     for (const Case& c : cases) {
@@ -299,7 +300,7 @@ TEST(EffectsToolBar, AvailabilityPerKindOfFile)
     }
 }
 
-TEST(EffectsToolBar, SevenNamedToolsClickIdsAndSharedIndicators)
+TEST(EffectsToolBar, EightNamedToolsClickIdsAndSharedIndicators)
 {
     RegisterSignalTypes();
     EffectsToolBar bar;
@@ -308,7 +309,7 @@ TEST(EffectsToolBar, SevenNamedToolsClickIdsAndSharedIndicators)
         texts << button->text();
     }
     EXPECT_EQ(texts,
-        (QStringList { "Adjust audio", "Adjust video", "Effects", "Subtitles", "Watermark", "Crop", "Trim" }));
+        (QStringList { "Adjust audio", "Adjust video", "Effects", "Stabilize", "Subtitles", "Watermark", "Crop", "Trim" }));
     QSignalSpy activated(&bar, &EffectsToolBar::EffectActivated);
     bar.GetButton(Keys::GUI_EFFECT_WATERMARK)->click();
     bar.GetButton(Keys::GUI_EFFECT_ROTATE)->click();

@@ -11,7 +11,11 @@
 #include "Effect/OGLEffectsController.h"
 #include "Effect/PreviewItemSource.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/EffectsToolBar.h"
+#include "Effect/EffectsToolBarButton.h"
 #include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
+#include "Effect/SettingsWidgets/LosslessSaveHost.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "FileList/ProgressButton.h"
 #include "FileList/ToolTipWidget.h"
 #include "ui/QtUtil/AlertBox.h"
@@ -48,6 +52,8 @@ extern "C" {
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QLabel>
 #include <QLayout>
@@ -55,6 +61,7 @@ extern "C" {
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -671,6 +678,59 @@ TEST_F(EffectsToolTest, StabilizerShowsStoredSettingsAndResetsToDefaults)
     EXPECT_EQ(panel->IsExpanded(), expanded);
 }
 
+// Stabilisation and the one-click looks are refused together on one file, whichever came first;
+// each is applied alone as before.
+TEST_F(EffectsToolTest, StabilisationAndLooksAreNeverAppliedTogether)
+{
+    QStringList alerts;
+    effects->GetEffectController()->SetAlert([&alerts](const QString& title, const QString&) { alerts << title; });
+    const std::uint32_t other = items.Add(clip);
+    struct Case {
+        std::uint32_t item;
+        bool lookFirst;
+    };
+    for (const Case& c : { Case { uid, true }, Case { other, false } }) {
+        SCOPED_TRACE(c.lookFirst);
+        alerts.clear();
+        const auto look = [&] {
+            Open(c.item, Keys::GUI_EFFECT_EFFECTS);
+            Click(Keys::EFFECT_WHITE_BLACK);
+            ApplyButton()->click();
+        };
+        const auto stabilise = [&] {
+            Open(c.item, Keys::GUI_EFFECT_STABILIZER);
+            Stabilizer()->findChild<QSpinBox*>("shakinessSpinBox")->setValue(8);
+            ApplyButton()->click();
+        };
+        if (c.lookFirst) {
+            look();
+            EXPECT_TRUE(alerts.isEmpty());
+            stabilise();
+        } else {
+            stabilise();
+            EXPECT_TRUE(alerts.isEmpty());
+            look();
+        }
+        EXPECT_EQ(alerts, QStringList { QStringLiteral("Incompatible Tools") });
+        EXPECT_EQ(On<Proc::SettingsEffectRetroColors>(ListItem(c.item)) != nullptr, c.lookFirst);
+        EXPECT_EQ(On<Proc::SettingsEffectStabilizer>(ListItem(c.item)) != nullptr, !c.lookFirst);
+        // The refused edit stays to be reset, not applied.
+        ResetButton()->click();
+    }
+
+    // Left with "Apply" as the answer, a refused edit is dropped: no later Apply takes it along.
+    effects->GetEffectController()->SetQuestion(
+        [] { return EffectController::Answer { EffectController::UnappliedChangesDecision::Apply, false }; });
+    Open(uid, Keys::GUI_EFFECT_STABILIZER);
+    Stabilizer()->findChild<QSpinBox*>("shakinessSpinBox")->setValue(9);
+    Open(uid, Keys::GUI_EFFECT_EFFECTS);
+    EXPECT_FALSE(On<Proc::SettingsEffectStabilizer>(WorkingCopy()));
+    Click(Keys::EFFECT_SHARPEN_HIGH);
+    ApplyButton()->click();
+    EXPECT_FALSE(On<Proc::SettingsEffectStabilizer>(ListItem(uid)));
+    EXPECT_TRUE(On<Proc::SettingsEffectSharpen>(ListItem(uid)));
+}
+
 // The grey-level shift between two frames that matches them best, by block matching.
 double Shift(const QImage& a, const QImage& b, int range)
 {
@@ -717,7 +777,16 @@ TEST_F(EffectsToolTest, StabilizedConversionShakesLess)
     spec.audioTracks = 0;
     const std::string shaky = media->Make(spec);
     const std::uint32_t item = items.Add(shaky);
-    Open(item, Keys::GUI_EFFECT_STABILIZER);
+    // As a person reaches it: the tool bar's button opens the stabiliser's page.
+    effects->SetCurrentItem(item);
+    Ostrel::EffectsToolBarButton* button = window->GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_STABILIZER);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled()) << button->toolTip().toStdString();
+    button->click();
+    ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_STABILIZER);
+    const auto* pages = window->GetEffectsWidget()->findChild<QStackedWidget*>("effectsStackedWidget");
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(pages->currentWidget()->isAncestorOf(Stabilizer()));
     Stabilizer()->findChild<QSpinBox*>("shakinessSpinBox")->setValue(8);
     Stabilizer()->findChild<QSpinBox*>("smoothingSpinBox")->setValue(30);
     ApplyButton()->click();
@@ -894,6 +963,77 @@ TEST_F(EffectsToolTest, LosslessSaveCopiesThePacketsOfTheKeptRange)
     ASSERT_EQ(kept.size(), 20u);
     ASSERT_EQ(copied.size(), kept.size());
     EXPECT_TRUE(copied == kept) << "the saved picture packets differ from the source's";
+}
+
+// The trim page's own "Save without converting": the kept segment, copied packet for packet,
+// lands beside the usual output under a new name; while a look is applied the save is off and
+// the page offers to take the look away first.
+TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.container = "mkv";
+    spec.seconds = 2.0;
+    spec.keyframeInterval = 10;
+    spec.audioTracks = 0;
+    const std::string source = media->Make(spec);
+    const auto preset = FileListTest::PresetFromJson(R"({"$$ID$$": "mkv_same", "$$NAME$$": "MKV same", "$$CONTAINER$$": {
+        "$$CONTAINER$$": "mkv", "$$STREAMS$$": [{"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264",
+        "encoder": "libx264", "pixelFormat": "yuv420p", "bitrateMode": "cbrAuto"},
+        "$$VIDEO_RESIZE$$": {"$$RESIZE$$": {"frameSize": "original"}}}]}})");
+    const std::uint32_t item = items.Add(source, preset);
+    QTemporaryDir out;
+    ListItem(item)->SetDestinationPath(ioPath(out.filePath("clip.mkv").toStdString()));
+
+    // A look on the file: nothing can be copied until it is gone.
+    Open(item, Keys::GUI_EFFECT_EFFECTS);
+    Click(Keys::EFFECT_WHITE_BLACK);
+    ApplyButton()->click();
+    Open(item, Keys::FILTER_CUT_CONTROLLER);
+    TrimToolPanel* trim = window->GetEffectsWidget()->GetTrimWidget();
+    Ostrel::ItemLosslessSaverWidget* saver = trim->GetLosslessSaver();
+    EXPECT_TRUE(trim->isAncestorOf(saver));
+    EXPECT_FALSE(saver->GetSaveButton()->isEnabled());
+    ASSERT_TRUE(saver->GetClearAllEffectsButton()->isEnabled());
+    QString asked;
+    QTimer::singleShot(0, [saver, &asked] {
+        asked = saver->GetResetQuestion()->informativeText();
+        saver->GetResetQuestion()->button(QMessageBox::Ok)->click();
+    });
+    saver->GetClearAllEffectsButton()->click();
+    EXPECT_EQ(asked, QStringLiteral("Effects"));
+    EXPECT_FALSE(On<Proc::SettingsEffectRetroColors>(ListItem(item)));
+    EXPECT_FALSE(saver->GetClearAllEffectsButton()->isEnabled());
+
+    // Kept: 0.4 s to 1.2 s, both on keyframes, not applied yet.
+    const std::shared_ptr<DataItem> copy = effects->GetEffectController()->GetItem(item);
+    const avTime duration = copy->GetSourceMetadata().duration;
+    copy->SetCutIntervals({ { 1, 0, 400000, true }, { 2, 400000, 1200000, false }, { 3, 1200000, duration, true } });
+    trim->GetLosslessSaveHost()->Refresh();
+    ASSERT_TRUE(saver->GetSaveButton()->isEnabled());
+    QSignalSpy finished(trim->GetLosslessSaveHost(), &LosslessSaveHost::SaveFinished);
+    saver->GetSaveButton()->click();
+    EXPECT_TRUE(saver->GetSaveButton()->IsProgressEnabled());
+    ASSERT_TRUE(FileListTest::PumpUntil([&] { return finished.count() > 0; }, 60000));
+    ASSERT_TRUE(finished.first().at(0).toBool());
+    EXPECT_FALSE(saver->GetSaveButton()->IsProgressEnabled());
+    const QString saved = finished.first().at(1).toString();
+    EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(out.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(saved).fileName().endsWith(QStringLiteral(".mkv"))) << saved.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out.filePath("clip.mkv")));
+
+    const std::vector<QByteArray> kept = VideoPackets(source, 0.4, 1.2);
+    const std::vector<QByteArray> copied = VideoPackets(saved.toStdString(), 0.0, 100.0);
+    ASSERT_EQ(kept.size(), 20u);
+    ASSERT_EQ(copied.size(), kept.size());
+    EXPECT_TRUE(copied == kept) << "the saved picture packets differ from the source's";
+
+    // A second save never writes over the first.
+    finished.clear();
+    saver->GetSaveButton()->click();
+    ASSERT_TRUE(FileListTest::PumpUntil([&] { return finished.count() > 0; }, 60000));
+    ASSERT_TRUE(finished.first().at(0).toBool());
+    EXPECT_NE(finished.first().at(1).toString(), saved);
+    EXPECT_TRUE(QFileInfo::exists(saved));
 }
 
 } // namespace

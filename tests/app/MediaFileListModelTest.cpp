@@ -1,7 +1,11 @@
 #include "FileList/MediaFileListModel.h"
 
 #include "FileListTestSupport.h"
+#include "Constants/EffectKeys.h"
+#include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "media/ProcessingSettings/SettingsEditStream.h"
+#include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
 #include <QAbstractItemModelTester>
 #include <QDataStream>
@@ -336,6 +340,63 @@ TEST_F(MediaFileListModelTest, SelectAllChecksEveryRowAndReportsTheState)
     model.OnSelectAllFilesRequested(true);
     EXPECT_TRUE(selectAll.at(1).at(0).toBool());
     EXPECT_EQ(core.GetCheckedItemsCount(), 3u);
+}
+
+// "Apply to all" of a watermark and a caption: each other file gets them at the same place and
+// size of its own picture, not at the first file's pixels.
+TEST_F(MediaFileListModelTest, ApplyToAllPlacesOverlaysOnEachFilesOwnPicture)
+{
+    struct Case {
+        int width, height;
+        QRect watermark, caption;
+    };
+    const Case cases[] = {
+        { 320, 240, QRect(32, 24, 64, 48), QRect(0, 180, 320, 60) }, // the source itself
+        { 640, 480, QRect(64, 48, 128, 96), QRect(0, 360, 640, 120) },
+        { 160, 90, QRect(16, 9, 32, 18), QRect(0, 68, 160, 22) },
+        { 1920, 1080, QRect(192, 108, 384, 216), QRect(0, 810, 1920, 270) },
+    };
+    const std::vector<std::uint32_t> uids = AddReady(int(std::size(cases)));
+    for (size_t i = 0; i < uids.size(); ++i) {
+        DataItem::AnalysisResult result;
+        result.status = DataItemStatusReady;
+        ModelStreamInfo video;
+        video.kind = ModelStreamInfo::KIND_VIDEO;
+        video.streamId = 0;
+        video.codecId = "h264";
+        video.width = cases[i].width;
+        video.height = cases[i].height;
+        result.video.push_back(video);
+        result.metadata.duration = 3 * AV_TIME_SECOND;
+        core.GetItem(uids[i])->SetAnalysisResult(result);
+    }
+    const auto place = [](const QRect& at, const std::string& owner, DataItem& item) {
+        auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
+        mixer->SetImage(nullptr, at.width(), at.height());
+        mixer->x = at.x();
+        mixer->y = at.y();
+        mixer->enabled = true;
+        mixer->showFromUs = 500000;
+        item.GetVideoStreams().front()->SetSettings(mixer, owner);
+    };
+    const std::shared_ptr<DataItem> source = core.GetItem(uids.front());
+    place(cases[0].watermark, Ostrel::EffectKeys::GUI_EFFECT_WATERMARK, *source);
+    place(cases[0].caption, Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS, *source);
+
+    model.ApplyEffectToAllItems(uids.front(), { Proc::SettingsWatermarkMixer::CLASS_ID });
+    for (size_t i = 0; i < uids.size(); ++i) {
+        SCOPED_TRACE(cases[i].width);
+        const auto streams = core.GetItem(uids[i])->GetVideoStreams();
+        ASSERT_EQ(streams.size(), 1u);
+        for (const auto& [owner, expected] : { std::make_pair(Ostrel::EffectKeys::GUI_EFFECT_WATERMARK, cases[i].watermark),
+                 std::make_pair(Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS, cases[i].caption) }) {
+            const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+                streams.front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, owner));
+            ASSERT_TRUE(mixer) << owner;
+            EXPECT_EQ(QRect(mixer->x, mixer->y, mixer->GetImageWidth(), mixer->GetImageHeight()), expected) << owner;
+            EXPECT_EQ(mixer->showFromUs, 500000) << owner;
+        }
+    }
 }
 
 } // namespace

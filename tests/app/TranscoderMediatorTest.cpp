@@ -194,6 +194,8 @@ TEST_F(TranscoderMediatorTest, TheListsSignalsReachTheStatistics)
     // A ready item in the list is a file added.
     const std::uint32_t uid = core.AddItem(ioPath("/videos/clip.mp4"), FileListTest::Mp4Preset());
     MarkAnalysed(core, uid);
+    // The list hears of the new status on a later turn of the loop, later still on a loaded machine.
+    PumpUntil([&] { return !tracker->Named("FILE_ADDED").empty(); }, 5000);
     Pump();
     EXPECT_EQ(tracker->Named("FILE_ADDED").size(), 1u);
 }

@@ -26,7 +26,14 @@
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
+#include <QCoreApplication>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -34,6 +41,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +270,114 @@ TEST_F(WatermarkToolTest, CaptionSettingsReachTheItemAndTheCoreFilter)
     EXPECT_FALSE(captions.GetTransparencySlider()->isEnabled());
 }
 
+// The caption's span, typed into its two time edits, through the item's mixer to the switch of
+// the core's overlay; the whole clip switches nothing, and the ends keep their order.
+TEST_F(WatermarkToolTest, CaptionSpanReachesTheItemAndTheCoreFilter)
+{
+    struct Case {
+        int fromMs;
+        int untilMs;
+        bool fromMoved; // which edit the person changes last
+        std::int64_t storedFromUs;
+        std::int64_t storedUntilUs;
+        const char* enable;
+    };
+    const Case cases[] = {
+        { 0, 1000, true, 0, 0, "" },
+        { 300, 700, false, 300000, 700000, "gte(t,0.300000)*lt(t,0.700000)" },
+        { 250, 1000, true, 250000, 0, "gte(t,0.250000)" },
+        { 0, 400, false, 0, 400000, "gte(t,0.000000)*lt(t,0.400000)" },
+        // The start moved past the end takes the end along, a shortest span after it.
+        { 800, 500, true, 800000, 900000, "gte(t,0.800000)*lt(t,0.900000)" },
+        // The end moved before the start takes the start along.
+        { 600, 200, false, 100000, 200000, "gte(t,0.100000)*lt(t,0.200000)" },
+    };
+    Load(captions, uid);
+    captions.GetTextEdit()->setPlainText(QStringLiteral("Span"));
+    EXPECT_EQ(captions.GetShowUntilEdit()->maximumTime(), QTime(0, 0).addMSecs(1000));
+    EXPECT_EQ(captions.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(1000));
+    const auto item = items.GetItem(uid);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enable);
+        captions.GetShowFromEdit()->setTime(QTime(0, 0));
+        captions.GetShowUntilEdit()->setTime(QTime(0, 0).addMSecs(1000));
+        QTimeEdit* first = c.fromMoved ? captions.GetShowUntilEdit() : captions.GetShowFromEdit();
+        QTimeEdit* last = c.fromMoved ? captions.GetShowFromEdit() : captions.GetShowUntilEdit();
+        first->setTime(QTime(0, 0).addMSecs(c.fromMoved ? c.untilMs : c.fromMs));
+        last->setTime(QTime(0, 0).addMSecs(c.fromMoved ? c.fromMs : c.untilMs));
+        const auto mixer = SettingsOf<Proc::SettingsWatermarkMixer>(item, Keys::GUI_EFFECT_CAPTIONS);
+        ASSERT_TRUE(mixer);
+        EXPECT_EQ(mixer->showFromUs, c.storedFromUs);
+        EXPECT_EQ(mixer->showUntilUs, c.storedUntilUs);
+        const auto overlays = OverlaysOf(item);
+        ASSERT_EQ(overlays.size(), 1u);
+        EXPECT_EQ(OptionOf(overlays.front(), "enable"), c.enable);
+    }
+
+    // Kept through Apply and shown again when the caption is opened again; a reset forgets it.
+    captions.GetShowFromEdit()->setTime(QTime(0, 0).addMSecs(300));
+    captions.GetShowUntilEdit()->setTime(QTime(0, 0).addMSecs(700));
+    captions.Apply();
+    CaptionsSettingsWidget reopened;
+    reopened.SetItemSource(&items);
+    Load(reopened, uid);
+    EXPECT_EQ(reopened.GetShowFromEdit()->time(), QTime(0, 0).addMSecs(300));
+    EXPECT_EQ(reopened.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(700));
+    EXPECT_TRUE(reopened.GetShowFromEdit()->isEnabled());
+    reopened.ResetEffect(std::string());
+    EXPECT_EQ(reopened.GetShowFromEdit()->time(), QTime(0, 0));
+    EXPECT_EQ(reopened.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(1000));
+    EXPECT_FALSE(reopened.GetShowFromEdit()->isEnabled());
+}
+
+// The font dialog's sample line in the font being browsed; its OK and Cancel carry the looks of
+// the program's other dialogs, and a dialog closed without OK changes nothing.
+TEST_F(WatermarkToolTest, TheFontDialogShowsEachFontInItsSampleLine)
+{
+    struct Case {
+        QFont::Weight weight;
+        QFont::Style style;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { QFont::DemiBold, QFont::StyleNormal, "font-style: normal; font-weight: bold;" },
+        { QFont::Medium, QFont::StyleNormal, "font-style: normal; font-weight: normal;" },
+        { QFont::Normal, QFont::StyleOblique, "font-style: italic; font-weight: normal;" },
+        { QFont::Bold, QFont::StyleItalic, "font-style: italic; font-weight: bold;" },
+    };
+    for (const Case& c : cases) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(12.7);
+        font.setWeight(c.weight);
+        font.setStyle(c.style);
+        EXPECT_EQ(CaptionsSettingsWidget::FontSampleStyle(font),
+            QStringLiteral("QGroupBox>QLineEdit{ font-family: \"DejaVu Sans\"; font-size: 12pt; %1}")
+                .arg(QLatin1String(c.expected)));
+    }
+
+    Load(captions, uid);
+    captions.GetTextEdit()->setPlainText(QStringLiteral("Font"));
+    const QFont before = captions.GetCaptionFont();
+    QString okHint;
+    QString sample;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons);
+        okHint = buttons->button(QDialogButtonBox::Ok)->property("styleHint").toString();
+        QFont other = dialog->currentFont();
+        other.setWeight(QFont::Bold);
+        dialog->setCurrentFont(other);
+        sample = dialog->styleSheet();
+        dialog->reject();
+    });
+    captions.findChild<QToolButton*>(QStringLiteral("selectFont"))->click();
+    EXPECT_EQ(okHint, QStringLiteral("activeButton"));
+    EXPECT_TRUE(sample.contains(QLatin1String("font-weight: bold;"))) << sample.toStdString();
+    EXPECT_EQ(captions.GetCaptionFont(), before);
+}
+
 // A caption opened again stands where it was written, not at a new caption's place.
 TEST_F(WatermarkToolTest, CaptionPositionIsReadBackFromTheItem)
 {
@@ -450,6 +566,41 @@ TEST_F(WatermarkToolTest, TheEditorAppliesAndResetsTheWatermark)
     EXPECT_TRUE(panel->IsDefaultState());
 }
 
+// The two pages of the watermark tool in the editor window, the caption with its span.
+TEST_F(WatermarkToolTest, ScreenshotsOfTheCaptionsAndImagePages)
+{
+    auto settings = std::make_shared<InMemorySettingsManager>();
+    EffectMediator effects(items, nullptr, settings);
+    const std::shared_ptr<EffectController> controller = effects.GetEffectController();
+    PlayerWidget* window = controller->GetPlayerWidget();
+    window->resize(1134, 690);
+    window->show();
+    effects.SetCurrentItem(uid);
+    effects.ActivateEffect(Keys::GUI_EFFECT_CAPTIONS);
+    WatermarkWidget* page = window->GetEffectsWidget()->GetWatermarkWidget();
+    CaptionsSettingsWidget* panel = page->GetCaptionsSettingsWidget();
+    panel->GetTextEdit()->setPlainText(QStringLiteral("Hello"));
+    panel->GetShowFromEdit()->setTime(QTime(0, 0).addMSecs(250));
+    panel->GetShowUntilEdit()->setTime(QTime(0, 0).addMSecs(750));
+    EXPECT_TRUE(panel->GetShowFromEdit()->isVisible());
+    EXPECT_TRUE(panel->GetShowUntilEdit()->isVisible());
+    QCoreApplication::processEvents();
+    // The test runs from <build>/tests/app.
+    const QString shots = QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../screenshots")));
+    QDir().mkpath(shots);
+    EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/captions-panel.png")));
+
+    // Applied first: leaving a tool with changes would ask about them.
+    controller->Apply();
+    page->SelectMode(true);
+    page->GetWatermarkSettingsWidget()->SetAlert([](const QString&) { });
+    ASSERT_TRUE(page->GetWatermarkSettingsWidget()->OpenPicture(RedPicture(folder, 32, 16)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/watermark-image-panel.png")));
+    window->hide();
+}
+
 // Real conversions: the red picture comes out at its place and size with its opacity, and the
 // caption is drawn inside its frame over the whole clip and nowhere else.
 TEST_F(WatermarkToolTest, ConvertedOutputsCarryTheWatermarkAndTheCaption)
@@ -509,6 +660,30 @@ TEST_F(WatermarkToolTest, ConvertedOutputsCarryTheWatermarkAndTheCaption)
         EXPECT_GT(whiteIn(captioned.frames[i], band), whiteIn(source.frames[i], band) + 200);
         EXPECT_LE(whiteIn(captioned.frames[i], above), whiteIn(source.frames[i], above) + 20);
     }
+
+    // Shown from 0.4 s until 0.72 s only: in the band on the frames of that span, on no other.
+    item->SetDestinationPath(ioPath(folder.filePath(QStringLiteral("caption-span.mp4")).toStdString()));
+    captions.GetShowFromEdit()->setTime(QTime(0, 0).addMSecs(400));
+    captions.GetShowUntilEdit()->setTime(QTime(0, 0).addMSecs(720));
+    ASSERT_TRUE(Convert(item, folder));
+    const auto spanned
+        = Zelmar::Test::MediaProbe::DecodeVideo(folder.filePath(QStringLiteral("caption-span.mp4")).toStdString());
+    ASSERT_EQ(spanned.frames.size(), source.frames.size());
+    ASSERT_EQ(spanned.seconds.size(), spanned.frames.size());
+    int shown = 0;
+    for (size_t i = 0; i < spanned.frames.size(); ++i) {
+        const double at = spanned.seconds[i] - spanned.seconds.front();
+        SCOPED_TRACE(at);
+        const QRect band(0, 180, 320, 60);
+        const int added = whiteIn(spanned.frames[i], band) - whiteIn(source.frames[i], band);
+        if (at > 0.39 && at < 0.71) {
+            EXPECT_GT(added, 200);
+            ++shown;
+        } else if (at < 0.38 || at > 0.73) {
+            EXPECT_LT(added, 20);
+        }
+    }
+    EXPECT_EQ(shown, 8); // 0.40 to 0.68 at 25 frames a second
 }
 
 } // namespace

@@ -789,11 +789,19 @@ TEST_F(ProgramInXServer, ThePlayButtonOfARowOpensThePreviewWithThePictureAndItsC
     QThread::msleep(500);
     run.Type(player, QStringLiteral("space"));
     QThread::msleep(700);
-    const QImage shot = Screenshot(player, QStringLiteral("preview-player"));
-    ASSERT_FALSE(shot.isNull());
     // The picture fills the upper part with the clip's colours; the strip below holds the
-    // controls, lighter than the black bars.
-    const QImage picture = shot.copy(0, 0, shot.width(), shot.height() * 2 / 3);
+    // controls, lighter than the black bars. A slow machine (or a sanitized build) draws the
+    // window a while after it maps: the picture is looked at again until it shows, for a while.
+    QImage shot;
+    QImage picture;
+    WaitFor(
+        [&] {
+            shot = Screenshot(player, QStringLiteral("preview-player"));
+            picture = shot.copy(0, 0, shot.width(), shot.height() * 2 / 3);
+            return !shot.isNull() && Colourfulness(picture) > 40.0;
+        },
+        15000);
+    ASSERT_FALSE(shot.isNull());
     EXPECT_GT(Colourfulness(picture), 40.0) << "the picture area looks empty";
     const QImage strip = shot.copy(0, shot.height() * 3 / 4, shot.width(), shot.height() / 4);
     EXPECT_GT(MeanLightness(strip), 20.0) << "the control strip looks empty";
@@ -997,7 +1005,7 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
     // The editor opens on the first tool the file can use; the trim tool is the last of the bar.
-    run.Click(editor.x + 594, editor.y + 22);
+    run.Click(editor.x + 683, editor.y + 22);
     QThread::msleep(800);
     // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
     // bar's scissors set a marker at the playhead, its trash can takes out the segment under it.
@@ -1105,6 +1113,99 @@ TEST_F(ProgramInXServer, BrightnessAppliedInTheEditorBrightensTheOutput)
     EXPECT_GT(after, before + 40) << "brightness at its top adds a lot of light";
 }
 
+constexpr int WatermarkToolX = 537;
+constexpr int CaptionTextX = 940;
+constexpr int CaptionTextY = 110;
+constexpr int SpanSecondsX = 1040;
+constexpr int ShowFromY = 282;
+constexpr int ShowUntilY = 311;
+
+// White picture points in a band of a frame.
+int WhiteIn(const QImage& frame, const QRect& band)
+{
+    int count = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            count += c.red() > 235 && c.green() > 235 && c.blue() > 235;
+        }
+    }
+    return count;
+}
+
+// A caption from the editor, end to end: the Watermark tool's caption typed, shown from the
+// first second until the second, Apply, Done; the output carries it on those frames only.
+TEST_F(ProgramInXServer, ACaptionIsShownForItsTimeSpanOnly)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    spec.seconds = 3.0;
+    spec.fileName = "caption clip.mp4";
+    const QString clip = QString::fromStdString(media.Make(spec));
+    ProgramRun run;
+    run.PresetApplicationSetting(QStringLiteral("currentPresetId"), QStringLiteral("mp4_h264_same"));
+    run.Start({ clip });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
+    run.Click(main.x + 1059, main.y + 163);
+    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
+    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1000);
+    const WindowGeometry editor = GeometryOf(player);
+    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
+    run.Click(editor.x + WatermarkToolX, editor.y + ToolBarY);
+    QThread::msleep(1500);
+    Screenshot(player, QStringLiteral("caption-tool"));
+    // The caption's text, then its span: the seconds of "Show from" one up, of "Show until" one down.
+    run.Click(editor.x + CaptionTextX, editor.y + CaptionTextY);
+    QThread::msleep(300);
+    for (int i = 0; i < 4; ++i) {
+        run.Press(QStringLiteral("M"));
+    }
+    QThread::msleep(500);
+    run.Click(editor.x + SpanSecondsX, editor.y + ShowFromY);
+    run.Press(QStringLiteral("Up"));
+    QThread::msleep(300);
+    run.Click(editor.x + SpanSecondsX, editor.y + ShowUntilY);
+    run.Press(QStringLiteral("Down"));
+    QThread::msleep(800);
+    Screenshot(player, QStringLiteral("caption-tool-span"));
+    run.Click(editor.x + 1060, editor.y + 625);
+    QThread::msleep(800);
+    run.Click(editor.x + 947, editor.y + 658);
+    QThread::msleep(1000);
+
+    run.Type(window, QStringLiteral("ctrl+F5"));
+    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
+        run.Type(window, QStringLiteral("ctrl+F5"));
+    }
+    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
+        << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
+    const auto source = MediaProbe::DecodeVideo(clip.toStdString());
+    const auto output = MediaProbe::DecodeVideo((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
+    ASSERT_EQ(output.frames.size(), source.frames.size());
+    // A new caption stands in the picture's lower band.
+    const QRect band(0, source.frames.front().height() * 3 / 4, source.frames.front().width(),
+        source.frames.front().height() / 4);
+    int shown = 0;
+    for (size_t i = 0; i < output.frames.size(); ++i) {
+        const double at = output.seconds[i] - output.seconds.front();
+        const int added = WhiteIn(output.frames[i], band) - WhiteIn(source.frames[i], band);
+        if (at > 1.01 && at < 1.95) {
+            EXPECT_GT(added, 100) << at;
+            ++shown;
+        } else if (at < 0.97 || at > 2.03) {
+            EXPECT_LT(added, 40) << at;
+        }
+    }
+    EXPECT_GT(shown, 20);
+}
+
 // Crop from the editor, end to end: the Crop tool, the frame moved by the keyboard over the
 // picture, Apply, Done, and the converted file has the frame's size and its part of the picture.
 TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
@@ -1131,11 +1232,19 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     const WindowGeometry editor = GeometryOf(player);
     ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
     // The editor opens on the first tool the file can use: Crop is chosen.
-    run.Click(editor.x + 533, editor.y + 22);
+    run.Click(editor.x + 621, editor.y + 22);
     QThread::msleep(2500);
-    const QImage opened = Screenshot(player, QStringLiteral("crop-tool"));
     // The 320 x 240 picture fills x 79 to 716 and y 59 to 537; the frame starts as its middle
-    // quarter, dimmed around. Outside the frame the red quarter is darker than inside it.
+    // quarter, dimmed around. Outside the frame the red quarter is darker than inside it. The
+    // frame comes once the tool has the working copy's picture, later on a slow machine.
+    QImage opened;
+    WaitFor(
+        [&] {
+            opened = Screenshot(player, QStringLiteral("crop-tool"));
+            return !opened.isNull()
+                && QColor(opened.pixel(150, 120)).lightness() + 20 < QColor(opened.pixel(300, 220)).lightness();
+        },
+        15000);
     ASSERT_FALSE(opened.isNull());
     EXPECT_LT(QColor(opened.pixel(150, 120)).lightness() + 20, QColor(opened.pixel(300, 220)).lightness())
         << "no crop frame over the picture";

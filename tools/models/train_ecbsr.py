@@ -22,34 +22,46 @@ The file contract the program relies on:
   (OpenCV's ONNX importer takes no depth-to-space node with a dynamic size).
 BORDER is BLOCKS + 2, one pixel per 3x3 convolution; the program reads it from the output size.
 
-Training data: the pictures of the Debian packages plasma-workspace-wallpapers, ukui-wallpapers and
-lomiri-wallpapers-20.04 (the script installs them, with python3-torch, python3-onnx, python3-numpy
-and python3-pil). Pictures of one wallpaper (its sizes and dark variant) form one group; the groups
-sorted by name, every tenth one (index % 10 == VALIDATION_SLOT) is the validation set and is never
-trained on. Each picture becomes luma (ITU-R 601), reduced so its longer side is at most MAX_SIDE;
-its low-resolution input is PIL's bicubic reduction (antialiased) rounded to 8 bits. Training takes
-random aligned patches with random flips and quarter turns, L1 loss, Adam with a cosine schedule.
-Every epoch the log gives the validation luma PSNR of the model and of bicubic (PIL's bicubic
-enlargement of the same input), both on 8-bit results with SHAVE * s pixels of border left out.
+Training data: the pictures of the Debian packages plasma-workspace-wallpapers, ukui-wallpapers,
+lomiri-wallpapers-20.04, gnome-backgrounds (its bitmaps) and sway-backgrounds, each also reduced to
+the factors of --scales (every reduction weighing as much as the picture); the validation set is
+the camera photographs of lomiri-wallpapers-16.04, none of them trained on, so the gain the log
+gives is the gain on pictures from another source. The script installs the packages, with
+python3-torch, python3-onnx, python3-numpy and python3-pil. Pictures of one wallpaper (its sizes and
+dark variant) form one group, its largest picture standing for it. Each picture becomes luma
+(ITU-R 601), reduced so its longer side is at most MAX_SIDE; its low-resolution input is PIL's
+bicubic reduction (antialiased) rounded to 8 bits. Training takes random aligned patches with random
+flips and quarter turns, L1 loss, Adam with a cosine schedule; --init trains an exported model
+further instead of starting from scratch. Every epoch the log gives the validation luma PSNR of the
+model and of bicubic (PIL's bicubic enlargement of the same input), both on 8-bit results with
+SHAVE * s pixels of border left out.
 
 The run is deterministic for a given thread count (fixed seeds, deterministic algorithms).
 
     /usr/bin/python3 tools/models/train_ecbsr.py --scale 2 [--iterations N] [--threads 3]
 
-The shipped files were made by `--scale 2 --threads 6` and `--scale 4 --threads 3` with the other
-options at their defaults; the logs beside this script are those runs' (written to a temporary
-folder first, hence the path in their last line).
+The shipped files were made by `--scale 2 --threads 6` and `--scale 4 --threads 3` of the earlier
+data set (the first three packages only, every tenth wallpaper group kept for validation); the logs
+beside this script are those runs' (written to a temporary folder first, hence the path in their
+last line). On the photographs above they gain +1.74 dB (2x) and +1.48 dB (4x) over bicubic;
+training them further on the wider set (--init, 4,500 and 3,500 iterations) lowered both.
 """
 
 import argparse
 import math
+import re
 import os
 import subprocess
 import sys
 import time
 
 PACKAGES = ["python3-torch", "python3-onnx", "python3-numpy", "python3-pil"]
-WALLPAPERS = ["plasma-workspace-wallpapers", "ukui-wallpapers", "lomiri-wallpapers-20.04"]
+TRAINING_PACKAGES = ["plasma-workspace-wallpapers", "ukui-wallpapers", "lomiri-wallpapers-20.04", "gnome-backgrounds",
+                     "sway-backgrounds"]
+# Camera photographs, none of them trained on: the gain the log reports is the gain on pictures unlike
+# the training's, not on neighbours of them.
+VALIDATION_PACKAGE = "lomiri-wallpapers-16.04"
+WALLPAPERS = TRAINING_PACKAGES + [VALIDATION_PACKAGE]
 
 
 def ensure_packages():
@@ -74,7 +86,6 @@ BLOCKS = 4
 CHANNELS = 16
 BORDER = BLOCKS + 2
 MAX_SIDE = 1920
-VALIDATION_SLOT = 5
 SHAVE = 1
 SEED = 20261227
 EXTENSIONS = (".png", ".jpg", ".jpeg", ".webp")
@@ -85,10 +96,10 @@ Image.MAX_IMAGE_PIXELS = None
 # ---------------------------------------------------------------------------------------------
 # Pictures
 
-def package_pictures():
-    """(group, path) of every wallpaper picture, screenshots left out."""
+def package_pictures(packages):
+    """(group, variant, path) of every wallpaper picture of the packages, screenshots left out."""
     pictures = []
-    for package in WALLPAPERS:
+    for package in packages:
         files = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True,
                                check=True).stdout.split("\n")
         for path in files:
@@ -101,16 +112,17 @@ def package_pictures():
                 group = parts[parts.index("contents") - 1]
                 variant = parts[parts.index("contents") + 1]
             else:
-                group = os.path.splitext(os.path.basename(path))[0]
+                # One picture in several sizes and orientations is one group.
+                group = re.sub(r"(_\d+x\d+)?(_portrait)?$", "", os.path.splitext(os.path.basename(path))[0].lower())
                 variant = ""
             pictures.append((group, variant, path))
     return pictures
 
 
-def choose_pictures():
+def choose_pictures(packages):
     """The largest picture of each group and variant; returns [(group, path)] sorted."""
     best = {}
-    for group, variant, path in package_pictures():
+    for group, variant, path in package_pictures(packages):
         with Image.open(path) as image:
             area = image.size[0] * image.size[1]
         key = (group, variant)
@@ -134,10 +146,10 @@ def load_luma(path):
 
 def load_dataset(cache_folder):
     """Training and validation pictures, from the cache of decoded luma when it is there."""
-    chosen = choose_pictures()
-    groups = sorted({group for group, _ in chosen})
-    validation_groups = {group for index, group in enumerate(groups) if index % 10 == VALIDATION_SLOT}
-    cache = os.path.join(cache_folder, "luma_%d.npz" % MAX_SIDE)
+    training_chosen = choose_pictures(TRAINING_PACKAGES)
+    validation_chosen = choose_pictures([VALIDATION_PACKAGE])
+    chosen = training_chosen + validation_chosen
+    cache = os.path.join(cache_folder, "luma_%d_v2.npz" % MAX_SIDE)
     names = ["%s|%s" % (group, path) for group, path in chosen]
     pictures = None
     if os.path.exists(cache):
@@ -151,9 +163,20 @@ def load_dataset(cache_folder):
         np.savez(cache + ".part.npz", names=np.array(names), **arrays)
         os.replace(cache + ".part.npz", cache)
     training, validation = [], []
-    for (group, path), picture in zip(chosen, pictures):
-        (validation if group in validation_groups else training).append((group, path, picture))
+    for index, ((group, path), picture) in enumerate(zip(chosen, pictures)):
+        (training if index < len(training_chosen) else validation).append((group, path, picture))
     return training, validation
+
+
+def rescaled(picture, factor):
+    """The picture reduced by the factor (antialiased bicubic), its sides kept divisible by 4."""
+    if factor == 1.0:
+        return picture
+    height, width = picture.shape
+    image = Image.fromarray(picture).resize((max(4, round(width * factor)), max(4, round(height * factor))),
+                                            Image.BICUBIC)
+    width, height = image.size
+    return np.asarray(image.crop((0, 0, width - width % 4, height - height % 4)), dtype=np.uint8).copy()
 
 
 def reduce(picture, scale):
@@ -178,12 +201,14 @@ def psnr(a, b, shave):
 class PatchSampler:
     """Aligned random patches of (input with border, target) with flips and quarter turns."""
 
-    def __init__(self, pairs, scale, size, seed):
+    def __init__(self, pairs, scale, size, seed, weights=None):
         self.pairs = pairs
         self.scale = scale
         self.size = size
         self.rng = np.random.default_rng(seed)
         areas = np.array([small.shape[0] * small.shape[1] for _, small in pairs], dtype=np.float64)
+        if weights is not None:
+            areas = areas * np.asarray(weights, dtype=np.float64)
         self.weights = areas / areas.sum()
 
     def batch(self, count):
@@ -333,6 +358,36 @@ class PlainUpscaler(nn.Module):
         return self.convolutions[-1](y) + self.skip(x)
 
 
+def load_plain(trained_shape, path):
+    """A PlainUpscaler holding the weights of an exported file, to train further from."""
+    import onnx
+    from onnx import numpy_helper
+    model = onnx.load(path)
+    values = {initializer.name: numpy_helper.to_array(initializer) for initializer in model.graph.initializer}
+    plain = trained_shape.plain()
+    convolutions, slopes, skip = [], [], None
+    for node in model.graph.node:
+        if node.op_type == "Conv":
+            weight = values[node.input[1]]
+            if weight.shape[-1] > 3:
+                skip = weight
+            else:
+                convolutions.append((weight, values[node.input[2]]))
+        elif node.op_type == "PRelu":
+            slopes.append(values[node.input[1]].reshape(-1))
+    if len(convolutions) != len(plain.convolutions) or len(slopes) != len(plain.activations) or skip is None:
+        raise RuntimeError("%s is not a network of %d blocks" % (path, BLOCKS))
+    with torch.no_grad():
+        for conv, (weight, bias) in zip(plain.convolutions, convolutions):
+            conv.weight.copy_(torch.from_numpy(weight.copy()))
+            conv.bias.copy_(torch.from_numpy(bias.copy()))
+        for activation, slope in zip(plain.activations, slopes):
+            activation.weight.copy_(torch.from_numpy(slope.copy()))
+        plain.skip.weight.copy_(torch.from_numpy(skip.copy()))
+    plain.skip.weight.requires_grad_(False)
+    return plain
+
+
 def depth_to_space(channels, scale):
     n, phases, height, width = channels.shape
     return channels.reshape(n, scale, scale, height, width).permute(0, 3, 1, 4, 2).reshape(
@@ -373,6 +428,17 @@ def export(plain, scale, path, note):
     model = onnx.load(path)
     model.doc_string = note
     model.producer_name = "train_ecbsr"
+    # The exporter shares equal weights (PReLU slopes still at their start value, say) through Identity
+    # nodes; the file keeps to Conv, PRelu and Add, so each sharer gets its own copy instead.
+    initializers = {initializer.name: initializer for initializer in model.graph.initializer}
+    for node in [node for node in model.graph.node if node.op_type == "Identity"]:
+        if node.input[0] not in initializers:
+            continue
+        copy = onnx.TensorProto()
+        copy.CopyFrom(initializers[node.input[0]])
+        copy.name = node.output[0]
+        model.graph.initializer.append(copy)
+        model.graph.node.remove(node)
     kinds = sorted({node.op_type for node in model.graph.node})
     if not set(kinds) <= {"Conv", "PRelu", "Add"}:
         raise RuntimeError("The exported model holds other nodes: %s" % kinds)
@@ -393,6 +459,9 @@ def main():
     parser.add_argument("--patch", type=int, default=0, help="output patch side in input pixels")
     parser.add_argument("--rate", type=float, default=5e-4)
     parser.add_argument("--threads", type=int, default=3)
+    parser.add_argument("--scales", default="1,0.75,0.5",
+                        help="reductions of every training picture trained on beside the picture itself")
+    parser.add_argument("--init", default="", help="an exported model to train further instead of from scratch")
     parser.add_argument("--validation-limit", type=int, default=0, help="validate on the first N pictures only")
     parser.add_argument("--cache", default=os.path.expanduser("~/.cache/mediaostrel-ecbsr"))
     parser.add_argument("--output", default=os.path.join(ROOT, "resources", "AI", "Upscaling"))
@@ -424,15 +493,33 @@ def main():
         scale, BLOCKS, CHANNELS, BORDER, len(training), len(validation), MAX_SIDE))
     for group, path, picture in validation:
         log("  validation: %s %dx%d" % (path, picture.shape[1], picture.shape[0]))
-    training_pairs = [(picture, reduce(picture, scale)) for _, _, picture in training]
+    factors = [float(f) for f in arguments.scales.split(",")]
+    training_pairs, pair_weights = [], []
+    for _, _, picture in training:
+        for factor in factors:
+            large = rescaled(picture, factor)
+            small = reduce(large, scale)
+            if min(small.shape) < patch + 2 * BORDER:
+                continue
+            training_pairs.append((large, small))
+            # Every reduction weighs as much as the full picture: the reduced ones carry the dense
+            # detail of photographs that smooth wallpapers lack.
+            pair_weights.append(1.0 / (factor * factor))
     validation_pairs = [(picture, reduce(picture, scale)) for _, _, picture in validation]
     bicubic = [psnr(enlarge_bicubic(small, scale), large, SHAVE * scale) for large, small in validation_pairs]
     bicubic_mean = float(np.mean(bicubic))
-    log("iterations %d, batch %d, patch %d (input %d), Adam %.g with cosine decay, L1; data ready in %.0f s" % (
-        arguments.iterations, arguments.batch, patch, patch + 2 * BORDER, arguments.rate, time.time() - started))
+    log("training packages %s; validation package %s" % (", ".join(TRAINING_PACKAGES), VALIDATION_PACKAGE))
+    log("%d training pairs (reductions %s), iterations %d, batch %d, patch %d (input %d), Adam %.g with cosine "
+        "decay, L1; data ready in %.0f s" % (len(training_pairs), arguments.scales, arguments.iterations,
+                                             arguments.batch, patch, patch + 2 * BORDER, arguments.rate,
+                                             time.time() - started))
 
     model = Upscaler(scale)
-    sampler = PatchSampler(training_pairs, scale, patch, SEED + 100 * scale)
+    if arguments.init:
+        # Trained further as the plain network: the branches only ease training from scratch.
+        model = load_plain(model, arguments.init)
+        log("starting from %s" % os.path.relpath(os.path.abspath(arguments.init), ROOT))
+    sampler = PatchSampler(training_pairs, scale, patch, SEED + 100 * scale, pair_weights)
     optimiser = torch.optim.Adam([p for p in model.parameters() if p.requires_grad], lr=arguments.rate)
     schedule = torch.optim.lr_scheduler.LambdaLR(
         optimiser, lambda i: 0.02 + 0.98 * 0.5 * (1.0 + math.cos(math.pi * min(i, arguments.iterations) /
@@ -461,7 +548,7 @@ def main():
             running = 0.0
 
     torch.save(model.state_dict(), os.path.join(arguments.cache, "trained_x%d.pt" % scale))
-    plain = model.plain()
+    plain = model if isinstance(model, PlainUpscaler) else model.plain()
     probe = torch.rand(1, 1, 2 * BORDER + 33, 2 * BORDER + 47)
     with torch.no_grad():
         difference = (plain(probe) - model(probe)).abs().max().item()

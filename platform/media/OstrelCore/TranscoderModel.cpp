@@ -69,11 +69,12 @@ DataItemPtr TranscoderModel::FindLocked(std::uint32_t uid) const
     return found == m_items.end() ? nullptr : *found;
 }
 
-DataItemPtr TranscoderModel::MakeItemLocked(const ioPath& path, const Conf::IPresetPtr& preset)
+DataItemPtr TranscoderModel::MakeItemLocked(
+    const ioPath& path, const Conf::IPresetPtr& preset, const std::set<std::string>* names)
 {
     DataItemPtr item(new DataItem(m_nextUid++, path, preset));
     m_items.push_back(item);
-    UpdateDestinationLocked(item);
+    UpdateDestinationLocked(item, names);
     return item;
 }
 
@@ -109,12 +110,16 @@ std::vector<std::uint32_t> TranscoderModel::AddListItems(
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         std::vector<DataItemPtr> added;
+        // Gathered once for the whole addition: a thousand files otherwise cost a million look-ups
+        // on the GUI thread.
+        std::set<std::string> names = DestinationNamesLocked(0);
         for (const ioPath& path : paths) {
             if (path.empty()) {
                 continue;
             }
-            added.push_back(MakeItemLocked(path, preset));
+            added.push_back(MakeItemLocked(path, preset, &names));
             uids.push_back(added.back()->GetUid());
+            names.insert(added.back()->GetDestinationPath().string());
         }
         if (uids.empty()) {
             return uids;
@@ -536,10 +541,8 @@ ioPath TranscoderModel::FolderForLocked(const DataItem& item) const
     return m_destinationFolder;
 }
 
-ioPath TranscoderModel::UniquePathLocked(const ioPath& wanted, std::uint32_t ownerUid) const
+std::set<std::string> TranscoderModel::DestinationNamesLocked(std::uint32_t ownerUid) const
 {
-    // The names held by the other items, gathered once: a long list of files with one name
-    // would otherwise cost a pass over the list for every number tried.
     std::set<std::string> used;
     const auto collect = [&](const DataItemPtr& item) {
         if (item && item->GetUid() != ownerUid) {
@@ -548,6 +551,20 @@ ioPath TranscoderModel::UniquePathLocked(const ioPath& wanted, std::uint32_t own
     };
     std::for_each(m_items.begin(), m_items.end(), collect);
     collect(m_joinedItem);
+    return used;
+}
+
+ioPath TranscoderModel::UniquePathLocked(
+    const ioPath& wanted, std::uint32_t ownerUid, const std::set<std::string>* names) const
+{
+    // The names held by the other items, gathered once: a long list of files with one name
+    // would otherwise cost a pass over the list for every number tried.
+    std::set<std::string> gathered;
+    if (!names) {
+        gathered = DestinationNamesLocked(ownerUid);
+        names = &gathered;
+    }
+    const std::set<std::string>& used = *names;
     const auto taken = [&](const ioPath& candidate) { return used.count(candidate.string()) || FileExists(candidate); };
     if (!taken(wanted)) {
         return wanted;
@@ -594,7 +611,7 @@ std::string SafeFileName(std::string name)
 
 } // namespace
 
-void TranscoderModel::UpdateDestinationLocked(const DataItemPtr& item)
+void TranscoderModel::UpdateDestinationLocked(const DataItemPtr& item, const std::set<std::string>* names)
 {
     const std::string suffix = item->GetDestinationSuffix();
     const std::string extension = OutputExtension(*item);
@@ -608,7 +625,7 @@ void TranscoderModel::UpdateDestinationLocked(const DataItemPtr& item)
         stem = SafeFileName(typed.stem().ToUtf8());
     }
     const ioPath wanted = folder / ioPath(extension.empty() ? stem : stem + "." + extension);
-    item->SetDestination(UniquePathLocked(wanted, item->GetUid()), suffix);
+    item->SetDestination(UniquePathLocked(wanted, item->GetUid(), names), suffix);
 }
 
 void TranscoderModel::UpdateDestFilePathForItems()

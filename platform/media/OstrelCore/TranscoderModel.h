@@ -137,11 +137,16 @@ public:
 
 private:
     DataItemPtr FindLocked(std::uint32_t uid) const;
-    DataItemPtr MakeItemLocked(const ioPath& path, const Conf::IPresetPtr& preset);
+    DataItemPtr MakeItemLocked(
+        const ioPath& path, const Conf::IPresetPtr& preset, const std::set<std::string>* names = nullptr);
     void AnalyseLocked(const DataItemPtr& item);
     ioPath FolderForLocked(const DataItem& item) const;
-    ioPath UniquePathLocked(const ioPath& wanted, std::uint32_t ownerUid) const;
-    void UpdateDestinationLocked(const DataItemPtr& item);
+    // names: the destinations the other items hold, when the caller keeps them (a large addition
+    // would otherwise gather them again for every new item).
+    ioPath UniquePathLocked(
+        const ioPath& wanted, std::uint32_t ownerUid, const std::set<std::string>* names = nullptr) const;
+    void UpdateDestinationLocked(const DataItemPtr& item, const std::set<std::string>* names = nullptr);
+    std::set<std::string> DestinationNamesLocked(std::uint32_t ownerUid) const;
     unsigned ComputeStatusLocked() const;
     // Posts a status event when the status word changed since the last one posted.
     void PostStatusLocked();

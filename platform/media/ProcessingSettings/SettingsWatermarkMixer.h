@@ -7,6 +7,7 @@
 
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -42,8 +43,17 @@ public:
     int x = 0;
     int y = 0;
     bool enabled = false;
+    // The part of the source's timeline the picture is shown in, [from, until) in microseconds.
+    // An until of 0 (or not after from) shows it to the end; both 0 is the whole clip.
+    std::int64_t showFromUs = 0;
+    std::int64_t showUntilUs = 0;
+    bool HasTimeSpan() const { return showFromUs > 0 || showUntilUs > showFromUs; }
 
-    auto Values() const { return std::tie(m_image, m_width, m_height, m_parX, m_parY, m_extra, alpha, x, y, enabled); }
+    auto Values() const
+    {
+        return std::tie(
+            m_image, m_width, m_height, m_parX, m_parY, m_extra, alpha, x, y, enabled, showFromUs, showUntilUs);
+    }
 
 private:
     boost::intrusive_ptr<const DataVideoFF> m_image;

@@ -1,15 +1,70 @@
 #include "playback/SdlAudioOutput/SdlAudioRenderer.h"
 
+#include "base/DynLoad/DynamicLibrary.h"
+#include "base/Exception/Exception.h"
+
 #include <glog/logging.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Zelmar {
 namespace Player {
 
 namespace {
+
+// SDL and the sound and display libraries behind it are mapped when the player first opens its
+// sound, not when the program starts.
+constexpr const char* SdlLibrary = "libSDL2-2.0.so.0";
+
+struct SdlAudio {
+    decltype(&::SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&::SDL_GetError) getError = nullptr;
+    decltype(&::SDL_GetCurrentAudioDriver) currentAudioDriver = nullptr;
+    decltype(&::SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&::SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    decltype(&::SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&::SDL_QueueAudio) queueAudio = nullptr;
+    decltype(&::SDL_GetQueuedAudioSize) queuedAudioSize = nullptr;
+    decltype(&::SDL_ClearQueuedAudio) clearQueuedAudio = nullptr;
+};
+
+// The functions, or null when SDL is not there (the preview then plays silently).
+const SdlAudio* Sdl()
+{
+    static const std::unique_ptr<const SdlAudio> loaded = []() -> std::unique_ptr<const SdlAudio> {
+        try {
+            // Kept for the process's lifetime: SDL's own threads run its code until the end.
+            static const Core::DynamicLibrary library(SdlLibrary);
+            auto sdl = std::make_unique<SdlAudio>();
+            sdl->initSubSystem = library.GetFunction<std::remove_pointer_t<decltype(sdl->initSubSystem)>>("SDL_InitSubSystem");
+            sdl->quitSubSystem = library.GetFunction<std::remove_pointer_t<decltype(sdl->quitSubSystem)>>("SDL_QuitSubSystem");
+            sdl->getError = library.GetFunction<std::remove_pointer_t<decltype(sdl->getError)>>("SDL_GetError");
+            sdl->currentAudioDriver
+                = library.GetFunction<std::remove_pointer_t<decltype(sdl->currentAudioDriver)>>("SDL_GetCurrentAudioDriver");
+            sdl->openAudioDevice
+                = library.GetFunction<std::remove_pointer_t<decltype(sdl->openAudioDevice)>>("SDL_OpenAudioDevice");
+            sdl->closeAudioDevice
+                = library.GetFunction<std::remove_pointer_t<decltype(sdl->closeAudioDevice)>>("SDL_CloseAudioDevice");
+            sdl->pauseAudioDevice
+                = library.GetFunction<std::remove_pointer_t<decltype(sdl->pauseAudioDevice)>>("SDL_PauseAudioDevice");
+            sdl->queueAudio = library.GetFunction<std::remove_pointer_t<decltype(sdl->queueAudio)>>("SDL_QueueAudio");
+            sdl->queuedAudioSize
+                = library.GetFunction<std::remove_pointer_t<decltype(sdl->queuedAudioSize)>>("SDL_GetQueuedAudioSize");
+            sdl->clearQueuedAudio
+                = library.GetFunction<std::remove_pointer_t<decltype(sdl->clearQueuedAudio)>>("SDL_ClearQueuedAudio");
+            return sdl;
+        } catch (const Zelmar::Exception& error) {
+            LOG(WARNING) << "SDL is not there (" << error.what() << "); the preview plays silently";
+            return nullptr;
+        }
+    }();
+    return loaded.get();
+}
 
 constexpr int BytesPerFrame = Proc::ViewSamples::CHANNELS * int(sizeof(float));
 
@@ -28,10 +83,10 @@ SdlAudioRenderer::SdlAudioRenderer(std::shared_ptr<const std::atomic<int>> volum
 SdlAudioRenderer::~SdlAudioRenderer()
 {
     if (m_device) {
-        SDL_CloseAudioDevice(m_device);
+        Sdl()->closeAudioDevice(m_device);
     }
     if (m_sdlStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl()->quitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
@@ -42,12 +97,16 @@ bool SdlAudioRenderer::Open()
         return true;
     }
     m_opened = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LOG(WARNING) << "No sound output (" << SDL_GetError() << "); the preview plays silently";
+    const SdlAudio* sdl = Sdl();
+    if (!sdl) {
+        return true;
+    }
+    if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
+        LOG(WARNING) << "No sound output (" << sdl->getError() << "); the preview plays silently";
         return true;
     }
     m_sdlStarted = true;
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = sdl->currentAudioDriver();
     if (driver && std::strcmp(driver, "dummy") == 0) {
         LOG(INFO) << "Only SDL's dummy sound driver is there; the preview plays silently";
         return true;
@@ -59,9 +118,9 @@ bool SdlAudioRenderer::Open()
     wanted.samples = 1024;
     wanted.callback = nullptr;
     SDL_AudioSpec obtained {};
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    m_device = sdl->openAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (!m_device) {
-        LOG(WARNING) << "The sound device does not open (" << SDL_GetError() << "); the preview plays silently";
+        LOG(WARNING) << "The sound device does not open (" << sdl->getError() << "); the preview plays silently";
     }
     return true;
 }
@@ -84,7 +143,7 @@ avTime SdlAudioRenderer::Consumed() const
 avTime SdlAudioRenderer::Buffered() const
 {
     if (m_device) {
-        return FramesToTime(SDL_GetQueuedAudioSize(m_device) / BytesPerFrame);
+        return FramesToTime(Sdl()->queuedAudioSize(m_device) / BytesPerFrame);
     }
     return std::max<avTime>(m_written - Consumed(), 0);
 }
@@ -109,12 +168,12 @@ void SdlAudioRenderer::Write(const Proc::ViewSamples& samples)
     const float gain = std::clamp(m_volume ? m_volume->load() : 100, 0, 100) / 100.0f;
     const std::vector<float>& source = samples.GetSamples();
     if (gain >= 1.0f) {
-        SDL_QueueAudio(m_device, source.data(), Uint32(source.size() * sizeof(float)));
+        Sdl()->queueAudio(m_device, source.data(), Uint32(source.size() * sizeof(float)));
         return;
     }
     std::vector<float> scaled(source.size());
     std::transform(source.begin(), source.end(), scaled.begin(), [gain](float sample) { return sample * gain; });
-    SDL_QueueAudio(m_device, scaled.data(), Uint32(scaled.size() * sizeof(float)));
+    Sdl()->queueAudio(m_device, scaled.data(), Uint32(scaled.size() * sizeof(float)));
 }
 
 boost::optional<avTime> SdlAudioRenderer::GetPlayingTime() const
@@ -140,7 +199,7 @@ void SdlAudioRenderer::SetPaused(bool paused)
     }
     m_paused = paused;
     if (m_device) {
-        SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
+        Sdl()->pauseAudioDevice(m_device, paused ? 1 : 0);
     } else if (paused) {
         m_consumed = Consumed();
         m_runningSince.reset();
@@ -153,7 +212,7 @@ void SdlAudioRenderer::Flush()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_device) {
-        SDL_ClearQueuedAudio(m_device);
+        Sdl()->clearQueuedAudio(m_device);
     }
     m_writtenEnd.reset();
     m_written = 0;

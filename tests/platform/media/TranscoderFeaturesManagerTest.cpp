@@ -251,4 +251,22 @@ TEST(TranscoderSizePrediction, ItemWithoutLengthIsNotPredicted)
     EXPECT_EQ(predictor.GetStatus(), Ostrel::IItemSizePredictor::StatusIdle);
 }
 
+TEST(TranscoderSizePrediction, TheQuietAskAgreesWithThePredictionAndItsRefusals)
+{
+    MediaFixture fixture;
+    const DataItemPtr picture = MakeItem(fixture.Path(Clip::Png), CataloguePreset("jpg_original"), "/tmp/x.jpg");
+    const char* reason = nullptr;
+    EXPECT_FALSE(Ostrel::StreamSizePredictor::TryPredict(*picture, &reason));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_THROW(Ostrel::StreamSizePredictor::Predict(*picture), std::invalid_argument);
+
+    const DataItemPtr tone = MakeItem(fixture.Path(Clip::Mp4H264Aac), CataloguePreset("mp3_128"), "/tmp/x.mp3");
+    const boost::optional<Proc::SizePredictor::Range> quiet = Ostrel::StreamSizePredictor::TryPredict(*tone);
+    ASSERT_TRUE(quiet);
+    const Proc::SizePredictor::Range thrown = Ostrel::StreamSizePredictor::Predict(*tone);
+    EXPECT_GT(quiet->high, 0);
+    EXPECT_EQ(quiet->low, thrown.low);
+    EXPECT_EQ(quiet->high, thrown.high);
+}
+
 } // namespace

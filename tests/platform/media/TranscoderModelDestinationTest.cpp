@@ -70,6 +70,17 @@ TEST_F(TranscoderModelDestinationTest, NamesAreUniqueOnDiskAndInTheList)
     EXPECT_EQ(NameOf(uids[2]), "a (3).mkv");
 }
 
+TEST_F(TranscoderModelDestinationTest, AnAdditionAvoidsTheNamesOfItemsListedBeforeIt)
+{
+    const std::uint32_t first = model.AddItem(ioPath("/w/a.mp4"), mkv);
+    const std::vector<std::uint32_t> uids
+        = model.AddListItems({ ioPath("/x/a.mp4"), ioPath("/y/b.mp4"), ioPath("/z/a.avi") }, mkv, "/");
+    EXPECT_EQ(NameOf(first), "a.mkv");
+    EXPECT_EQ(NameOf(uids[0]), "a (1).mkv");
+    EXPECT_EQ(NameOf(uids[1]), "b.mkv");
+    EXPECT_EQ(NameOf(uids[2]), "a (2).mkv");
+}
+
 TEST_F(TranscoderModelDestinationTest, ANameTakenOnDiskLaterMovesOnUnlessItWasWritten)
 {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(out.string())));

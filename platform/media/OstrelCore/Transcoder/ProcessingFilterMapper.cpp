@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 
 namespace Zelmar {
@@ -44,6 +45,16 @@ std::string Number(double value)
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << value;
+    return text.str();
+}
+
+// Microseconds as seconds with every digit kept: the default six significant digits would move
+// a time past a quarter of an hour.
+std::string Seconds(std::int64_t us)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(6) << double(us) / 1e6;
     return text.str();
 }
 
@@ -430,8 +441,17 @@ void AddOverlays(
             picture = WriteOverlay(*mixer, folder);
             result.temporaryFiles.push_back(picture);
         }
-        result.video.push_back(
-            { "overlay", { { "x", std::to_string(mixer->x) }, { "y", std::to_string(mixer->y) } }, picture });
+        Options options { { "x", std::to_string(mixer->x) }, { "y", std::to_string(mixer->y) } };
+        if (mixer->HasTimeSpan()) {
+            // Timeline switch of the overlay: t is the frame's time on the source's timeline, which
+            // a trim keeps, so the span stays on the frames the person chose it on.
+            std::string span = "gte(t," + Seconds(mixer->showFromUs) + ")";
+            if (mixer->showUntilUs > mixer->showFromUs) {
+                span += "*lt(t," + Seconds(mixer->showUntilUs) + ")";
+            }
+            options.emplace_back("enable", span);
+        }
+        result.video.push_back({ "overlay", options, picture });
     }
 }
 

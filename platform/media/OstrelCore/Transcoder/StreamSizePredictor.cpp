@@ -110,9 +110,25 @@ void StreamSizePredictor::SetItem(const std::shared_ptr<DataItem>& item)
 
 Proc::SizePredictor::Range StreamSizePredictor::Predict(const DataItem& item)
 {
+    const char* reason = nullptr;
+    const boost::optional<Proc::SizePredictor::Range> range = TryPredict(item, &reason);
+    if (!range) {
+        throw AddCallStack<std::invalid_argument>(reason);
+    }
+    return *range;
+}
+
+boost::optional<Proc::SizePredictor::Range> StreamSizePredictor::TryPredict(const DataItem& item, const char** reason)
+{
+    const auto fail = [reason](const char* text) {
+        if (reason) {
+            *reason = text;
+        }
+        return boost::none;
+    };
     const Conf::IPresetPtr presetObject = item.GetPreset();
     if (!presetObject) {
-        throw AddCallStack<std::invalid_argument>("The item has no preset");
+        return fail("The item has no preset");
     }
     const OstrelCore::PresetEncoding preset = OstrelCore::PresetEncoding::Read(*presetObject, item.GetTrimmedPreset());
     int64_t durationUs = item.GetDestinationDuration(true);
@@ -169,7 +185,7 @@ Proc::SizePredictor::Range StreamSizePredictor::Predict(const DataItem& item)
         }
     }
     if (preset.still || durationUs <= 0 || rates.empty()) {
-        throw AddCallStack<std::invalid_argument>("The output's size cannot be reckoned from its bitrates");
+        return fail("The output's size cannot be reckoned from its bitrates");
     }
     return Proc::SizePredictor::Predict(preset.muxer, durationUs, rates);
 }

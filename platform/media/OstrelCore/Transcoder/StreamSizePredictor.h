@@ -3,6 +3,8 @@
 #include "media/Engine/SizePredictor.h"
 #include "media/OstrelCore/Transcoder/IItemSizePredictor.h"
 
+#include <boost/optional.hpp>
+
 #include <mutex>
 #include <vector>
 
@@ -28,6 +30,10 @@ public:
 
     // Throws when the item cannot be reckoned (no preset, unknown length).
     static Proc::SizePredictor::Range Predict(const DataItem& item);
+    // The same without an exception when the size cannot be reckoned (no preset, no length yet, a
+    // still picture): the list asks this of every row that is still being analysed, where an
+    // exception with its call stack cost a quarter of a millisecond each time.
+    static boost::optional<Proc::SizePredictor::Range> TryPredict(const DataItem& item, const char** reason = nullptr);
 
 private:
     mutable std::mutex m_mutex;

@@ -371,8 +371,9 @@ private:
                 }
                 auto flight = std::make_unique<Flight>();
                 flight->index = nextIndex;
-                // The last unit begun on an empty machine has no one to share it with.
-                flight->cores = flights.empty() && nextIndex + 1 == units.size() ? cores : next->cores;
+                // Even alone, a small item keeps to its share: an encoder threaded across every core
+                // for a few seconds of output misses its bit rate by a tenth or more.
+                flight->cores = next->cores;
                 flight->prepared = std::move(*next);
                 next.reset();
                 Begin(units[nextIndex], *flight, lengths[nextIndex], cores);

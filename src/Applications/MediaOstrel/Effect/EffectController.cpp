@@ -34,6 +34,7 @@
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <algorithm>
@@ -84,6 +85,7 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     TrimToolPanel* trim = page->GetTrimWidget();
     trim->AttachToWindow(m_window);
     trim->SetListSource(&m_itemSource);
+    trim->SetRemoveTools([this](std::uint32_t uid, const std::set<GUIEffectId>& ids) { RemoveEffects(uid, ids); });
     RegisterPanel(Keys::FILTER_CUT_CONTROLLER, trim);
     RegisterPanel(Keys::GUI_EFFECT_WATERMARK, page->GetWatermarkWidget()->GetWatermarkSettingsWidget());
     RegisterPanel(Keys::GUI_EFFECT_CAPTIONS, page->GetWatermarkWidget()->GetCaptionsSettingsWidget());
@@ -337,6 +339,19 @@ void EffectController::Apply()
     const std::shared_ptr<DataItem> listItem = ListItem();
     AbstractItemEditor* panel = ActivePanel();
     if (!listItem || !panel) {
+        return;
+    }
+    // The stabiliser's two passes and the one-click looks are never put on one file together.
+    const auto applied = Ostrel::FindAppliedEffectGroups(*m_workingCopy);
+    if ((m_activeEffectId == Keys::GUI_EFFECT_STABILIZER && applied.count(Keys::GROUP_EFFECTS))
+        || (m_activeEffectId == Keys::GUI_EFFECT_EFFECTS && applied.count(Keys::GROUP_STABILIZE_VIDEO))) {
+        const QString title = tr("Incompatible Tools");
+        const QString text = tr("Video stabilization and effects can't be applied to one file together.");
+        if (m_alert) {
+            m_alert(title, text);
+        } else {
+            QMessageBox::warning(m_window, title, text);
+        }
         return;
     }
     const bool applying = m_applying;

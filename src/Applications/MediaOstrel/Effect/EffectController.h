@@ -71,6 +71,9 @@ public:
     std::set<GUIEffectId> GetRegisteredEffects() const;
     // Replaces the dialog (tests answer without a person).
     void SetQuestion(Question question) { m_question = std::move(question); }
+    // Shows why an Apply was refused (title, text); replaced by tests.
+    using Alert = std::function<void(const QString& title, const QString& text)>;
+    void SetAlert(Alert alert) { m_alert = std::move(alert); }
 
     void ActivateEffect(const GUIEffectId& id);
     void Apply();
@@ -138,6 +141,7 @@ private:
     std::map<GUIEffectId, Ostrel::AbstractItemEditor*> m_panels;
     GUIEffectId m_activeEffectId;
     Question m_question;
+    Alert m_alert;
     bool m_applyActive = false;
     bool m_resetActive = false;
     bool m_effectApplyed = false;

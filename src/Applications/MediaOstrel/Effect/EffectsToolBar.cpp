@@ -24,6 +24,7 @@ EffectsToolBar::EffectsToolBar(QWidget* parent)
     ZELMAR_TOOL_BUTTON(m_effectAdjustAudioButton);
     ZELMAR_TOOL_BUTTON(m_effectAdjustVideoButton);
     ZELMAR_TOOL_BUTTON(m_effectEffectsButton);
+    ZELMAR_TOOL_BUTTON(m_effectStabilizerButton);
     ZELMAR_TOOL_BUTTON(m_effectSubtitlesButton);
     ZELMAR_TOOL_BUTTON(m_effectWatermarkButton);
     ZELMAR_TOOL_BUTTON(m_effectCropButton);
@@ -35,7 +36,7 @@ EffectsToolBar::EffectsToolBar(QWidget* parent)
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_group->setExclusive(true);
     for (EffectsToolBarButton* button : { m_effectAdjustAudioButton, m_effectAdjustVideoButton, m_effectEffectsButton,
-             m_effectSubtitlesButton, m_effectWatermarkButton, m_effectCropButton, m_effectTrimButton }) {
+             m_effectStabilizerButton, m_effectSubtitlesButton, m_effectWatermarkButton, m_effectCropButton, m_effectTrimButton }) {
         layout->addWidget(button);
         button->setCheckable(true);
         m_group->addButton(button);
@@ -48,6 +49,7 @@ EffectsToolBar::EffectsToolBar(QWidget* parent)
         { Keys::GUI_EFFECT_ADJUST_AUDIO, m_effectAdjustAudioButton },
         { Keys::GUI_EFFECT_ADJUST_COLORS, m_effectAdjustVideoButton },
         { Keys::GUI_EFFECT_EFFECTS, m_effectEffectsButton },
+        { Keys::GUI_EFFECT_STABILIZER, m_effectStabilizerButton },
         { Keys::GUI_EFFECT_SUBTITLES, m_effectSubtitlesButton },
         { Keys::GUI_EFFECT_CAPTIONS, m_effectWatermarkButton },
         { Keys::GUI_EFFECT_WATERMARK, m_effectWatermarkButton },
@@ -75,6 +77,7 @@ void EffectsToolBar::Retranslate()
     m_effectAdjustAudioButton->setText(tr("Adjust audio"));
     m_effectAdjustVideoButton->setText(tr("Adjust video"));
     m_effectEffectsButton->setText(tr("Effects"));
+    m_effectStabilizerButton->setText(tr("Stabilize"));
     m_effectSubtitlesButton->setText(tr("Subtitles"));
     m_effectWatermarkButton->setText(tr("Watermark"));
     m_effectCropButton->setText(tr("Crop"));
@@ -133,12 +136,14 @@ void EffectsToolBar::SetEffectApplied(const GUIEffectId& id, bool applied)
     button->SetIndicatorVisible(shown);
 }
 
-void EffectsToolBar::SetAvailableEffects(bool hasVideo, bool hasAudio, bool /*isImage*/, bool picturePreset)
+void EffectsToolBar::SetAvailableEffects(bool hasVideo, bool hasAudio, bool isImage, bool picturePreset)
 {
     for (EffectsToolBarButton* button : { m_effectWatermarkButton, m_effectAdjustVideoButton, m_effectCropButton,
              m_effectSubtitlesButton, m_effectEffectsButton }) {
         m_formatAllows[button] = hasVideo;
     }
+    // A still picture has no shake to take out.
+    m_formatAllows[m_effectStabilizerButton] = hasVideo && !isImage;
     m_formatAllows[m_effectAdjustAudioButton] = hasAudio;
     m_formatAllows[m_effectTrimButton] = (hasVideo || hasAudio) && !picturePreset;
     RefreshEnabled();
@@ -171,7 +176,7 @@ void EffectsToolBar::RefreshEnabled()
 GUIEffectId EffectsToolBar::FirstAvailableEffect() const
 {
     for (EffectsToolBarButton* button : { m_effectAdjustAudioButton, m_effectAdjustVideoButton, m_effectEffectsButton,
-             m_effectSubtitlesButton, m_effectWatermarkButton, m_effectCropButton, m_effectTrimButton }) {
+             m_effectStabilizerButton, m_effectSubtitlesButton, m_effectWatermarkButton, m_effectCropButton, m_effectTrimButton }) {
         if (button->isEnabled()) {
             return m_clickId.at(button);
         }

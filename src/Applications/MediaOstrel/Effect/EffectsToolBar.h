@@ -48,6 +48,7 @@ private:
     Ostrel::EffectsToolBarButton* m_effectAdjustAudioButton;
     Ostrel::EffectsToolBarButton* m_effectAdjustVideoButton;
     Ostrel::EffectsToolBarButton* m_effectEffectsButton;
+    Ostrel::EffectsToolBarButton* m_effectStabilizerButton;
     Ostrel::EffectsToolBarButton* m_effectSubtitlesButton;
     Ostrel::EffectsToolBarButton* m_effectWatermarkButton;
     Ostrel::EffectsToolBarButton* m_effectCropButton;

@@ -478,13 +478,16 @@ SizePair MediaFileListItem::ReckonOutputSize(const DataItem& item)
     }
     // The rates the preset gives each output stream, the source's where it keeps them, over the
     // length after cuts, with the container's share.
+    // No preset, no length or a still picture: reckoned from the rates below, if at all. Asked
+    // without an exception, since rows still being analysed ask it at every refresh.
     try {
-        const Proc::SizePredictor::Range range = Ostrel::StreamSizePredictor::Predict(item);
-        if (range.high > 0) {
-            return SizePair { quint64(std::max<std::int64_t>(0, range.low)), quint64(range.high) };
+        if (const boost::optional<Proc::SizePredictor::Range> range = Ostrel::StreamSizePredictor::TryPredict(item)) {
+            if (range->high > 0) {
+                return SizePair { quint64(std::max<std::int64_t>(0, range->low)), quint64(range->high) };
+            }
         }
     } catch (const std::exception&) {
-        // No preset, no length or a still picture: reckoned from the rates below, if at all.
+        // A preset the predictor cannot read: the rates below.
     }
     const double seconds = double(item.GetDestinationDuration(true)) / 1000000.0;
     const ClientAPI::BitrateRange bitrate = item.GetOutputBitrate();

@@ -2,6 +2,7 @@
 #include "FileList/StillSizePredictions.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "FileList/PresetCodecSettings.h"
 #include "FileList/RowAccessibleText.h"
 #include "base/FilePath/FileHelpers.h"
@@ -613,6 +614,18 @@ void MediaFileListModel::ApplyEffectToAllItems(uint32_t itemUid, std::vector<std
         }
     }
     m_model->ApplyEffectToAllItems(itemUid, classes);
+    const std::shared_ptr<DataItem> source = m_model->GetItem(itemUid);
+    const bool overlays = std::find(effectsGroup.begin(), effectsGroup.end(), Proc::SettingsWatermarkMixer::CLASS_ID)
+        != effectsGroup.end();
+    if (source && overlays) {
+        // The copies were placed in the source's output pixels: each item gets them in its own.
+        for (size_t index = 0; index < m_model->GetItemCount(); ++index) {
+            const std::shared_ptr<DataItem> item = m_model->GetItemByIndex(index);
+            if (item && item != source) {
+                WatermarkPlacement::FitMixersToItem(*source, *item);
+            }
+        }
+    }
 }
 
 void MediaFileListModel::OnApplyAudioToAllRequested(uint32_t itemUid, QVector<int> indexes)

@@ -11,11 +11,16 @@
 #include "media/ProcessingSettings/CaptionsSettings.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
+#include "ui/GuiToolkit/RoundWidgetCorners.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZFrame.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QEvent>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -23,9 +28,13 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTime>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <glog/logging.h>
+
+#include <algorithm>
 
 namespace Zelmar {
 
@@ -37,6 +46,30 @@ std::string& ProductId()
 {
     static std::string id = "MediaOstrel";
     return id;
+}
+
+// The clip length a caption's span is chosen within when the source gives none.
+constexpr std::int64_t UnknownDurationUs = 24LL * 3600 * 1000000 - 1000;
+// The shortest span: a caption of no time at all would never be seen.
+constexpr int ShortestSpanMs = 100;
+
+QTime TimeOf(std::int64_t us)
+{
+    return QTime(0, 0).addMSecs(int(std::clamp<std::int64_t>(us / 1000, 0, UnknownDurationUs / 1000)));
+}
+
+std::int64_t UsOf(const QTime& time)
+{
+    return std::int64_t(QTime(0, 0).msecsTo(time)) * 1000;
+}
+
+std::int64_t DurationOf(const DataItem& item)
+{
+    std::int64_t duration = item.GetSourceMetadata().duration;
+    for (const ModelStreamInfo& info : item.GetVideoStreamsInfo()) {
+        duration = std::max<std::int64_t>(duration, info.duration);
+    }
+    return duration > 0 ? std::min(duration, UnknownDurationUs) : UnknownDurationUs;
 }
 
 QColor WithTransparency(QColor color, int transparency)
@@ -166,6 +199,37 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
     sliderLayout->addWidget(m_counter);
     sliderFrameLayout->addWidget(sliderRow);
     contentLayout->addWidget(sliderFrame);
+
+    auto* spanFrame = new ZFrame(content);
+    spanFrame->setObjectName(QStringLiteral("timeSpanFrame"));
+    auto* spanLayout = new QGridLayout(spanFrame);
+    spanLayout->setObjectName(QStringLiteral("timeSpanLayout"));
+    spanLayout->setContentsMargins(0, 11, 0, 0);
+    spanLayout->setHorizontalSpacing(8);
+    spanLayout->setVerticalSpacing(4);
+    const auto makeTimeEdit = [spanFrame](const char* name) {
+        auto* edit = new QTimeEdit(spanFrame);
+        edit->setObjectName(QLatin1String(name));
+        edit->setDisplayFormat(QStringLiteral("hh:mm:ss.zzz"));
+        edit->setCurrentSection(QDateTimeEdit::SecondSection);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        return edit;
+    };
+    m_showFromLabel = new QLabel(spanFrame);
+    m_showFromLabel->setObjectName(QStringLiteral("showFromLabel"));
+    m_showFrom = makeTimeEdit("showFromEdit");
+    m_showUntilLabel = new QLabel(spanFrame);
+    m_showUntilLabel->setObjectName(QStringLiteral("showUntilLabel"));
+    m_showUntil = makeTimeEdit("showUntilEdit");
+    m_showFromLabel->setBuddy(m_showFrom);
+    m_showUntilLabel->setBuddy(m_showUntil);
+    spanLayout->addWidget(m_showFromLabel, 0, 0);
+    spanLayout->addWidget(m_showFrom, 0, 1);
+    spanLayout->addWidget(m_showUntilLabel, 1, 0);
+    spanLayout->addWidget(m_showUntil, 1, 1);
+    spanLayout->setColumnStretch(1, 1);
+    contentLayout->addWidget(spanFrame);
     layout->addWidget(content);
     layout->addStretch(1);
 
@@ -194,6 +258,10 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
         }
         UpdateEffectInController();
     });
+    connect(m_showFrom, &QTimeEdit::timeChanged, this, &CaptionsSettingsWidget::SpanChanged);
+    connect(m_showUntil, &QTimeEdit::timeChanged, this, &CaptionsSettingsWidget::SpanChanged);
+    SetSpanRange(UnknownDurationUs);
+    SetSpan(0, 0);
     Retranslate();
     UpdateEnabledState();
 }
@@ -221,6 +289,39 @@ void CaptionsSettingsWidget::Retranslate()
     m_outline->setToolTip(tr("Outline color"));
     m_outline->setAccessibleName(m_outline->toolTip());
     m_transparencyLabel->setText(tr("Text transparency"));
+    m_showFromLabel->setText(tr("Show from"));
+    m_showUntilLabel->setText(tr("Show until"));
+}
+
+void CaptionsSettingsWidget::SetSpanRange(std::int64_t durationUs)
+{
+    m_durationUs = durationUs;
+    const QSignalBlocker fromBlocker(m_showFrom);
+    const QSignalBlocker untilBlocker(m_showUntil);
+    m_showFrom->setTimeRange(QTime(0, 0), TimeOf(std::max<std::int64_t>(0, durationUs - ShortestSpanMs * 1000)));
+    m_showUntil->setTimeRange(QTime(0, 0).addMSecs(ShortestSpanMs), TimeOf(durationUs));
+}
+
+void CaptionsSettingsWidget::SetSpan(std::int64_t fromUs, std::int64_t untilUs)
+{
+    const QSignalBlocker fromBlocker(m_showFrom);
+    const QSignalBlocker untilBlocker(m_showUntil);
+    m_showFrom->setTime(TimeOf(fromUs));
+    // An open end is the end of the clip.
+    m_showUntil->setTime(TimeOf(untilUs > fromUs ? untilUs : m_durationUs));
+}
+
+void CaptionsSettingsWidget::SpanChanged()
+{
+    // The two ends keep their order: moving one past the other takes the other along.
+    const QSignalBlocker fromBlocker(m_showFrom);
+    const QSignalBlocker untilBlocker(m_showUntil);
+    if (sender() == m_showFrom && m_showUntil->time() < m_showFrom->time().addMSecs(ShortestSpanMs)) {
+        m_showUntil->setTime(m_showFrom->time().addMSecs(ShortestSpanMs));
+    } else if (sender() == m_showUntil && m_showFrom->time() > m_showUntil->time().addMSecs(-ShortestSpanMs)) {
+        m_showFrom->setTime(m_showUntil->time().addMSecs(-ShortestSpanMs));
+    }
+    EditStep();
 }
 
 void CaptionsSettingsWidget::changeEvent(QEvent* event)
@@ -241,7 +342,8 @@ void CaptionsSettingsWidget::UpdateEnabledState()
 {
     const bool hasText = !m_text->toPlainText().isEmpty();
     for (QWidget* control : std::initializer_list<QWidget*> {
-             m_fill, m_outline, m_slider, m_counter, m_selectFont, m_transparencyLabel }) {
+             m_fill, m_outline, m_slider, m_counter, m_selectFont, m_transparencyLabel, m_showFromLabel, m_showFrom,
+             m_showUntilLabel, m_showUntil }) {
         control->setEnabled(hasText);
     }
 }
@@ -271,11 +373,30 @@ void CaptionsSettingsWidget::TransparencyChanged(int transparency)
     Ostrel::CaptionsStatisticsHandler::GetInstance().SetTransparencyChanged();
 }
 
+QString CaptionsSettingsWidget::FontSampleStyle(const QFont& font)
+{
+    // Weights above medium read as bold, as the font list names them.
+    const QString style = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-style: %3; font-weight: %4;")
+                              .arg(font.family())
+                              .arg(int(font.pointSizeF()))
+                              .arg(font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"))
+                              .arg(font.weight() > 57 ? QStringLiteral("bold") : QStringLiteral("normal"));
+    return QStringLiteral("QGroupBox>QLineEdit{ %1}").arg(style);
+}
+
 void CaptionsSettingsWidget::SelectFontClicked()
 {
     QFontDialog dialog(this);
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowCloseButtonHint);
+    GUI::RoundWidgetCorners(&dialog);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        Util::ApplyWidgetStyle(buttons->button(QDialogButtonBox::Ok), QStringLiteral("activeButton"), "styleHint");
+        Util::ApplyWidgetStyle(buttons->button(QDialogButtonBox::Cancel), QStringLiteral("rejectButton"), "styleHint");
+    }
+    // The sample line shows each font while the person browses, whatever the style sheet says.
+    connect(&dialog, &QFontDialog::currentFontChanged, &dialog,
+        [&dialog](const QFont& font) { dialog.setStyleSheet(FontSampleStyle(font)); });
     dialog.setCurrentFont(m_font);
     if (dialog.exec() == QDialog::Accepted) {
         SetCaptionFont(dialog.selectedFont());
@@ -358,6 +479,10 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
     mixer->x = pixels.x();
     mixer->y = pixels.y();
     mixer->enabled = true;
+    mixer->showFromUs = UsOf(m_showFrom->time());
+    // Up to the clip's end is an open end, so a longer output of the same source keeps it.
+    const std::int64_t until = UsOf(m_showUntil->time());
+    mixer->showUntilUs = until >= m_durationUs - 1000 ? 0 : until;
     auto captions = std::make_shared<Proc::CaptionsSettings>();
     captions->SetFont(m_font);
     captions->SetTextColor(m_fill->GetColor());
@@ -389,6 +514,8 @@ void CaptionsSettingsWidget::SetEditorActive()
     m_captionPresent = false;
     const std::shared_ptr<DataItem> item = GetEditedItem();
     if (item) {
+        SetSpanRange(DurationOf(*item));
+        SetSpan(0, 0);
         const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
         for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
             const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
@@ -408,6 +535,7 @@ void CaptionsSettingsWidget::SetEditorActive()
             m_text->setPlainText(QString::fromStdString(captions->GetText()));
             m_slider->setValue(captions->GetTransparency());
             m_counter->setValue(captions->GetTransparency() * 100 / 255);
+            SetSpan(mixer->showFromUs, mixer->showUntilUs);
             // The caption stays where it was written, not where a new caption would start.
             const QRectF written = WatermarkPlacement::FrameOfMixer(*mixer, output);
             if (!written.isEmpty()) {
@@ -454,6 +582,7 @@ void CaptionsSettingsWidget::ResetControls()
     m_slider->setValue(0);
     m_counter->setValue(0);
     m_frame = m_generator->GetFrameRect();
+    SetSpan(0, 0);
     UpdateEnabledState();
 }
 

@@ -16,6 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QSlider;
 class QSpinBox;
+class QTimeEdit;
 
 namespace Zelmar {
 
@@ -56,6 +57,8 @@ public:
     static void SetProductId(const std::string& productId);
     // Where the picture of the item is written.
     static QString PicturePathOf(std::uint32_t itemId);
+    // The font dialog's style sheet that shows its sample line in the font.
+    static QString FontSampleStyle(const QFont& font);
 
     void SetEffectParameterChangeHandler(IEffectParameterChangeHandler* handler) { m_handler = handler; }
 
@@ -77,6 +80,9 @@ public:
     QSpinBox* GetTransparencyCounter() const { return m_counter; }
     ColorPickerButton* GetFillPicker() const { return m_fill; }
     ColorPickerButton* GetOutlinePicker() const { return m_outline; }
+    // When the caption is shown, on the source's timeline; the whole clip until changed.
+    QTimeEdit* GetShowFromEdit() const { return m_showFrom; }
+    QTimeEdit* GetShowUntilEdit() const { return m_showUntil; }
 
 public slots:
     void Apply() override;
@@ -96,6 +102,10 @@ private:
     void EditStep();
     void UpdateEffectInController();
     void ApplyEffectLocal();
+    void SpanChanged();
+    // The span's edits cover the edited item's clip.
+    void SetSpanRange(std::int64_t durationUs);
+    void SetSpan(std::int64_t fromUs, std::int64_t untilUs);
 
     QPlainTextEdit* m_text;
     QToolButton* m_selectFont;
@@ -104,6 +114,11 @@ private:
     QLabel* m_transparencyLabel;
     QSlider* m_slider;
     QSpinBox* m_counter;
+    QLabel* m_showFromLabel;
+    QTimeEdit* m_showFrom;
+    QLabel* m_showUntilLabel;
+    QTimeEdit* m_showUntil;
+    std::int64_t m_durationUs = 0;
     std::unique_ptr<CaptionsGenerator> m_generator;
     IEffectParameterChangeHandler* m_handler = nullptr;
     QFont m_font;

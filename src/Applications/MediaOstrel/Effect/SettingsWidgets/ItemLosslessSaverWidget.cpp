@@ -97,6 +97,7 @@ void ItemLosslessSaverWidget::Retranslate()
     m_save->setMinimumWidth(m_save->fontMetrics().horizontalAdvance(m_save->GetText()) + 40);
     m_hint->setText(tr("Save to the original format: without quality loss and almost instantly"));
     m_tooltip->SetCheckBoxText(tr("Don't show again"));
+    m_question->setAccessibleName(tr("Help on saving without converting"));
     m_resetQuestion->setWindowTitle(tr("Attention"));
     m_resetQuestion->setText(tr("Can't save to the original format because the following effects are applied:"));
     m_resetQuestion->SetButtonText(QMessageBox::Ok, tr("Reset effects"));
@@ -171,7 +172,9 @@ void ItemLosslessSaverWidget::SetClearAllEffectsEnabled(bool enabled)
 
 void ItemLosslessSaverWidget::SetClearAllEffectsToolTip(const QString& text)
 {
+    // An icon button: a screen reader reads what the tooltip shows.
     m_clear->setToolTip(text);
+    m_clear->setAccessibleName(text);
 }
 
 void ItemLosslessSaverWidget::SetHintToolTip(const QString& text)

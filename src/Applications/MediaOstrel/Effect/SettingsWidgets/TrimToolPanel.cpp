@@ -2,6 +2,8 @@
 
 #include "Effect/SettingsWidgets/TrimSettingsWidget.h"
 #include "Features/AIUpscaling/Adapters/FrameViewerController.h"
+#include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
+#include "Effect/SettingsWidgets/LosslessSaveHost.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/AIUpscaling/Entities/ItemEditorProxy.h"
 #include "Features/Cut/Adapters/CutController.h"
@@ -79,6 +81,8 @@ public:
         const std::shared_ptr<DataItem> listItem
             = owner.m_list ? owner.m_list->GetItem(owner.GetCurrentItemId()) : owner.GetEditedItem();
         emit owner.ChangeApplyState(listItem && list != listItem->GetCutIntervals());
+        // A copy keeps whole groups of pictures: new segment borders decide whether it can.
+        owner.m_lossless->Refresh();
     }
 
     // The cut model calls back into the panel (Apply, RequestApply) while it loads, resets and
@@ -125,6 +129,8 @@ TrimToolPanel::TrimToolPanel(QWidget* parent)
     : AbstractItemEditor(parent)
     , m_impl(std::make_unique<Impl>(*this))
     , m_page(new TrimSettingsWidget(this))
+    , m_losslessSaver(new Ostrel::ItemLosslessSaverWidget(this))
+    , m_lossless(new LosslessSaveHost(m_losslessSaver, this))
 {
     setObjectName("trimToolPanel");
     SetSettingsClassList({ Proc::SettingsFilterCutController::CLASS_ID });
@@ -135,6 +141,26 @@ TrimToolPanel::TrimToolPanel(QWidget* parent)
     if (auto* pageLayout = qobject_cast<QBoxLayout*>(m_page->layout())) {
         pageLayout->setStretch(0, 1);
     }
+    m_losslessSaver->setObjectName(QStringLiteral("itemLosslessSaverWidget"));
+    // The page's own margins frame it; its nested rows add none of their own.
+    m_losslessSaver->SetMargin(0);
+    layout->addWidget(m_losslessSaver);
+}
+
+void TrimToolPanel::SetRemoveTools(std::function<void(std::uint32_t, const std::set<std::string>&)> remove)
+{
+    m_lossless->SetRemoveTools([this, remove](std::uint32_t uid, const std::set<std::string>& ids) {
+        const std::shared_ptr<DataItem> edited = GetEditedItem();
+        const std::vector<Entities::CutInterval> segments
+            = edited ? edited->GetCutIntervals() : std::vector<Entities::CutInterval>();
+        remove(uid, ids);
+        // The removal leaves a new working copy: the page goes on with it, keeping the segments
+        // the person has not applied yet.
+        if (const std::shared_ptr<DataItem> copy = CurrentSourceItem(); copy && copy != edited) {
+            copy->SetCutIntervals(segments);
+            SetEditorActive();
+        }
+    });
 }
 
 TrimToolPanel::~TrimToolPanel()
@@ -295,6 +321,7 @@ void TrimToolPanel::SetEditorActive()
     d.loaded = true;
     d.interactor->LoadItem();
     d.interactor->Activate();
+    m_lossless->SetItem(edited);
     if (d.statistics) {
         d.statistics->OnTrimWindowOpened();
     }
@@ -315,6 +342,7 @@ void TrimToolPanel::ReleaseItem()
             d.frameViewer->Hide();
         }
     }
+    m_lossless->SetItem(nullptr);
     AbstractItemEditor::ReleaseItem();
 }
 

@@ -4,16 +4,24 @@
 #include "media/OstrelCore/IDataItemSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 class DirectoryMediator;
 
 namespace Zelmar {
 
+class LosslessSaveHost;
 class PlayerController;
 class PlayerWidget;
 class TrimController;
 class TrimSettingsWidget;
+
+namespace Ostrel {
+class ItemLosslessSaverWidget;
+}
 
 namespace Ostrel::UseCases {
 class ICutPresenter;
@@ -46,6 +54,11 @@ public:
     void ResetControls() override { }
 
     TrimSettingsWidget* GetTrimPage() const { return m_page; }
+    // "Save without converting" under the segment list: the kept segments copied as they are.
+    Ostrel::ItemLosslessSaverWidget* GetLosslessSaver() const { return m_losslessSaver; }
+    LosslessSaveHost* GetLosslessSaveHost() const { return m_lossless; }
+    // How the page's "clear all effects" takes the other tools off the item (by uid and tool ids).
+    void SetRemoveTools(std::function<void(std::uint32_t, const std::set<std::string>&)> remove);
     std::shared_ptr<Ostrel::UseCases::ICutPresenter> GetCutPresenter() const;
     // "As separate files" is chosen, and the working copy keeps at least one of two or more
     // segments: the item is to become one item per kept segment.
@@ -72,6 +85,8 @@ private:
     class Impl;
     std::unique_ptr<Impl> m_impl;
     TrimSettingsWidget* m_page;
+    Ostrel::ItemLosslessSaverWidget* m_losslessSaver;
+    LosslessSaveHost* m_lossless;
     const IDataItemSource* m_list = nullptr;
 };
 

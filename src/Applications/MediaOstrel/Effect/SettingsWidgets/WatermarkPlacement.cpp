@@ -1,5 +1,6 @@
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 
+#include "Constants/EffectKeys.h"
 #include "Effect/ImageWatermarkEffectPresenter.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/DataItem.h"
@@ -12,7 +13,9 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Zelmar::WatermarkPlacement {
 
@@ -66,6 +69,35 @@ QRectF FrameOfMixer(const Proc::SettingsWatermarkMixer& mixer, const OutputFrame
     const double w = frame.width;
     const double h = frame.height;
     return QRectF(mixer.x / w, mixer.y / h, mixer.GetImageWidth() / w, mixer.GetImageHeight() / h);
+}
+
+void FitMixersToItem(const DataItem& source, DataItem& target)
+{
+    const OutputFrame from = OutputFrameOf(source);
+    const OutputFrame to = OutputFrameOf(target);
+    if (!from.IsValid() || !to.IsValid() || (from.width == to.width && from.height == to.height)) {
+        return;
+    }
+    const auto scale = [](int value, int num, int den) { return int(std::lround(double(value) * num / den)); };
+    for (const std::string& owner : { Ostrel::EffectKeys::GUI_EFFECT_WATERMARK, Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS }) {
+        for (const Proc::SettingsEditStreamPtr& stream : target.GetVideoStreams()) {
+            const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+                stream->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, owner));
+            if (!mixer) {
+                continue;
+            }
+            // A copy of its own: the source's streams may share the object the target was given.
+            auto fitted = std::make_shared<Proc::SettingsWatermarkMixer>(*mixer);
+            // Both edges are moved, so what ended at the picture's edge still ends there.
+            fitted->x = scale(mixer->x, to.width, from.width);
+            fitted->y = scale(mixer->y, to.height, from.height);
+            const int right = scale(mixer->x + mixer->GetImageWidth(), to.width, from.width);
+            const int bottom = scale(mixer->y + mixer->GetImageHeight(), to.height, from.height);
+            fitted->SetImage(mixer->GetImage(), std::max(1, right - fitted->x), std::max(1, bottom - fitted->y),
+                to.parX, to.parY);
+            stream->SetSettings(fitted, owner);
+        }
+    }
 }
 
 QRectF DefaultFrame(const QSize& picture, const OutputFrame& frame)

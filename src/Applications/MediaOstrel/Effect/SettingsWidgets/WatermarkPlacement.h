@@ -40,6 +40,11 @@ QRect ToPixels(const QRectF& fraction, const OutputFrame& frame);
 // The frame in fractions of what a mixer covers; null without an output size.
 QRectF FrameOfMixer(const Proc::SettingsWatermarkMixer& mixer, const OutputFrame& frame);
 
+// The watermark and caption mixers another item was given a copy of, moved from the source's
+// output picture to the target's: the same place and size as parts of the picture, so a copy
+// made for a small picture does not land off a larger one's corner or outside a smaller one.
+void FitMixersToItem(const DataItem& source, DataItem& target);
+
 // Where a picture of this size is shown before it is moved, as the preview places it: its own
 // size, shrunk with its shape to half the picture at most, centred; in fractions.
 QRectF DefaultFrame(const QSize& picture, const OutputFrame& frame);

@@ -1,0 +1,190 @@
+#include "Effect/SettingsWidgets/LosslessSaveHost.h"
+
+#include "Constants/EffectKeys.h"
+#include "Effect/AppliedEffects.h"
+#include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
+#include "FileList/EffectListWidget.h"
+#include "FileList/ProgressButton.h"
+#include "SingleItemJobs/LosslessSaveJob.h"
+#include "base/FilePath/FileHelpers.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/TranscodingFeatures.h"
+#include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "ui/QtUtil/FunctorExecutionForwarder.h"
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <glog/logging.h>
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace Zelmar {
+
+namespace Keys = Ostrel::EffectKeys;
+
+LosslessSaveHost::LosslessSaveHost(Ostrel::ItemLosslessSaverWidget* panel, QObject* parent)
+    : QObject(parent)
+    , m_panel(panel)
+    , m_forwarder(std::make_unique<Util::FunctorExecutionForwarder>())
+    , m_transcoder(std::make_unique<Transcoder>())
+{
+    connect(m_panel, &Ostrel::ItemLosslessSaverWidget::LosslessSaveRequested, this, &LosslessSaveHost::Save);
+    connect(m_panel, &Ostrel::ItemLosslessSaverWidget::LosslessSaveAborted, this, &LosslessSaveHost::Abort);
+    connect(m_panel, &Ostrel::ItemLosslessSaverWidget::ClearAllEffectsRequested, this, &LosslessSaveHost::ClearEffects);
+    // The panel's language changes reach its host too: the texts it gives are set again.
+    m_panel->installEventFilter(this);
+    Retranslate();
+    Refresh();
+}
+
+void LosslessSaveHost::Retranslate()
+{
+    m_panel->SetClearAllEffectsToolTip(tr("Clear all effects"));
+    m_panel->SetHintToolTip(tr("The file's streams are copied as they are, into the format of its output: this "
+                               "works while no effect is applied, the output format keeps the file's codecs and "
+                               "the kept part starts and ends on key frames."));
+}
+
+bool LosslessSaveHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::LanguageChange) {
+        Retranslate();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+LosslessSaveHost::~LosslessSaveHost()
+{
+    // The transcoder waits for its run when it goes, so no callback reaches the forwarder later.
+    m_transcoder.reset();
+}
+
+void LosslessSaveHost::SetItem(const std::shared_ptr<DataItem>& item)
+{
+    m_item = item;
+    Refresh();
+}
+
+std::map<std::string, std::set<std::string>> LosslessSaveHost::OtherToolGroups() const
+{
+    std::map<std::string, std::set<std::string>> groups;
+    if (m_item) {
+        groups = Ostrel::FindAppliedEffectGroups(*m_item);
+        groups.erase(Keys::GROUP_TRIM);
+    }
+    return groups;
+}
+
+void LosslessSaveHost::Refresh()
+{
+    const bool copyable = m_item && m_item->IsLosslessSupported();
+    m_panel->SetLosslessSaveEnabled(m_running || copyable);
+    m_panel->SetClearAllEffectsEnabled(!m_running && !OtherToolGroups().empty());
+}
+
+void LosslessSaveHost::Save()
+{
+    if (m_running || !m_item || !m_item->IsLosslessSupported()) {
+        return;
+    }
+    Ostrel::LosslessSaveJob job(Keys::FILTER_CUT_CONTROLLER);
+    const std::shared_ptr<DataItem> output = job.MakeOutputItem(m_item);
+    if (!output) {
+        return;
+    }
+    // Beside the usual output with the output format's extension, never over a file.
+    const Conf::IPresetPtr preset = output->GetPreset();
+    std::string extension = preset ? preset->GetFileExtension() : std::string();
+    if (extension.empty()) {
+        extension = m_item->GetDestinationPath().extension().ToUtf8();
+    }
+    if (!extension.empty() && extension.front() != '.') {
+        extension.insert(extension.begin(), '.');
+    }
+    ioPath path = ioPath::FromUtf8(output->GetDestinationPath().ToUtf8() + extension);
+    try {
+        Core::UpdateFilePathIfExist(nullptr, false, extension, &path);
+    } catch (const std::exception& error) {
+        LOG(ERROR) << "No free name for the saved file: " << error.what();
+        emit SaveFinished(false, QString());
+        return;
+    }
+    output->SetDestinationPath(path);
+    output->SetTranscodingFeatures(TranscodingFeaturesHyperpass);
+    if (!m_transcoder->ReadyToStart()) {
+        LOG(ERROR) << "The lossless save's transcoder is busy";
+        emit SaveFinished(false, QString());
+        return;
+    }
+    m_transcoder->SetOverwriteExistingFiles(false);
+    m_transcoder->SetTranscondingResultCallback([this](const Transcoder::TranscondingResult& result) {
+        const bool aborted = result.aborted;
+        const bool success = result.success;
+        m_forwarder->Forward([this, aborted, success] { OnFinished(aborted, success); });
+    });
+    m_transcoder->SetTotalProgressCallback([this](int percent, int) {
+        m_forwarder->Forward([this, percent] {
+            if (m_running) {
+                m_panel->SetProgress(percent);
+            }
+        });
+    });
+    m_running = true;
+    m_output = path;
+    m_panel->SetProgress(0);
+    m_panel->SetProgressEnabled(true);
+    Refresh();
+    try {
+        m_transcoder->Start({ output });
+    } catch (const std::exception&) {
+        LOG(ERROR) << "The lossless save did not start: " << boost::current_exception_diagnostic_information();
+        OnFinished(false, false);
+    }
+}
+
+void LosslessSaveHost::Abort()
+{
+    if (m_running) {
+        m_transcoder->Stop();
+    }
+}
+
+void LosslessSaveHost::OnFinished(bool aborted, bool success)
+{
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
+    m_panel->SetProgressEnabled(false);
+    m_panel->SetProgress(0);
+    const bool saved = success && !aborted;
+    if (saved) {
+        m_lastOutput = m_output;
+    }
+    Refresh();
+    emit SaveFinished(saved, saved ? QString::fromStdString(m_output.ToUtf8()) : QString());
+}
+
+void LosslessSaveHost::ClearEffects()
+{
+    const std::map<std::string, std::set<std::string>> groups = OtherToolGroups();
+    if (!m_item || groups.empty() || m_running) {
+        return;
+    }
+    QStringList names;
+    std::set<std::string> tools;
+    for (const auto& [group, ids] : groups) {
+        const QString name = EffectGroupDisplayName(QString::fromStdString(group));
+        names << (name.isEmpty() ? QString::fromStdString(group) : name);
+        tools.insert(ids.begin(), ids.end());
+    }
+    if (m_panel->AskToResetEffects(names) != QMessageBox::Ok || !m_remove) {
+        return;
+    }
+    m_remove(m_item->GetUid(), tools);
+    Refresh();
+}
+
+} // namespace Zelmar

@@ -321,6 +321,50 @@
         <source>Original</source>
         <translation>Как в оригинале</translation>
     </message>
+    <message>
+        <source>Crop</source>
+        <translation>Кадрирование</translation>
+    </message>
+    <message>
+        <source>Crop frame orientation:</source>
+        <translation>Ориентация рамки:</translation>
+    </message>
+    <message>
+        <source>Maintain aspect ratio</source>
+        <translation>Сохранять соотношение сторон</translation>
+    </message>
+    <message>
+        <source>Output resolution: </source>
+        <translation>Разрешение на выходе: </translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 x %2</translation>
+    </message>
+    <message>
+        <source>Original (%1:%2)</source>
+        <translation>Как в оригинале (%1:%2)</translation>
+    </message>
+    <message>
+        <source>YouTube</source>
+        <translation>YouTube</translation>
+    </message>
+    <message>
+        <source>VK</source>
+        <translation>ВКонтакте</translation>
+    </message>
+    <message>
+        <source>Instagram</source>
+        <translation>Instagram</translation>
+    </message>
+    <message>
+        <source>Instagram stories and IGTV</source>
+        <translation>Истории и видео Instagram</translation>
+    </message>
+    <message>
+        <source>Facebook</source>
+        <translation>Facebook</translation>
+    </message>
 </context>
 <context>
     <name>DataItemWidget</name>

@@ -2,6 +2,7 @@
 
 #include "Utils/IntervalScaler.h"
 #include "Utils/Progress.h"
+#include "media/MediaData/avTime.h"
 #include "ui/WidgetKit/ZFrame.h"
 
 #include <QtGlobal>
@@ -22,6 +23,8 @@ class QTimer;
 class ZComboBox;
 
 namespace Zelmar {
+
+enum class BitrateType : int;
 
 namespace Gui {
 class ExtendedLabel;
@@ -93,6 +96,14 @@ public:
     ~RateQualityEditorFrame() override;
 
     void SetPreviewProgress(Progress progress);
+
+    // What both controllers show alike; each form shows it with its own controls.
+    virtual void SetBitrateType(BitrateType type) = 0;
+    virtual void SetVBRQuality(int quality) = 0;
+    virtual void SetQualityLevel(int level) = 0;
+    virtual void SetPreviewRange(avTime minimum, avTime maximum) = 0;
+    virtual void SetPreviewDuration(avTime duration) = 0;
+    virtual void SetPreviewInProgress(bool inProgress) = 0;
 
 signals:
     void BitrateTypeChanged(int type);

@@ -3,7 +3,6 @@
 #include "QualityEditor/Audio/AudioQualityEditorWidget.h"
 #include "QualityEditor/BitrateEditorConnections.h"
 #include "QualityEditor/QualityLevel.h"
-#include "base/Exception/Exception.h"
 #include "media/FormatConfig/FakeConstraintConsumer.h"
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
@@ -32,11 +31,6 @@ const std::vector<int>& CommonSampleRates()
 {
     static const std::vector<int> rates { 8000, 11025, 16000, 22050, 32000, 44100, 48000, 96000 };
     return rates;
-}
-
-std::uint64_t Upper(const ClientAPI::BitrateRange& range)
-{
-    return range.upper > 0 ? std::uint64_t(range.upper) : 0u;
 }
 
 bool IsVBRMode(const TrimmedPreset& preset)
@@ -72,8 +66,7 @@ std::vector<std::int64_t> AllowedValues(const Conf::IDataHelper& helper, const s
 } // namespace
 
 AudioQualityController::AudioQualityController(IDataItemSourceChangeable* source, QObject* parent)
-    : QObject(parent)
-    , m_source(source)
+    : RateQualityController(source, parent)
 {
 }
 
@@ -97,26 +90,6 @@ bool AudioQualityController::IsVBRCodec(const std::string& codecId)
     return codecId == IFormatCodecAudio::CODEC_ID_MP3 || codecId == IFormatCodecAudio::CODEC_ID_VORBIS;
 }
 
-void AudioQualityController::SetItem(std::uint32_t itemUid)
-{
-    m_item = m_source ? m_source->GetItem(itemUid) : nullptr;
-    if (!m_item) {
-        LOG(ERROR) << "Data item with uid " << itemUid << " is ivalid";
-        return;
-    }
-    m_vbrQuality = DefaultVBRQuality;
-    m_referenceBitrate = m_currentBitrate = m_minimumBitrate = m_maximumBitrate = 0;
-    m_minimumSize = m_maximumSize = m_outputSize = 0;
-    m_applyToAll = false;
-    m_preset = m_item->GetTrimmedPreset();
-    Load(boost::none);
-}
-
-bool AudioQualityController::IsItemStillListed() const
-{
-    return m_item && m_source && m_source->GetItem(m_item->GetUid()) == m_item;
-}
-
 std::string AudioQualityController::GetAudioCodecId() const
 {
     const std::string stored = StoredCodecId(m_preset);
@@ -132,58 +105,41 @@ std::string AudioQualityController::GetAudioCodecId() const
     return streams.empty() ? stored : streams.front().codecId;
 }
 
-void AudioQualityController::Load(boost::optional<BitrateType> requested)
+RateQualityEditorFrame* AudioQualityController::Frame() const
 {
-    if (!m_item) {
-        return;
-    }
-    try {
-        m_hasAudio = !m_item->GetAudioStreamsInfo().empty() && m_preset.audioStreams.Count() > 0;
-        m_duration = m_item->GetDestinationDuration(true);
-        if (m_duration == 0) {
-            return;
-        }
-        const bool vbrMode = IsVBRMode(m_preset);
-        const std::string codec = GetAudioCodecId();
-        m_vorbis = codec == IFormatCodecAudio::CODEC_ID_VORBIS;
-        if (m_hasAudio) {
-            m_bitrateEditable = m_preset.HasBitrateMode() && !IsLosslessCodec(codec);
-            m_predictionPending = true;
-        }
-        TrimmedPreset automatic = m_preset;
-        automatic.SetAutoBitrate();
-        m_referenceBitrate = Upper(m_item->GetOutputBitrate(automatic, true));
-        m_currentBitrate = Upper(m_item->GetOutputBitrate(m_item->GetTrimmedPreset(), true));
-        UpdateFormatLists();
-        if (m_currentBitrate != 0 && m_hasAudio) {
-            m_vbrQuality = m_preset.GetVBRQuality() ? *m_preset.GetVBRQuality() : DefaultVBRQuality;
-            UpdateBitrateLimits();
-            UpdateSizes();
-            m_vbrAvailable = IsVBRCodec(codec);
-            m_bitrateType = !m_vbrAvailable ? BitrateType::CBR
-                : requested                 ? *requested
-                : vbrMode                   ? BitrateType::VBR
-                                            : BitrateType::CBR;
-        }
-        if (m_hasAudio) {
-            UpdatePrediction();
-        }
-        UpdateEditor();
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "An exception has been caught while loading bitrate information. Output file size slider "
-                      "will be inaccessible. Details: "
-                   << DiagnosticText(e);
-    }
+    return m_editor.data();
 }
 
-void AudioQualityController::UpdateSizes()
+void AudioQualityController::LoadSettings(boost::optional<BitrateType> requested)
 {
-    const std::uint64_t whole = Upper(m_item->GetOutputBitrate(m_preset, false));
-    const std::uint64_t stream = Upper(m_item->GetOutputBitrate(m_preset, true));
-    m_otherStreamsSize = BitrateToSize(whole > stream ? whole - stream : 0, m_duration);
-    m_minimumSize = m_otherStreamsSize + BitrateToSize(m_minimumBitrate, m_duration);
-    m_maximumSize = m_otherStreamsSize + BitrateToSize(m_maximumBitrate, m_duration);
-    m_outputSize = BitrateToSize(whole, m_duration);
+    m_hasAudio = !m_item->GetAudioStreamsInfo().empty() && m_preset.audioStreams.Count() > 0;
+    m_duration = m_item->GetDestinationDuration(true);
+    if (m_duration == 0) {
+        return;
+    }
+    const bool vbrMode = IsVBRMode(m_preset);
+    const std::string codec = GetAudioCodecId();
+    m_vorbis = codec == IFormatCodecAudio::CODEC_ID_VORBIS;
+    if (m_hasAudio) {
+        m_bitrateEditable = m_preset.HasBitrateMode() && !IsLosslessCodec(codec);
+        m_predictionPending = true;
+    }
+    LoadBitrates();
+    UpdateFormatLists();
+    if (m_bitrate != 0 && m_hasAudio) {
+        m_vbrQuality = m_preset.GetVBRQuality() ? *m_preset.GetVBRQuality() : DefaultVBRQuality;
+        UpdateBitrateLimits();
+        UpdateSizes();
+        m_vbrAvailable = IsVBRCodec(codec);
+        m_bitrateType = !m_vbrAvailable ? BitrateType::CBR
+            : requested                 ? *requested
+            : vbrMode                   ? BitrateType::VBR
+                                        : BitrateType::CBR;
+    }
+    if (m_hasAudio) {
+        UpdatePrediction();
+    }
+    UpdateEditor();
 }
 
 void AudioQualityController::UpdateFormatLists()
@@ -280,13 +236,7 @@ void AudioQualityController::UpdateBitrateLimits()
         m_minimumBitrate = m_bitrates.front();
         m_maximumBitrate = m_bitrates.back();
     }
-    const std::uint64_t cap = m_referenceBitrate <= FallbackMaximumBitrate
-        ? FallbackMaximumBitrate
-        : std::uint64_t(double(m_referenceBitrate) * 1.2);
-    m_maximumBitrate = std::min(m_maximumBitrate, cap);
-    if (m_referenceBitrate == m_minimumBitrate || m_referenceBitrate == m_maximumBitrate) {
-        m_referenceBitrate = (m_minimumBitrate + m_maximumBitrate) / 2;
-    }
+    CapMaximumBitrate(FallbackMaximumBitrate);
 }
 
 void AudioQualityController::SetBitrate(std::uint64_t bitrate)
@@ -296,10 +246,10 @@ void AudioQualityController::SetBitrate(std::uint64_t bitrate)
         return;
     }
     const std::uint64_t value = std::max(m_minimumBitrate, std::min(bitrate, m_maximumBitrate));
-    if (value != m_currentBitrate) {
+    if (value != m_bitrate) {
         m_predictionPending = true;
     }
-    m_currentBitrate = value;
+    m_bitrate = value;
     m_outputSize = BitrateToSize(value, m_duration) + m_otherStreamsSize;
     m_preset.SetCBR(std::int64_t(value));
     UpdateEditorValues();
@@ -324,23 +274,9 @@ void AudioQualityController::SetVBRQuality(int quality)
     UpdatePrediction();
 }
 
-void AudioQualityController::SetBitrateType(BitrateType type)
+void AudioQualityController::OnBitrateTypeAccepted()
 {
-    if (!m_item || type == m_bitrateType || (type == BitrateType::VBR && !m_vbrAvailable)) {
-        return;
-    }
-    m_bitrateType = type;
     m_predictionPending = true;
-    if (type == BitrateType::VBR) {
-        SetVBRQuality(m_vbrQuality);
-    } else {
-        SetBitrate(m_currentBitrate);
-    }
-    if (m_editor) {
-        UpdateEditorValues();
-        m_editor->SetBitrateType(type);
-    }
-    emit BitrateTypeChanged(int(type));
 }
 
 void AudioQualityController::SetSampleRate(int sampleRate)
@@ -368,47 +304,15 @@ void AudioQualityController::OnFormatChanged()
     // follow.
     UpdateBitrateLimits();
     if (m_bitrateEditable && m_preset.GetBitrateMode() == IFormatCodec::TAG_BITRATE_MODE_CBR) {
-        m_currentBitrate = std::max(m_minimumBitrate, std::min(m_currentBitrate, m_maximumBitrate));
-        m_preset.SetCBR(std::int64_t(m_currentBitrate));
+        m_bitrate = std::max(m_minimumBitrate, std::min(m_bitrate, m_maximumBitrate));
+        m_preset.SetCBR(std::int64_t(m_bitrate));
     }
     UpdateSizes();
     if (m_bitrateType == BitrateType::CBR) {
-        m_outputSize = BitrateToSize(m_currentBitrate, m_duration) + m_otherStreamsSize;
+        m_outputSize = BitrateToSize(m_bitrate, m_duration) + m_otherStreamsSize;
     }
     UpdateEditor();
     UpdatePrediction();
-}
-
-void AudioQualityController::SetApplyToAll(bool applyToAll)
-{
-    m_applyToAll = applyToAll;
-}
-
-void AudioQualityController::SetPreviewClipDuration(avTime duration)
-{
-    m_previewClipDuration = duration;
-    UpdateApplyResetEnabled();
-}
-
-void AudioQualityController::RequestPreviewClip()
-{
-    if (m_item) {
-        emit PreviewClipRequested(m_item->GetUid(), m_previewClipDuration);
-    }
-}
-
-void AudioQualityController::SetPreviewClipProgress(Progress progress)
-{
-    if (m_editor) {
-        m_editor->SetPreviewProgress(progress);
-    }
-}
-
-void AudioQualityController::SetPreviewClipInProgress(bool inProgress)
-{
-    if (m_editor) {
-        m_editor->SetPreviewInProgress(inProgress);
-    }
 }
 
 void AudioQualityController::SetPredictor(std::shared_ptr<IItemSizePredictor> predictor)
@@ -463,20 +367,6 @@ void AudioQualityController::UpdatePredictedSize()
     }
 }
 
-int AudioQualityController::GetQualityLevel()
-{
-    if (!m_item || m_referenceBitrate == 0) {
-        return QualityLevelUndefined;
-    }
-    if (m_item->GetTranscodingFeatures() == TranscodingFeaturesHyperpass && !m_preset.modified) {
-        return QualityLevelOriginal;
-    }
-    if (m_bitrateType == BitrateType::VBR) {
-        return GetVBRQualityLevel(m_vbrQuality);
-    }
-    return GetCBRQualityLevel(m_currentBitrate, m_referenceBitrate);
-}
-
 void AudioQualityController::Apply()
 {
     if (!m_item || !m_hasAudio || !m_preset.modified || !IsItemStillListed()) {
@@ -487,33 +377,12 @@ void AudioQualityController::Apply()
     if (m_predictor && !m_predictionPending && m_predictor->GetStatus() == IItemSizePredictor::StatusReady) {
         m_item->SetOutputSizePredicted(m_predictor->GetPredictedSize());
     }
-    m_source->NotifyItemChanged(m_item->GetUid());
-    if (m_applyToAll) {
-        emit ApplyBitrateToAll(m_item->GetUid());
-    }
-}
-
-void AudioQualityController::Reset()
-{
-    if (!m_item) {
-        return;
-    }
-    m_preset.ResetBitrateSettings();
-    if (IsItemStillListed()) {
-        m_item->SetTrimmedPreset(m_preset);
-        m_source->NotifyItemChanged(m_item->GetUid());
-    }
-    m_previewClipDuration = DefaultPreviewClipDuration;
-    m_applyToAll = false;
-    Load(IsVBRMode(m_preset) ? BitrateType::VBR : BitrateType::CBR);
+    NotifyApplied();
 }
 
 void AudioQualityController::SetEditor(QSharedPointer<AudioQualityEditorWidget> editor)
 {
-    if (m_editor) {
-        disconnect(m_editor.data(), nullptr, this, nullptr);
-        disconnect(this, nullptr, m_editor.data(), nullptr);
-    }
+    DisconnectEditor();
     m_editor = editor;
     if (!m_editor) {
         return;
@@ -536,15 +405,12 @@ void AudioQualityController::UpdateEditor()
         return;
     }
     m_editor->SetEditable(true, true);
-    m_editor->SetBitrateEditable(m_bitrateEditable && m_currentBitrate != 0);
+    m_editor->SetBitrateEditable(m_bitrateEditable && m_bitrate != 0);
     m_editor->SetBitrates(m_bitrates);
     m_editor->SetSampleRates(m_sampleRates);
     m_editor->SetChannelCounts(m_channelCounts);
-    m_editor->SetBitrateType(m_bitrateType);
-    m_editor->SetApplyToAll(m_applyToAll);
+    ShowSharedSettings();
     m_editor->SetVBRAvailable(m_vbrAvailable);
-    m_editor->SetPreviewRange(DefaultPreviewClipDuration, std::max(m_duration, DefaultPreviewClipDuration));
-    m_editor->SetPreviewDuration(m_previewClipDuration);
     UpdateEditorValues();
     UpdatePredictedSize();
 }
@@ -556,7 +422,7 @@ void AudioQualityController::UpdateEditorValues()
     }
     // A rate the list lacks shows its nearest entry (the first of two as near); the stored rate
     // stays as it is.
-    std::uint64_t shown = m_currentBitrate;
+    std::uint64_t shown = m_bitrate;
     if (!m_bitrates.empty() && std::find(m_bitrates.begin(), m_bitrates.end(), shown) == m_bitrates.end()) {
         const auto distance = [&](std::uint64_t v) { return v > shown ? v - shown : shown - v; };
         shown = m_bitrates.front();
@@ -572,19 +438,7 @@ void AudioQualityController::UpdateEditorValues()
     if (!IsSizePredictionAvailable() || !m_predictor) {
         m_editor->SetFileSize(m_outputSize);
     }
-    m_editor->SetVBRQuality(m_vbrQuality);
-    m_editor->SetQualityLevel(GetQualityLevel());
-    UpdateApplyResetEnabled();
-}
-
-void AudioQualityController::UpdateApplyResetEnabled()
-{
-    if (!m_editor) {
-        return;
-    }
-    const bool enabled = m_preset.modified || m_previewClipDuration != DefaultPreviewClipDuration;
-    m_editor->SetApplyEnabled(enabled);
-    m_editor->SetResetEnabled(enabled);
+    ShowSharedValues();
 }
 
 } // namespace Ostrel

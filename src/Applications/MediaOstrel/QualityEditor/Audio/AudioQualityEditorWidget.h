@@ -45,15 +45,15 @@ public:
     void SetSampleRate(int sampleRate);
     void SetChannelCounts(const std::vector<int>& channelCounts);
     void SetChannels(int channels);
-    void SetBitrateType(BitrateType type);
+    void SetBitrateType(BitrateType type) override;
     void SetVBRAvailable(bool available);
-    void SetVBRQuality(int quality);
-    void SetQualityLevel(int level);
+    void SetVBRQuality(int quality) override;
+    void SetQualityLevel(int level) override;
     void SetFileSize(std::uint64_t bytes);
     void SetSizeState(int status);
-    void SetPreviewRange(avTime minimum, avTime maximum);
-    void SetPreviewDuration(avTime duration);
-    void SetPreviewInProgress(bool inProgress);
+    void SetPreviewRange(avTime minimum, avTime maximum) override;
+    void SetPreviewDuration(avTime duration) override;
+    void SetPreviewInProgress(bool inProgress) override;
 
     QString GetLoadingAnimation() const;
     void SetLoadingAnimation(const QString& fileName);

@@ -3,7 +3,6 @@
 #include "QualityEditor/BitrateEditorConnections.h"
 #include "QualityEditor/QualityLevel.h"
 #include "QualityEditor/Video/VideoQualityEditorWidget.h"
-#include "base/Exception/Exception.h"
 #include "media/FormatHelpers/CreateDataHelper.h"
 #include "media/FormatConfig/FakeConstraintConsumer.h"
 #include "media/FormatConfig/IFormatCodec.h"
@@ -44,11 +43,6 @@ std::string MainCodecId(const TrimmedPreset& preset)
         : std::string();
 }
 
-std::uint64_t Upper(const ClientAPI::BitrateRange& range)
-{
-    return range.upper > 0 ? std::uint64_t(range.upper) : 0u;
-}
-
 } // namespace
 
 const std::map<std::string, int>& DefaultVBRQualityTable()
@@ -65,78 +59,50 @@ const std::map<std::string, int>& DefaultVBRQualityTable()
 }
 
 VideoQualityController::VideoQualityController(IDataItemSourceChangeable* source, QObject* parent)
-    : QObject(parent)
-    , m_source(source)
+    : RateQualityController(source, parent)
 {
 }
 
 VideoQualityController::~VideoQualityController() = default;
 
-void VideoQualityController::SetItem(std::uint32_t itemUid)
+RateQualityEditorFrame* VideoQualityController::Frame() const
 {
-    m_item = m_source ? m_source->GetItem(itemUid) : nullptr;
-    if (!m_item) {
-        LOG(ERROR) << "Data item with uid " << itemUid << " is ivalid";
-        return;
-    }
-    m_vbrQuality = DefaultVBRQuality;
-    m_referenceBitrate = m_outputBitrate = m_minimumBitrate = m_maximumBitrate = 0;
-    m_fileSize = m_minimumSize = m_maximumSize = 0;
-    m_applyToAll = false;
-    m_preset = m_item->GetTrimmedPreset();
-    Load(boost::none);
+    return m_editor.data();
 }
 
-void VideoQualityController::Load(boost::optional<BitrateType> requested)
+void VideoQualityController::LoadSettings(boost::optional<BitrateType> requested)
 {
-    if (!m_item) {
+    const bool hasVideo = !m_item->GetVideoStreamsInfo().empty() && m_preset.videoStreams.Count() > 0;
+    const bool hasAudio = !m_item->GetAudioStreamsInfo().empty() && m_preset.audioStreams.Count() > 0;
+    m_hasStreams = hasVideo || hasAudio;
+    m_duration = m_item->GetDestinationDuration(true);
+    if (m_duration == 0) {
         return;
     }
-    try {
-        const bool hasVideo = !m_item->GetVideoStreamsInfo().empty() && m_preset.videoStreams.Count() > 0;
-        const bool hasAudio = !m_item->GetAudioStreamsInfo().empty() && m_preset.audioStreams.Count() > 0;
-        m_hasStreams = hasVideo || hasAudio;
-        m_duration = m_item->GetDestinationDuration(true);
-        if (m_duration == 0) {
-            return;
-        }
-        const bool presetIsVBR = IsVBRPreset(m_preset);
-        const std::string codec = MainCodecId(m_preset);
-        if (m_hasStreams) {
-            const std::string& format = m_preset.formatId;
-            m_bitrateEditable = format != Conf::IFormatFile::FORMAT_GIF
-                && !OstrelCore::IsImageFormat(format, Conf::ExcludeAnimatedImages) && m_preset.HasBitrateMode();
-        }
-        TrimmedPreset automatic = m_preset;
-        automatic.SetAutoBitrate();
-        m_referenceBitrate = Upper(m_item->GetOutputBitrate(automatic, true));
-        m_outputBitrate = Upper(m_item->GetOutputBitrate(m_item->GetTrimmedPreset(), true));
-        if (m_outputBitrate != 0 && m_hasStreams) {
-            const auto& table = DefaultVBRQualityTable();
-            const auto entry = table.find(codec);
-            m_vbrQuality = m_preset.GetVBRQuality() ? *m_preset.GetVBRQuality()
-                : entry != table.end()              ? entry->second
-                                                    : DefaultVBRQuality;
-            UpdateBitrateLimits();
-            const std::uint64_t total = Upper(m_item->GetOutputBitrate(m_preset, false));
-            const std::uint64_t main = Upper(m_item->GetOutputBitrate(m_preset, true));
-            m_otherStreamsSize = BitrateToSize(total > main ? total - main : 0, m_duration);
-            m_minimumSize = m_otherStreamsSize + BitrateToSize(m_minimumBitrate, m_duration);
-            m_maximumSize = m_otherStreamsSize + BitrateToSize(m_maximumBitrate, m_duration);
-            m_fileSize = BitrateToSize(total, m_duration);
-            m_vbrAvailable = entry != table.end();
-            if (m_vbrAvailable) {
-                m_bitrateType = requested ? *requested : presetIsVBR ? BitrateType::VBR : BitrateType::CBR;
-            } else {
-                m_bitrateType = BitrateType::CBR;
-            }
-        }
-        UpdateEditor();
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "An exception has been caught while loading bitrate information. Output file size slider "
-                      "will be inaccessible. Details: "
-                   << DiagnosticText(e);
+    const bool presetIsVBR = IsVBRPreset(m_preset);
+    const std::string codec = MainCodecId(m_preset);
+    if (m_hasStreams) {
+        const std::string& format = m_preset.formatId;
+        m_bitrateEditable = format != Conf::IFormatFile::FORMAT_GIF
+            && !OstrelCore::IsImageFormat(format, Conf::ExcludeAnimatedImages) && m_preset.HasBitrateMode();
     }
+    LoadBitrates();
+    if (m_bitrate != 0 && m_hasStreams) {
+        const auto& table = DefaultVBRQualityTable();
+        const auto entry = table.find(codec);
+        m_vbrQuality = m_preset.GetVBRQuality() ? *m_preset.GetVBRQuality()
+            : entry != table.end()              ? entry->second
+                                                : DefaultVBRQuality;
+        UpdateBitrateLimits();
+        UpdateSizes();
+        m_vbrAvailable = entry != table.end();
+        if (m_vbrAvailable) {
+            m_bitrateType = requested ? *requested : presetIsVBR ? BitrateType::VBR : BitrateType::CBR;
+        } else {
+            m_bitrateType = BitrateType::CBR;
+        }
+    }
+    UpdateEditor();
 }
 
 void VideoQualityController::UpdateBitrateLimits()
@@ -172,17 +138,9 @@ void VideoQualityController::UpdateBitrateLimits()
         minimum = video ? VideoMinimumBitrate : AudioMinimumBitrate;
         maximum = video ? VideoMaximumBitrate : AudioMaximumBitrate;
     }
-    std::uint64_t cap = VideoMaximumBitrate;
-    if (m_referenceBitrate > VideoMaximumBitrate) {
-        cap = std::uint64_t(double(m_referenceBitrate) * 1.2);
-    }
-    maximum = std::min(maximum, cap);
     m_minimumBitrate = minimum;
     m_maximumBitrate = maximum;
-    // The slider's middle is the reference: it must lie inside the range.
-    if (m_referenceBitrate == m_minimumBitrate || m_referenceBitrate == m_maximumBitrate) {
-        m_referenceBitrate = (m_minimumBitrate + m_maximumBitrate) / 2;
-    }
+    CapMaximumBitrate(VideoMaximumBitrate);
 }
 
 void VideoQualityController::SetBitrate(std::uint64_t bitrate)
@@ -191,8 +149,8 @@ void VideoQualityController::SetBitrate(std::uint64_t bitrate)
         return;
     }
     const std::uint64_t v = std::max(m_minimumBitrate, std::min(bitrate, m_maximumBitrate));
-    m_outputBitrate = v;
-    m_fileSize = BitrateToSize(v, m_duration) + m_otherStreamsSize;
+    m_bitrate = v;
+    m_outputSize = BitrateToSize(v, m_duration) + m_otherStreamsSize;
     m_preset.SetCBR(std::int64_t(v));
     UpdateEditorValues();
 }
@@ -203,31 +161,11 @@ void VideoQualityController::SetFileSize(std::uint64_t size)
         return;
     }
     const std::uint64_t v = std::max(m_minimumSize, std::min(size, m_maximumSize));
-    m_fileSize = v;
+    m_outputSize = v;
     // The other streams keep their rate: only what is left is the main stream's.
-    m_outputBitrate = SizeToBitrate(v > m_otherStreamsSize ? v - m_otherStreamsSize : 0, m_duration);
-    m_preset.SetCBR(std::int64_t(m_outputBitrate));
+    m_bitrate = SizeToBitrate(v > m_otherStreamsSize ? v - m_otherStreamsSize : 0, m_duration);
+    m_preset.SetCBR(std::int64_t(m_bitrate));
     UpdateEditorValues();
-}
-
-void VideoQualityController::SetBitrateType(BitrateType type)
-{
-    if (!m_item || type == m_bitrateType || (type == BitrateType::VBR && !m_vbrAvailable)) {
-        return;
-    }
-    m_bitrateType = type;
-    if (type == BitrateType::CBR) {
-        SetBitrate(m_outputBitrate);
-    } else {
-        m_preset.SetVBR(VBRQualityToScale(m_vbrQuality));
-        m_preset.SetVBRQuality(m_vbrQuality);
-        UpdateEditorValues();
-    }
-    if (m_editor) {
-        UpdateEditorValues();
-        m_editor->SetBitrateType(type);
-    }
-    emit BitrateTypeChanged(int(m_bitrateType));
 }
 
 void VideoQualityController::SetVBRQuality(int quality)
@@ -241,92 +179,21 @@ void VideoQualityController::SetVBRQuality(int quality)
     UpdateEditorValues();
 }
 
-void VideoQualityController::SetApplyToAll(bool applyToAll)
-{
-    m_applyToAll = applyToAll;
-}
-
-void VideoQualityController::SetPreviewClipDuration(avTime duration)
-{
-    m_previewClipDuration = duration;
-    if (m_editor) {
-        m_editor->SetApplyEnabled(ApplyAndResetEnabled());
-        m_editor->SetResetEnabled(ApplyAndResetEnabled());
-    }
-}
-
-void VideoQualityController::RequestPreviewClip()
-{
-    if (m_item) {
-        emit PreviewClipRequested(m_item->GetUid(), m_previewClipDuration);
-    }
-}
-
-void VideoQualityController::SetPreviewProgress(Progress progress)
-{
-    if (m_editor) {
-        m_editor->SetPreviewProgress(progress);
-    }
-}
-
-void VideoQualityController::SetPreviewInProgress(bool inProgress)
-{
-    if (m_editor) {
-        m_editor->SetPreviewInProgress(inProgress);
-    }
-}
-
-void VideoQualityController::Reset()
-{
-    if (!m_item) {
-        return;
-    }
-    m_preset.ResetBitrateSettings();
-    // An item removed while the editor was open is not written any more.
-    if (m_source && m_source->GetItem(m_item->GetUid()) == m_item) {
-        m_item->SetTrimmedPreset(m_preset);
-        m_source->NotifyItemChanged(m_item->GetUid());
-    }
-    m_previewClipDuration = DefaultPreviewClipDuration;
-    m_applyToAll = false;
-    Load(IsVBRPreset(m_preset) ? BitrateType::VBR : BitrateType::CBR);
-}
-
 void VideoQualityController::Apply()
 {
     if (!m_item || !m_hasStreams || !m_bitrateEditable || !m_preset.modified) {
         return;
     }
-    if (!m_source || m_source->GetItem(m_item->GetUid()) != m_item) {
+    if (!IsItemStillListed()) {
         return;
     }
     m_item->SetTrimmedPreset(m_preset);
-    m_source->NotifyItemChanged(m_item->GetUid());
-    if (m_applyToAll) {
-        emit ApplyBitrateToAll(m_item->GetUid());
-    }
-}
-
-int VideoQualityController::GetQualityLevel()
-{
-    if (!m_item || m_referenceBitrate == 0) {
-        return QualityLevelUndefined;
-    }
-    if (m_item->GetTranscodingFeatures() == TranscodingFeaturesHyperpass && !m_preset.modified) {
-        return QualityLevelOriginal;
-    }
-    if (m_bitrateType == BitrateType::VBR) {
-        return GetVBRQualityLevel(m_vbrQuality);
-    }
-    return GetCBRQualityLevel(m_outputBitrate, m_referenceBitrate);
+    NotifyApplied();
 }
 
 void VideoQualityController::SetEditor(QSharedPointer<VideoQualityEditorWidget> editor)
 {
-    if (m_editor) {
-        disconnect(m_editor.data(), nullptr, this, nullptr);
-        disconnect(this, nullptr, m_editor.data(), nullptr);
-    }
+    DisconnectEditor();
     m_editor = editor;
     if (!m_editor) {
         return;
@@ -352,13 +219,10 @@ void VideoQualityController::UpdateEditor()
         const bool inside = m_referenceBitrate > m_minimumBitrate && m_referenceBitrate < m_maximumBitrate;
         const std::uint64_t sliderReference
             = inside ? m_referenceBitrate : m_minimumBitrate + (m_maximumBitrate - m_minimumBitrate) / 2;
-        m_editor->SetBitrateRange(m_outputBitrate, m_minimumBitrate, m_maximumBitrate, sliderReference);
+        m_editor->SetBitrateRange(m_bitrate, m_minimumBitrate, m_maximumBitrate, sliderReference);
         m_editor->SetFileSizeRange(m_minimumSize, m_maximumSize);
-        m_editor->SetBitrateType(m_bitrateType);
-        m_editor->SetApplyToAll(m_applyToAll);
+        ShowSharedSettings();
         m_editor->SetBitrateTypeEnabled(m_vbrAvailable);
-        m_editor->SetPreviewRange(DefaultPreviewClipDuration, std::max(m_duration, DefaultPreviewClipDuration));
-        m_editor->SetPreviewDuration(m_previewClipDuration);
         UpdateEditorValues();
     } else {
         m_editor->SetEditable(false, m_hasStreams);
@@ -370,17 +234,9 @@ void VideoQualityController::UpdateEditorValues()
     if (!m_item || !m_editor) {
         return;
     }
-    m_editor->SetBitrate(m_outputBitrate);
-    m_editor->SetFileSize(m_fileSize);
-    m_editor->SetVBRQuality(m_vbrQuality);
-    m_editor->SetQualityLevel(GetQualityLevel());
-    m_editor->SetApplyEnabled(ApplyAndResetEnabled());
-    m_editor->SetResetEnabled(ApplyAndResetEnabled());
-}
-
-bool VideoQualityController::ApplyAndResetEnabled() const
-{
-    return m_preset.modified || m_previewClipDuration != DefaultPreviewClipDuration;
+    m_editor->SetBitrate(m_bitrate);
+    m_editor->SetFileSize(m_outputSize);
+    ShowSharedValues();
 }
 
 } // namespace Ostrel

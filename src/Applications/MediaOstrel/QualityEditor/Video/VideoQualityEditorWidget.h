@@ -33,15 +33,15 @@ public:
     void SetEditable(bool editable, bool hasStreams);
     void SetBitrateRange(std::uint64_t value, std::uint64_t minimum, std::uint64_t maximum, std::uint64_t reference);
     void SetFileSizeRange(std::uint64_t minimum, std::uint64_t maximum);
-    void SetBitrateType(BitrateType type);
+    void SetBitrateType(BitrateType type) override;
     void SetBitrateTypeEnabled(bool enabled);
-    void SetPreviewRange(avTime minimum, avTime maximum);
-    void SetPreviewDuration(avTime duration);
+    void SetPreviewRange(avTime minimum, avTime maximum) override;
+    void SetPreviewDuration(avTime duration) override;
     void SetBitrate(std::uint64_t bitrate);
     void SetFileSize(std::uint64_t size);
-    void SetVBRQuality(int quality);
-    void SetQualityLevel(int level);
-    void SetPreviewInProgress(bool inProgress);
+    void SetVBRQuality(int quality) override;
+    void SetQualityLevel(int level) override;
+    void SetPreviewInProgress(bool inProgress) override;
 
     const Ui& GetUi() const { return *m_ui; }
 

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -332,6 +333,23 @@ void SizePredictionIndicator::SetAnimation(const QString& fileName)
     if (!fileName.isEmpty()) {
         m_indicator->setMovie(m_animation);
     }
+}
+
+void RateQualityEditorFrame::showEvent(QShowEvent* event)
+{
+    QualityEditorFrame::showEvent(event);
+    adjustSize();
+}
+
+void RateQualityEditorFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        RenewScalers();
+        SetTexts();
+        m_labels.sizeSuffix->setText(m_sizeScaler.GetTag());
+        UpdateQualityTexts();
+    }
+    QualityEditorFrame::changeEvent(event);
 }
 
 } // namespace Ostrel

@@ -151,6 +151,14 @@ protected:
     void ReportPreviewTime(double minutes);
     // The units follow the language; the values shown stay.
     void RenewScalers();
+    // The form's own texts, and those that follow the quality level; both follow the language.
+    virtual void SetTexts() = 0;
+    virtual void UpdateQualityTexts() = 0;
+
+    // The pop-up fits its form each time it opens, and renews its texts and units with the
+    // language.
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     int m_qualityLevel = 0;
     IntervalScaler m_bitrateScaler;

@@ -493,22 +493,5 @@ void AudioQualityEditorWidget::SetLoadingAnimation(const QString& fileName)
     m_ui->sizePrediction->SetAnimation(fileName);
 }
 
-void AudioQualityEditorWidget::showEvent(QShowEvent* event)
-{
-    RateQualityEditorFrame::showEvent(event);
-    adjustSize();
-}
-
-void AudioQualityEditorWidget::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        RenewScalers();
-        SetTexts();
-        UpdateQualityTexts();
-        m_ui->sizeSuffix->setText(m_sizeScaler.GetTag());
-    }
-    RateQualityEditorFrame::changeEvent(event);
-}
-
 } // namespace Ostrel
 } // namespace Zelmar

@@ -70,13 +70,9 @@ private slots:
     void OnBitrateComboBoxSelected(int indexSelected);
     void OnPreviewTimeChanged(double value);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
-    void SetTexts();
-    void UpdateQualityTexts();
+    void SetTexts() override;
+    void UpdateQualityTexts() override;
     void FillFormatBoxes();
     void ChooseType(int index);
 

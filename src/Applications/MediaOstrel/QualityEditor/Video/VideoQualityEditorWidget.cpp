@@ -359,22 +359,5 @@ void VideoQualityEditorWidget::SetPreviewInProgress(bool inProgress)
             w.currentBitrateSpin, b.applyButton, b.resetButton, b.applyToAllCheckBox, b.applyToAllLabel });
 }
 
-void VideoQualityEditorWidget::showEvent(QShowEvent* event)
-{
-    RateQualityEditorFrame::showEvent(event);
-    adjustSize();
-}
-
-void VideoQualityEditorWidget::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        RenewScalers();
-        SetTexts();
-        m_ui->sizeSuffix->setText(m_sizeScaler.GetTag());
-        UpdateQualityTexts();
-    }
-    RateQualityEditorFrame::changeEvent(event);
-}
-
 } // namespace Ostrel
 } // namespace Zelmar

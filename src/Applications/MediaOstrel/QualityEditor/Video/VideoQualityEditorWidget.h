@@ -55,13 +55,9 @@ public slots:
     void OnBitrateSpinBoxChanged(double value);
     void OnPreviewTimeChanged(double value);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
-    void SetTexts();
-    void UpdateQualityTexts();
+    void SetTexts() override;
+    void UpdateQualityTexts() override;
 
     std::uint64_t m_minimumBitrate = 0;
     std::uint64_t m_maximumBitrate = std::numeric_limits<std::uint64_t>::max();

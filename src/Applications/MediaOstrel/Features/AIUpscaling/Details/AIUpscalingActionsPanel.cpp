@@ -26,7 +26,7 @@ public:
 };
 
 AIUpscalingActionsPanel::AIUpscalingActionsPanel(QWidget* parent)
-    : ZFrame(parent)
+    : TranslatedFrame(parent)
     , m_ui(std::make_unique<Ui>())
 {
     m_ui->m_mainLayout = new QHBoxLayout(this);
@@ -35,7 +35,7 @@ AIUpscalingActionsPanel::AIUpscalingActionsPanel(QWidget* parent)
     m_ui->m_deleteButton->setObjectName(Util::Details::removeClassMemberPrefix("m_deleteButton"));
     m_ui->m_mainLayout->addStretch(0);
     m_ui->m_mainLayout->addWidget(m_ui->m_deleteButton, 0);
-    m_ui->m_deleteButton->SetText(DeleteText());
+    ApplyTexts();
     setStyle(::Zelmar::Util::SharedFusionStyle());
     connect(
         m_ui->m_deleteButton, &QAbstractButton::clicked, m_ui->m_deleteButton,
@@ -66,12 +66,9 @@ DeleteButton* AIUpscalingActionsPanel::GetDeleteButton() const
     return m_ui->m_deleteButton;
 }
 
-void AIUpscalingActionsPanel::changeEvent(QEvent* event)
+void AIUpscalingActionsPanel::ApplyTexts()
 {
-    ZFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        m_ui->m_deleteButton->SetText(DeleteText());
-    }
+    m_ui->m_deleteButton->SetText(DeleteText());
 }
 
 } // namespace Details

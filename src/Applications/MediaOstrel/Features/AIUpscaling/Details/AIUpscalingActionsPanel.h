@@ -2,7 +2,7 @@
 
 #include "Features/AIUpscaling/Adapters/IAIUpscalingEffectPanelPresenter.h"
 #include "base/Core/EventHandlerList.h"
-#include "ui/WidgetKit/ZFrame.h"
+#include "Features/AIUpscaling/Details/TranslatedFrame.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace Details {
 class DeleteButton;
 
 // The strip under the preview with the "Delete file" button at its right end.
-class AIUpscalingActionsPanel : public ZFrame, public Adapters::IAIUpscalingEffectPanelPresenter {
+class AIUpscalingActionsPanel : public TranslatedFrame, public Adapters::IAIUpscalingEffectPanelPresenter {
     Q_OBJECT
 public:
     explicit AIUpscalingActionsPanel(QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ public:
     DeleteButton* GetDeleteButton() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void ApplyTexts() override;
 
 private:
     Core::EventHandlerList<Adapters::IAIUpscalingEffectPanelPresenterObserver, Core::SyncExecutePolicy> m_observers;

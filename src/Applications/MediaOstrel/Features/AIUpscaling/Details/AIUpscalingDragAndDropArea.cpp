@@ -44,7 +44,7 @@ public:
 };
 
 AIUpscalingDragAndDropArea::AIUpscalingDragAndDropArea(QWidget* parent)
-    : ZFrame(parent)
+    : TranslatedFrame(parent)
     , m_ui(std::make_unique<Ui>(this, &m_observers))
 {
     auto* layout = new QVBoxLayout(this);
@@ -53,7 +53,7 @@ AIUpscalingDragAndDropArea::AIUpscalingDragAndDropArea(QWidget* parent)
     layout->addWidget(m_ui->m_dragAndDropArea);
     layout->addStretch();
     setStyle(::Zelmar::Util::SharedFusionStyle());
-    UpdateText();
+    ApplyTexts();
     setAcceptDrops(true);
     m_ui->m_dragAndDropArea->setAcceptDrops(true);
     m_ui->eventFilter->InstallDragDropObserver(m_ui.get());
@@ -87,7 +87,7 @@ QString AIUpscalingDragAndDropArea::GetDescriptionFontSize() const
 void AIUpscalingDragAndDropArea::SetDescriptionFontSize(const QString& size)
 {
     m_ui->descriptionFontSize = size;
-    UpdateText();
+    ApplyTexts();
 }
 
 QString AIUpscalingDragAndDropArea::GetDescriptionColor() const
@@ -98,7 +98,7 @@ QString AIUpscalingDragAndDropArea::GetDescriptionColor() const
 void AIUpscalingDragAndDropArea::SetDescriptionColor(const QString& color)
 {
     m_ui->descriptionColor = color;
-    UpdateText();
+    ApplyTexts();
 }
 
 Gui::Details::DragAndDropArea* AIUpscalingDragAndDropArea::GetDropField() const
@@ -106,7 +106,7 @@ Gui::Details::DragAndDropArea* AIUpscalingDragAndDropArea::GetDropField() const
     return m_ui->m_dragAndDropArea;
 }
 
-void AIUpscalingDragAndDropArea::UpdateText()
+void AIUpscalingDragAndDropArea::ApplyTexts()
 {
     const QString text
         = QStringLiteral("%1<br><br><span style=\"color:%3; font-size:%4;\">%2</span>")
@@ -116,14 +116,6 @@ void AIUpscalingDragAndDropArea::UpdateText()
               .arg(m_ui->descriptionColor)
               .arg(m_ui->descriptionFontSize);
     m_ui->m_dragAndDropArea->SetText(text);
-}
-
-void AIUpscalingDragAndDropArea::changeEvent(QEvent* event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        UpdateText();
-    }
 }
 
 } // namespace Details

@@ -2,7 +2,7 @@
 
 #include "Features/AIUpscaling/Adapters/IAIUpscalingDragAndDropArea.h"
 #include "base/Core/EventHandlerList.h"
-#include "ui/WidgetKit/ZFrame.h"
+#include "Features/AIUpscaling/Details/TranslatedFrame.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ namespace Details {
 
 // The tool's drop page: a title and a prompt; every dropped file and every click is told to the
 // observers, which decide what to do with them.
-class AIUpscalingDragAndDropArea : public ZFrame, public Adapters::IAIUpscalingDragAndDropArea {
+class AIUpscalingDragAndDropArea : public TranslatedFrame, public Adapters::IAIUpscalingDragAndDropArea {
     Q_OBJECT
     Q_PROPERTY(QString descriptionFontSize READ GetDescriptionFontSize WRITE SetDescriptionFontSize)
     Q_PROPERTY(QString descriptionColor READ GetDescriptionColor WRITE SetDescriptionColor)
@@ -40,10 +40,9 @@ public:
     Gui::Details::DragAndDropArea* GetDropField() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void ApplyTexts() override;
 
 private:
-    void UpdateText();
 
     Core::EventHandlerList<Adapters::IAIUpscalingDragAndDropAreaObserver, Core::SyncExecutePolicy> m_observers;
     class Ui;

@@ -95,7 +95,7 @@ public:
 
 AIUpscalingEffectSettingsWindow::AIUpscalingEffectSettingsWindow(
     QWidget* parent, std::shared_ptr<App::ISettingsManager> settings)
-    : ZFrame(parent)
+    : TranslatedFrame(parent)
     , m_ui(std::make_unique<Ui>())
 {
     using Util::Details::removeClassMemberPrefix;
@@ -349,14 +349,6 @@ void AIUpscalingEffectSettingsWindow::ApplyTexts()
     ui.m_destinationButton->SetCaption(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Save to...")));
     ui.m_destinationButton->SetBaseToolTip(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Select path to save video, audio and image files.")));
     ui.m_destinationButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("AIUpscalingEffectSettingsWindow", "Save to...")));
-}
-
-void AIUpscalingEffectSettingsWindow::changeEvent(QEvent* event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        ApplyTexts();
-    }
 }
 
 } // namespace Details

@@ -4,7 +4,7 @@
 #include "Features/AIUpscaling/Adapters/IAIUpscalingEffectSettingsWindowPresenter.h"
 #include "app/SettingsStore/ISettingsManager.h"
 #include "base/Core/EventHandlerList.h"
-#include "ui/WidgetKit/ZFrame.h"
+#include "Features/AIUpscaling/Details/TranslatedFrame.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ class UpscaleButton;
 
 // The panel on the right of the tool: header, the 2x/4x/8x choice, the recommended resolution and
 // its warning, the output folder and the Upscale or Stop button. A passive view.
-class AIUpscalingEffectSettingsWindow : public ZFrame,
+class AIUpscalingEffectSettingsWindow : public TranslatedFrame,
                                         public Adapters::IAIUpscalingEffectSettingsWindowPresenter,
                                         public Adapters::IAIUpscalingEffectButtonsPresenter {
     Q_OBJECT
@@ -58,10 +58,9 @@ public:
     Utils::AIUpscalingDirectoryMediator* GetDirectoryMediator() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void ApplyTexts() override;
 
 private:
-    void ApplyTexts();
 
     Core::EventHandlerList<Adapters::IAIUpscalingEffectSettingsWindowPresenterObserver, Core::SyncExecutePolicy>
         m_scaleObservers;

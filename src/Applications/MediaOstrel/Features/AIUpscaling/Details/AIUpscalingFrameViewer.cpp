@@ -49,7 +49,7 @@ public:
 };
 
 AIUpscalingFrameViewer::AIUpscalingFrameViewer(QWidget* parent)
-    : ZFrame(parent)
+    : TranslatedFrame(parent)
     , m_ui(std::make_unique<Ui>())
 {
     using Util::Details::removeClassMemberPrefix;
@@ -223,14 +223,6 @@ void AIUpscalingFrameViewer::ApplyTexts()
 {
     m_ui->m_beforeLabel->setText(QCoreApplication::translate("AIUpscalingFrameViewer", "Before:"));
     m_ui->m_afterLabel->setText(QCoreApplication::translate("AIUpscalingFrameViewer", "After:"));
-}
-
-void AIUpscalingFrameViewer::changeEvent(QEvent* event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        ApplyTexts();
-    }
 }
 
 } // namespace Details

@@ -2,7 +2,7 @@
 
 #include "Features/AIUpscaling/Adapters/IAIUpscalingFrameViewerPresenter.h"
 #include "base/Core/EventHandlerList.h"
-#include "ui/WidgetKit/ZFrame.h"
+#include "Features/AIUpscaling/Details/TranslatedFrame.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ class AIUpscalingScaledPixmap;
 
 // Before and after: the left half of the source frame beside the right half of the upscaled one,
 // both cut from pictures fitted into the same area so that they read as one frame split in two.
-class AIUpscalingFrameViewer : public ZFrame, public Adapters::IAIUpscalingFrameViewerPresenter {
+class AIUpscalingFrameViewer : public TranslatedFrame, public Adapters::IAIUpscalingFrameViewerPresenter {
     Q_OBJECT
     Q_PROPERTY(QString progressAnimation READ GetProgressAnimation WRITE SetProgressAnimation)
 public:
@@ -46,11 +46,10 @@ public:
     QLabel* GetPreloaderIcon() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void ApplyTexts() override;
 
 private:
     QPixmap Half(const QImage& frame, bool right) const;
-    void ApplyTexts();
 
     Core::EventHandlerList<Adapters::IAIUpscalingFrameViewerPresenterObserver, Core::SyncExecutePolicy> m_observers;
     class Ui;

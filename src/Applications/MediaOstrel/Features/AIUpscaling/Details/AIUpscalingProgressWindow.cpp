@@ -34,7 +34,7 @@ public:
 };
 
 AIUpscalingProgressWindow::AIUpscalingProgressWindow(QWidget* parent)
-    : ZFrame(parent)
+    : TranslatedFrame(parent)
     , m_ui(std::make_unique<Ui>())
 {
     m_ui->m_mainLayout = new QVBoxLayout;
@@ -106,14 +106,6 @@ void AIUpscalingProgressWindow::Update()
     m_ui->m_progressBar->setValue(m_ui->percent);
     m_ui->m_progressBar->setToolTip(Tr(QT_TRANSLATE_NOOP("AIUpscalingProgressWindow", "%1%")).arg(m_ui->percent));
     m_ui->m_progressBar->setAccessibleName(m_ui->m_progressBar->toolTip());
-}
-
-void AIUpscalingProgressWindow::changeEvent(QEvent* event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        ApplyTexts();
-    }
 }
 
 } // namespace Details

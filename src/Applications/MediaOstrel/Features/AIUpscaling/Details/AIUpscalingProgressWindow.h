@@ -2,7 +2,7 @@
 
 #include "Features/AIUpscaling/Adapters/IAIUpscalingProgressPresenter.h"
 #include "base/Core/EventHandlerList.h"
-#include "ui/WidgetKit/ZFrame.h"
+#include "Features/AIUpscaling/Details/TranslatedFrame.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ namespace AIUpscaling {
 namespace Details {
 
 // "Remaining time:" with the time the conversion core estimates, and a progress bar.
-class AIUpscalingProgressWindow : public ZFrame, public Adapters::IAIUpscalingProgressPresenter {
+class AIUpscalingProgressWindow : public TranslatedFrame, public Adapters::IAIUpscalingProgressPresenter {
     Q_OBJECT
 public:
     explicit AIUpscalingProgressWindow(QWidget* parent = nullptr);
@@ -29,10 +29,9 @@ public:
     QProgressBar* GetProgressBar() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void ApplyTexts() override;
 
 private:
-    void ApplyTexts();
     void Update();
 
     Core::EventHandlerList<Adapters::IAIUpscalingProgressPresenterObserver, Core::SyncExecutePolicy> m_observers;

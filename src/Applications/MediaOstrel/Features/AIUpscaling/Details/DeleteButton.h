@@ -1,28 +1,20 @@
 #pragma once
 
-#include <QPushButton>
-
-#include <memory>
+#include "Features/AIUpscaling/Details/CaptionIconButton.h"
 
 namespace Zelmar {
 namespace Ostrel {
 namespace AIUpscaling {
 namespace Details {
 
-// A push button made of a caption label and an icon label, so that the style sheet can place and
-// draw both.
-class DeleteButton : public QPushButton {
+// The caption with the icon right after it, the button as small as both.
+class DeleteButton : public CaptionIconButton {
     Q_OBJECT
 public:
     explicit DeleteButton(QWidget* parent = nullptr);
     ~DeleteButton() override;
 
     void SetText(const QString& text);
-    QString GetText() const;
-
-private:
-    class Ui;
-    std::unique_ptr<Ui> m_ui;
 };
 
 } // namespace Details

@@ -1,28 +1,18 @@
 #pragma once
 
-#include <QPushButton>
-
-#include <memory>
+#include "Features/AIUpscaling/Details/CaptionIconButton.h"
 
 namespace Zelmar {
 namespace Ostrel {
 namespace AIUpscaling {
 namespace Details {
 
-// A push button made of a caption label and an icon label, so that the style sheet can place and
-// draw both.
-class UpscaleButton : public QPushButton {
+// The caption centred, the icon in a frame of its own at the right.
+class UpscaleButton : public CaptionIconButton {
     Q_OBJECT
 public:
     explicit UpscaleButton(QWidget* parent = nullptr);
     ~UpscaleButton() override;
-
-    void SetText(const QString& text);
-    QString GetText() const;
-
-private:
-    class Ui;
-    std::unique_ptr<Ui> m_ui;
 };
 
 } // namespace Details

@@ -6,15 +6,6 @@ namespace Zelmar::Ostrel {
 
 namespace N = StatisticsNames;
 
-namespace {
-
-std::string YesNo(bool value)
-{
-    return value ? "YES" : "NO";
-}
-
-} // namespace
-
 CropRotateStatisticsHandler& CropRotateStatisticsHandler::GetInstance()
 {
     static CropRotateStatisticsHandler instance;

@@ -107,6 +107,11 @@ EditorTabStatisticsHandler::EditorTabStatisticsHandler()
 {
 }
 
+std::string EditorTabStatisticsHandler::YesNo(bool value)
+{
+    return value ? StatisticsNames::YES : StatisticsNames::NO;
+}
+
 EditorTabStatisticsHandler::~EditorTabStatisticsHandler() = default;
 
 void EditorTabStatisticsHandler::OnTabOpened()

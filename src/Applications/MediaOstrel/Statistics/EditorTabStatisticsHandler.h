@@ -38,6 +38,9 @@ public:
 protected:
     EditorTabStatisticsHandler();
 
+    // How the tabs' on/off properties read in an event.
+    static std::string YesNo(bool value);
+
 private:
     class Impl;
     std::unique_ptr<Impl> m_impl;

@@ -6,15 +6,6 @@ namespace Zelmar::Ostrel {
 
 namespace N = StatisticsNames;
 
-namespace {
-
-std::string YesNo(bool value)
-{
-    return value ? N::YES : N::NO;
-}
-
-} // namespace
-
 SubtitlesStatisticsHandler& SubtitlesStatisticsHandler::GetInstance()
 {
     static SubtitlesStatisticsHandler instance;

@@ -4,6 +4,7 @@
 
 #include "app/Localization/LocalizationManager.h"
 #include "base/StringConv/StringConv.h"
+#include "Presets/PresetResolutionText.h"
 #include "media/FormatConfig/IFormatCodec.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -24,14 +25,6 @@ using namespace Zelmar;
 
 namespace {
 
-const std::string KeyVideoResize = "$$VIDEO_RESIZE$$";
-const std::string KeyResize = "$$RESIZE$$";
-const std::string KeyFrameSize = "frameSize";
-const std::string FrameSizeCustom = "custom";
-const std::string KeyResizeMode = "mode";
-const std::string ModeSmartFit = "smartFit";
-const std::string ModeUpTo = "upTo";
-
 std::string TranslateCore(const std::string& text)
 {
     const auto localization = Core::GetLocalizationManagerForDomain("core");
@@ -49,32 +42,6 @@ std::string CodecText(const Core::Property& stream, const std::string& codecKey)
         return std::string();
     }
     return TranslateCore(stream.Child(codecKey).Child(Conf::IFormatCodec::TAG_CODEC_ID).GetString());
-}
-
-std::string ResolutionText(const Core::Property& stream)
-{
-    if (!stream.ChildExists(KeyVideoResize) || !stream.Child(KeyVideoResize).ChildExists(KeyResize)) {
-        return std::string();
-    }
-    const Core::Property& resize = stream.Child(KeyVideoResize).Child(KeyResize);
-    const std::string mode = resize.ChildExists(KeyFrameSize) ? resize.Child(KeyFrameSize).GetString() : std::string();
-    if (mode != FrameSizeCustom) {
-        return mode.empty() ? std::string() : TranslateCore(mode);
-    }
-    try {
-        const std::string width = std::to_string(resize.Child("width").GetInt64());
-        const std::string height = std::to_string(resize.Child("height").GetInt64());
-        const std::string fit
-            = resize.ChildExists(KeyResizeMode) ? resize.Child(KeyResizeMode).GetString() : std::string();
-        const std::string prefix = fit == ModeSmartFit ? TranslateItemText(QT_TRANSLATE_NOOP("PresetItemCreator", "fit to"))
-            : fit == ModeUpTo                          ? TranslateItemText(QT_TRANSLATE_NOOP("PresetItemCreator", "up to"))
-                                                       : std::string();
-        return (prefix.empty() ? std::string() : prefix + " ") + width + "x" + height;
-    } catch (const std::exception& e) {
-        LOG(ERROR) << "Exception has been caught while getting frame sizes with custom resolution. Details: "
-                   << boost::diagnostic_information(e);
-        return TranslateCore(FrameSizeCustom);
-    }
 }
 
 } // namespace
@@ -148,7 +115,7 @@ std::string DeviceDetectionDialog::MakePresetParamsText(const Conf::IPresetPtr& 
             const Core::Property& stream = preset->GetStreamProperty(i);
             if (preset->GetStreamKind(i) == Conf::IPreset::StreamKindVideo) {
                 video = CodecText(stream, Conf::IPreset::KEY_FILTER_VIDEO_CODEC);
-                resolution = ResolutionText(stream);
+                resolution = PresetResolutionText(stream, TranslateCore);
             } else if (preset->GetStreamKind(i) == Conf::IPreset::StreamKindAudio) {
                 audio = CodecText(stream, Conf::IPreset::KEY_FILTER_AUDIO_CODEC);
             }

@@ -1,6 +1,7 @@
 #include "Presets/PresetItemCreator.h"
 
 #include "Presets/AccelerationCapabilitiesHandler.h"
+#include "Presets/PresetResolutionText.h"
 #include "app/Localization/LocalizationManager.h"
 #include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/IFormatCodec.h"
@@ -20,15 +21,6 @@
 namespace Zelmar {
 
 namespace {
-
-// The resize settings of a video stream and their values.
-const std::string KeyVideoResize = "$$VIDEO_RESIZE$$";
-const std::string KeyResize = "$$RESIZE$$";
-const std::string KeyFrameSize = "frameSize";
-const std::string FrameSizeCustom = "custom";
-const std::string KeyResizeMode = "mode";
-const std::string ModeSmartFit = "smartFit";
-const std::string ModeUpTo = "upTo";
 
 const QString PresetPictures = QStringLiteral(":/PresetsWidget/PresetIcons/Presets/%1%2.png");
 const QString GroupPictures = QStringLiteral(":/PresetsWidget/PresetIcons/Groups/%1%2.png");
@@ -128,28 +120,8 @@ PresetItemCreator::StreamTexts PresetItemCreator::ReadStreamTexts(const Conf::IP
             texts.videoCodec = Utf8(Translate(video->Child(Conf::IPreset::KEY_FILTER_VIDEO_CODEC)
                                                   .Child(Conf::IFormatCodec::TAG_CODEC_ID)
                                                   .GetString()));
-            const Core::Property& resize = video->Child(KeyVideoResize).Child(KeyResize);
-            const std::string mode = resize.Child(KeyFrameSize).GetString();
-            if (mode != FrameSizeCustom) {
-                texts.resolution = Utf8(Translate(mode));
-            } else {
-                try {
-                    const qint64 width = resize.Child(Conf::IFormatCodecVideo::TAG_WIDTH).GetInt64();
-                    const qint64 height = resize.Child(Conf::IFormatCodecVideo::TAG_HEIGHT).GetInt64();
-                    const std::string fit
-                        = resize.ChildExists(KeyResizeMode) ? resize.Child(KeyResizeMode).GetString() : std::string();
-                    const QString prefix = fit == ModeSmartFit ? Tr(QT_TRANSLATE_NOOP("PresetItemCreator", "fit to"))
-                        : fit == ModeUpTo                      ? Tr(QT_TRANSLATE_NOOP("PresetItemCreator", "up to"))
-                                                               : QString();
-                    texts.resolution = prefix.isEmpty() ? QStringLiteral("%1x%2").arg(width).arg(height)
-                                                        : QStringLiteral("%1 %2x%3").arg(prefix).arg(width).arg(height);
-                } catch (const std::exception& error) {
-                    LOG(ERROR)
-                        << "Exception has been caught while getting frame sizes with custom resolution. Details: "
-                        << boost::diagnostic_information(error);
-                    texts.resolution = Utf8(Translate(FrameSizeCustom));
-                }
-            }
+            texts.resolution
+                = Utf8(PresetResolutionText(*video, [this](const std::string& text) { return Translate(text); }));
         }
     } catch (const std::exception& error) {
         LOG(ERROR) << "Exception has been caught while processing preset with name " << preset->GetName()

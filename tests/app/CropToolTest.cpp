@@ -16,6 +16,7 @@
 #include "Player/PlayerWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "ConversionTestSupport.h"
 #include "media/ProcessingApi/PlayMode.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
@@ -43,28 +44,7 @@ namespace {
 namespace Keys = Ostrel::EffectKeys;
 using Ostrel::Entities::Orientation;
 
-bool Convert(const std::shared_ptr<DataItem>& item, const QString& temporary)
-{
-    Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(temporary.toStdString()));
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool success = false;
-    transcoder.SetTranscondingResultCallback([&](const Transcoder::TranscondingResult& result) {
-        std::lock_guard<std::mutex> lock(mutex);
-        finished = true;
-        success = result.success && !result.aborted;
-        done.notify_all();
-    });
-    if (!transcoder.ReadyToStart()) {
-        return false;
-    }
-    transcoder.Start({ item });
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait_for(lock, std::chrono::seconds(120), [&] { return finished; });
-    return success;
-}
+using ConversionTest::Convert;
 
 std::shared_ptr<Proc::SettingsEffectCrop> CropOf(const std::shared_ptr<DataItem>& item)
 {

@@ -7,6 +7,7 @@
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "ConversionTestSupport.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/MediaFixture.h"
 
@@ -62,29 +63,7 @@ void PrintTo(const SizeCase& c, std::ostream* out)
     *out << c.source.name << " to " << c.preset;
 }
 
-// Runs one conversion and waits for its result.
-bool Convert(const std::shared_ptr<DataItem>& item, const QString& temporary)
-{
-    Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(temporary.toStdString()));
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool success = false;
-    transcoder.SetTranscondingResultCallback([&](const Transcoder::TranscondingResult& result) {
-        std::lock_guard<std::mutex> lock(mutex);
-        finished = true;
-        success = result.success && !result.aborted;
-        done.notify_all();
-    });
-    if (!transcoder.ReadyToStart()) {
-        return false;
-    }
-    transcoder.Start({ item });
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait_for(lock, std::chrono::seconds(120), [&] { return finished; });
-    return success;
-}
+using ConversionTest::Convert;
 
 class PredictedOutputSizeTest : public ::testing::TestWithParam<SizeCase> {
 protected:

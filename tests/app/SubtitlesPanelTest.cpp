@@ -15,6 +15,7 @@
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "ConversionTestSupport.h"
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsSubtitleMixer.h"
 #include "support/InMemorySettingsManager.h"
@@ -287,22 +288,7 @@ TEST_F(SubtitlesPanelTest, SavingATrackAsksTheExtractorWithTheStreamsName)
 bool Convert(const std::shared_ptr<DataItem>& item, const std::string& path, const QString& temp)
 {
     item->SetDestinationPath(ioPath(path));
-    Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(temp.toStdString()));
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool success = false;
-    transcoder.SetTranscondingResultCallback([&](const Transcoder::TranscondingResult& result) {
-        std::lock_guard<std::mutex> lock(mutex);
-        finished = true;
-        success = result.success && !result.aborted;
-        done.notify_all();
-    });
-    transcoder.Start({ item->Clone(true) });
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait_for(lock, std::chrono::seconds(120), [&] { return finished; });
-    return success;
+    return ConversionTest::Convert(item->Clone(true), temp);
 }
 
 // The share, in percent, of the lower third's pixels that differ clearly between two pictures.

@@ -1,8 +1,14 @@
-# MEDIAOSTREL_SANITIZE=ON instruments every target of this build with AddressSanitizer (leaks
-# included) and UndefinedBehaviorSanitizer. It is meant for a build folder of its own
-# (scripts/test --sanitize uses build-asan) and for the conversion core: FFmpeg, Qt and the other
-# Debian libraries stay uninstrumented, so only our own code is checked.
+# MEDIAOSTREL_SANITIZE=ON instruments every target of this build - the program, its tests and the
+# fuzzing harness - with AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer. It is
+# meant for a build folder of its own (scripts/test --sanitize, what CI runs, uses build-asan).
+# FFmpeg, Qt and the other Debian libraries stay uninstrumented, so only our own code is checked.
 option(MEDIAOSTREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(MEDIAOSTREL_SANITIZE AND MEDIAOSTREL_BUILD_BENCH)
+    # Instrumented code runs several times slower: its figures would say nothing about the program.
+    message(FATAL_ERROR "The benchmarks measure the plain program: build them in a folder without "
+        "MEDIAOSTREL_SANITIZE (bench/run-transcode-bench uses build-bench).")
+endif()
 
 if(MEDIAOSTREL_SANITIZE)
     set(ostrel_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -27,6 +27,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -36,6 +37,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <memory>
 
 namespace Zelmar {
 namespace {
@@ -584,6 +586,28 @@ TEST(FileListRowLifecycleTest, RowChooserHoldsTheFormatsLimit)
     EXPECT_EQ(chooser->GetPanel()->GetCheckedStreamsCount(), 1);
     EXPECT_TRUE(boxes.at(unchecked)->isChecked());
     EXPECT_EQ(edits.count(), 0);
+}
+
+// The output name pop-up belongs to the view's window; rows made without a view own it, and must
+// not leave it behind when they go, nor touch it when the window took it with it.
+TEST(FileListRowLifecycleTest, TheOutputNamePopUpGoesWithItsOwner)
+{
+    TranscoderModel core;
+    MediaFileListModel model(core, nullptr);
+    QPointer<OutputPathEditor> editor;
+    {
+        FileListRows rows(nullptr, &model, &core, nullptr);
+        editor = rows.GetOutputPathEditor();
+        ASSERT_FALSE(editor.isNull());
+    }
+    EXPECT_TRUE(editor.isNull());
+
+    auto window = std::make_unique<QWidget>();
+    auto* view = new QListView(window.get());
+    FileListRows rows(view, &model, &core, nullptr);
+    editor = rows.GetOutputPathEditor();
+    window.reset();
+    EXPECT_TRUE(editor.isNull());
 }
 
 // Rename from the row: the pencil opens the output name pop-up for that row's item, and OK gives

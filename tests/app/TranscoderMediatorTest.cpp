@@ -193,6 +193,8 @@ TEST_F(TranscoderMediatorTest, TheListsSignalsReachTheStatistics)
     }
     // A ready item in the list is a file added.
     const std::uint32_t uid = core.AddItem(ioPath("/videos/clip.mp4"), FileListTest::Mp4Preset());
+    // The list takes the new row on a later turn of the loop; an analysis always ends after that.
+    ASSERT_TRUE(PumpUntil([&] { return list->GetIndexByUid(uid).isValid(); }, 5000));
     MarkAnalysed(core, uid);
     Pump();
     EXPECT_EQ(tracker->Named("FILE_ADDED").size(), 1u);

@@ -789,11 +789,19 @@ TEST_F(ProgramInXServer, ThePlayButtonOfARowOpensThePreviewWithThePictureAndItsC
     QThread::msleep(500);
     run.Type(player, QStringLiteral("space"));
     QThread::msleep(700);
-    const QImage shot = Screenshot(player, QStringLiteral("preview-player"));
-    ASSERT_FALSE(shot.isNull());
     // The picture fills the upper part with the clip's colours; the strip below holds the
-    // controls, lighter than the black bars.
-    const QImage picture = shot.copy(0, 0, shot.width(), shot.height() * 2 / 3);
+    // controls, lighter than the black bars. A slow machine (or a sanitized build) draws the
+    // window a while after it maps: the picture is looked at again until it shows, for a while.
+    QImage shot;
+    QImage picture;
+    WaitFor(
+        [&] {
+            shot = Screenshot(player, QStringLiteral("preview-player"));
+            picture = shot.copy(0, 0, shot.width(), shot.height() * 2 / 3);
+            return !shot.isNull() && Colourfulness(picture) > 40.0;
+        },
+        15000);
+    ASSERT_FALSE(shot.isNull());
     EXPECT_GT(Colourfulness(picture), 40.0) << "the picture area looks empty";
     const QImage strip = shot.copy(0, shot.height() * 3 / 4, shot.width(), shot.height() / 4);
     EXPECT_GT(MeanLightness(strip), 20.0) << "the control strip looks empty";
@@ -1226,9 +1234,17 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     // The editor opens on the first tool the file can use: Crop is chosen.
     run.Click(editor.x + 621, editor.y + 22);
     QThread::msleep(2500);
-    const QImage opened = Screenshot(player, QStringLiteral("crop-tool"));
     // The 320 x 240 picture fills x 79 to 716 and y 59 to 537; the frame starts as its middle
-    // quarter, dimmed around. Outside the frame the red quarter is darker than inside it.
+    // quarter, dimmed around. Outside the frame the red quarter is darker than inside it. The
+    // frame comes once the tool has the working copy's picture, later on a slow machine.
+    QImage opened;
+    WaitFor(
+        [&] {
+            opened = Screenshot(player, QStringLiteral("crop-tool"));
+            return !opened.isNull()
+                && QColor(opened.pixel(150, 120)).lightness() + 20 < QColor(opened.pixel(300, 220)).lightness();
+        },
+        15000);
     ASSERT_FALSE(opened.isNull());
     EXPECT_LT(QColor(opened.pixel(150, 120)).lightness() + 20, QColor(opened.pixel(300, 220)).lightness())
         << "no crop frame over the picture";

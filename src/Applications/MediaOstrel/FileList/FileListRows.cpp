@@ -113,7 +113,15 @@ FileListRows::~FileListRows()
     // The pop-up belongs to the window; it must not call back into rows that are gone.
     if (m_outputPathEditor) {
         m_outputPathEditor->disconnect(this);
+        if (!m_outputPathEditor->parent()) {
+            delete m_outputPathEditor.data();
+        }
     }
+}
+
+OutputPathEditor* FileListRows::GetOutputPathEditor() const
+{
+    return m_outputPathEditor.data();
 }
 
 void FileListRows::OpenOutputPathEditor(std::uint32_t itemUid, QWidget* anchor)

@@ -36,7 +36,7 @@ public:
     ~FileListRows() override;
 
     DataItemDelegate* GetDelegate() const { return m_delegate; }
-    OutputPathEditor* GetOutputPathEditor() const { return m_outputPathEditor; }
+    OutputPathEditor* GetOutputPathEditor() const;
 
     // Opens the output name pop-up for the item under the anchor (a row's rename button, or the
     // joined file's name button of the header).
@@ -72,7 +72,8 @@ private:
     QPointer<QAbstractItemView> m_view;
     MediaFileListModel* m_list;
     DataItemDelegate* m_delegate;
-    OutputPathEditor* m_outputPathEditor;
+    // The window owns it where there is one; it may go before the rows do.
+    QPointer<OutputPathEditor> m_outputPathEditor;
     RowThumbnails* m_thumbnails;
     ItemListHeaderFeeder* m_headerFeeder = nullptr;
     TranscoderModel* m_core;

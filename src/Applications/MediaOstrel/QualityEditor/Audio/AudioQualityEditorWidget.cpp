@@ -4,7 +4,6 @@
 #include "QualityEditor/EditorFormButtons.h"
 #include "QualityEditor/QualityLevel.h"
 #include "QualityEditor/Video/VideoQualityController.h"
-#include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZComboBox.h"
@@ -19,12 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMovie>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Zelmar {
@@ -35,16 +32,6 @@ namespace {
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("ItemQualityEditor", text);
-}
-
-constexpr int ItemDataRole = 257;
-constexpr double MicrosecondsPerMinute = 60000000.0;
-
-QLabel* MakeLabel(const char* name)
-{
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    return label;
 }
 
 QString SampleRateText(int rate)
@@ -69,8 +56,6 @@ QString ChannelsText(int channels)
 } // namespace
 
 struct AudioQualityEditorWidget::Ui {
-    QPushButton* applyButton = nullptr;
-    QPushButton* resetButton = nullptr;
     QSlider* qualitySlider = nullptr;
     QSlider* sliderVBR = nullptr;
     QDoubleSpinBox* previewTimeSpin = nullptr;
@@ -79,7 +64,6 @@ struct AudioQualityEditorWidget::Ui {
     ZComboBox* sampleRateComboBox = nullptr;
     ZComboBox* channelsComboBox = nullptr;
     ProgressButton* previewButton = nullptr;
-    QCheckBox* applyToAllCheckBox = nullptr;
     QLabel* sizeSuffix = nullptr;
     QLabel* warningLabel = nullptr;
     QLabel* topLabel = nullptr;
@@ -93,24 +77,19 @@ struct AudioQualityEditorWidget::Ui {
     QLabel* currentSizeLabel = nullptr;
     QLabel* sampleRateLabel = nullptr;
     QLabel* channelsLabel = nullptr;
-    QLabel* loadingIndicator = nullptr;
-    QMovie* loadingAnimation = nullptr;
-    Gui::ExtendedLabel* applyToAllLabel = nullptr;
+    SizePredictionIndicator* sizePrediction = nullptr;
     QPushButton* previewInfo = nullptr;
     QPushButton* bitrateInfo = nullptr;
     QStackedWidget* bitrateTypeStackedWidget = nullptr;
     QStackedWidget* qualityStackedWidget = nullptr;
-    QTimer* timer = nullptr;
 };
 
 AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
-    : ZFrame(parent)
-    , m_bitrateScaler(IntervalScaler::BitrateIntervals())
-    , m_sizeScaler(IntervalScaler::SizeIntervals())
+    : RateQualityEditorFrame(parent)
     , m_ui(std::make_unique<Ui>())
 {
     Ui& w = *m_ui;
-    EditorFormButtons::CreateApplyAndReset(w.applyButton, w.resetButton);
+    const FormButtons& b = Buttons();
     w.qualitySlider = new QSlider(Qt::Horizontal);
     w.qualitySlider->setObjectName("qualitySlider");
     w.qualitySlider->setMinimum(0);
@@ -118,13 +97,7 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     w.qualitySlider->setSingleStep(1);
     w.qualitySlider->setPageStep(1);
     w.qualitySlider->setMinimumWidth(240);
-    w.sliderVBR = new QSlider(Qt::Horizontal);
-    w.sliderVBR->setObjectName("sliderVBR");
-    w.sliderVBR->setRange(1, 100);
-    w.sliderVBR->setValue(DefaultVBRQuality);
-    w.sliderVBR->setSingleStep(1);
-    w.sliderVBR->setPageStep(10);
-    w.sliderVBR->setMinimumWidth(240);
+    w.sliderVBR = MakeVBRSlider(240);
     w.previewTimeSpin = new QDoubleSpinBox;
     w.previewTimeSpin->setObjectName("previewTimeSpin");
     w.previewTimeSpin->setDecimals(1);
@@ -133,63 +106,33 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     w.previewTimeSpin->findChild<QLineEdit*>()->setObjectName("previewTimeLineEdit");
     w.currentBitrateComboBox = new ZComboBox;
     w.currentBitrateComboBox->setObjectName("currentBitrateComboBox");
-    w.bitrateTypeComboBox = new ZComboBox;
-    w.bitrateTypeComboBox->setObjectName("bitrateTypeComboBox");
-    w.bitrateTypeComboBox->addItem(QString());
-    w.bitrateTypeComboBox->setItemData(0, int(BitrateType::CBR), ItemDataRole);
-    w.bitrateTypeComboBox->addItem(QString());
-    w.bitrateTypeComboBox->setItemData(1, int(BitrateType::VBR), ItemDataRole);
-    w.bitrateTypeComboBox->setMaxVisibleItems(2);
+    w.bitrateTypeComboBox = MakeBitrateTypeBox();
     w.sampleRateComboBox = new ZComboBox;
     w.sampleRateComboBox->setObjectName("sampleRateComboBox");
     w.channelsComboBox = new ZComboBox;
     w.channelsComboBox->setObjectName("channelsComboBox");
-    w.previewButton = new ProgressButton;
-    w.previewButton->setObjectName("previewButton");
-    w.applyToAllCheckBox = new QCheckBox;
-    w.applyToAllCheckBox->setObjectName("applyToAllCheckBox");
-    w.sizeSuffix = MakeLabel("sizeSuffix");
-    w.sizeSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    w.warningLabel = MakeLabel("warningLabel");
-    w.warningLabel->setWordWrap(true);
-    w.warningLabel->hide();
+    w.previewButton = PreviewButton();
+    const RateLabels& l = Labels();
+    w.sizeSuffix = l.sizeSuffix;
+    w.warningLabel = l.warningLabel;
     w.topLabel = MakeLabel("topLabel");
-    w.fileSizeLabel = MakeLabel("fileSizeLabel");
-    w.bitrateLabel = MakeLabel("bitrateLabel");
-    w.qualityLabel = MakeLabel("qualityLabel");
-    w.currentQualityLabel = MakeLabel("currentQualityLabel");
-    w.bitrateSuffix = MakeLabel("bitrateSuffix");
-    w.bitrateSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    w.timeSuffix = MakeLabel("timeSuffix");
-    w.timeSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    w.fileSizeLabel = l.fileSizeLabel;
+    w.bitrateLabel = l.bitrateLabel;
+    w.qualityLabel = l.qualityLabel;
+    w.currentQualityLabel = l.currentQualityLabel;
+    w.bitrateSuffix = l.bitrateSuffix;
+    w.timeSuffix = l.timeSuffix;
     w.bitrateTypeLabel = MakeLabel("bitrateTypeLabel");
     w.currentSizeLabel = MakeLabel("currentSizeLabel");
     w.sampleRateLabel = MakeLabel("sampleRateLabel");
     w.sampleRateLabel->setBuddy(w.sampleRateComboBox);
     w.channelsLabel = MakeLabel("channelsLabel");
     w.channelsLabel->setBuddy(w.channelsComboBox);
-    w.loadingIndicator = MakeLabel("loadingIndicator");
-    w.loadingIndicator->setScaledContents(true);
-    w.loadingIndicator->setFixedSize(16, 16);
-    w.loadingIndicator->hide();
-    w.loadingAnimation = new QMovie(this);
-    w.loadingAnimation->setObjectName("loadingAnimation");
-    // Until a style names an animation, a still "working" icon stands for it.
-    w.loadingIndicator->setPixmap(QIcon::fromTheme("view-refresh").pixmap(16, 16));
-    w.loadingIndicator->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Predicting the size")));
-    w.applyToAllLabel = new Gui::ExtendedLabel;
-    w.applyToAllLabel->setObjectName("applyToAllLabel");
-    w.applyToAllLabel->setWordWrap(true);
-    w.applyToAllLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    w.applyToAllLabel->SetElideMode(Qt::ElideNone);
-    w.previewInfo = new QPushButton;
-    w.previewInfo->setObjectName("previewInfo");
-    Util::ApplyWidgetStyle(w.previewInfo, "helpButton", "styleHint");
-    w.previewInfo->setIcon(QIcon::fromTheme("help-about"));
-    w.bitrateInfo = new QPushButton;
-    w.bitrateInfo->setObjectName("bitrateInfo");
-    Util::ApplyWidgetStyle(w.bitrateInfo, "helpButton", "styleHint");
-    w.bitrateInfo->setIcon(QIcon::fromTheme("help-about"));
+    w.sizePrediction = new SizePredictionIndicator(this, w.currentSizeLabel, { w.currentSizeLabel, w.sizeSuffix });
+    b.applyToAllLabel->setWordWrap(true);
+    b.applyToAllLabel->SetElideMode(Qt::ElideNone);
+    w.previewInfo = PreviewInfo();
+    w.bitrateInfo = MakeHelpButton("bitrateInfo");
     w.bitrateTypeStackedWidget = new QStackedWidget;
     w.bitrateTypeStackedWidget->setObjectName("bitrateTypeStackedWidget");
     w.bitrateTypeStackedWidget->addWidget(w.bitrateTypeComboBox);
@@ -199,9 +142,6 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     w.qualityStackedWidget->setObjectName("qualityStackedWidget");
     w.qualityStackedWidget->addWidget(w.qualitySlider);
     w.qualityStackedWidget->addWidget(w.sliderVBR);
-    w.timer = new QTimer(this);
-    w.timer->setSingleShot(true);
-    w.timer->setInterval(500);
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
@@ -210,7 +150,7 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     grid->addWidget(w.currentQualityLabel, 1, 1, 1, 3, Qt::AlignRight);
     auto* size = new QHBoxLayout;
     size->addWidget(w.currentSizeLabel);
-    size->addWidget(w.loadingIndicator);
+    size->addWidget(w.sizePrediction->Indicator());
     size->addWidget(w.sizeSuffix);
     size->addStretch();
     grid->addWidget(w.fileSizeLabel, 2, 0);
@@ -242,24 +182,6 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     preview->addStretch();
     preview->addWidget(w.previewInfo);
 
-    auto* bottomFrame = new ZFrame;
-    bottomFrame->setObjectName("bottomFrame");
-    auto* bottom = new QVBoxLayout(bottomFrame);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->setSizeConstraint(QLayout::SetMinimumSize);
-    auto* applyToAll = new QHBoxLayout;
-    applyToAll->addWidget(w.applyToAllCheckBox, 0, Qt::AlignLeft | Qt::AlignTop);
-    applyToAll->addWidget(w.applyToAllLabel, 1, Qt::AlignLeft | Qt::AlignTop);
-    bottom->addLayout(applyToAll);
-    auto* applyAndResetFrame = new ZFrame;
-    applyAndResetFrame->setObjectName("applyAndResetFrame");
-    auto* buttons = new QHBoxLayout(applyAndResetFrame);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    buttons->addWidget(w.resetButton, 0, Qt::AlignRight | Qt::AlignTop);
-    buttons->addWidget(w.applyButton, 0, Qt::AlignRight | Qt::AlignTop);
-    bottom->addWidget(applyAndResetFrame);
-
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -267,23 +189,11 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
     layout->addWidget(w.topLabel);
     layout->addWidget(qualityFrame);
     layout->addWidget(previewFrame);
-    layout->addWidget(bottomFrame);
-    setStyle(::Zelmar::Util::SharedFusionStyle());
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
-    GUI::RoundWidgetCorners(this);
+    layout->addWidget(MakeBottomFrame(true));
+    FinishFrame();
 
     SetTexts();
-    m_sizeScaler.SetValue(0);
-    m_bitrateScaler.SetValue(0);
 
-    connect(w.timer, &QTimer::timeout, this, [this] {
-        if (m_sizeState == 1) {
-            m_ui->currentSizeLabel->hide();
-            m_ui->sizeSuffix->hide();
-            m_ui->loadingIndicator->show();
-            m_ui->loadingAnimation->start();
-        }
-    });
     connect(w.qualitySlider, &QSlider::valueChanged, this, &AudioQualityEditorWidget::OnQualitySliderChanged);
     connect(w.sliderVBR, &QSlider::valueChanged, this, &AudioQualityEditorWidget::OnVBRSliderChanged);
     connect(w.currentBitrateComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -301,19 +211,7 @@ AudioQualityEditorWidget::AudioQualityEditorWidget(QWidget* parent)
             emit ChannelsEdited(m_channelCounts[std::size_t(index)]);
         }
     });
-    connect(w.previewButton, &QPushButton::clicked, this, [this] {
-        emit Accepted();
-        emit PreviewClipRequested();
-    });
-    connect(w.previewButton, &ProgressButton::Canceled, this, &AudioQualityEditorWidget::PreviewClipAborted);
-    EditorFormButtons::ConnectHelp(this, { w.previewInfo, w.bitrateInfo });
-    EditorFormButtons::Connect(
-        this, { w.applyButton, w.resetButton, w.applyToAllCheckBox, w.applyToAllLabel },
-        [this] {
-            emit Accepted();
-            hide();
-        },
-        [this] { emit Reset(); }, [this](bool applyToAll) { emit ApplyToAllChanged(applyToAll); });
+    ConnectForm({ w.previewInfo, w.bitrateInfo });
 }
 
 AudioQualityEditorWidget::~AudioQualityEditorWidget() = default;
@@ -322,31 +220,16 @@ void AudioQualityEditorWidget::SetTexts()
 {
     Ui& w = *m_ui;
     w.topLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Set the preferred output quality")));
-    w.fileSizeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Size:")));
-    w.bitrateLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate type:")));
-    w.qualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
     w.sampleRateLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Sample rate:")));
     w.channelsLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Channels:")));
-    w.sizeSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "MB")));
-    w.bitrateSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Kb/s")));
-    w.timeSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "min.")));
     w.bitrateTypeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "CBR")));
-    w.previewButton->SetText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Preview")));
     w.previewButton->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Preview")));
-    w.previewInfo->setToolTip(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Convert the selected period <br> edit the video and assess whether you are "
-                                 "satisfied with the quality before converting the whole file to the whole")));
-    w.previewInfo->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "About the preview")));
-    w.bitrateInfo->setToolTip(QCoreApplication::translate("AudioQualityEditor",
-        "<b>VBR (variable bitrate)</b> can make files 2-3 times smaller with the same quality, but can't predict "
-        "the exact file size<br><b>CBR (constant bitrate)</b> allows to create files with fixed size (recommended "
-        "for DVD recording, streaming)"));
-    w.bitrateInfo->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "About the bitrate types")));
-    w.applyButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply")));
-    w.resetButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Reset")));
-    w.applyToAllLabel->SetOriginalText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
-    w.applyToAllLabel->setMinimumWidth(
-        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files"))) + 8);
-    w.applyToAllCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
+    SetRateTexts(w.bitrateInfo,
+        QCoreApplication::translate("AudioQualityEditor",
+            "<b>VBR (variable bitrate)</b> can make files 2-3 times smaller with the same quality, but can't predict "
+            "the exact file size<br><b>CBR (constant bitrate)</b> allows to create files with fixed size (recommended "
+            "for DVD recording, streaming)"));
+    SetButtonTexts(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
     w.qualitySlider->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate")));
     w.sliderVBR->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
     w.currentBitrateComboBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate")));
@@ -386,7 +269,7 @@ void AudioQualityEditorWidget::FillFormatBoxes()
 
 void AudioQualityEditorWidget::ChooseType(int index)
 {
-    const int type = m_ui->bitrateTypeComboBox->itemData(index, ItemDataRole).toInt();
+    const int type = m_ui->bitrateTypeComboBox->itemData(index, BitrateTypeRole).toInt();
     const bool cbr = type == int(BitrateType::CBR);
     m_ui->currentBitrateComboBox->setEnabled(cbr && m_bitrateEditable);
     m_ui->bitrateSuffix->setEnabled(cbr && m_bitrateEditable);
@@ -443,21 +326,17 @@ void AudioQualityEditorWidget::OnVBRSliderChanged(int sliderValue)
 
 void AudioQualityEditorWidget::OnPreviewTimeChanged(double value)
 {
-    emit PreviewClipDurationChanged(qint64(value * MicrosecondsPerMinute));
+    ReportPreviewTime(value);
 }
 
 void AudioQualityEditorWidget::SetEditable(bool editable, bool hasStreams)
 {
     if (!editable) {
-        m_ui->warningLabel->setText(hasStreams ? Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>Sorry, You can not change output size for <br>such format</b>"))
-                                               : Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>The are no media streams in <br>output file</b>")));
         m_ui->currentSizeLabel->setText(QLocale::system().toString(0.0, 'f', 2));
         const QSignalBlocker blocker(m_ui->currentBitrateComboBox);
         m_ui->currentBitrateComboBox->insertItem(0, QStringLiteral("0"));
     }
-    m_ui->warningLabel->setVisible(!editable);
-    setEnabled(editable);
-    adjustSize();
+    ShowEditable(m_ui->warningLabel, editable, hasStreams);
 }
 
 void AudioQualityEditorWidget::SetBitrateEditable(bool editable)
@@ -560,12 +439,10 @@ void AudioQualityEditorWidget::SetQualityLevel(int level)
 void AudioQualityEditorWidget::UpdateQualityTexts()
 {
     m_ui->bitrateSuffix->setText(m_bitrateScaler.GetTag());
-    const QString name = GetQualityLevelName(m_qualityLevel);
-    m_ui->currentQualityLabel->setText(name);
+    const QString name = ShowQualityLevel(m_ui->currentQualityLabel, m_ui->sliderVBR);
     if (m_bitrateEditable) {
         m_ui->qualitySlider->setToolTip(name);
     }
-    m_ui->sliderVBR->setToolTip(QString("%1%2 (%3)").arg(m_ui->sliderVBR->value()).arg("%").arg(name));
 }
 
 void AudioQualityEditorWidget::SetFileSize(std::uint64_t bytes)
@@ -579,21 +456,7 @@ void AudioQualityEditorWidget::SetFileSize(std::uint64_t bytes)
 
 void AudioQualityEditorWidget::SetSizeState(int status)
 {
-    m_sizeState = status;
-    if (status == 1) {
-        if (!m_ui->timer->isActive()) {
-            m_ui->timer->start();
-        }
-        return;
-    }
-    if (status == 2) {
-        m_ui->loadingAnimation->stop();
-        m_ui->loadingIndicator->hide();
-    }
-    m_ui->timer->stop();
-    m_ui->currentSizeLabel->show();
-    m_ui->sizeSuffix->show();
-    m_ui->currentSizeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Undefined")));
+    m_ui->sizePrediction->SetState(status);
 }
 
 void AudioQualityEditorWidget::SetPreviewRange(avTime minimum, avTime maximum)
@@ -608,80 +471,43 @@ void AudioQualityEditorWidget::SetPreviewDuration(avTime duration)
     m_ui->previewTimeSpin->setValue(double(duration) / MicrosecondsPerMinute);
 }
 
-void AudioQualityEditorWidget::SetPreviewProgress(Progress progress)
-{
-    m_ui->previewButton->SetProgress(progress.percent);
-}
-
 void AudioQualityEditorWidget::SetPreviewInProgress(bool inProgress)
 {
     repaint();
     m_ui->previewButton->SetProgressEnabled(inProgress);
-    for (const auto& saved : m_savedEnabled) {
-        saved.first->setEnabled(saved.second);
-    }
-    m_savedEnabled.clear();
-    if (!inProgress) {
-        return;
-    }
-    Ui& w = *m_ui;
-    for (QWidget* widget : std::initializer_list<QWidget*> { w.previewTimeSpin, w.topLabel, w.bitrateLabel,
-             w.bitrateTypeComboBox, w.sizeSuffix, w.timeSuffix, w.bitrateSuffix, w.previewInfo, w.bitrateInfo,
-             w.currentBitrateComboBox, w.sampleRateComboBox, w.channelsComboBox, w.applyButton, w.resetButton,
-             w.applyToAllCheckBox, w.applyToAllLabel }) {
-        m_savedEnabled.emplace_back(widget, widget->isEnabled());
-        widget->setEnabled(false);
-    }
-}
-
-void AudioQualityEditorWidget::SetApplyEnabled(bool enabled)
-{
-    m_ui->applyButton->setEnabled(enabled);
-}
-
-void AudioQualityEditorWidget::SetResetEnabled(bool enabled)
-{
-    m_ui->resetButton->setEnabled(enabled);
-}
-
-void AudioQualityEditorWidget::SetApplyToAll(bool applyToAll)
-{
-    m_ui->applyToAllCheckBox->setChecked(applyToAll);
+    const Ui& w = *m_ui;
+    const FormButtons& b = Buttons();
+    HoldDisabled(inProgress,
+        { w.previewTimeSpin, w.topLabel, w.bitrateLabel, w.bitrateTypeComboBox, w.sizeSuffix, w.timeSuffix,
+            w.bitrateSuffix, w.previewInfo, w.bitrateInfo, w.currentBitrateComboBox, w.sampleRateComboBox,
+            w.channelsComboBox, b.applyButton, b.resetButton, b.applyToAllCheckBox, b.applyToAllLabel });
 }
 
 QString AudioQualityEditorWidget::GetLoadingAnimation() const
 {
-    return m_ui->loadingAnimation->fileName();
+    return m_ui->sizePrediction->GetAnimation();
 }
 
 void AudioQualityEditorWidget::SetLoadingAnimation(const QString& fileName)
 {
-    m_ui->loadingAnimation->setFileName(fileName);
-    if (!fileName.isEmpty()) {
-        m_ui->loadingIndicator->setMovie(m_ui->loadingAnimation);
-    }
+    m_ui->sizePrediction->SetAnimation(fileName);
 }
 
 void AudioQualityEditorWidget::showEvent(QShowEvent* event)
 {
-    ZFrame::showEvent(event);
+    RateQualityEditorFrame::showEvent(event);
     adjustSize();
 }
 
 void AudioQualityEditorWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        const std::uint64_t bitrate = m_bitrateScaler.GetStoredValue();
-        const std::uint64_t size = m_sizeScaler.GetStoredValue();
-        m_sizeScaler = IntervalScaler(IntervalScaler::SizeIntervals());
-        m_sizeScaler.SetValue(size);
-        m_bitrateScaler = IntervalScaler(IntervalScaler::BitrateIntervals());
-        m_bitrateScaler.SetValue(bitrate);
+        RenewScalers();
         SetTexts();
         UpdateQualityTexts();
         m_ui->sizeSuffix->setText(m_sizeScaler.GetTag());
     }
-    ZFrame::changeEvent(event);
+    RateQualityEditorFrame::changeEvent(event);
 }
 
 } // namespace Ostrel

@@ -3,7 +3,7 @@
 #include "Utils/IntervalScaler.h"
 #include "Utils/Progress.h"
 #include "media/MediaData/avTime.h"
-#include "ui/WidgetKit/ZFrame.h"
+#include "QualityEditor/QualityEditorFrame.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +22,7 @@ namespace Ostrel {
 // offers (with the same rates in a drop-down), a quality slider for the variable rate, the
 // output's sample rate and channels, the quality level and predicted size, a preview clip row,
 // apply-to-all, Apply and Reset. It holds nothing of the item; the controller fills it.
-class AudioQualityEditorWidget : public ZFrame {
+class AudioQualityEditorWidget : public RateQualityEditorFrame {
     Q_OBJECT
     Q_PROPERTY(QString loadingAnimation READ GetLoadingAnimation WRITE SetLoadingAnimation)
 
@@ -54,10 +54,6 @@ public:
     void SetPreviewRange(avTime minimum, avTime maximum);
     void SetPreviewDuration(avTime duration);
     void SetPreviewInProgress(bool inProgress);
-    void SetPreviewProgress(Progress progress);
-    void SetApplyEnabled(bool enabled);
-    void SetResetEnabled(bool enabled);
-    void SetApplyToAll(bool applyToAll);
 
     QString GetLoadingAnimation() const;
     void SetLoadingAnimation(const QString& fileName);
@@ -65,17 +61,8 @@ public:
     const Ui& GetUi() const { return *m_ui; }
 
 signals:
-    void BitrateTypeChanged(int type);
-    void BitrateEdited(std::uint64_t bitrate);
-    void PreviewClipDurationChanged(qint64 duration);
-    void VBRQualityEdited(int quality);
     void SampleRateEdited(int sampleRate);
     void ChannelsEdited(int channels);
-    void ApplyToAllChanged(bool applyToAll);
-    void PreviewClipRequested();
-    void PreviewClipAborted();
-    void Accepted();
-    void Reset();
 
 private slots:
     void OnQualitySliderChanged(int sliderPosition);
@@ -93,18 +80,12 @@ private:
     void FillFormatBoxes();
     void ChooseType(int index);
 
-    int m_qualityLevel = 0;
-    IntervalScaler m_bitrateScaler;
-    IntervalScaler m_sizeScaler;
     std::vector<std::uint64_t> m_bitrates;
     std::vector<int> m_sampleRates;
     std::vector<int> m_channelCounts;
     bool m_busy = false;
     bool m_bitrateEditable = true;
-    int m_sizeState = 0;
     std::unique_ptr<Ui> m_ui;
-    // Enabled states saved while a preview clip is made, restored after.
-    std::vector<std::pair<QWidget*, bool>> m_savedEnabled;
 };
 
 } // namespace Ostrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WidgetKit/ZFrame.h"
+#include "QualityEditor/QualityEditorFrame.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,7 @@ namespace Ostrel {
 // What the user sees of a still picture's quality: a quality percent on a slider and in a spin
 // box, the level it stands for, the predicted size of the picture (with a loading animation when
 // the prediction takes a while), apply-to-all, Apply and Reset.
-class ImageQualityEditorWidget : public ZFrame {
+class ImageQualityEditorWidget : public QualityEditorFrame {
     Q_OBJECT
     Q_PROPERTY(QString loadingAnimation READ GetLoadingAnimation WRITE SetLoadingAnimation)
 
@@ -25,8 +25,6 @@ public:
     void SetQualityMinimum(int minimum);
     void SetQualityMaximum(int maximum);
     void SetQualityLevelText(const QString& text);
-    void SetApplyEnabled(bool enabled);
-    void SetResetEnabled(bool enabled);
     void SetSizeState(int state);
     void SetSize(std::uint64_t bytes);
 
@@ -37,8 +35,6 @@ public:
 
 signals:
     void QualityChanged(int quality);
-    void ApplyToAllChanged(bool applyToAll);
-    void Reset();
     void Closed();
 
 protected:

@@ -4,13 +4,11 @@
 #include "QualityEditor/EditorFormButtons.h"
 #include "QualityEditor/QualityLevel.h"
 #include "QualityEditor/Video/VideoQualityController.h"
-#include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZComboBox.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -26,14 +24,6 @@ namespace Zelmar {
 namespace Ostrel {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("ItemQualityEditor", text);
-}
-
-constexpr int ItemDataRole = 257;
-constexpr double MicrosecondsPerMinute = 60000000.0;
 
 // Shows a value in a spin box in the unit that suits it: whole numbers below the first real
 // unit, two decimals for small numbers, one for large.
@@ -63,18 +53,9 @@ QDoubleSpinBox* MakeSpin(const char* name, const char* lineEditName, int decimal
     return spin;
 }
 
-QLabel* MakeLabel(const char* name)
-{
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 struct VideoQualityEditorWidget::Ui {
-    QPushButton* applyButton = nullptr;
-    QPushButton* resetButton = nullptr;
     QSlider* qualitySlider = nullptr;
     QSlider* sliderVBR = nullptr;
     QDoubleSpinBox* fileSizeSpin = nullptr;
@@ -82,7 +63,6 @@ struct VideoQualityEditorWidget::Ui {
     QDoubleSpinBox* currentBitrateSpin = nullptr;
     ZComboBox* bitrateTypeComboBox = nullptr;
     ProgressButton* previewButton = nullptr;
-    QCheckBox* applyToAllCheckBox = nullptr;
     QLabel* sizeSuffix = nullptr;
     QLabel* warningLabel = nullptr;
     QLabel* topLabelCBR = nullptr;
@@ -95,7 +75,6 @@ struct VideoQualityEditorWidget::Ui {
     QLabel* currentQualityLabel = nullptr;
     QLabel* bitrateSuffix = nullptr;
     QLabel* timeSuffix = nullptr;
-    Gui::ExtendedLabel* applyToAllLabel = nullptr;
     QPushButton* previewInfo = nullptr;
     QPushButton* hintVBR = nullptr;
     ZFrame* frameCBR = nullptr;
@@ -103,67 +82,36 @@ struct VideoQualityEditorWidget::Ui {
 };
 
 VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
-    : ZFrame(parent)
-    , m_bitrateScaler(IntervalScaler::BitrateIntervals())
-    , m_sizeScaler(IntervalScaler::SizeIntervals())
+    : RateQualityEditorFrame(parent)
     , m_ui(std::make_unique<Ui>())
 {
     Ui& w = *m_ui;
-    EditorFormButtons::CreateApplyAndReset(w.applyButton, w.resetButton);
     w.qualitySlider = new QSlider(Qt::Horizontal);
     w.qualitySlider->setObjectName("qualitySlider");
     w.qualitySlider->setRange(0, 1000);
     w.qualitySlider->setMinimumWidth(260);
-    w.sliderVBR = new QSlider(Qt::Horizontal);
-    w.sliderVBR->setObjectName("sliderVBR");
-    w.sliderVBR->setRange(1, 100);
-    w.sliderVBR->setValue(DefaultVBRQuality);
-    w.sliderVBR->setSingleStep(1);
-    w.sliderVBR->setPageStep(10);
-    w.sliderVBR->setMinimumWidth(260);
+    w.sliderVBR = MakeVBRSlider(260);
     w.fileSizeSpin = MakeSpin("fileSizeSpin", "fileSizeLineEdit", 0);
     w.previewTimeSpin = MakeSpin("previewTimeSpin", "previewTimeLineEdit", 1);
     w.currentBitrateSpin = MakeSpin("currentBitrateSpin", nullptr, 0);
-    w.bitrateTypeComboBox = new ZComboBox;
-    w.bitrateTypeComboBox->setObjectName("bitrateTypeComboBox");
-    w.bitrateTypeComboBox->addItem(QString(), int(BitrateType::CBR));
-    w.bitrateTypeComboBox->setItemData(0, int(BitrateType::CBR), ItemDataRole);
-    w.bitrateTypeComboBox->addItem(QString(), int(BitrateType::VBR));
-    w.bitrateTypeComboBox->setItemData(1, int(BitrateType::VBR), ItemDataRole);
-    w.bitrateTypeComboBox->setMaxVisibleItems(2);
-    w.previewButton = new ProgressButton;
-    w.previewButton->setObjectName("previewButton");
-    w.applyToAllCheckBox = new QCheckBox;
-    w.applyToAllCheckBox->setObjectName("applyToAllCheckBox");
-    w.sizeSuffix = MakeLabel("sizeSuffix");
-    w.sizeSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    w.warningLabel = MakeLabel("warningLabel");
-    w.warningLabel->setWordWrap(true);
-    w.warningLabel->hide();
+    w.bitrateTypeComboBox = MakeBitrateTypeBox();
+    w.previewButton = PreviewButton();
+    const RateLabels& l = Labels();
+    w.sizeSuffix = l.sizeSuffix;
+    w.warningLabel = l.warningLabel;
     w.topLabelCBR = MakeLabel("topLabelCBR");
     w.topLabelVBR = MakeLabel("topLabelVBR");
     w.topLabelVBR->hide();
-    w.fileSizeLabel = MakeLabel("fileSizeLabel");
-    w.bitrateLabel = MakeLabel("bitrateLabel");
-    w.qualityLabel = MakeLabel("qualityLabel");
+    w.fileSizeLabel = l.fileSizeLabel;
+    w.bitrateLabel = l.bitrateLabel;
+    w.qualityLabel = l.qualityLabel;
     w.minVBRQualityLabel = MakeLabel("minVBRQualityLabel");
     w.maxVBRQualityLabel = MakeLabel("maxVBRQualityLabel");
-    w.currentQualityLabel = MakeLabel("currentQualityLabel");
-    w.bitrateSuffix = MakeLabel("bitrateSuffix");
-    w.bitrateSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    w.timeSuffix = MakeLabel("timeSuffix");
-    w.timeSuffix->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    w.applyToAllLabel = new Gui::ExtendedLabel;
-    w.applyToAllLabel->setObjectName("applyToAllLabel");
-    w.applyToAllLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    w.previewInfo = new QPushButton;
-    w.previewInfo->setObjectName("previewInfo");
-    Util::ApplyWidgetStyle(w.previewInfo, "helpButton", "styleHint");
-    w.previewInfo->setIcon(QIcon::fromTheme("help-about"));
-    w.hintVBR = new QPushButton;
-    w.hintVBR->setObjectName("hintVBR");
-    Util::ApplyWidgetStyle(w.hintVBR, "helpButton", "styleHint");
-    w.hintVBR->setIcon(QIcon::fromTheme("help-about"));
+    w.currentQualityLabel = l.currentQualityLabel;
+    w.bitrateSuffix = l.bitrateSuffix;
+    w.timeSuffix = l.timeSuffix;
+    w.previewInfo = PreviewInfo();
+    w.hintVBR = MakeHelpButton("hintVBR");
     w.frameCBR = new ZFrame;
     w.frameCBR->setObjectName("frameCBR");
     w.frameVBR = new ZFrame;
@@ -209,23 +157,6 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
     preview->addWidget(w.previewInfo);
     preview->addStretch();
 
-    auto* bottomFrame = new ZFrame;
-    bottomFrame->setObjectName("bottomFrame");
-    auto* bottom = new QVBoxLayout(bottomFrame);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    auto* applyToAll = new QHBoxLayout;
-    applyToAll->addWidget(w.applyToAllCheckBox, 0, Qt::AlignLeft | Qt::AlignTop);
-    applyToAll->addWidget(w.applyToAllLabel, 1, Qt::AlignLeft | Qt::AlignTop);
-    bottom->addLayout(applyToAll);
-    auto* applyAndResetFrame = new ZFrame;
-    applyAndResetFrame->setObjectName("applyAndResetFrame");
-    auto* buttons = new QHBoxLayout(applyAndResetFrame);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    buttons->addWidget(w.resetButton, 0, Qt::AlignRight | Qt::AlignTop);
-    buttons->addWidget(w.applyButton, 0, Qt::AlignRight | Qt::AlignTop);
-    bottom->addWidget(applyAndResetFrame);
-
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignLeft);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -234,14 +165,10 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
     layout->addWidget(w.topLabelVBR);
     layout->addWidget(gridFrame);
     layout->addWidget(previewFrame);
-    layout->addWidget(bottomFrame);
-    setStyle(::Zelmar::Util::SharedFusionStyle());
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
-    GUI::RoundWidgetCorners(this);
+    layout->addWidget(MakeBottomFrame(false));
+    FinishFrame();
 
     SetTexts();
-    m_sizeScaler.SetValue(0);
-    m_bitrateScaler.SetValue(0);
 
     connect(w.qualitySlider, &QSlider::valueChanged, this, &VideoQualityEditorWidget::OnQualitySliderChanged);
     connect(w.sliderVBR, &QSlider::valueChanged, this, &VideoQualityEditorWidget::OnVBRSliderChanged);
@@ -260,21 +187,9 @@ VideoQualityEditorWidget::VideoQualityEditorWidget(QWidget* parent)
         emit FileSizeEdited(m_sizeScaler.GetValue(m_ui->fileSizeSpin->value()));
     });
     connect(w.bitrateTypeComboBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        emit BitrateTypeChanged(m_ui->bitrateTypeComboBox->itemData(index, ItemDataRole).toInt());
+        emit BitrateTypeChanged(m_ui->bitrateTypeComboBox->itemData(index, BitrateTypeRole).toInt());
     });
-    connect(w.previewButton, &QPushButton::clicked, this, [this] {
-        emit Accepted();
-        emit PreviewClipRequested();
-    });
-    connect(w.previewButton, &ProgressButton::Canceled, this, &VideoQualityEditorWidget::PreviewClipAborted);
-    EditorFormButtons::ConnectHelp(this, { w.previewInfo, w.hintVBR });
-    EditorFormButtons::Connect(
-        this, { w.applyButton, w.resetButton, w.applyToAllCheckBox, w.applyToAllLabel },
-        [this] {
-            emit Accepted();
-            hide();
-        },
-        [this] { emit Reset(); }, [this](bool applyToAll) { emit ApplyToAllChanged(applyToAll); });
+    ConnectForm({ w.previewInfo, w.hintVBR });
 }
 
 VideoQualityEditorWidget::~VideoQualityEditorWidget() = default;
@@ -284,30 +199,13 @@ void VideoQualityEditorWidget::SetTexts()
     Ui& w = *m_ui;
     w.topLabelCBR->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Set the preferred output size")));
     w.topLabelVBR->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Set the preferred output quality")));
-    w.fileSizeLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Size:")));
-    w.bitrateLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Bitrate type:")));
-    w.qualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
     w.minVBRQualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Smaller size")));
     w.maxVBRQualityLabel->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Better quality")));
-    w.sizeSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "MB")));
-    w.bitrateSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Kb/s")));
-    w.timeSuffix->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "min.")));
-    w.previewButton->SetText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Preview")));
-    w.previewInfo->setToolTip(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Convert the selected period <br> edit the video and assess whether you are "
-                                 "satisfied with the quality before converting the whole file to the whole")));
-    w.previewInfo->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "About the preview")));
-    w.hintVBR->setToolTip(
+    SetRateTexts(w.hintVBR,
         Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>VBR (variable bitrate)</b> can make files 2-3 times smaller with the same quality, but can't predict "
            "the exact file size<br><b>CBR (constant bitrate)</b> allows to create files with fixed size (recommended "
            "for DVD recording, streaming)")));
-    w.hintVBR->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "About the bitrate types")));
-    w.applyButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply")));
-    w.resetButton->setText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Reset")));
-    w.applyToAllLabel->SetOriginalText(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
-    // The label would otherwise be squeezed to a few letters by the fixed-width pop-up.
-    w.applyToAllLabel->setMinimumWidth(
-        w.applyToAllLabel->fontMetrics().horizontalAdvance(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files"))) + 8);
-    w.applyToAllCheckBox->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
+    SetButtonTexts(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Apply bitrate to all files")));
     w.qualitySlider->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Size:")));
     w.sliderVBR->setAccessibleName(Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "Quality:")));
     w.bitrateTypeComboBox->setItemText(0, Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "CBR")));
@@ -362,18 +260,12 @@ void VideoQualityEditorWidget::OnBitrateSpinBoxChanged(double value)
 
 void VideoQualityEditorWidget::OnPreviewTimeChanged(double value)
 {
-    emit PreviewClipDurationChanged(avTime(value * MicrosecondsPerMinute));
+    ReportPreviewTime(value);
 }
 
 void VideoQualityEditorWidget::SetEditable(bool editable, bool hasStreams)
 {
-    if (!editable) {
-        m_ui->warningLabel->setText(hasStreams ? Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>Sorry, You can not change output size for <br>such format</b>"))
-                                               : Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>The are no media streams in <br>output file</b>")));
-    }
-    m_ui->warningLabel->setVisible(!editable);
-    setEnabled(editable);
-    adjustSize();
+    ShowEditable(m_ui->warningLabel, editable, hasStreams);
 }
 
 void VideoQualityEditorWidget::SetBitrateRange(
@@ -402,11 +294,6 @@ void VideoQualityEditorWidget::SetBitrateType(BitrateType type)
     m_ui->bitrateSuffix->setEnabled(cbr);
     m_ui->bitrateTypeComboBox->setCurrentIndex(int(type));
     adjustSize();
-}
-
-void VideoQualityEditorWidget::SetApplyToAll(bool applyToAll)
-{
-    m_ui->applyToAllCheckBox->setChecked(applyToAll);
 }
 
 void VideoQualityEditorWidget::SetBitrateTypeEnabled(bool enabled)
@@ -456,68 +343,37 @@ void VideoQualityEditorWidget::SetQualityLevel(int level)
 void VideoQualityEditorWidget::UpdateQualityTexts()
 {
     m_ui->bitrateSuffix->setText(m_bitrateScaler.GetTag());
-    const QString name = GetQualityLevelName(m_qualityLevel);
-    m_ui->currentQualityLabel->setText(name);
-    m_ui->sliderVBR->setToolTip(QString("%1%2 (%3)").arg(m_ui->sliderVBR->value()).arg("%").arg(name));
-}
-
-void VideoQualityEditorWidget::SetApplyEnabled(bool enabled)
-{
-    m_ui->applyButton->setEnabled(enabled);
-}
-
-void VideoQualityEditorWidget::SetResetEnabled(bool enabled)
-{
-    m_ui->resetButton->setEnabled(enabled);
-}
-
-void VideoQualityEditorWidget::SetPreviewProgress(Progress progress)
-{
-    m_ui->previewButton->SetProgress(progress.percent);
+    ShowQualityLevel(m_ui->currentQualityLabel, m_ui->sliderVBR);
 }
 
 void VideoQualityEditorWidget::SetPreviewInProgress(bool inProgress)
 {
     repaint();
     m_ui->previewButton->SetProgressEnabled(inProgress);
-    for (const auto& saved : m_savedEnabled) {
-        saved.first->setEnabled(saved.second);
-    }
-    m_savedEnabled.clear();
-    if (!inProgress) {
-        return;
-    }
-    Ui& w = *m_ui;
+    const Ui& w = *m_ui;
+    const FormButtons& b = Buttons();
     // The preview button stays usable, so that the clip can be cancelled.
-    for (QWidget* widget :
-        std::initializer_list<QWidget*> { w.frameCBR, w.frameVBR, w.previewTimeSpin, w.topLabelCBR, w.topLabelVBR,
-            w.bitrateLabel, w.bitrateTypeComboBox, w.sizeSuffix, w.timeSuffix, w.bitrateSuffix, w.previewInfo,
-            w.hintVBR, w.currentBitrateSpin, w.applyButton, w.resetButton, w.applyToAllCheckBox, w.applyToAllLabel }) {
-        m_savedEnabled.emplace_back(widget, widget->isEnabled());
-        widget->setEnabled(false);
-    }
+    HoldDisabled(inProgress,
+        { w.frameCBR, w.frameVBR, w.previewTimeSpin, w.topLabelCBR, w.topLabelVBR, w.bitrateLabel,
+            w.bitrateTypeComboBox, w.sizeSuffix, w.timeSuffix, w.bitrateSuffix, w.previewInfo, w.hintVBR,
+            w.currentBitrateSpin, b.applyButton, b.resetButton, b.applyToAllCheckBox, b.applyToAllLabel });
 }
 
 void VideoQualityEditorWidget::showEvent(QShowEvent* event)
 {
-    ZFrame::showEvent(event);
+    RateQualityEditorFrame::showEvent(event);
     adjustSize();
 }
 
 void VideoQualityEditorWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        const std::uint64_t bitrate = m_bitrateScaler.GetStoredValue();
-        const std::uint64_t size = m_sizeScaler.GetStoredValue();
-        m_bitrateScaler = IntervalScaler(IntervalScaler::BitrateIntervals());
-        m_bitrateScaler.SetValue(bitrate);
-        m_sizeScaler = IntervalScaler(IntervalScaler::SizeIntervals());
-        m_sizeScaler.SetValue(size);
+        RenewScalers();
         SetTexts();
         m_ui->sizeSuffix->setText(m_sizeScaler.GetTag());
         UpdateQualityTexts();
     }
-    ZFrame::changeEvent(event);
+    RateQualityEditorFrame::changeEvent(event);
 }
 
 } // namespace Ostrel

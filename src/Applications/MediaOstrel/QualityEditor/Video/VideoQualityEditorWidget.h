@@ -4,7 +4,7 @@
 #include "Utils/IntervalScaler.h"
 #include "Utils/Progress.h"
 #include "media/MediaData/avTime.h"
-#include "ui/WidgetKit/ZFrame.h"
+#include "QualityEditor/QualityEditorFrame.h"
 
 #include <cstdint>
 #include <limits>
@@ -21,7 +21,7 @@ namespace Ostrel {
 // What the user sees of a video item's quality: a rate slider whose middle is the reference rate,
 // the predicted file size, a quality slider for the variable rate, the rate type, a preview clip
 // row, apply-to-all, Apply and Reset. It holds nothing of the item; the controller fills it.
-class VideoQualityEditorWidget : public ZFrame {
+class VideoQualityEditorWidget : public RateQualityEditorFrame {
     Q_OBJECT
 
 public:
@@ -34,7 +34,6 @@ public:
     void SetBitrateRange(std::uint64_t value, std::uint64_t minimum, std::uint64_t maximum, std::uint64_t reference);
     void SetFileSizeRange(std::uint64_t minimum, std::uint64_t maximum);
     void SetBitrateType(BitrateType type);
-    void SetApplyToAll(bool applyToAll);
     void SetBitrateTypeEnabled(bool enabled);
     void SetPreviewRange(avTime minimum, avTime maximum);
     void SetPreviewDuration(avTime duration);
@@ -42,24 +41,12 @@ public:
     void SetFileSize(std::uint64_t size);
     void SetVBRQuality(int quality);
     void SetQualityLevel(int level);
-    void SetApplyEnabled(bool enabled);
-    void SetResetEnabled(bool enabled);
-    void SetPreviewProgress(Progress progress);
     void SetPreviewInProgress(bool inProgress);
 
     const Ui& GetUi() const { return *m_ui; }
 
 signals:
-    void BitrateTypeChanged(int type);
-    void BitrateEdited(std::uint64_t bitrate);
     void FileSizeEdited(std::uint64_t size);
-    void VBRQualityEdited(int quality);
-    void PreviewClipDurationChanged(qint64 duration);
-    void ApplyToAllChanged(bool applyToAll);
-    void PreviewClipRequested();
-    void PreviewClipAborted();
-    void Accepted();
-    void Reset();
 
 public slots:
     void OnQualitySliderChanged(int sliderPosition);
@@ -76,9 +63,6 @@ private:
     void SetTexts();
     void UpdateQualityTexts();
 
-    int m_qualityLevel = 0;
-    IntervalScaler m_bitrateScaler;
-    IntervalScaler m_sizeScaler;
     std::uint64_t m_minimumBitrate = 0;
     std::uint64_t m_maximumBitrate = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t m_minimumSize = 0;
@@ -88,8 +72,6 @@ private:
     bool m_updating = false;
     bool m_bitrateBeingEdited = false;
     bool m_sizeBeingEdited = false;
-    // Enabled states saved while a preview clip is made, restored after.
-    std::vector<std::pair<QWidget*, bool>> m_savedEnabled;
 };
 
 } // namespace Ostrel

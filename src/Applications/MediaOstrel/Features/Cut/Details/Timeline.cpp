@@ -77,7 +77,7 @@ public:
 };
 
 Timeline::Timeline(QWidget* parent)
-    : ::Zelmar::Gui::AdvancedSlider(parent)
+    : MarkerTrack(parent)
     , m_impl(std::make_unique<Impl>(this))
 {
     connect(this, &QAbstractSlider::valueChanged, this, &Timeline::OnValueChanged);
@@ -104,11 +104,6 @@ Timeline::~Timeline()
         }
     }
     m_markers.clear();
-}
-
-std::int64_t Timeline::ToMilliseconds(std::int64_t microseconds)
-{
-    return static_cast<std::int64_t>(std::round(static_cast<double>(microseconds) / 1000.0));
 }
 
 void Timeline::RegisterEventHandler(Adapters::ITimelineObserver* observer)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Features/Cut/Adapters/ITimeline.h"
+#include "Features/Cut/Details/MarkerTrack.h"
 #include "base/Core/EventHandlerList.h"
 #include "base/Core/SyncExecutePolicy.h"
-#include "ui/PlaybackWidgets/AdvancedSlider.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace Zelmar::Ostrel::Details {
 
 // The track of the trim window: the visible window of the file as a slider whose thumbs are
 // the markers and whose ranges are the segments. Keeps milliseconds inside.
-class Timeline : public ::Zelmar::Gui::AdvancedSlider, public Adapters::ITimeline {
+class Timeline : public MarkerTrack, public Adapters::ITimeline {
     Q_OBJECT
     Q_INTERFACES(Zelmar::Ostrel::Adapters::ITimeline)
     Q_PROPERTY(QString styleTag READ GetStyleTag WRITE SetStyleTag)
@@ -44,14 +44,12 @@ public:
     void SyncPlaybackPosition(std::int64_t time) override;
 
     // Milliseconds to slider values and back, through the visible window.
-    int TimeToValue(std::int64_t milliseconds) const;
-    std::int64_t ValueToTime(int value) const;
+    int TimeToValue(std::int64_t milliseconds) const override;
+    std::int64_t ValueToTime(int value) const override;
+    std::int64_t TrackEnd() const override { return GetTimeBoundsEnd(); }
 
     QString GetStyleTag() const { return m_styleTag; }
     void SetStyleTag(const QString& tag) { m_styleTag = tag; }
-
-    // Microseconds to whole milliseconds, halves away from zero.
-    static std::int64_t ToMilliseconds(std::int64_t microseconds);
 
 signals:
     void TimeBoundsChanged();

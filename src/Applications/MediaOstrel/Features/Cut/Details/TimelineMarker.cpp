@@ -1,6 +1,6 @@
 #include "Features/Cut/Details/TimelineMarker.h"
 
-#include "Features/Cut/Details/Timeline.h"
+#include "Features/Cut/Details/MarkerTrack.h"
 #include "ui/GuiToolkit/CustomStepTimeEdit.h"
 #include "ui/GuiToolkit/Hotkeys.h"
 #include "ui/PlaybackWidgets/AdvancedSliderThumb.h"
@@ -73,9 +73,9 @@ void ReleaseId(std::uint16_t id)
 
 class TimelineMarker::Impl : public QObject {
 public:
-    Impl(TimelineMarker* owner, Type type, std::int64_t timeUs, Timeline* timeline)
+    Impl(TimelineMarker* owner, Type type, std::int64_t timeUs, MarkerTrack* timeline)
         : owner(owner)
-        , time(Timeline::ToMilliseconds(timeUs))
+        , time(MarkerTrack::ToMilliseconds(timeUs))
         , type(type)
         , timeline(timeline)
         , buttonOffsetX(type == Type::Playback ? -17 : -23)
@@ -155,7 +155,7 @@ public:
         }
         timeEdit->show();
         timeEdit->raise();
-        timeEdit->setMaximumTime(Util::AvTimeToQTime(timeline->GetTimeBoundsEnd()));
+        timeEdit->setMaximumTime(Util::AvTimeToQTime(timeline->TrackEnd()));
         const QRect track = Track();
         const QPoint position = ThumbPosition();
         const int width = timeEdit->width();
@@ -231,7 +231,7 @@ public:
             return;
         }
         std::int64_t edited = Util::QTimeToAvTime(timeEdit->time());
-        const std::int64_t upper = timeline->GetTimeBoundsEnd();
+        const std::int64_t upper = timeline->TrackEnd();
         if (edited > upper) {
             edited = upper;
             timeEdit->setTime(Util::AvTimeToQTime(upper));
@@ -244,7 +244,7 @@ public:
     Type type;
     bool dragging = false;
     QString timeFormat = QStringLiteral("hh:mm:ss");
-    QPointer<Timeline> timeline;
+    QPointer<MarkerTrack> timeline;
     ::Zelmar::Gui::AdvancedSliderThumb* thumb = nullptr;
     QPointer<GUI::CustomStepTimeEdit> timeEdit;
     QPointer<QPushButton> cutButton;
@@ -258,7 +258,7 @@ public:
     QPointer<QWidget> window;
 };
 
-TimelineMarker::TimelineMarker(Type type, std::int64_t time, Timeline* timeline)
+TimelineMarker::TimelineMarker(Type type, std::int64_t time, MarkerTrack* timeline)
     : m_impl(std::make_unique<Impl>(this, type, time, timeline))
 {
     Impl& impl = *m_impl;
@@ -390,7 +390,7 @@ void TimelineMarker::SetTime(std::int64_t time)
 {
     Impl& impl = *m_impl;
     const std::int64_t previous = impl.time;
-    impl.time = Timeline::ToMilliseconds(time);
+    impl.time = MarkerTrack::ToMilliseconds(time);
     if (!impl.thumb || !impl.timeline) {
         return;
     }

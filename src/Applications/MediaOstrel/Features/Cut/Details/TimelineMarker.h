@@ -16,7 +16,7 @@ class AdvancedSliderThumb;
 
 namespace Zelmar::Ostrel::Details {
 
-class Timeline;
+class MarkerTrack;
 
 // A thumb of the timeline's slider with its floating "Cut here" and "Delete mark" buttons and,
 // for the playback marker, a time field. The buttons and the field live in the timeline's
@@ -24,7 +24,7 @@ class Timeline;
 class TimelineMarker : public QObject, public Adapters::ITimelineMarker {
     Q_OBJECT
 public:
-    TimelineMarker(Type type, std::int64_t time, Timeline* timeline);
+    TimelineMarker(Type type, std::int64_t time, MarkerTrack* timeline);
     ~TimelineMarker() override;
 
     void RegisterEventHandler(Adapters::ITimelineMarkerEventObserver* observer) override;

@@ -107,5 +107,33 @@ TEST_F(PlayerStatisticsTest, MarksOutsideTheirContextAndClosesWithoutATrackerCha
     EXPECT_TRUE(recorder->events.empty());
 }
 
+// The program may end with the window still shown, and then no close event reaches it.
+TEST_F(PlayerStatisticsTest, TheQuitReportsAPlayerStillShownOnce)
+{
+    struct Case {
+        const char* name;
+        int context;
+        bool closedBefore;
+        std::size_t events;
+    };
+    for (const Case& c : { Case { "player open at the quit", 0, false, 1u },
+             Case { "player closed before the quit", 0, true, 1u },
+             Case { "editor open at the quit: its own record", 1, false, 0u } }) {
+        recorder->events.clear();
+        statistics.OnPlayerWindowShown(c.context);
+        statistics.CountPlayClicked();
+        if (c.closedBefore) {
+            statistics.OnPlayerWindowClosed();
+        }
+        statistics.OnApplicationQuit();
+        statistics.OnApplicationQuit();
+        ASSERT_EQ(recorder->events.size(), c.events) << c.name;
+        if (c.events) {
+            EXPECT_EQ(recorder->events[0].first, "PLAYER_LAUNCH") << c.name;
+            EXPECT_EQ(recorder->events[0].second.at("PLAY_CLICKED"), "1") << c.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace Zelmar

@@ -933,6 +933,98 @@ TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
 }
 
+// How the shared player and editor window is closed from outside, and which opens first.
+struct ReopenCase {
+    bool editorFirst;
+    // Its X window destroyed (as "xdotool windowclose" does) rather than asked to close.
+    bool destroyed;
+};
+
+// The shared player and editor window closed from outside, by the window manager's close button
+// or by its X window going, as opposed to its own buttons, opens again for the row's Play and
+// Edit buttons, whichever came first; and the plain player still open at the quit reports its
+// showing as one closed by hand does.
+class ReopenInXServer : public ProgramInXServer, public ::testing::WithParamInterface<ReopenCase> {
+protected:
+    // The window titled after the file, once a row button (Play at the thumbnail, Edit at the
+    // row's right end) asked for it.
+    QString Open(ProgramRun& run, const WindowGeometry& main, bool editor)
+    {
+        if (editor) {
+            run.Click(main.x + 1059, main.y + 163);
+        } else {
+            run.Click(main.x + 33, main.y + 155);
+        }
+        return WaitForWindowTitled(run.Pid(), QFileInfo(first).fileName(), WindowTimeoutMs);
+    }
+
+    static bool Gone(const QString& window)
+    {
+        return WaitFor(
+            [&] {
+                return !RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window })
+                            .contains(QLatin1String("IsViewable"));
+            },
+            10000);
+    }
+};
+
+TEST_P(ReopenInXServer, TheWindowClosedFromOutsideOpensAgain)
+{
+    const bool editorFirst = GetParam().editorFirst;
+    ProgramRun run;
+    run.Start({ first });
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    LetTheListAnalyse();
+    const WindowGeometry main = GeometryOf(window);
+    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the row buttons' places need a new look";
+
+    // The first one, the other one, then the first one again, each closed by the manager.
+    const bool order[] = { editorFirst, !editorFirst, editorFirst };
+    int shown = 0;
+    for (const bool editor : order) {
+        const char* what = editor ? "editor" : "player";
+        const QString opened = Open(run, main, editor);
+        ASSERT_FALSE(opened.isEmpty()) << "the " << what << " did not open as showing " << shown + 1 << "\n"
+                                       << run.Output().toStdString();
+        ++shown;
+        QThread::msleep(1500);
+        Screenshot(opened, QStringLiteral("reopen-%1-%2").arg(editorFirst ? "editor" : "player").arg(shown));
+        if (GetParam().destroyed) {
+            RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), opened });
+        } else {
+            ASSERT_TRUE(CloseAsTheWindowManagerDoes(opened));
+        }
+        ASSERT_TRUE(Gone(opened)) << "the " << what << " stayed open after the close message";
+        QThread::msleep(500);
+    }
+    const int closedPlayers = editorFirst ? 1 : 2;
+    EXPECT_EQ(run.EventsNamed(QStringLiteral("PLAYER_LAUNCH")).size(), closedPlayers);
+
+    const QString player = Open(run, main, false);
+    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
+    QThread::msleep(1000);
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    const QList<Event> launches = run.EventsNamed(QStringLiteral("PLAYER_LAUNCH"));
+    ASSERT_EQ(launches.size(), closedPlayers + 1) << "the player open at the quit sent no record";
+    EXPECT_TRUE(launches.back().properties.contains(QLatin1String("SESSION_DURATION")));
+    QStringList names;
+    for (const Event& event : run.Events()) {
+        names.append(event.name);
+    }
+    EXPECT_LT(names.lastIndexOf(QStringLiteral("PLAYER_LAUNCH")), names.indexOf(QStringLiteral("SESSION_ENDED")))
+        << names.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, ReopenInXServer,
+    ::testing::Values(ReopenCase { false, false }, ReopenCase { true, false }, ReopenCase { false, true },
+        ReopenCase { true, true }),
+    [](const ::testing::TestParamInfo<ReopenCase>& info) {
+        return std::string(info.param.editorFirst ? "EditorFirst" : "PlayerFirst")
+            + (info.param.destroyed ? "Destroyed" : "");
+    });
+
 // A second start with files hands them to the running program, which takes them all into its
 // list and goes on; the second start ends once the first has answered.
 class HandOverInXServer : public ProgramInXServer, public ::testing::WithParamInterface<int> { };

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QThread>
 
+// Last: Xlib's macros (None, Bool, Status …) would clash with the names of the headers above.
+#include <X11/Xlib.h>
+
 namespace Zelmar::Test::XServer {
 
 QProcessEnvironment ProgramEnvironment(const QString& home)
@@ -51,6 +54,30 @@ void Click(const QPoint& point, int button)
     RunTool(QStringLiteral("xdotool"),
         { QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
             QString::number(button) });
+}
+
+bool CloseAsTheWindowManagerDoes(const QString& window)
+{
+    bool isNumber = false;
+    const unsigned long id = window.toULong(&isNumber);
+    if (!isNumber) {
+        return false;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    XEvent message {};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = Window(id);
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, Window(id), False, NoEventMask, &message) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
 }
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)

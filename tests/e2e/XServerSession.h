@@ -30,6 +30,11 @@ QString RunTool(const QString& tool, const QStringList& arguments, int timeoutMs
 // Moves the pointer to a point of the screen and clicks a button there (1 is the left one).
 void Click(const QPoint& point, int button = 1);
 
+// Asks the window to close as a window manager's close button does (the WM_DELETE_WINDOW
+// message of the window's protocols), which is not the same as destroying it; whether the
+// message went out.
+bool CloseAsTheWindowManagerDoes(const QString& window);
+
 // Polls until done() holds or timeoutMs has passed; looks once more at the end.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 

@@ -20,7 +20,9 @@ DynamicLibrary::DynamicLibrary(const std::string& name)
     : m_name(name)
 {
     // RTLD_LOCAL: the library's symbols must not satisfy those of libraries loaded later.
-    m_handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // RTLD_NODELETE: the libraries loaded on first use are held by function-local statics, closed
+    // at exit while threads they started (sound, filter graphs) may still run their code.
+    m_handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_handle) {
         ZELMAR_THROW(IOException("Cannot load \"" + name + "\": " + LastError()));
     }

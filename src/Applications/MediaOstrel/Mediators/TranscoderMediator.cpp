@@ -31,6 +31,7 @@
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
+#include "Statistics/PlayerStatistics.h"
 #include "Mediators/StatisticsRelays.h"
 #include "Statistics/WindowStatisticsTrackers.h"
 #include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
@@ -294,6 +295,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
 
 TranscoderMediator::~TranscoderMediator()
 {
+    // The program ends: a plain player still open gets no close event, yet its showing counts.
+    Ostrel::PlayerStatistics::GetInstance().OnApplicationQuit();
     Ostrel::ResetWindowStatisticsTracker();
     if (m_featuresManager) {
         if (m_featuresAdapter) {

@@ -12,10 +12,15 @@
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <xcb/xcb.h>
 
 namespace Zelmar {
 
@@ -52,6 +57,34 @@ PlayerWidget::PlayerWidget(QWidget* parent)
     m_ui->playerStackedWidget->installEventFilter(this);
     SetDoneButton(m_ui->effectsWidget->GetDoneButton());
     GUI::RoundWidgetCorners(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool PlayerWidget::nativeEventFilter(const QByteArray& eventType, void* message, long*)
+{
+    if (m_nativeWindow == 0 || eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY
+        && WId(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window) == m_nativeWindow) {
+        m_nativeWindow = 0;
+        // Not inside the X event's dispatch: closing runs the editor's settling and dialogs.
+        QTimer::singleShot(0, this, &PlayerWidget::OnNativeWindowLost);
+    }
+    return false;
+}
+
+void PlayerWidget::OnNativeWindowLost()
+{
+    if (!isVisible()) {
+        return;
+    }
+    close();
+    // The platform window still names the dead X window; without it the next show makes one.
+    if (QWindow* handle = windowHandle()) {
+        handle->destroy();
+    }
 }
 
 bool PlayerWidget::eventFilter(QObject* watched, QEvent* event)
@@ -65,6 +98,9 @@ bool PlayerWidget::eventFilter(QObject* watched, QEvent* event)
 
 PlayerWidget::~PlayerWidget()
 {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->removeNativeEventFilter(this);
+    }
     delete m_ui;
 }
 
@@ -119,10 +155,14 @@ void PlayerWidget::showEvent(QShowEvent* event)
     m_ui->playerStackedWidget->setFocus(Qt::OtherFocusReason);
     emit PlayerShowRequest();
     QWidget::showEvent(event);
+    if (windowHandle() && windowHandle()->handle()) {
+        m_nativeWindow = windowHandle()->winId();
+    }
 }
 
 void PlayerWidget::closeEvent(QCloseEvent* event)
 {
+    m_nativeWindow = 0;
     m_ui->playerPlaybackControlPanel->setEnabled(false);
     emit PlayerCloseRequest();
     if (m_state == PlayerStatePlayer) {

@@ -2,6 +2,7 @@
 
 #include "Player/PlayerTypes.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
 
 namespace Ui {
@@ -20,7 +21,7 @@ class PlayerControlPanel;
 // strip below it and, in the editor, the tool bar across the top and the tool's panel on the
 // right. Shown as the plain player of an item or as the editor; the window relays the
 // Input/Output switch of its toolbar.
-class PlayerWidget : public QWidget {
+class PlayerWidget : public QWidget, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     explicit PlayerWidget(QWidget* parent = nullptr);
@@ -64,12 +65,19 @@ protected:
 
 private:
     void AfterShow();
+    // A shown window whose X window someone else destroyed would still count as shown and
+    // modal: nothing else could be clicked and it could never be shown again. It is closed as
+    // by its close button instead, and gets a new X window at the next showing.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+    void OnNativeWindowLost();
 
     Ui::PlayerWidget* m_ui;
     bool m_fullScreen = false;
     PlayerState m_state = PlayerStateEditor;
     QWidget* m_doneButton = nullptr;
     bool m_placed = false;
+    // The X window of the current showing; 0 while hidden.
+    WId m_nativeWindow = 0;
 };
 
 } // namespace Zelmar

@@ -85,11 +85,13 @@ void PlayerStatistics::OnPlayerWindowShown(int context)
 {
     m_countedContext = context;
     m_activeContext = context;
+    m_playerShown = context == 0;
     m_sessionStart = std::chrono::steady_clock::now();
 }
 
 void PlayerStatistics::OnPlayerWindowClosed()
 {
+    m_playerShown = false;
     // The editor's and the trim tool's visits report the counts in their own close events.
     if (!IsCounting() || !m_tracker) {
         return;
@@ -98,6 +100,13 @@ void PlayerStatistics::OnPlayerWindowClosed()
         m_tracker->TrackEvent("PLAYER_LAUNCH", GetParams());
     }
     ResetCounters();
+}
+
+void PlayerStatistics::OnApplicationQuit()
+{
+    if (m_playerShown) {
+        OnPlayerWindowClosed();
+    }
 }
 
 void PlayerStatistics::SetActiveContext(int context)

@@ -34,6 +34,9 @@ public:
     void SetScreenshotClicked();
     void OnPlayerWindowShown(int context);
     void OnPlayerWindowClosed();
+    // The program ends with the plain player still shown: its window gets no close event, so
+    // its showing is reported here, as a close would.
+    void OnApplicationQuit();
     void SetSendOnClose(bool send) { m_sendOnClose = send; }
     void SetActiveContext(int context);
 
@@ -57,6 +60,8 @@ private:
     int m_countedContext = 0;
     int m_activeContext = 0;
     bool m_sendOnClose = true;
+    // The plain player is shown and its record not yet sent.
+    bool m_playerShown = false;
     std::chrono::steady_clock::time_point m_sessionStart = std::chrono::steady_clock::now();
 };
 

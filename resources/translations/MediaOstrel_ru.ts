@@ -142,6 +142,33 @@
     </message>
 </context>
 <context>
+    <name>AccountPanel</name>
+    <message>
+        <source>Signing in is not possible now.</source>
+        <translation>Сейчас войти невозможно.</translation>
+    </message>
+    <message>
+        <source>Signed in as %1</source>
+        <translation>Вы вошли как %1</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Signed in as</source>
+        <translation>Вы вошли как</translation>
+    </message>
+    <message>
+        <source>You are not signed in.</source>
+        <translation>Вы не вошли в учётную запись.</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Войти</translation>
+    </message>
+</context>
+<context>
     <name>AdjustAudioSettingsWidget</name>
     <message>
         <source>Adjust audio</source>
@@ -293,6 +320,50 @@
     <message>
         <source>Original</source>
         <translation>Как в оригинале</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Кадрирование</translation>
+    </message>
+    <message>
+        <source>Crop frame orientation:</source>
+        <translation>Ориентация рамки:</translation>
+    </message>
+    <message>
+        <source>Maintain aspect ratio</source>
+        <translation>Сохранять соотношение сторон</translation>
+    </message>
+    <message>
+        <source>Output resolution: </source>
+        <translation>Разрешение на выходе: </translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 x %2</translation>
+    </message>
+    <message>
+        <source>Original (%1:%2)</source>
+        <translation>Как в оригинале (%1:%2)</translation>
+    </message>
+    <message>
+        <source>YouTube</source>
+        <translation>YouTube</translation>
+    </message>
+    <message>
+        <source>VK</source>
+        <translation>ВКонтакте</translation>
+    </message>
+    <message>
+        <source>Instagram</source>
+        <translation>Instagram</translation>
+    </message>
+    <message>
+        <source>Instagram stories and IGTV</source>
+        <translation>Истории и видео Instagram</translation>
+    </message>
+    <message>
+        <source>Facebook</source>
+        <translation>Facebook</translation>
     </message>
 </context>
 <context>
@@ -572,10 +643,6 @@
         <translation>Стерео</translation>
     </message>
     <message>
-        <source>Predicting the size</source>
-        <translation>Оценка размера</translation>
-    </message>
-    <message>
         <source>Set the preferred output quality</source>
         <translation>Задайте желаемое качество</translation>
     </message>
@@ -742,6 +809,10 @@
     <message>
         <source>TB</source>
         <translation>ТБ</translation>
+    </message>
+    <message>
+        <source>Predicting the size</source>
+        <translation>Оценка размера</translation>
     </message>
 </context>
 <context>
@@ -1151,6 +1222,25 @@
     <message>
         <source>quad</source>
         <translation>квадро</translation>
+    </message>
+</context>
+<context>
+    <name>NPS+Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Отзыв</translation>
+    </message>
+    <message>
+        <source>It seems you&apos;re offline.</source>
+        <translation>Похоже, вы не подключены к Интернету.</translation>
+    </message>
+    <message>
+        <source>Check your Internet connection and try again.</source>
+        <translation>Проверьте подключение к Интернету и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Sending feedback is not configured: no address is set for the feedback service.</source>
+        <translation>Отправка отзывов не настроена: адрес службы отзывов не задан.</translation>
     </message>
 </context>
 <context>
@@ -2479,6 +2569,37 @@
     </message>
 </context>
 <context>
+    <name>UpdateCheck</name>
+    <message>
+        <source>Checking for updates is not configured: no address is set for the version information.</source>
+        <translation>Проверка обновлений не настроена: адрес сведений о версии не задан.</translation>
+    </message>
+    <message>
+        <source>The address set for update checks is not an https address, so it is not used.</source>
+        <translation>Адрес для проверки обновлений не является адресом https, поэтому он не используется.</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Please try again later.</source>
+        <translation>Не удалось проверить обновления. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>You have the latest version of %1.</source>
+        <translation>У вас последняя версия %1.</translation>
+    </message>
+    <message>
+        <source>Version %1 of %2 is available.</source>
+        <translation>Доступна версия %1 программы %2.</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Проверка обновлений</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Открыть страницу загрузки</translation>
+    </message>
+</context>
+<context>
     <name>WatchFolderLogViewer</name>
     <message>
         <source>Watch Folder Log</source>
@@ -2723,17 +2844,6 @@
     </message>
 </context>
 <context>
-    <name>Zelmar::EffectListWidget</name>
-    <message>
-        <source>Applied effects:</source>
-        <translation>Применённые эффекты:</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Удалить</translation>
-    </message>
-</context>
-<context>
     <name>Zelmar::EffectController</name>
     <message>
         <source>Incompatible Tools</source>
@@ -2742,6 +2852,17 @@
     <message>
         <source>Video stabilization and effects can&apos;t be applied to one file together.</source>
         <translation>Стабилизацию видео и эффекты нельзя применить к одному файлу вместе.</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::EffectListWidget</name>
+    <message>
+        <source>Applied effects:</source>
+        <translation>Применённые эффекты:</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -3272,6 +3393,81 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Now video with the effect on your screen can slow down, but afterconverting everything will be fine</source>
         <translation>Сейчас видео с эффектом на экране может замедляться, но после конвертации всё будет в порядке</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Ostrel::Feedback::FeedbackDialog</name>
+    <message>
+        <source>Your opinion</source>
+        <translation>Ваше мнение</translation>
+    </message>
+    <message>
+        <source>Leave Feedback</source>
+        <translation>Оставить отзыв</translation>
+    </message>
+    <message>
+        <source>How likely are you to recommend %1 to a friend or colleague?</source>
+        <translation>Насколько вероятно, что вы порекомендуете %1 другу или коллеге?</translation>
+    </message>
+    <message>
+        <source>Tell us what you like, what is missing or what went wrong.</source>
+        <translation>Расскажите, что вам нравится, чего не хватает или что пошло не так.</translation>
+    </message>
+    <message>
+        <source>Score %1</source>
+        <translation>Оценка %1</translation>
+    </message>
+    <message>
+        <source>Not likely</source>
+        <translation>Маловероятно</translation>
+    </message>
+    <message>
+        <source>Very likely</source>
+        <translation>Очень вероятно</translation>
+    </message>
+    <message>
+        <source>Comment (optional)</source>
+        <translation>Комментарий (необязательно)</translation>
+    </message>
+    <message>
+        <source>Your message</source>
+        <translation>Ваше сообщение</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>E-mail (optional, if you would like an answer)</source>
+        <translation>Эл. почта (необязательно, если хотите получить ответ)</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Отправка…</translation>
+    </message>
+    <message>
+        <source>A message is still being sent. Please wait a moment.</source>
+        <translation>Предыдущее сообщение ещё отправляется. Подождите немного.</translation>
+    </message>
+    <message>
+        <source>Thank you! Your feedback has been sent.</source>
+        <translation>Спасибо! Ваш отзыв отправлен.</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>Не удалось отправить отзыв. Попробуйте позже.</translation>
     </message>
 </context>
 <context>
@@ -4172,158 +4368,6 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Please reinstall the application.</source>
         <translation>Переустановите приложение.</translation>
-    </message>
-</context>
-<context>
-    <name>AccountPanel</name>
-    <message>
-        <source>Signing in is not possible now.</source>
-        <translation>Сейчас войти невозможно.</translation>
-    </message>
-    <message>
-        <source>Signed in as %1</source>
-        <translation>Вы вошли как %1</translation>
-    </message>
-    <message>
-        <source>Sign Out</source>
-        <translation>Выйти</translation>
-    </message>
-    <message>
-        <source>Signed in as</source>
-        <translation>Вы вошли как</translation>
-    </message>
-    <message>
-        <source>You are not signed in.</source>
-        <translation>Вы не вошли в учётную запись.</translation>
-    </message>
-    <message>
-        <source>Sign In</source>
-        <translation>Войти</translation>
-    </message>
-</context>
-<context>
-    <name>NPS+Feedback</name>
-    <message>
-        <source>Feedback</source>
-        <translation>Отзыв</translation>
-    </message>
-    <message>
-        <source>It seems you&apos;re offline.</source>
-        <translation>Похоже, вы не подключены к Интернету.</translation>
-    </message>
-    <message>
-        <source>Check your Internet connection and try again.</source>
-        <translation>Проверьте подключение к Интернету и попробуйте ещё раз.</translation>
-    </message>
-    <message>
-        <source>Sending feedback is not configured: no address is set for the feedback service.</source>
-        <translation>Отправка отзывов не настроена: адрес службы отзывов не задан.</translation>
-    </message>
-</context>
-<context>
-    <name>UpdateCheck</name>
-    <message>
-        <source>Checking for updates is not configured: no address is set for the version information.</source>
-        <translation>Проверка обновлений не настроена: адрес сведений о версии не задан.</translation>
-    </message>
-    <message>
-        <source>The address set for update checks is not an https address, so it is not used.</source>
-        <translation>Адрес для проверки обновлений не является адресом https, поэтому он не используется.</translation>
-    </message>
-    <message>
-        <source>Could not check for updates. Please try again later.</source>
-        <translation>Не удалось проверить обновления. Попробуйте позже.</translation>
-    </message>
-    <message>
-        <source>You have the latest version of %1.</source>
-        <translation>У вас последняя версия %1.</translation>
-    </message>
-    <message>
-        <source>Version %1 of %2 is available.</source>
-        <translation>Доступна версия %1 программы %2.</translation>
-    </message>
-    <message>
-        <source>Check for Updates</source>
-        <translation>Проверка обновлений</translation>
-    </message>
-    <message>
-        <source>Open Download Page</source>
-        <translation>Открыть страницу загрузки</translation>
-    </message>
-</context>
-<context>
-    <name>Zelmar::Ostrel::Feedback::FeedbackDialog</name>
-    <message>
-        <source>Your opinion</source>
-        <translation>Ваше мнение</translation>
-    </message>
-    <message>
-        <source>Leave Feedback</source>
-        <translation>Оставить отзыв</translation>
-    </message>
-    <message>
-        <source>How likely are you to recommend %1 to a friend or colleague?</source>
-        <translation>Насколько вероятно, что вы порекомендуете %1 другу или коллеге?</translation>
-    </message>
-    <message>
-        <source>Tell us what you like, what is missing or what went wrong.</source>
-        <translation>Расскажите, что вам нравится, чего не хватает или что пошло не так.</translation>
-    </message>
-    <message>
-        <source>Score %1</source>
-        <translation>Оценка %1</translation>
-    </message>
-    <message>
-        <source>Not likely</source>
-        <translation>Маловероятно</translation>
-    </message>
-    <message>
-        <source>Very likely</source>
-        <translation>Очень вероятно</translation>
-    </message>
-    <message>
-        <source>Comment (optional)</source>
-        <translation>Комментарий (необязательно)</translation>
-    </message>
-    <message>
-        <source>Your message</source>
-        <translation>Ваше сообщение</translation>
-    </message>
-    <message>
-        <source>Comment</source>
-        <translation>Комментарий</translation>
-    </message>
-    <message>
-        <source>Message</source>
-        <translation>Сообщение</translation>
-    </message>
-    <message>
-        <source>E-mail (optional, if you would like an answer)</source>
-        <translation>Эл. почта (необязательно, если хотите получить ответ)</translation>
-    </message>
-    <message>
-        <source>E-mail</source>
-        <translation>Эл. почта</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Отправить</translation>
-    </message>
-    <message>
-        <source>Sending…</source>
-        <translation>Отправка…</translation>
-    </message>
-    <message>
-        <source>A message is still being sent. Please wait a moment.</source>
-        <translation>Предыдущее сообщение ещё отправляется. Подождите немного.</translation>
-    </message>
-    <message>
-        <source>Thank you! Your feedback has been sent.</source>
-        <translation>Спасибо! Ваш отзыв отправлен.</translation>
-    </message>
-    <message>
-        <source>Your feedback could not be sent. Please try again later.</source>
-        <translation>Не удалось отправить отзыв. Попробуйте позже.</translation>
     </message>
 </context>
 </TS>

@@ -197,30 +197,30 @@ void MainFormWebServices::ShowUpdateResult(const App::UpdateCheck::UpdateInfo& i
     int level = Util::AlertBox::Information;
     switch (info.state) {
     case Info::NotConfigured:
-        text = Tr("Checking for updates is not configured: no address is set for the version information.");
+        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Checking for updates is not configured: no address is set for the version information."));
         break;
     case Info::Insecure:
-        text = Tr("The address set for update checks is not an https address, so it is not used.");
+        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "The address set for update checks is not an https address, so it is not used."));
         level = Util::AlertBox::Error;
         break;
     case Info::Failed:
-        text = Tr("Could not check for updates. Please try again later.");
+        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Could not check for updates. Please try again later."));
         level = Util::AlertBox::Error;
         break;
     case Info::UpToDate:
-        text = Tr("You have the latest version of %1.").arg(ProductTitle());
+        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "You have the latest version of %1.")).arg(ProductTitle());
         break;
     case Info::Available:
-        text = Tr("Version %1 of %2 is available.").arg(info.version, ProductTitle());
+        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Version %1 of %2 is available.")).arg(info.version, ProductTitle());
         break;
     }
     delete m_updateBox;
-    auto* box = new Util::AlertBox(level, Tr("Check for Updates"), text, QMessageBox::Close, &m_form);
+    auto* box = new Util::AlertBox(level, Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Check for Updates")), text, QMessageBox::Close, &m_form);
     box->setObjectName(QStringLiteral("updateCheckBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (info.state == Info::Available && !info.page.isEmpty()) {
         // The page opens in the user's browser; the program itself downloads nothing.
-        QPushButton* open = box->addButton(Tr("Open Download Page"), QMessageBox::AcceptRole);
+        QPushButton* open = box->addButton(Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Open Download Page")), QMessageBox::AcceptRole);
         open->setObjectName(QStringLiteral("openDownloadPageButton"));
         const QUrl page = info.page;
         connect(open, &QPushButton::clicked, box, [page] { QDesktopServices::openUrl(page); });

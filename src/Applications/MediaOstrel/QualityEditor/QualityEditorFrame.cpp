@@ -286,7 +286,7 @@ SizePredictionIndicator::SizePredictionIndicator(
     // Until a style names an animation, a still "working" icon stands for it.
     m_indicator->setPixmap(QIcon::fromTheme("view-refresh").pixmap(16, 16));
     m_indicator->setAccessibleName(
-        QCoreApplication::translate("ItemQualityEditor", QT_TRANSLATE_NOOP("ItemQualityEditor", "Predicting the size")));
+        QCoreApplication::translate("ItemQualityEditor", "Predicting the size"));
     m_timer->setSingleShot(true);
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, [this] {

@@ -1,20 +1,24 @@
 #include "Effect/SettingsWidgets/CropSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Features/Crop/Adapters/CropAreaPresenter.h"
+#include "Features/Crop/Adapters/CropPanelPresenter.h"
+#include "Features/Crop/Adapters/CropPresenter.h"
 #include "Features/Crop/Adapters/PlayerController.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "Features/Crop/Details/CropAreaControl.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Features/Crop/Details/CropPanel.h"
+#include "Features/Crop/UseCases/CropInteractor.h"
 #include "Features/Rotate/Details/RotatePanel.h"
 #include "Player/PlayerEffectCoordinator.h"
-#include "Statistics/CropRotateStatisticsHandler.h"
 #include "Player/SelectionFrameWidget.h"
+#include "Statistics/CropRotateStatisticsHandler.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsScene>
@@ -30,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace Zelmar {
 
@@ -74,44 +79,42 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
     : AbstractItemEditor(parent)
     , m_window(window ? window : &Ostrel::Adapters::PlayerWindowPresenter::Instance())
     , m_player(&Ostrel::Adapters::PlayerController::Instance())
+    , m_controller(std::make_shared<Ostrel::Adapters::CropController>())
     , m_rotatePanel(new Ostrel::Details::RotatePanel(this))
-    , m_cropTitle(new QLabel(this))
-    , m_presetLabel(new QLabel(this))
-    , m_presets(new QComboBox(this))
-    , m_keep(new QCheckBox(this))
+    , m_cropPanel(new Ostrel::Details::CropPanel(this))
     , m_sizeLabel(new QLabel(this))
     , m_width(new QSpinBox(this))
     , m_height(new QSpinBox(this))
     , m_positionLabel(new QLabel(this))
     , m_x(new QSpinBox(this))
     , m_y(new QSpinBox(this))
-    , m_output(new QLabel(this))
 {
     SetSettingsClassList({ Proc::SettingsEffectCrop::CLASS_ID, Proc::SettingsEffectTranspose::CLASS_ID,
         Proc::SettingsEffectFlip::CLASS_ID });
     setFocusPolicy(Qt::ClickFocus);
     m_rotatePanel->setObjectName(QStringLiteral("effectRotatePanel"));
-    m_cropTitle->setObjectName(QStringLiteral("cropTitleLabel"));
-    m_presets->setObjectName(QStringLiteral("cropPresetComboBox"));
-    m_keep->setObjectName(QStringLiteral("keepAspectRatioCheckBox"));
+    m_cropPanel->setObjectName(QStringLiteral("effectCropPanel"));
     m_width->setObjectName(QStringLiteral("cropWidthSpinBox"));
     m_height->setObjectName(QStringLiteral("cropHeightSpinBox"));
     m_x->setObjectName(QStringLiteral("cropXSpinBox"));
     m_y->setObjectName(QStringLiteral("cropYSpinBox"));
-    m_output->setObjectName(QStringLiteral("cropOutputResolutionLabel"));
     for (QSpinBox* box : { m_width, m_height, m_x, m_y }) {
         box->setKeyboardTracking(false);
         box->setRange(0, 0);
     }
-    for (const PresetEntry& entry : PresetTable()) {
-        m_presets->addItem(QString(), int(entry.preset));
-    }
-    m_keep->setChecked(true);
+    // The panel only shows; the page is its presenter's single user. The panel is a child of
+    // the page and goes with it.
+    m_panelPresenter = std::make_shared<Ostrel::Adapters::CropPanelPresenter>(
+        std::shared_ptr<Ostrel::Adapters::ICropPanel>(std::shared_ptr<void>(), m_cropPanel));
+    m_presenter = std::make_shared<Ostrel::Adapters::CropPresenter>(m_panelPresenter);
+    m_interactor = std::make_unique<Ostrel::UseCases::CropInteractor>(m_presenter, m_controller, m_player, m_window);
+    m_interactor->SetCropChangedCallback([this] {
+        emit ChangeResetState(true);
+        emit ItemChanged();
+    });
+    m_interactor->RegisterEventHandler(this);
 
     auto* grid = new QGridLayout();
-    grid->addWidget(m_presetLabel, 0, 0);
-    grid->addWidget(m_presets, 0, 1, 1, 3);
-    grid->addWidget(m_keep, 1, 0, 1, 4);
     grid->addWidget(m_sizeLabel, 2, 0);
     grid->addWidget(m_width, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("\u00D7"), this), 2, 2);
@@ -123,26 +126,10 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("mainContentLayout"));
     layout->addWidget(m_rotatePanel);
-    layout->addWidget(m_cropTitle);
+    layout->addWidget(m_cropPanel);
     layout->addLayout(grid);
-    layout->addWidget(m_output);
     layout->addStretch(1);
 
-    connect(m_presets, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-        const Preset preset = Preset(m_presets->itemData(index).toInt());
-        ChoosePreset(preset);
-        for (const PresetEntry& entry : PresetTable()) {
-            if (entry.preset == preset) {
-                Ostrel::CropRotateStatisticsHandler::GetInstance().SetCropPreset(entry.name);
-            }
-        }
-    });
-    connect(m_keep, &QCheckBox::toggled, this, [this](bool keep) {
-        if (!m_updating) {
-            SetKeepAspect(keep);
-            Ostrel::CropRotateStatisticsHandler::GetInstance().SetMaintainAspectRatioChecked(keep);
-        }
-    });
     auto typedSize = [this] {
         if (!m_updating) {
             SetCropSize(m_width->value(), m_height->value());
@@ -154,9 +141,9 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
             return;
         }
         // With a kept aspect the height leads when it is the one typed.
-        const std::optional<double> aspect = ShownAspect();
+        const std::optional<double> aspect = m_interactor->GetShownAspect();
         const QSize pixels = ShownPixels();
-        const QSizeF shown = m_controller.GetShownSize();
+        const QSizeF shown = m_controller->GetShownSize();
         if (aspect && !pixels.isEmpty() && !shown.isEmpty()) {
             const double height = double(m_height->value()) / pixels.height();
             const double width = height * *aspect * shown.height() / shown.width();
@@ -173,16 +160,19 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
     connect(m_x, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
     connect(m_y, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
     m_window->RegisterEventHandler(this);
-    m_controller.RegisterEventHandler(this);
     Retranslate();
-    Refresh();
+    m_interactor->UpdatePresenter();
 }
 
 CropSettingsWidget::~CropSettingsWidget()
 {
     m_window->UnregisterEventHandler(this);
-    m_controller.UnregisterEventHandler(this);
     DetachOverlay();
+    m_interactor->UnregisterEventHandler(this);
+    // Before the panel, a child, goes: the presenters unregister from it.
+    m_interactor.reset();
+    m_presenter.reset();
+    m_panelPresenter.reset();
 }
 
 void CropSettingsWidget::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
@@ -195,16 +185,15 @@ Ostrel::Details::CropFrameItem* CropSettingsWidget::GetFrameItem() const
     return m_frame;
 }
 
+QRectF CropSettingsWidget::GetCropRect() const
+{
+    return m_interactor->GetCropRect();
+}
+
 void CropSettingsWidget::Retranslate()
 {
-    m_cropTitle->setText(tr("Crop"));
-    m_presetLabel->setText(tr("Aspect ratio"));
-    m_keep->setText(tr("Maintain aspect ratio"));
     m_sizeLabel->setText(tr("Size"));
     m_positionLabel->setText(tr("Position"));
-    for (int i = 0; i < m_presets->count() && i < int(PresetTable().size()); ++i) {
-        m_presets->setItemText(i, QCoreApplication::translate("CropSettingsPanel", PresetTable()[std::size_t(i)].name));
-    }
     Refresh();
 }
 
@@ -227,28 +216,17 @@ void CropSettingsWidget::SetCurrentItem(std::uint32_t itemId)
 void CropSettingsWidget::SetEditorActive()
 {
     AbstractItemEditor::SetEditorActive();
-    m_controller.SetItem(GetEditedItem());
-    m_shownOrientation = m_controller.GetOrientation();
+    m_controller->SetItem(GetEditedItem());
+    m_shownOrientation = m_controller->GetOrientation();
     if (m_rotateController) {
         m_rotateController->SetItem(GetEditedItem());
     }
-    m_controller.SetPreviewExclusions();
-    m_rect = m_controller.GetCrop().value_or(Ostrel::Entities::DefaultCrop);
-    m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
-    // Until the user sets one, the frame keeps its shape: the picture's own for a new frame.
-    const QSizeF shown = m_controller.GetShownSize();
-    m_aspect = Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
+    m_interactor->Activate();
     // Reset is offered for a crop, failing that for a turn or mirroring.
     const bool turned
-        = m_rotateController ? m_rotateController->HasEffect() : !m_controller.GetOrientation().IsIdentity();
-    emit ChangeResetState(m_controller.HasCrop() || turned);
-    // The frame is drawn and dragged on the source view: the tool opens on it.
-    if (m_outputShown && !m_controller.GetSourceFrameSize().IsEmpty()) {
-        m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
-        m_outputShown = m_window->GetPlayerMode() == IPlayerWindowPresenter::Output;
-    }
+        = m_rotateController ? m_rotateController->HasEffect() : !m_controller->GetOrientation().IsIdentity();
+    emit ChangeResetState(m_controller->HasCrop() || turned);
     AttachOverlay();
-    Refresh();
     // The source view leaves the crop out from now on.
     emit ItemChanged();
     Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabOpened();
@@ -256,14 +234,11 @@ void CropSettingsWidget::SetEditorActive()
 
 void CropSettingsWidget::ReleaseItem()
 {
-    // The source view shows the crop again once the tool is left.
-    m_controller.ClearPreviewExclusions();
-    m_controller.SetItem(nullptr);
+    m_interactor->Deactivate();
+    m_controller->SetItem(nullptr);
     if (m_rotateController) {
         m_rotateController->SetItem(nullptr);
     }
-    m_aspect.reset();
-    m_keepAspect = true;
     DetachOverlay();
     AbstractItemEditor::ReleaseItem();
     Ostrel::CropRotateStatisticsHandler::GetInstance().OnTabClosed();
@@ -282,101 +257,53 @@ void CropSettingsWidget::ResetEffect(const std::string& ownerId)
         }
     }
     AbstractItemEditor::ResetEffect(ownerId);
-    m_aspect.reset();
-    m_keepAspect = true;
-    m_rect = Ostrel::Entities::DefaultCrop;
-    m_shownOrientation = m_controller.GetOrientation();
-    Refresh();
-    UpdateOverlay();
+    m_shownOrientation = m_controller->GetOrientation();
+    m_interactor->Reset();
 }
 
 QSize CropSettingsWidget::ShownPixels() const
 {
-    const Ostrel::Entities::CropFrameSize source = m_controller.GetSourceFrameSize();
-    const bool turned = m_controller.GetOrientation().quarterTurns % 2 != 0;
-    return turned ? QSize(int(source.height), int(source.width)) : QSize(int(source.width), int(source.height));
-}
-
-std::optional<double> CropSettingsWidget::ShownAspect() const
-{
-    if (!m_keepAspect) {
-        return std::nullopt;
-    }
-    if (m_aspect) {
-        return m_aspect;
-    }
-    const QSizeF shown = m_controller.GetShownSize();
-    return Ostrel::Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
-}
-
-void CropSettingsWidget::Commit(const QRectF& shown, bool fromFrame)
-{
-    m_rect = shown.intersected(Ostrel::Entities::WholeFrame);
-    if (m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty() && !m_controller.IsCropEqual(m_rect)) {
-        m_controller.ApplyCrop(m_rect);
-    }
-    if (!fromFrame && m_frame) {
-        m_frame->SetCropRect(m_rect);
-    }
-    Refresh();
-    UpdateOverlay();
+    const Ostrel::Entities::CropFrameSize pixels = m_controller->GetShownFrameSize();
+    return QSize(int(pixels.width), int(pixels.height));
 }
 
 void CropSettingsWidget::SetCropRect(const QRectF& shown)
 {
-    Commit(shown, false);
+    m_interactor->SetCropRect(shown);
 }
 
 void CropSettingsWidget::ChoosePreset(Preset preset)
 {
-    const QSizeF shown = m_controller.GetShownSize();
     if (preset == Preset::Free) {
-        m_aspect.reset();
-        m_keepAspect = false;
-        Refresh();
+        m_interactor->SetKeepAspect(false);
         return;
     }
+    const QSizeF shown = m_controller->GetShownSize();
+    std::optional<double> aspect;
     for (const PresetEntry& entry : PresetTable()) {
-        if (entry.preset != preset) {
-            continue;
+        if (entry.preset == preset) {
+            aspect = preset == Preset::Original ? Ostrel::Entities::AspectOf(shown.width(), shown.height())
+                                                : Ostrel::Entities::AspectOf(entry.width, entry.height);
         }
-        m_aspect = preset == Preset::Original ? Ostrel::Entities::AspectOf(shown.width(), shown.height())
-                                              : Ostrel::Entities::AspectOf(entry.width, entry.height);
     }
-    m_keepAspect = true;
-    if (!m_aspect || shown.isEmpty()) {
-        Refresh();
-        return;
-    }
-    // Fitted on the picture as shown, where the aspect is true.
-    const QRectF bounds(QPointF(0, 0), shown);
-    const QRectF current(m_rect.x() * shown.width(), m_rect.y() * shown.height(), m_rect.width() * shown.width(),
-        m_rect.height() * shown.height());
-    const QRectF fitted = Ostrel::Entities::FitAspect(current, *m_aspect, bounds);
-    Commit(QRectF(fitted.x() / shown.width(), fitted.y() / shown.height(), fitted.width() / shown.width(),
-               fitted.height() / shown.height()),
-        false);
+    m_interactor->ChooseAspect(aspect);
 }
 
 void CropSettingsWidget::SetKeepAspect(bool keep)
 {
-    m_keepAspect = keep;
-    if (!keep) {
-        m_aspect.reset();
-    }
-    Refresh();
+    m_interactor->SetKeepAspect(keep);
 }
 
 void CropSettingsWidget::SetCropSize(int width, int height)
 {
     const QSize pixels = ShownPixels();
-    const QSizeF shown = m_controller.GetShownSize();
+    const QSizeF shown = m_controller->GetShownSize();
     if (pixels.isEmpty() || shown.isEmpty()) {
         return;
     }
     double w = std::clamp(double(width) / pixels.width(), 0.0, 1.0);
     double h = std::clamp(double(height) / pixels.height(), 0.0, 1.0);
-    if (const std::optional<double> aspect = ShownAspect()) {
+    if (const std::optional<double> aspect = m_interactor->GetShownAspect()) {
         // The typed width leads; the height follows on the picture as shown.
         h = w * shown.width() / (*aspect * shown.height());
         if (h > 1.0) {
@@ -384,10 +311,11 @@ void CropSettingsWidget::SetCropSize(int width, int height)
             w = h * *aspect * shown.height() / shown.width();
         }
     }
-    QRectF next(m_rect.x(), m_rect.y(), w, h);
+    const QRectF current = m_interactor->GetCropRect();
+    QRectF next(current.x(), current.y(), w, h);
     next.moveLeft(std::min(next.left(), 1.0 - w));
     next.moveTop(std::min(next.top(), 1.0 - h));
-    Commit(next, false);
+    m_interactor->SetCropRect(next);
 }
 
 void CropSettingsWidget::SetCropPosition(int x, int y)
@@ -396,67 +324,59 @@ void CropSettingsWidget::SetCropPosition(int x, int y)
     if (pixels.isEmpty()) {
         return;
     }
-    QRectF next = m_rect;
+    QRectF next = m_interactor->GetCropRect();
     next.moveLeft(std::clamp(double(x) / pixels.width(), 0.0, 1.0 - next.width()));
     next.moveTop(std::clamp(double(y) / pixels.height(), 0.0, 1.0 - next.height()));
-    Commit(next, false);
+    m_interactor->SetCropRect(next);
 }
 
 void CropSettingsWidget::SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller)
 {
     m_rotateController = controller;
     if (m_rotateController) {
-        m_rotateController->SetItem(m_controller.GetItem());
+        m_rotateController->SetItem(m_controller->GetItem());
     }
 }
 
 void CropSettingsWidget::OnOrientationChanged()
 {
-    const Orientation orientation = m_controller.GetOrientation();
+    const Orientation orientation = m_controller->GetOrientation();
     if (orientation == m_shownOrientation) {
         return;
     }
     // The crop holds on to the same part of the picture; on the turned picture it moves along.
-    const QRectF source = Ostrel::Adapters::ShownToSource(m_rect, m_shownOrientation);
+    const QRectF source = Ostrel::Adapters::ShownToSource(m_interactor->GetCropRect(), m_shownOrientation);
     const bool turned = (orientation.quarterTurns - m_shownOrientation.quarterTurns) % 2 != 0;
     m_shownOrientation = orientation;
-    m_rect = Ostrel::Adapters::SourceToShown(source, orientation);
-    if (turned && m_aspect) {
-        m_aspect = 1.0 / *m_aspect;
-    }
-    if (!m_controller.GetItem()) {
+    if (!m_controller->GetItem()) {
         return;
     }
     emit ChangeResetState(true);
     emit ItemChanged();
-    FitOverlay();
-    if (m_frame) {
-        m_frame->SetCropRect(m_rect);
-    }
-    Refresh();
-    UpdateOverlay();
+    FitView();
+    m_interactor->FollowTurn(Ostrel::Adapters::SourceToShown(source, orientation), turned);
 }
 
 bool CropSettingsWidget::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_frame || !m_controller.GetItem() || m_outputShown) {
+    if (!m_area || !m_controller->GetItem() || m_interactor->IsOutputViewShown()) {
         return false;
     }
-    m_frame->SetAspect(ShownAspect());
-    return m_frame->KeyStep(key, modifiers);
+    return m_area->StepByKey(key, modifiers);
 }
 
 void CropSettingsWidget::Refresh()
 {
     m_updating = true;
-    const bool editable = m_controller.GetItem() && !m_controller.GetSourceFrameSize().IsEmpty();
+    const bool editable = m_controller->GetItem() && !m_controller->GetSourceFrameSize().IsEmpty();
     m_rotatePanel->setEnabled(editable);
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_presets, m_keep, m_width, m_height, m_x, m_y }) {
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_cropPanel, m_width, m_height, m_x, m_y }) {
         widget->setEnabled(editable);
     }
+    const QRectF rect = m_interactor ? m_interactor->GetCropRect() : Ostrel::Entities::DefaultCrop;
     const QSize pixels = ShownPixels();
-    const QRect shownPixels(int(std::lround(m_rect.x() * pixels.width())), int(std::lround(m_rect.y() * pixels.height())),
-        int(std::lround(m_rect.width() * pixels.width())), int(std::lround(m_rect.height() * pixels.height())));
+    const QRect shownPixels(int(std::lround(rect.x() * pixels.width())), int(std::lround(rect.y() * pixels.height())),
+        int(std::lround(rect.width() * pixels.width())), int(std::lround(rect.height() * pixels.height())));
     m_width->setRange(pixels.isEmpty() ? 0 : 2, pixels.width());
     m_height->setRange(pixels.isEmpty() ? 0 : 2, pixels.height());
     m_x->setRange(0, std::max(0, pixels.width() - 2));
@@ -465,25 +385,6 @@ void CropSettingsWidget::Refresh()
     m_height->setValue(shownPixels.height());
     m_x->setValue(shownPixels.x());
     m_y->setValue(shownPixels.y());
-    m_keep->setChecked(m_keepAspect);
-    int presetIndex = 0;
-    if (m_keepAspect && m_aspect) {
-        const QSizeF shown = m_controller.GetShownSize();
-        const std::optional<double> original = Ostrel::Entities::AspectOf(shown.width(), shown.height());
-        for (std::size_t i = 0; i < PresetTable().size(); ++i) {
-            const PresetEntry& entry = PresetTable()[i];
-            const std::optional<double> aspect = entry.preset == Preset::Original
-                ? original
-                : Ostrel::Entities::AspectOf(entry.width, entry.height);
-            if (aspect && std::abs(*aspect - *m_aspect) < 1e-6) {
-                presetIndex = int(i);
-                break;
-            }
-        }
-    }
-    m_presets->setCurrentIndex(presetIndex);
-    const Ostrel::Entities::CropFrameSize output = m_controller.GetOutputFrameSize();
-    m_output->setText(tr("Output size: %1 \u00D7 %2").arg(output.width).arg(output.height));
     m_updating = false;
 }
 
@@ -493,31 +394,11 @@ void CropSettingsWidget::AttachOverlay()
         return;
     }
     Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
-    if (!m_frame) {
-        m_frame = new Ostrel::Details::CropFrameItem();
-        view->scene()->addItem(m_frame);
-        m_frame->SetChangedCallback([this](const QRectF& rect, bool finished) {
-            m_rect = rect;
-            if (finished) {
-                Commit(rect, true);
-                const QSize pixels = ShownPixels();
-                Ostrel::CropRotateStatisticsHandler::GetInstance().SetWidth(int(m_rect.width() * pixels.width()));
-                Ostrel::CropRotateStatisticsHandler::GetInstance().SetHeight(int(m_rect.height() * pixels.height()));
-            } else {
-                Refresh();
-                UpdateOverlay();
-            }
-        });
-        m_frame->SetCursorCallback([this](Qt::CursorShape shape) { m_window->SetCursor(shape); });
-        m_frame->SetTouchedCallback([this] {
-            m_frame->SetAspect(ShownAspect());
-            // The arrow keys go on with what the mouse began.
-            setFocus(Qt::MouseFocusReason);
-            // The frame is edited on the source picture.
-            if (m_outputShown) {
-                m_window->SwitchPlayerMode(IPlayerWindowPresenter::Input);
-            }
-        });
+    if (!m_area) {
+        auto control = std::make_shared<Ostrel::Details::CropAreaControl>(view->scene());
+        m_frame = control->GetFrameItem();
+        m_area = std::make_shared<Ostrel::Adapters::CropAreaPresenter>(control);
+        m_presenter->SetCropAreaPresenter(m_area);
     }
     m_keySource = view->GetEventSource();
     if (m_keySource) {
@@ -525,8 +406,10 @@ void CropSettingsWidget::AttachOverlay()
     }
     view->setInteractive(true);
     view->mouseHandling = true;
-    FitOverlay();
-    UpdateOverlay();
+    m_interactor->SetFrameShown(true);
+    FitView();
+    m_interactor->UpdatePresenter();
+    m_interactor->UpdateOverlay();
 }
 
 void CropSettingsWidget::DetachOverlay()
@@ -540,15 +423,17 @@ void CropSettingsWidget::DetachOverlay()
             view->mouseHandling = false;
             view->setInteractive(false);
         }
-        m_player->ShowOverlayImage(QImage());
+        m_interactor->SetFrameShown(false);
     }
-    delete m_frame.data();
+    // The frame leaves the scene with its presenter.
+    m_presenter->SetCropAreaPresenter(nullptr);
+    m_area.reset();
     m_frame = nullptr;
 }
 
-void CropSettingsWidget::FitOverlay()
+void CropSettingsWidget::FitView()
 {
-    if (!m_coordinator || !m_frame) {
+    if (!m_coordinator || !m_area) {
         return;
     }
     Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
@@ -562,50 +447,43 @@ void CropSettingsWidget::FitOverlay()
     const QRectF scene(QPointF(0, 0), QSizeF(size));
     view->setSceneRect(scene);
     view->scene()->setSceneRect(scene);
+    // Until the player knows where the picture lies, the frame spans the whole view.
     const double ratio = ScreenRatio();
-    const QRectF image = m_window->GetImageRect();
-    const QRectF picture(image.x() / ratio, image.y() / ratio, image.width() / ratio, image.height() / ratio);
-    m_frame->SetPictureRect(picture.isEmpty() ? scene : picture);
-    m_frame->SetCropRect(m_outputShown ? Ostrel::Entities::WholeFrame : m_rect);
-    m_frame->SetEditable(!m_outputShown);
+    m_interactor->SetViewRect(
+        QRectF(scene.x() * ratio, scene.y() * ratio, scene.width() * ratio, scene.height() * ratio));
 }
 
-void CropSettingsWidget::UpdateOverlay()
+void CropSettingsWidget::OnCropShown()
 {
-    if (!m_coordinator || !m_frame) {
-        return;
-    }
-    m_player->ShowOverlayImage(m_outputShown ? QImage() : m_window->GrabOverlayImage());
+    Refresh();
 }
 
-void CropSettingsWidget::OnCropChanged()
+void CropSettingsWidget::OnCropFrameTouched()
 {
-    emit ChangeResetState(true);
-    emit ItemChanged();
+    // The arrow keys go on with what the mouse began.
+    setFocus(Qt::MouseFocusReason);
 }
 
 void CropSettingsWidget::OnImageRectChanged(const QRectF&)
 {
-    FitOverlay();
-    UpdateOverlay();
+    FitView();
+    if (m_area) {
+        m_interactor->UpdatePresenter();
+    }
+    m_interactor->UpdateOverlay();
 }
 
 void CropSettingsWidget::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
 {
-    const bool output = mode == IPlayerWindowPresenter::Output;
-    if (output == m_outputShown) {
-        return;
-    }
-    m_outputShown = output;
-    FitOverlay();
-    UpdateOverlay();
+    FitView();
+    m_interactor->SetOutputViewShown(mode == IPlayerWindowPresenter::Output);
 }
 
 bool CropSettingsWidget::TakesKey(QEvent* event) const
 {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    return arrow && m_frame && m_controller.GetItem() && !m_outputShown;
+    return arrow && m_area && m_controller->GetItem() && !m_interactor->IsOutputViewShown();
 }
 
 bool CropSettingsWidget::event(QEvent* event)

@@ -3,6 +3,9 @@
 #include "Effect/AbstractItemEditor.h"
 #include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Entities/CropGeometry.h"
+#include "Features/Crop/UseCases/ICropAreaPresenter.h"
+#include "Features/Crop/UseCases/ICropInteractor.h"
+#include "Features/Crop/UseCases/ICropPresenter.h"
 #include "Features/Crop/UseCases/IPlayerController.h"
 #include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
 #include "Features/Rotate/UseCases/IRotateController.h"
@@ -11,8 +14,6 @@
 
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -22,18 +23,24 @@ namespace Zelmar {
 
 class PlayerEffectCoordinator;
 
-namespace Ostrel::Details {
-class CropFrameItem;
-class RotatePanel;
+namespace Ostrel::Adapters {
+class ICropPanelPresenter;
 }
 
+namespace Ostrel::Details {
+class CropFrameItem;
+class CropPanel;
+class RotatePanel;
+} // namespace Ostrel::Details
+
 // The crop and rotate page: the rotate panel at the top (its presenter and use case belong to
-// the editor), then the crop with its aspect presets, a kept aspect ratio and typed sizes and
-// position, and the frame over the preview that the mouse and the arrow keys move and resize.
-// It writes into the effect controller's working copy at once. GUI thread only.
+// the editor), then the crop panel, the typed size and position, and the frame over the preview
+// that the mouse and the arrow keys move and resize. The crop's use case, owned here, decides
+// what they show and writes into the effect controller's working copy at once; the page lays
+// the frame into the player's view and passes the typed numbers on. GUI thread only.
 class CropSettingsWidget : public Ostrel::AbstractItemEditor,
                            private Ostrel::UseCases::IPlayerWindowPresenterObserver,
-                           private Ostrel::UseCases::ICropControllerObserver {
+                           private Ostrel::UseCases::ICropInteractorObserver {
     Q_OBJECT
 public:
     // In the order of the preset list.
@@ -52,7 +59,7 @@ public:
     void ResetControls() override { }
 
     // The crop on the shown picture, normalised.
-    QRectF GetCropRect() const { return m_rect; }
+    QRectF GetCropRect() const;
     void SetCropRect(const QRectF& shown);
     void ChoosePreset(Preset preset);
     void SetKeepAspect(bool keep);
@@ -61,6 +68,8 @@ public:
     void SetCropPosition(int x, int y);
     // The rotate panel at the top of the page; its presenter and use case are the editor's.
     Ostrel::Details::RotatePanel* GetRotatePanel() const { return m_rotatePanel; }
+    // The crop's presets, frame orientation, kept aspect and output resolution.
+    Ostrel::Details::CropPanel* GetCropPanel() const { return m_cropPanel; }
     // Told the edited item as the page gets it; the turns are written through it.
     void SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller);
     // After a turn or mirroring: the frame follows the part of the picture it covered.
@@ -68,7 +77,7 @@ public:
     // Arrow keys move the frame, with Shift resize it; false for other keys or while inactive.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
-    Ostrel::Adapters::CropController& GetController() { return m_controller; }
+    Ostrel::Adapters::CropController& GetController() { return *m_controller; }
     Ostrel::Details::CropFrameItem* GetFrameItem() const;
 
 protected:
@@ -80,48 +89,44 @@ protected:
 private:
     void OnImageRectChanged(const QRectF& rect) override;
     void OnPlayerModeChanged(Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) override;
-    void OnCropChanged() override;
+    void OnCropShown() override;
+    void OnCropFrameTouched() override;
 
     void Retranslate();
     bool TakesKey(QEvent* event) const;
-    // The aspect (width / height) as shown, of the preset or the frame; nothing when free.
-    std::optional<double> ShownAspect() const;
     // The pixels of the source along the shown picture's axes.
     QSize ShownPixels() const;
-    void Commit(const QRectF& shown, bool fromFrame);
     void Refresh();
     void AttachOverlay();
     void DetachOverlay();
-    void FitOverlay();
-    void UpdateOverlay();
+    // The view over the player spans the player.
+    void FitView();
 
     Ostrel::UseCases::IPlayerWindowPresenter* m_window;
     Ostrel::UseCases::IPlayerController* m_player;
     std::shared_ptr<Ostrel::UseCases::IRotateController> m_rotateController;
     // The turn the frame's rectangle was last shown on.
     Ostrel::Entities::Orientation m_shownOrientation;
-    Ostrel::Adapters::CropController m_controller;
+    std::shared_ptr<Ostrel::Adapters::CropController> m_controller;
     QPointer<PlayerEffectCoordinator> m_coordinator;
+    // The frame over the preview while the tool is open.
+    std::shared_ptr<Ostrel::UseCases::ICropAreaPresenter> m_area;
     QPointer<Ostrel::Details::CropFrameItem> m_frame;
     QPointer<QObject> m_keySource;
-    QRectF m_rect = Ostrel::Entities::DefaultCrop;
-    std::optional<double> m_aspect; // as shown, width / height
-    bool m_keepAspect = true;
-    bool m_outputShown = false;
+    // The page's own numbers are being set: their changes are no user's.
     bool m_updating = false;
 
     Ostrel::Details::RotatePanel* m_rotatePanel;
-    QLabel* m_cropTitle;
-    QLabel* m_presetLabel;
-    QComboBox* m_presets;
-    QCheckBox* m_keep;
+    Ostrel::Details::CropPanel* m_cropPanel;
+    std::shared_ptr<Ostrel::Adapters::ICropPanelPresenter> m_panelPresenter;
+    std::shared_ptr<Ostrel::UseCases::ICropPresenter> m_presenter;
+    std::unique_ptr<Ostrel::UseCases::ICropInteractor> m_interactor;
     QLabel* m_sizeLabel;
     QSpinBox* m_width;
     QSpinBox* m_height;
     QLabel* m_positionLabel;
     QSpinBox* m_x;
     QSpinBox* m_y;
-    QLabel* m_output;
 };
 
 } // namespace Zelmar

@@ -139,6 +139,12 @@ QSizeF CropController::GetShownSize() const
     return GetOrientation().quarterTurns % 2 ? size.transposed() : size;
 }
 
+CropFrameSize CropController::GetShownFrameSize() const
+{
+    const CropFrameSize source = GetSourceFrameSize();
+    return GetOrientation().quarterTurns % 2 ? CropFrameSize { source.height, source.width } : source;
+}
+
 CropFrameSize CropController::GetOutputFrameSize() const
 {
     const CropFrameSize source = GetSourceFrameSize();

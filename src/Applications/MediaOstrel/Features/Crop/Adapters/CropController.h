@@ -33,7 +33,8 @@ public:
     // The picture as shown, before turning: the width counts the pixels' shape in.
     QSizeF GetDisplaySize() const;
     // The picture as the source view shows it while cropping: turned as the output.
-    QSizeF GetShownSize() const;
+    QSizeF GetShownSize() const override;
+    Entities::CropFrameSize GetShownFrameSize() const override;
     // The output picture's size in source pixels: the crop (or the whole picture), turned.
     Entities::CropFrameSize GetOutputFrameSize() const;
     // SourceFrame or OutputFrame; (0, 0) for another kind.

@@ -246,6 +246,9 @@ void CropFrameItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     SetFrame(Entities::DragHandle(m_pressFrame, m_dragged, event->scenePos(), m_picture, m_aspect, MinSize()), false);
+    if (m_resized) {
+        m_resized();
+    }
 }
 
 void CropFrameItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)

@@ -25,12 +25,16 @@ public:
     QRectF GetPictureRect() const { return m_picture; }
     void SetCropRect(const QRectF& normalised);
     QRectF GetCropRect() const;
+    // The frame in scene units.
+    QRectF GetFrameRect() const { return m_frame; }
     // Width over height as shown on the screen; nothing for a free frame.
     void SetAspect(std::optional<double> aspect) { m_aspect = aspect; }
     void SetEditable(bool editable);
     void SetChangedCallback(ChangedCallback callback) { m_changed = std::move(callback); }
     void SetCursorCallback(std::function<void(Qt::CursorShape)> callback) { m_cursor = std::move(callback); }
     void SetTouchedCallback(std::function<void()> callback) { m_touched = std::move(callback); }
+    // After each step of a drag by one of the resize handles.
+    void SetResizedCallback(std::function<void()> callback) { m_resized = std::move(callback); }
 
     // Arrows move the frame by step pixels; with Shift they move its right and bottom edges.
     // False for other keys.
@@ -62,6 +66,7 @@ private:
     ChangedCallback m_changed;
     std::function<void(Qt::CursorShape)> m_cursor;
     std::function<void()> m_touched;
+    std::function<void()> m_resized;
 };
 
 } // namespace Zelmar::Ostrel::Details

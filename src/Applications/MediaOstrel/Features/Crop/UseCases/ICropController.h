@@ -4,6 +4,7 @@
 #include "base/Core/EventPublisher.h"
 
 #include <QRectF>
+#include <QSizeF>
 
 #include <memory>
 #include <optional>
@@ -37,6 +38,10 @@ public:
     virtual std::optional<QRectF> GetCrop() const = 0;
     // (0, 0) for an item without a picture.
     virtual Entities::CropFrameSize GetFrameSize(int kind) const = 0;
+    // The picture as the source view shows it while cropping (its pixels' shape counted in,
+    // turned as the output), and the source's pixels along its width and height.
+    virtual QSizeF GetShownSize() const = 0;
+    virtual Entities::CropFrameSize GetShownFrameSize() const = 0;
 };
 
 } // namespace Ostrel::UseCases

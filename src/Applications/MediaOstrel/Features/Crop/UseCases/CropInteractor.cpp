@@ -1,0 +1,273 @@
+#include "Features/Crop/UseCases/CropInteractor.h"
+
+#include "Statistics/CropRotateStatisticsHandler.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Zelmar::Ostrel::UseCases {
+
+using Entities::CropFrameSize;
+
+CropInteractor::CropInteractor(const std::shared_ptr<ICropPresenter>& presenter,
+    const std::shared_ptr<ICropController>& controller, IPlayerController* playerController,
+    IPlayerWindowPresenter* windowPresenter)
+    : m_presenter(presenter)
+    , m_controller(controller)
+    , m_playerController(playerController)
+    , m_windowPresenter(windowPresenter)
+    , m_rect(Entities::DefaultCrop)
+{
+    m_presenter->RegisterEventHandler(this);
+    m_controller->RegisterEventHandler(this);
+}
+
+CropInteractor::~CropInteractor()
+{
+    m_presenter->UnregisterEventHandler(this);
+    m_controller->UnregisterEventHandler(this);
+}
+
+void CropInteractor::RegisterEventHandler(ICropInteractorObserver* observer)
+{
+    m_observers.RegisterEventHandler(observer);
+}
+
+void CropInteractor::UnregisterEventHandler(ICropInteractorObserver* observer)
+{
+    m_observers.UnregisterEventHandler(observer);
+}
+
+bool CropInteractor::CanEdit() const
+{
+    return !m_controller->GetFrameSize(ICropController::SourceFrame).IsEmpty();
+}
+
+void CropInteractor::Activate()
+{
+    // The source view shows the whole picture while the frame is drawn over it.
+    m_controller->SetPreviewExclusions();
+    m_rect = m_controller->GetCrop().value_or(Entities::DefaultCrop);
+    m_outputViewShown = m_windowPresenter->GetPlayerMode() == IPlayerWindowPresenter::Output;
+    // Until the user sets one, the frame keeps its shape: the picture's own for a new frame.
+    const QSizeF shown = m_controller->GetShownSize();
+    m_aspect = Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
+    // The frame is drawn and dragged on the source view: the tool opens on it.
+    if (m_outputViewShown && CanEdit()) {
+        m_windowPresenter->SwitchPlayerMode(IPlayerWindowPresenter::Input);
+        m_outputViewShown = m_windowPresenter->GetPlayerMode() == IPlayerWindowPresenter::Output;
+    }
+    UpdatePresenter();
+}
+
+void CropInteractor::Deactivate()
+{
+    // The source view shows the crop again once the tool is left.
+    m_controller->ClearPreviewExclusions();
+    m_aspect.reset();
+    m_keepAspect = true;
+}
+
+void CropInteractor::SetCropChangedCallback(std::function<void()> callback)
+{
+    m_cropChanged = std::move(callback);
+}
+
+void CropInteractor::Reset()
+{
+    m_aspect.reset();
+    m_keepAspect = true;
+    m_rect = Entities::DefaultCrop;
+    UpdatePresenter();
+    UpdateOverlay();
+}
+
+void CropInteractor::SetFrameShown(bool shown)
+{
+    m_frameShown = shown;
+    if (!shown) {
+        m_playerController->ShowOverlayImage(QImage());
+    }
+}
+
+void CropInteractor::UpdateOverlay()
+{
+    if (!m_frameShown) {
+        return;
+    }
+    // The output view shows the crop done: no frame over it.
+    m_playerController->ShowOverlayImage(m_outputViewShown ? QImage() : m_windowPresenter->GrabOverlayImage());
+}
+
+void CropInteractor::SetOutputViewShown(bool shown)
+{
+    if (shown == m_outputViewShown) {
+        return;
+    }
+    m_outputViewShown = shown;
+    UpdatePresenter();
+    UpdateOverlay();
+}
+
+void CropInteractor::UpdatePresenter()
+{
+    m_ready = false;
+    const QRectF image = m_windowPresenter->GetImageRect();
+    m_presenter->SetFrameRect(image.isEmpty() ? m_viewRect : image);
+    m_presenter->SetCropRect(m_outputViewShown ? Entities::WholeFrame : m_rect);
+    m_presenter->SetCropEnabled(!m_outputViewShown);
+    m_ready = true;
+    UpdatePanel();
+}
+
+void CropInteractor::UpdatePanel()
+{
+    m_ready = false;
+    const QSizeF shown = m_controller->GetShownSize();
+    m_presenter->SetSourceFrameSize(
+        CropFrameSize { std::uint32_t(std::lround(shown.width())), std::uint32_t(std::lround(shown.height())) });
+    m_presenter->SetKeepAspectRatio(m_keepAspect);
+    // Nothing kept: no preset is marked, and the frame holds no shape.
+    m_presenter->SetAspectRatio(GetShownAspect().value_or(std::numeric_limits<double>::quiet_NaN()));
+    const CropFrameSize pixels = m_controller->GetShownFrameSize();
+    m_presenter->SetCropSize(CropFrameSize { std::uint32_t(std::lround(m_rect.width() * pixels.width)),
+        std::uint32_t(std::lround(m_rect.height() * pixels.height)) });
+    m_presenter->SetOutputResolution(m_controller->GetFrameSize(ICropController::OutputFrame));
+    m_ready = true;
+    m_observers.Notify(&ICropInteractorObserver::OnCropShown);
+}
+
+std::optional<double> CropInteractor::GetShownAspect() const
+{
+    if (!m_keepAspect) {
+        return std::nullopt;
+    }
+    if (m_aspect) {
+        return m_aspect;
+    }
+    const QSizeF shown = m_controller->GetShownSize();
+    return Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
+}
+
+void CropInteractor::Commit(const QRectF& rect, bool fromFrame)
+{
+    m_rect = rect.intersected(Entities::WholeFrame);
+    // An unchanged rectangle is not written twice.
+    if (CanEdit() && !m_controller->IsCropEqual(m_rect)) {
+        m_controller->ApplyCrop(m_rect);
+    }
+    if (!fromFrame) {
+        m_presenter->SetCropRect(m_rect);
+    }
+    UpdatePanel();
+    UpdateOverlay();
+}
+
+void CropInteractor::SetCropRect(const QRectF& rect)
+{
+    Commit(rect, false);
+}
+
+void CropInteractor::ChooseAspect(std::optional<double> aspect)
+{
+    const QSizeF shown = m_controller->GetShownSize();
+    m_aspect = aspect;
+    m_keepAspect = true;
+    if (!m_aspect || shown.isEmpty()) {
+        UpdatePanel();
+        return;
+    }
+    // Fitted on the picture as shown, where the aspect is true.
+    const QRectF bounds(QPointF(0, 0), shown);
+    const QRectF current(m_rect.x() * shown.width(), m_rect.y() * shown.height(), m_rect.width() * shown.width(),
+        m_rect.height() * shown.height());
+    const QRectF fitted = Entities::FitAspect(current, *m_aspect, bounds);
+    Commit(QRectF(fitted.x() / shown.width(), fitted.y() / shown.height(), fitted.width() / shown.width(),
+               fitted.height() / shown.height()),
+        false);
+}
+
+void CropInteractor::SetKeepAspect(bool keep)
+{
+    m_keepAspect = keep;
+    if (!keep) {
+        m_aspect.reset();
+    }
+    UpdatePanel();
+}
+
+void CropInteractor::FollowTurn(const QRectF& rect, bool quarterTurned)
+{
+    m_rect = rect;
+    if (quarterTurned && m_aspect) {
+        m_aspect = 1.0 / *m_aspect;
+    }
+    UpdatePresenter();
+    UpdateOverlay();
+}
+
+void CropInteractor::OnCropChanged()
+{
+    if (m_cropChanged) {
+        m_cropChanged();
+    }
+}
+
+void CropInteractor::OnCropFrameTouched()
+{
+    // The frame is edited on the source picture.
+    if (m_outputViewShown) {
+        m_windowPresenter->SwitchPlayerMode(IPlayerWindowPresenter::Input);
+    }
+    m_observers.Notify(&ICropInteractorObserver::OnCropFrameTouched);
+}
+
+void CropInteractor::OnCursorChanged(Qt::CursorShape shape)
+{
+    m_windowPresenter->SetCursor(shape);
+}
+
+void CropInteractor::OnCropRectChanged(const QRectF& rect, double)
+{
+    if (m_outputViewShown) {
+        // The output view's frame spans the cropped picture; it is not the user's crop.
+        UpdateOverlay();
+        return;
+    }
+    if (!m_ready) {
+        // The views repeating what they are being given.
+        m_rect = rect;
+        return;
+    }
+    Commit(rect, true);
+    const CropFrameSize pixels = m_controller->GetShownFrameSize();
+    CropRotateStatisticsHandler::GetInstance().SetWidth(int(m_rect.width() * pixels.width));
+    CropRotateStatisticsHandler::GetInstance().SetHeight(int(m_rect.height() * pixels.height));
+}
+
+void CropInteractor::OnCropRectMoving(const QRectF& rect)
+{
+    if (m_outputViewShown) {
+        return;
+    }
+    m_rect = rect;
+    UpdatePanel();
+    UpdateOverlay();
+}
+
+void CropInteractor::OnAspectRatioChanged(double aspectRatio)
+{
+    if (!m_ready) {
+        return;
+    }
+    ChooseAspect(std::isfinite(aspectRatio) && aspectRatio > 0 ? std::optional<double>(aspectRatio) : std::nullopt);
+}
+
+void CropInteractor::OnKeepAspectRatioChanged(bool keep)
+{
+    if (m_ready) {
+        SetKeepAspect(keep);
+    }
+}
+
+} // namespace Zelmar::Ostrel::UseCases

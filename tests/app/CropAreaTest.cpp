@@ -1,0 +1,124 @@
+// The crop frame behind its presenter: events of the frame in the scene reach the presenter's
+// observers with the frame's shape, a kept aspect holds on the keyboard, and the frame leaves
+// the scene with the last owner, also when the scene went first.
+#include "Features/Crop/Adapters/CropAreaPresenter.h"
+#include "Features/Crop/Details/CropAreaControl.h"
+#include "Features/Crop/Details/CropFrameItem.h"
+
+#include <QGraphicsScene>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Zelmar::Ostrel {
+namespace {
+
+using ::testing::_;
+using ::testing::DoubleEq;
+using ::testing::Mock;
+
+class ObserverMock : public UseCases::ICropAreaPresenterObserver {
+public:
+    MOCK_METHOD(void, OnFramePressedOrReleased, (), (override));
+    MOCK_METHOD(void, OnCropRectChanged, (const QRectF&, double), (override));
+    MOCK_METHOD(void, OnCursorChanged, (Qt::CursorShape), (override));
+    MOCK_METHOD(void, OnFrameResized, (), (override));
+    MOCK_METHOD(void, OnCropRectMoving, (const QRectF&), (override));
+};
+
+struct Area {
+    explicit Area(QGraphicsScene* scene)
+        : control(std::make_shared<Details::CropAreaControl>(scene))
+        , item(control->GetFrameItem())
+        , presenter(std::make_shared<Adapters::CropAreaPresenter>(control))
+    {
+        control.reset();
+        presenter->RegisterEventHandler(&observer);
+        presenter->SetWorkRect(QRectF(0, 0, 640, 360));
+        presenter->SetCropRect(QRectF(0.25, 0.25, 0.5, 0.5));
+    }
+    ~Area()
+    {
+        if (presenter) {
+            presenter->UnregisterEventHandler(&observer);
+        }
+    }
+    std::shared_ptr<Details::CropAreaControl> control;
+    Details::CropFrameItem* item;
+    std::shared_ptr<UseCases::ICropAreaPresenter> presenter;
+    ::testing::StrictMock<ObserverMock> observer;
+};
+
+TEST(CropAreaTest, AStepOfTheFrameReachesTheObserversWithTheFramesShape)
+{
+    QGraphicsScene scene;
+    Area area(&scene);
+    // The frame covers 320 by 180 scene units.
+    EXPECT_CALL(area.observer, OnFramePressedOrReleased());
+    EXPECT_CALL(area.observer, OnCropRectChanged(_, DoubleEq(16.0 / 9.0)));
+    EXPECT_TRUE(area.presenter->StepByKey(Qt::Key_Right, Qt::NoModifier));
+    EXPECT_FALSE(area.presenter->StepByKey(Qt::Key_A, Qt::NoModifier));
+}
+
+struct AspectCase {
+    const char* name;
+    bool keep;
+    double aspect; // 0: none chosen
+    double expected;
+};
+
+void PrintTo(const AspectCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CropAreaAspectTest : public ::testing::TestWithParam<AspectCase> { };
+
+TEST_P(CropAreaAspectTest, ResizingByTheKeyboardHoldsTheAspectInForce)
+{
+    const AspectCase& c = GetParam();
+    QGraphicsScene scene;
+    Area area(&scene);
+    area.presenter->SetCropRect(QRectF(0.25, 0.25, 0.25, 0.5)); // 160 by 180
+    area.presenter->SetAspectRatio(c.aspect);
+    area.presenter->SetKeepAspectRatio(c.keep);
+    double ratio = 0;
+    EXPECT_CALL(area.observer, OnFramePressedOrReleased());
+    EXPECT_CALL(area.observer, OnCropRectChanged(_, _)).WillOnce([&](const QRectF&, double r) { ratio = r; });
+    ASSERT_TRUE(area.presenter->StepByKey(Qt::Key_Right, Qt::ShiftModifier));
+    EXPECT_NEAR(ratio, c.expected, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CropAreaAspectTest,
+    ::testing::Values(AspectCase { "KeptChosen", true, 2.0, 2.0 },
+        AspectCase { "KeptOwnShape", true, 0.0, 160.0 / 180.0 },
+        AspectCase { "KeptUnknownPictureFallsBackToTheFrame", true, 1.0 / 0.0, 160.0 / 180.0 },
+        AspectCase { "Free", false, 2.0, 164.0 / 180.0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CropAreaTest, TheFrameLeavesTheSceneWithItsLastOwner)
+{
+    QGraphicsScene scene;
+    auto area = std::make_unique<Area>(&scene);
+    ASSERT_EQ(scene.items().size(), 1);
+    EXPECT_EQ(scene.items().front(), area->item);
+    area.reset();
+    EXPECT_TRUE(scene.items().isEmpty());
+}
+
+TEST(CropAreaTest, AFrameWhoseSceneWentFirstIsLetGoQuietly)
+{
+    auto scene = std::make_unique<QGraphicsScene>();
+    Area area(scene.get());
+    // The scene deletes its items; the control must not delete the frame a second time.
+    scene.reset();
+    EXPECT_FALSE(area.presenter->StepByKey(Qt::Key_Right, Qt::NoModifier));
+    area.presenter->SetCropRect(QRectF(0, 0, 1, 1));
+    area.presenter->UnregisterEventHandler(&area.observer);
+    area.presenter.reset();
+}
+
+} // namespace
+} // namespace Zelmar::Ostrel

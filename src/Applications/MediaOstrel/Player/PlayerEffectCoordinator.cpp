@@ -150,6 +150,9 @@ void PlayerEffectCoordinator::SetActiveEffect(const std::string& effectId)
     // The old presenter's item leaves the scene before the new one's comes.
     m_presenter.reset();
     m_presenter = CreateEffectPresenter(effectId);
+    if (m_presenter) {
+        m_presenter->SetPlaybackPosition(m_position);
+    }
     m_activeEffectId = effectId;
     if (!CropActive()) {
         m_cropArea.reset();
@@ -323,6 +326,20 @@ void PlayerEffectCoordinator::OnPlayerWidgetResized(QSize, QSize newSize)
     UpdateSelectionFrameGeometry();
     UpdateWorkRect();
     UpdateOverlayImage();
+}
+
+void PlayerEffectCoordinator::OnPlaybackPositionChanged(qint64 position)
+{
+    m_position = position;
+    if (!m_presenter || CropActive()) {
+        return;
+    }
+    const bool shown = m_presenter->HasOverlay();
+    m_presenter->SetPlaybackPosition(position);
+    // The overlay is rendered again only when it comes or goes, not at every picture.
+    if (m_presenter->HasOverlay() != shown) {
+        UpdateOverlayImage();
+    }
 }
 
 void PlayerEffectCoordinator::OnEffectParametersChanged(const std::string& effectId, const Core::Property& parameters)

@@ -81,6 +81,9 @@ public slots:
     void UpdateOverlayImage();
     void RemoveOverlayImage();
     void OnPlayerWidgetResized(QSize oldSize, QSize newSize);
+    // The playhead moved (microseconds on the source's timeline): an overlay shown only in a
+    // part of the clip comes or goes.
+    void OnPlaybackPositionChanged(qint64 position);
 
 signals:
     void NeedUpdateWorkRect();
@@ -105,6 +108,7 @@ private:
     bool m_overlayRefreshPending = false;
     bool m_removeOverlayOnDraw = false;
     std::string m_activeEffectId;
+    qint64 m_position = 0;
 };
 
 } // namespace Zelmar

@@ -365,6 +365,34 @@
         <source>Facebook</source>
         <translation>Facebook</translation>
     </message>
+    <message>
+        <source>16:9</source>
+        <translation type="unfinished">8x {16:9?}</translation>
+    </message>
+    <message>
+        <source>4:3</source>
+        <translation type="unfinished">8x {4:3?}</translation>
+    </message>
+    <message>
+        <source>3:2</source>
+        <translation type="unfinished">8x {3:2?}</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation type="unfinished">8x {1:1?}</translation>
+    </message>
+    <message>
+        <source>9:16</source>
+        <translation type="unfinished">8x {9:16?}</translation>
+    </message>
+    <message>
+        <source>3:4</source>
+        <translation type="unfinished">8x {3:4?}</translation>
+    </message>
+    <message>
+        <source>2:3</source>
+        <translation type="unfinished">8x {2:3?}</translation>
+    </message>
 </context>
 <context>
     <name>DataItemWidget</name>
@@ -2724,28 +2752,12 @@
 <context>
     <name>Zelmar::CropSettingsWidget</name>
     <message>
-        <source>Crop</source>
-        <translation>Кадрирование</translation>
-    </message>
-    <message>
-        <source>Aspect ratio</source>
-        <translation>Соотношение сторон</translation>
-    </message>
-    <message>
-        <source>Maintain aspect ratio</source>
-        <translation>Сохранять соотношение сторон</translation>
-    </message>
-    <message>
         <source>Size</source>
         <translation>Размер</translation>
     </message>
     <message>
         <source>Position</source>
         <translation>Положение</translation>
-    </message>
-    <message>
-        <source>Output size: %1 × %2</source>
-        <translation>Размер на выходе: %1 × %2</translation>
     </message>
 </context>
 <context>

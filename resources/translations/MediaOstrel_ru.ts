@@ -367,31 +367,31 @@
     </message>
     <message>
         <source>16:9</source>
-        <translation type="unfinished">8x {16:9?}</translation>
+        <translation>16:9</translation>
     </message>
     <message>
         <source>4:3</source>
-        <translation type="unfinished">8x {4:3?}</translation>
+        <translation>4:3</translation>
     </message>
     <message>
         <source>3:2</source>
-        <translation type="unfinished">8x {3:2?}</translation>
+        <translation>3:2</translation>
     </message>
     <message>
         <source>1:1</source>
-        <translation type="unfinished">8x {1:1?}</translation>
+        <translation>1:1</translation>
     </message>
     <message>
         <source>9:16</source>
-        <translation type="unfinished">8x {9:16?}</translation>
+        <translation>9:16</translation>
     </message>
     <message>
         <source>3:4</source>
-        <translation type="unfinished">8x {3:4?}</translation>
+        <translation>3:4</translation>
     </message>
     <message>
         <source>2:3</source>
-        <translation type="unfinished">8x {2:3?}</translation>
+        <translation>2:3</translation>
     </message>
 </context>
 <context>

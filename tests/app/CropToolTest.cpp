@@ -25,6 +25,7 @@
 #include "support/MediaProbe.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -280,6 +281,34 @@ TEST_F(CropToolTest, ArrowKeysMoveTheFrameAndShiftArrowsResizeIt)
     EXPECT_NEAR(Panel()->GetCropRect().x(), moved.x(), 1e-9);
     EXPECT_FALSE(Panel()->HandleKey(Qt::Key_A, Qt::NoModifier));
     ASSERT_TRUE(CropOf(WorkingCopy()));
+}
+
+TEST_F(CropToolTest, TheCropFrameIsThePlayersOverlayAndLeavesItsSceneWithTheTool)
+{
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    PlayerEffectCoordinator* coordinator = controller->GetEffectCoordinator();
+    Ostrel::SelectionFrameWidget* view = coordinator->GetSelectionFrameView();
+    ASSERT_TRUE(view);
+    QPointer<Ostrel::Details::CropFrameItem> frame = coordinator->GetCropFrameItem();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(Panel()->GetFrameItem(), frame.data());
+    EXPECT_EQ(frame->scene(), view->scene());
+    ASSERT_TRUE(coordinator->GetCropAreaPresenter());
+
+    effects->ActivateEffect(Keys::GUI_EFFECT_WATERMARK);
+    ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_WATERMARK);
+    EXPECT_FALSE(coordinator->GetCropFrameItem());
+    EXPECT_FALSE(Panel()->GetFrameItem());
+    EXPECT_TRUE(!frame || frame->scene() != view->scene()) << "the crop frame stays over another tool";
+
+    // Opened again, the tool gets a frame of its own once more and still edits the item.
+    effects->ActivateEffect(Keys::GUI_EFFECT_CROP);
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    EXPECT_EQ(Panel()->GetFrameItem(), coordinator->GetCropFrameItem());
+    Panel()->ChoosePreset(CropSettingsWidget::Preset::Square);
+    EXPECT_TRUE(CropOf(WorkingCopy()));
 }
 
 TEST_F(CropToolTest, TheFrameReachesThePictureOneWayEvenAfterAToolThatShowsItsView)

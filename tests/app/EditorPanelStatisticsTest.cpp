@@ -16,6 +16,7 @@
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
+#include "StatisticsEventRecorder.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -37,20 +38,7 @@ namespace {
 namespace Keys = Ostrel::EffectKeys;
 using Properties = std::map<std::string, std::string>;
 
-class EventRecorder : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
-    {
-        events.emplace_back(name, properties);
-        return true;
-    }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-
-    std::vector<std::pair<std::string, Properties>> events;
-};
+using EventRecorder = Zelmar::Test::EventRecorder;
 
 class EditorPanelStatisticsTest : public ::testing::Test {
 public:

@@ -4,6 +4,7 @@
 #include "Statistics/WindowStatisticsTrackers.h"
 
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
+#include "StatisticsEventRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,7 @@ namespace {
 using Ostrel::MainWindowStatistics;
 using Properties = std::map<std::string, std::string>;
 
-class EventRecorder : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
-    {
-        events.emplace_back(name, properties);
-        return true;
-    }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-
-    std::vector<std::pair<std::string, Properties>> events;
-};
+using EventRecorder = Zelmar::Test::EventRecorder;
 
 class MainWindowStatisticsTest : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 #include "PlayerTestSupport.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/IEffectPresenter.h"
+#include "base/PropertyTree/Property.h"
 #include "Player/ControlPanelLogic.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
@@ -149,6 +151,32 @@ TEST_F(PlayerControllerTest, ASeekWhilePausedRefreshesThePicture)
     ASSERT_TRUE(WaitForFrame(25)) << "shown: " << Shown();
     EXPECT_EQ(controller->GetLastPosition(), 1000000);
     EXPECT_NE(controller->GetPlaybackState(), Playing);
+}
+
+// A caption chosen for a part of the clip comes over the picture when the playhead, moved by the
+// user, enters that part.
+TEST_F(PlayerControllerTest, TheCaptionOverlayFollowsThePlayhead)
+{
+    const std::uint32_t uid = items.Add(clip);
+    Open(uid, PlayerViewModeOutput);
+    PlayerEffectCoordinator* coordinator = controller->GetEffectCoordinator();
+    ASSERT_TRUE(coordinator);
+    coordinator->SetActiveEffect(Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS);
+    Core::Property caption(Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS);
+    caption.AddChild(Ostrel::EffectKeys::CAPTIONS_TEXT, std::string("Later"));
+    caption.AddChild(Ostrel::EffectKeys::CAPTIONS_SHOW_FROM, std::int64_t(1'000'000));
+    caption.AddChild(Ostrel::EffectKeys::CAPTIONS_SHOW_UNTIL, std::int64_t(1'500'000));
+    coordinator->OnEffectParametersChanged(Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS, caption);
+    const auto presenter = coordinator->GetActivePresenter();
+    ASSERT_TRUE(presenter);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(presenter->HasOverlay());
+    auto* timeline = qobject_cast<Ostrel::Adapters::ITimeline*>(panel.GetPlaybackTimeline()->GetSignalSource());
+    ASSERT_TRUE(timeline);
+    timeline->SetPlaybackPosition(1'200'000);
+    EXPECT_TRUE(WaitFor([&] { return presenter->HasOverlay(); }));
+    timeline->SetPlaybackPosition(1'600'000);
+    EXPECT_TRUE(WaitFor([&] { return !presenter->HasOverlay(); }));
 }
 
 TEST_F(PlayerControllerTest, SwitchingTheViewKeepsThePosition)

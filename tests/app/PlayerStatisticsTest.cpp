@@ -3,6 +3,7 @@
 #include "Statistics/PlayerStatistics.h"
 
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
+#include "StatisticsEventRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,7 @@ namespace {
 
 using Ostrel::PlayerStatistics;
 
-class EventRecorder : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
-    {
-        events.emplace_back(name, properties);
-        return true;
-    }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-
-    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
-};
+using EventRecorder = Zelmar::Test::EventRecorder;
 
 class PlayerStatisticsTest : public ::testing::Test {
 protected:

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace Zelmar {
 namespace {
@@ -130,6 +132,55 @@ TEST_F(PreviewOverlayTest, TheCaptionReachesTheOverlayLayerWithStraightAlpha)
     coordinator->SetActiveEffect(Keys::GUI_EFFECT_ADJUST_AUDIO);
     EXPECT_EQ(recorder->layers.back().first, nullptr);
     EXPECT_EQ(playerWidget.findChildren<QGraphicsView*>().front()->scene()->items().size(), 0);
+}
+
+// The caption is over the preview only while the playhead is in its span, as in the output;
+// no span is the whole clip. The layer is sent again only when the caption comes or goes.
+TEST_F(PreviewOverlayTest, TheCaptionIsShownOnlyWhileThePlayheadIsInItsSpan)
+{
+    const auto spanned = [](std::int64_t fromUs, std::int64_t untilUs) {
+        Core::Property tree = Caption("Span", 0);
+        tree.AddChild(Keys::CAPTIONS_SHOW_FROM, fromUs);
+        tree.AddChild(Keys::CAPTIONS_SHOW_UNTIL, untilUs);
+        return tree;
+    };
+    struct Case {
+        const char* name;
+        std::int64_t fromUs;
+        std::int64_t untilUs;
+        std::vector<std::pair<qint64, bool>> steps; // playhead, caption shown
+    };
+    const Case cases[] = {
+        { "a span in the middle", 2'000'000, 4'000'000,
+            { { 0, false }, { 1'999'999, false }, { 2'000'000, true }, { 3'000'000, true }, { 4'000'000, false },
+                { 9'000'000, false }, { 2'500'000, true } } },
+        { "from a time to the clip's end", 1'000'000, 0, { { 0, false }, { 1'000'000, true }, { 60'000'000, true } } },
+        { "the whole clip", 0, 0, { { 0, true }, { 5'000'000, true }, { 60'000'000, true } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coordinator->OnPlaybackPositionChanged(0);
+        coordinator->SetActiveEffect(Keys::GUI_EFFECT_CAPTIONS);
+        coordinator->OnEffectParametersChanged(Keys::GUI_EFFECT_CAPTIONS, spanned(c.fromUs, c.untilUs));
+        bool shown = !LastOverlay().isNull();
+        for (const auto& [position, expected] : c.steps) {
+            const std::size_t before = recorder->layers.size();
+            coordinator->OnPlaybackPositionChanged(position);
+            EXPECT_EQ(!LastOverlay().isNull(), expected) << "at " << position;
+            EXPECT_EQ(recorder->layers.size(), before + (expected != shown ? 1 : 0)) << "at " << position;
+            shown = expected;
+        }
+        coordinator->SetActiveEffect(Keys::GUI_EFFECT_ADJUST_AUDIO);
+    }
+
+    // A tool opened with the playhead outside the span starts without the caption, and a span
+    // changed to take the playhead in brings it.
+    coordinator->OnPlaybackPositionChanged(8'000'000);
+    coordinator->SetActiveEffect(Keys::GUI_EFFECT_CAPTIONS);
+    coordinator->OnEffectParametersChanged(Keys::GUI_EFFECT_CAPTIONS, spanned(0, 5'000'000));
+    EXPECT_TRUE(LastOverlay().isNull());
+    coordinator->OnEffectParametersChanged(Keys::GUI_EFFECT_CAPTIONS, spanned(0, 0));
+    EXPECT_FALSE(LastOverlay().isNull());
 }
 
 // The layer's pixels are its own: they outlive the picture they were rendered into, the view

@@ -1,14 +1,18 @@
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormWebServices.h"
+#include "Mediators/StatisticsRelays.h"
+#include "Statistics/StatisticsHandler.h"
 
 #include "app/AppCore/ILinksManager.h"
 #include "app/AppCore/LinkKeys.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/LocalHttpsServer.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -16,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace Zelmar;
 using Zelmar::TestSupport::LocalHttpsServer;
@@ -31,6 +38,42 @@ public:
     QString GenerateUrl(const QString&, QMap<QString, QString>) override { return QString(); }
     bool OpenUrl(const QString&) const override { return false; }
     bool OpenUrl(URLKeys) const override { return false; }
+};
+
+// Keeps the events instead of sending them.
+class EventRecorder : public Tracking::IApplicationTracker {
+public:
+    bool Initialize(const Tracking::Initializer&) override { return true; }
+    bool Deinitialize() override { return true; }
+    bool IsInitialized() const override { return true; }
+    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
+    {
+        if (name.rfind("UPDATE_", 0) == 0) {
+            events.emplace_back(name, properties);
+        }
+        return true;
+    }
+    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& event : events) {
+            names.push_back(event.first);
+        }
+        return names;
+    }
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+};
+
+// Takes the pages the program asks the desktop to open.
+class PageCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { opened.push_back(url); }
+
+public:
+    QList<QUrl> opened;
 };
 
 class UpdateCheckTest : public ::testing::Test {
@@ -111,6 +154,49 @@ TEST_F(UpdateCheckTest, TheUsersCheckSaysWhatItFound)
     }
 }
 
+// The offer of a newer version, from the user's check or the one at start, and a click on its
+// download page reach the usage record; a check that finds nothing newer sends nothing.
+TEST_F(UpdateCheckTest, TheOfferAndItsDownloadPageAreRecordedAsUsage)
+{
+    auto recorder = std::make_shared<EventRecorder>();
+    auto hub = std::make_shared<StatisticsHandler>(core, ioPath(), nullptr,
+        std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
+    ConnectWindowStatistics(&form, &form, nullptr, hub, nullptr);
+    PageCatcher pages;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &pages, "Open");
+    links->urls[URLKeys::CHECK_FOR_UPDATES_URL] = server.Url(QStringLiteral("/version.json")).toString();
+
+    server.Answer(200, R"({"version":"0.0.0"})", "application/json");
+    delete Check(false);
+    EXPECT_TRUE(recorder->events.empty());
+
+    server.Answer(200, R"({"version":"999.2","page":"https://example.org/download"})", "application/json");
+    QMessageBox* box = Check(true);
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(recorder->events.empty());
+    EXPECT_EQ(recorder->events.front().first, "UPDATE_ALL_SHOW");
+    EXPECT_EQ(recorder->events.front().second["NEW_VERSION"], "999.2.0.0");
+    EXPECT_EQ(recorder->events.front().second.count("OLD_VERSION"), 1u);
+    recorder->events.clear();
+    QAbstractButton* open = box->findChild<QAbstractButton*>(QStringLiteral("openDownloadPageButton"));
+    ASSERT_NE(open, nullptr);
+    open->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder->Names(), std::vector<std::string> { "UPDATE_CLICK" });
+    EXPECT_EQ(recorder->events.front().second["NEW_VERSION"], "999.2.0.0");
+    EXPECT_EQ(pages.opened, QList<QUrl> { QUrl(QStringLiteral("https://example.org/download")) });
+    delete box;
+    recorder->events.clear();
+
+    // Offered again by the user's own check: shown again, not clicked.
+    delete Check(false);
+    const std::vector<std::string> again = recorder->Names();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front(), "UPDATE_ALL_SHOW");
+    EXPECT_EQ(std::count(again.begin(), again.end(), "UPDATE_CLICK"), 0);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
 TEST_F(UpdateCheckTest, TheCheckAtStartSpeaksOnlyOfANewerVersion)
 {
     links->urls[URLKeys::CHECK_FOR_UPDATES_URL] = server.Url(QStringLiteral("/version.json")).toString();
@@ -129,3 +215,5 @@ TEST_F(UpdateCheckTest, TheCheckAtStartSpeaksOnlyOfANewerVersion)
 }
 
 } // namespace
+
+#include "UpdateCheckTest.moc"

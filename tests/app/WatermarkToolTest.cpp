@@ -309,6 +309,10 @@ TEST_F(WatermarkToolTest, CaptionSpanReachesTheItemAndTheCoreFilter)
         ASSERT_TRUE(mixer);
         EXPECT_EQ(mixer->showFromUs, c.storedFromUs);
         EXPECT_EQ(mixer->showUntilUs, c.storedUntilUs);
+        // The preview is given the same span.
+        ASSERT_TRUE(handler.last.ChildExists(Keys::CAPTIONS_SHOW_FROM));
+        EXPECT_EQ(handler.last.Child(Keys::CAPTIONS_SHOW_FROM).GetInt64(), c.storedFromUs);
+        EXPECT_EQ(handler.last.Child(Keys::CAPTIONS_SHOW_UNTIL).GetInt64(), c.storedUntilUs);
         const auto overlays = OverlaysOf(item);
         ASSERT_EQ(overlays.size(), 1u);
         EXPECT_EQ(OptionOf(overlays.front(), "enable"), c.enable);

@@ -48,6 +48,7 @@ UpdateInfo UpdateChecker::Evaluate(const Web::ServiceReply& reply, const Core::V
         info.state = UpdateInfo::Failed;
         return info;
     }
+    info.offered = offered;
     if (!(offered > current)) {
         info.state = UpdateInfo::UpToDate;
         info.version = version;

@@ -21,6 +21,7 @@ struct UpdateInfo {
     };
     State state = Failed;
     QString version;
+    Core::Version offered; // version read as a number (UpToDate and Available)
     QUrl page;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -66,6 +67,14 @@ const SdlAudio* Sdl()
     return loaded.get();
 }
 
+// SDL's subsystem start and stop and its device opening and closing are not safe to run at once
+// from two threads: one player's engine may open while another's is being closed.
+std::mutex& SdlStateMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 constexpr int BytesPerFrame = Proc::ViewSamples::CHANNELS * int(sizeof(float));
 
 avTime FramesToTime(avTime frames)
@@ -82,6 +91,7 @@ SdlAudioRenderer::SdlAudioRenderer(std::shared_ptr<const std::atomic<int>> volum
 
 SdlAudioRenderer::~SdlAudioRenderer()
 {
+    const std::lock_guard<std::mutex> sdlLock(SdlStateMutex());
     if (m_device) {
         Sdl()->closeAudioDevice(m_device);
     }
@@ -101,6 +111,7 @@ bool SdlAudioRenderer::Open()
     if (!sdl) {
         return true;
     }
+    const std::lock_guard<std::mutex> sdlLock(SdlStateMutex());
     if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
         LOG(WARNING) << "No sound output (" << sdl->getError() << "); the preview plays silently";
         return true;

@@ -54,6 +54,11 @@ inline const std::string CAPTIONS_FONT = "$$CAPTIONS_FONT$$"; // string, font in
 inline const std::string CAPTIONS_FILL_COLOR = "$$CAPTIONS_FILL_COLOR$$"; // string, alpha = 255 - transparency
 inline const std::string CAPTIONS_OUTLINE_COLOR = "$$CAPTIONS_OUTLINE_COLOR$$"; // string, same form
 inline const std::string CAPTIONS_TRANSPARENCY = "$$CAPTIONS_TRANSPARENCY$$"; // integer, slider value
+// integer, microseconds on the source's timeline: the caption is shown from this time on
+inline const std::string CAPTIONS_SHOW_FROM = "$$CAPTIONS_SHOW_FROM$$";
+// integer, microseconds, the end of the shown span (not included); 0 or not after the start is
+// the clip's end
+inline const std::string CAPTIONS_SHOW_UNTIL = "$$CAPTIONS_SHOW_UNTIL$$";
 inline const std::string WATERMARK_IMAGE_PATH = "$$WATERMARK_IMAGE_PATH$$"; // string, UTF-8 path
 inline const std::string WATERMARK_KEEP_ASPECT_RATIO = "$$WATERMARK_KEEP_ASPECT_RATIO$$"; // boolean
 inline const std::string WATERMARK_TRANSPARENCY = "$$WATERMARK_TRANSPARENCY$$"; // integer 0..255

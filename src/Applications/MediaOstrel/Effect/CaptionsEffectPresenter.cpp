@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QGraphicsScene>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Zelmar {
@@ -72,7 +73,12 @@ std::string CaptionsEffectPresenter::GetId() const
 
 bool CaptionsEffectPresenter::HasOverlay() const
 {
-    return !m_item->GetText().isEmpty() && IsVisible();
+    return !m_item->GetText().isEmpty() && IsVisible() && IsShownAt(m_position);
+}
+
+bool CaptionsEffectPresenter::IsShownAt(avTime position) const
+{
+    return position >= m_showFrom && (m_showUntil <= m_showFrom || position < m_showUntil);
 }
 
 void CaptionsEffectPresenter::GetParametersFromProperty(const Core::Property& parameters, std::string& text,
@@ -111,6 +117,13 @@ void CaptionsEffectPresenter::ApplyParameters(const Core::Property& parameters)
     int transparency = 255;
     GetParametersFromProperty(parameters, text, font, fill, outline, transparency);
     UpdateTextItem(text, font, fill, outline, transparency);
+    // A tree that names no span keeps the one already held.
+    if (parameters.ChildExists(Keys::CAPTIONS_SHOW_FROM)) {
+        m_showFrom = std::max<std::int64_t>(0, parameters.Child(Keys::CAPTIONS_SHOW_FROM).GetInt64());
+    }
+    if (parameters.ChildExists(Keys::CAPTIONS_SHOW_UNTIL)) {
+        m_showUntil = std::max<std::int64_t>(0, parameters.Child(Keys::CAPTIONS_SHOW_UNTIL).GetInt64());
+    }
     if (parameters.ChildExists(Keys::SELECTION_FRAME_X) && parameters.ChildExists(Keys::SELECTION_FRAME_Y)
         && parameters.ChildExists(Keys::SELECTION_FRAME_WIDTH) && parameters.ChildExists(Keys::SELECTION_FRAME_HEIGHT)) {
         m_item->SetRelativeFrameInScene(QRectF(parameters.Child(Keys::SELECTION_FRAME_X).GetDouble(),

@@ -25,6 +25,9 @@ public:
     void ApplyParameters(const Core::Property& parameters) override;
     void SetWorkRect(const QRectF& rect) override;
     void SetFrameRect(const QRectF& rect) override;
+    // Outside the caption's span there is no overlay, as in the converted output.
+    void SetPlaybackPosition(avTime position) override { m_position = position; }
+    bool IsShownAt(avTime position) const;
 
     // Reads the keys present; the others keep what they hold. Throws std::logic_error for a
     // transparency outside 0..255.
@@ -43,6 +46,10 @@ private:
     std::string m_fill;
     std::string m_outline;
     int m_transparency = 255;
+    // [from, until) on the source's timeline; an until not after from is the clip's end.
+    avTime m_showFrom = 0;
+    avTime m_showUntil = 0;
+    avTime m_position = 0;
 };
 
 } // namespace Zelmar

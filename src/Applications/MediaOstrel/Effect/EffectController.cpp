@@ -10,6 +10,11 @@
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/CropSettingsWidget.h"
+#include "Features/Crop/Adapters/CropController.h"
+#include "Features/Crop/Adapters/CropPresenter.h"
+#include "Features/Crop/Adapters/PlayerController.h"
+#include "Features/Crop/Adapters/PlayerWindowPresenter.h"
+#include "Features/Crop/UseCases/CropInteractor.h"
 #include "Features/Rotate/Adapters/RotateController.h"
 #include "Features/Rotate/UseCases/RotateInteractor.h"
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
@@ -99,6 +104,13 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     RegisterPanel(Keys::GUI_EFFECT_STABILIZER, page->GetStabilizerSettingsWidget());
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &EffectController::OnPlayerCloseRequest);
     connect(page, &EffectsWidget::ApplyToAllWasTriggered, this, [this](bool checked) { m_applyToAll = checked; });
+    CropSettingsWidget* crop = page->GetCropWidget();
+    m_cropController = std::make_shared<Ostrel::Adapters::CropController>();
+    m_cropPresenter = std::make_shared<Ostrel::Adapters::CropPresenter>(page->GetCropPanelPresenter());
+    m_cropInteractor = std::make_unique<Ostrel::UseCases::CropInteractor>(m_cropPresenter, m_cropController,
+        &Ostrel::Adapters::PlayerController::Instance(), &Ostrel::Adapters::PlayerWindowPresenter::Instance());
+    m_cropInteractor->SetCropChangedCallback([crop] { crop->OnCropChanged(); });
+    crop->SetCropUseCase(m_cropController, m_cropPresenter, m_cropInteractor.get());
     m_rotateController = std::make_shared<Ostrel::Adapters::RotateController>();
     m_rotateInteractor
         = std::make_unique<Ostrel::UseCases::RotateInteractor>(m_rotateController, page->GetRotatePresenter());
@@ -118,7 +130,11 @@ EffectController::~EffectController()
 {
     // The panels live in the window: nothing may reach them once it starts to go.
     m_panels.clear();
-    // The rotate use case lets go of the presenter while the panel it observes still exists.
+    // The use cases let go of their presenters while the panels those observe still exist.
+    m_window->GetEffectsWidget()->GetCropWidget()->SetCropUseCase(nullptr, nullptr, nullptr);
+    m_cropInteractor.reset();
+    m_cropPresenter.reset();
+    m_cropController.reset();
     m_rotateInteractor.reset();
     delete m_window;
 }

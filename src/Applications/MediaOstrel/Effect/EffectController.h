@@ -32,7 +32,12 @@ namespace App {
 class ISettingsManager;
 }
 namespace Ostrel {
+namespace Adapters {
+class CropController;
+}
 namespace UseCases {
+class ICropInteractor;
+class ICropPresenter;
 class IRotateController;
 class IRotateInteractor;
 } // namespace UseCases
@@ -148,6 +153,9 @@ private:
     bool m_applyToAll = false;
     bool m_applying = false;
     bool m_closing = false;
+    std::shared_ptr<Ostrel::Adapters::CropController> m_cropController;
+    std::shared_ptr<Ostrel::UseCases::ICropPresenter> m_cropPresenter;
+    std::unique_ptr<Ostrel::UseCases::ICropInteractor> m_cropInteractor;
     std::shared_ptr<Ostrel::UseCases::IRotateController> m_rotateController;
     std::unique_ptr<Ostrel::UseCases::IRotateInteractor> m_rotateInteractor;
 };

@@ -5,6 +5,8 @@
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/CropSettingsWidget.h"
+#include "Features/Crop/Adapters/CropPanelPresenter.h"
+#include "Features/Crop/Details/CropPanel.h"
 #include "Features/Rotate/Adapters/RotatePresenter.h"
 #include "Features/Rotate/Details/RotatePanel.h"
 #include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
@@ -101,9 +103,11 @@ EffectsWidget::EffectsWidget(QWidget* parent)
             panel = m_subtitles;
         } else if (m_pages->count() == CropPageIndex) {
             m_crop = new CropSettingsWidget(page);
-            // The panel is the page's child; the presenter only borrows it.
+            // The panels are the page's children; the presenters only borrow them.
             m_rotatePresenter = std::make_shared<Ostrel::Adapters::RotatePresenter>(
                 std::shared_ptr<Ostrel::Adapters::IRotatePanel>(std::shared_ptr<void>(), m_crop->GetRotatePanel()));
+            m_cropPanelPresenter = std::make_shared<Ostrel::Adapters::CropPanelPresenter>(
+                std::shared_ptr<Ostrel::Adapters::ICropPanel>(std::shared_ptr<void>(), m_crop->GetCropPanel()));
             panel = m_crop;
         } else if (m_pages->count() == AdjustVideoPageIndex) {
             m_adjustVideo = new AdjustVideoSettingsWidget(page);

@@ -20,6 +20,9 @@ class AdjustVideoSettingsWidget;
 class TrimToolPanel;
 class WatermarkWidget;
 namespace Ostrel {
+namespace Adapters {
+class ICropPanelPresenter;
+}
 namespace UseCases {
 class IRotatePresenter;
 }
@@ -52,6 +55,7 @@ public:
     Ostrel::SubtitlesSettingsProxy* GetSubtitlesWidget() const { return m_subtitles; }
     CropSettingsWidget* GetCropWidget() const { return m_crop; }
     std::shared_ptr<Ostrel::UseCases::IRotatePresenter> GetRotatePresenter() const { return m_rotatePresenter; }
+    std::shared_ptr<Ostrel::Adapters::ICropPanelPresenter> GetCropPanelPresenter() const { return m_cropPanelPresenter; }
     AdjustAudioSettingsWidget* GetAdjustAudioWidget() const { return m_adjustAudio; }
     AdjustVideoSettingsWidget* GetAdjustVideoWidget() const { return m_adjustVideo; }
     Ostrel::EffectsSettingsWidget* GetEffectsSettingsWidget() const { return m_looks; }
@@ -78,6 +82,7 @@ private:
     Ostrel::SubtitlesSettingsProxy* m_subtitles = nullptr;
     CropSettingsWidget* m_crop = nullptr;
     std::shared_ptr<Ostrel::UseCases::IRotatePresenter> m_rotatePresenter;
+    std::shared_ptr<Ostrel::Adapters::ICropPanelPresenter> m_cropPanelPresenter;
     AdjustAudioSettingsWidget* m_adjustAudio = nullptr;
     AdjustVideoSettingsWidget* m_adjustVideo = nullptr;
     Ostrel::EffectsSettingsWidget* m_looks = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Effect/IEffectParameterChangeHandler.h"
+#include "media/MediaData/avTime.h"
 
 #include <QRectF>
 
@@ -22,6 +23,9 @@ public:
     virtual QRectF GetFrameRect() const = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual bool IsVisible() const = 0;
+    // Where the preview's playhead is, on the source's timeline; for overlays that are shown
+    // only in a part of the clip.
+    virtual void SetPlaybackPosition(avTime) { }
 };
 
 // The common part of the presenters: the rectangles and the visible flag.

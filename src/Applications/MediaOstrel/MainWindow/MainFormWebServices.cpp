@@ -178,15 +178,16 @@ void MainFormWebServices::CheckForUpdates(bool automatic)
     const Core::Version current = customization ? customization->GetProductVersion() : Core::Version();
     m_checking = true;
     QPointer<MainFormWebServices> self(this);
-    m_updateChecker.Check(manifest, current, page, [self, automatic](const App::UpdateCheck::UpdateInfo& info) {
+    m_updateChecker.Check(manifest, current, page, [self, automatic, current](const App::UpdateCheck::UpdateInfo& info) {
         if (self) {
             self->m_checking = false;
-            self->ShowUpdateResult(info, automatic);
+            self->ShowUpdateResult(info, automatic, current);
         }
     });
 }
 
-void MainFormWebServices::ShowUpdateResult(const App::UpdateCheck::UpdateInfo& info, bool automatic)
+void MainFormWebServices::ShowUpdateResult(
+    const App::UpdateCheck::UpdateInfo& info, bool automatic, const Core::Version& current)
 {
     using Info = App::UpdateCheck::UpdateInfo;
     // The check at start-up speaks only of a newer version; failures wait for the user's own check.
@@ -223,11 +224,18 @@ void MainFormWebServices::ShowUpdateResult(const App::UpdateCheck::UpdateInfo& i
         QPushButton* open = box->addButton(Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Open Download Page")), QMessageBox::AcceptRole);
         open->setObjectName(QStringLiteral("openDownloadPageButton"));
         const QUrl page = info.page;
-        connect(open, &QPushButton::clicked, box, [page] { QDesktopServices::openUrl(page); });
+        const Core::Version offered = info.offered;
+        connect(open, &QPushButton::clicked, box, [this, page, current, offered] {
+            emit UpdateOfferClicked(current, offered);
+            QDesktopServices::openUrl(page);
+        });
     }
     m_updateBox = box;
     box->setWindowModality(Qt::WindowModal);
     box->show();
+    if (info.state == Info::Available) {
+        emit UpdateOfferShown(current, info.offered);
+    }
 }
 
 } // namespace Zelmar

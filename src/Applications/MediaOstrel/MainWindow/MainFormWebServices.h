@@ -68,8 +68,14 @@ public:
     // The message box of the last check, while it is open.
     QMessageBox* GetUpdateBox() const { return m_updateBox; }
 
+signals:
+    // For the usage record: a newer version was offered to the user, and the user went to its
+    // download page. current is the running version.
+    void UpdateOfferShown(const Zelmar::Core::Version& current, const Zelmar::Core::Version& offered);
+    void UpdateOfferClicked(const Zelmar::Core::Version& current, const Zelmar::Core::Version& offered);
+
 private:
-    void ShowUpdateResult(const App::UpdateCheck::UpdateInfo& info, bool automatic);
+    void ShowUpdateResult(const App::UpdateCheck::UpdateInfo& info, bool automatic, const Core::Version& current);
 
     MainForm& m_form;
     std::unique_ptr<FeedbackMediator> m_feedback;

@@ -4,6 +4,7 @@
 #include "FileList/FileListRows.h"
 #include "FileList/MediaFileListModel.h"
 #include "MainWindow/MainForm.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "Mediators/PlayerMediator.h"
 #include "Statistics/StatisticsHandler.h"
 
@@ -75,6 +76,14 @@ void ConnectWindowStatistics(QObject* context, MainForm* window, PlayerMediator*
             Relay(hub, [](StatisticsHandler& s, const std::string& tool) { s.OnToolsClicked(tool); }));
         QObject::connect(window, &MainForm::NeedToTrackOpenGLChange, context,
             Relay(hub, [](StatisticsHandler& s, bool software) { s.OnSoftwareOpenglChanged(software); }));
+        QObject::connect(&window->GetWebServices(), &MainFormWebServices::UpdateOfferShown, context,
+            Relay(hub, [](StatisticsHandler& s, const Core::Version& current, const Core::Version& offered) {
+                s.OnUpdateShown(current, offered);
+            }));
+        QObject::connect(&window->GetWebServices(), &MainFormWebServices::UpdateOfferClicked, context,
+            Relay(hub, [](StatisticsHandler& s, const Core::Version& current, const Core::Version& offered) {
+                s.OnUpdateClicked(current, offered);
+            }));
     }
     if (player) {
         QObject::connect(player, &PlayerMediator::NeedToTrackShowPlayer, context,

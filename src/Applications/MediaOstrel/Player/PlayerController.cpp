@@ -182,6 +182,10 @@ void PlayerController::Initialize()
         connect(m_effectCoordinator, &PlayerEffectCoordinator::RequestEffectSettings, this,
             &PlayerController::RequestEffectSettings);
         m_effectCoordinator->SetLinkToPlayer(m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
+        // A caption shown in a part of the clip follows the playhead; the engine reports from
+        // its own thread.
+        connect(this, &PlayerController::PlaybackPositionChanged, m_effectCoordinator,
+            &PlayerEffectCoordinator::OnPlaybackPositionChanged, Qt::QueuedConnection);
         // The crop tool fits its frame over the picture through the same view.
         Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(
             m_videoContainer, window, m_effectCoordinator->GetSelectionFrameView());
@@ -705,6 +709,7 @@ void PlayerController::SetPosition(avTime position)
         m_lastPosition = position;
     }
     m_engine->Seek(position);
+    emit PlaybackPositionChanged(position);
 }
 
 void PlayerController::OnButtonClicked(int code)
@@ -761,6 +766,7 @@ void PlayerController::OnPlaybackPositionChanged(avTime position)
         position = 0;
     }
     emit m_logic->SetPositionSignal(position);
+    emit PlaybackPositionChanged(position);
     avTime previous;
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);

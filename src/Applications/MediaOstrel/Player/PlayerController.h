@@ -118,6 +118,8 @@ signals:
     void FullscreenStateChanged(bool fullScreen);
     void InputFileIOError();
     void PlaybackError();
+    // Emitted on the engine's thread too: connect queued where the receiver is on the GUI thread.
+    void PlaybackPositionChanged(qint64 position);
 
 public slots:
     void StartPlayback();

@@ -4,7 +4,10 @@
 #include "Effect/CaptionsEffectPresenter.h"
 #include "Effect/IEffectPresenter.h"
 #include "Effect/ImageWatermarkEffectPresenter.h"
+#include "Features/Crop/Adapters/CropAreaPresenter.h"
 #include "Features/Crop/Adapters/PlayerController.h"
+#include "Features/Crop/Details/CropAreaControl.h"
+#include "Features/Crop/Details/CropFrameItem.h"
 #include "Player/SelectionFrameWidget.h"
 #include "base/Exception/Exception.h"
 #include "media/MediaData/ViewFrame.h"
@@ -71,8 +74,29 @@ PlayerEffectCoordinator::~PlayerEffectCoordinator()
 {
     m_listeners.clear();
     m_presenter.reset();
+    m_cropArea.reset();
     Ostrel::Adapters::PlayerController::Instance().ReleaseVideoRenderer(m_renderer);
     m_renderer.reset();
+}
+
+std::shared_ptr<Ostrel::UseCases::ICropAreaPresenter> PlayerEffectCoordinator::GetCropAreaPresenter()
+{
+    if (!m_cropArea && m_view) {
+        auto control = std::make_shared<Ostrel::Details::CropAreaControl>(m_view->scene());
+        m_cropFrame = control->GetFrameItem();
+        m_cropArea = std::make_shared<Ostrel::Adapters::CropAreaPresenter>(control);
+    }
+    return m_cropArea;
+}
+
+void PlayerEffectCoordinator::ReleaseCropAreaPresenter()
+{
+    m_cropArea.reset();
+}
+
+Ostrel::Details::CropFrameItem* PlayerEffectCoordinator::GetCropFrameItem() const
+{
+    return m_cropArea ? m_cropFrame.data() : nullptr;
 }
 
 bool PlayerEffectCoordinator::CropActive() const
@@ -126,7 +150,13 @@ void PlayerEffectCoordinator::SetActiveEffect(const std::string& effectId)
     // The old presenter's item leaves the scene before the new one's comes.
     m_presenter.reset();
     m_presenter = CreateEffectPresenter(effectId);
+    if (m_presenter) {
+        m_presenter->SetPlaybackPosition(m_position);
+    }
     m_activeEffectId = effectId;
+    if (!CropActive()) {
+        m_cropArea.reset();
+    }
     if (CropActive()) {
         // The crop frame reaches the screen through the renderer's overlay only: the view
         // that another tool may have shown goes, or the frame would be drawn twice.
@@ -296,6 +326,20 @@ void PlayerEffectCoordinator::OnPlayerWidgetResized(QSize, QSize newSize)
     UpdateSelectionFrameGeometry();
     UpdateWorkRect();
     UpdateOverlayImage();
+}
+
+void PlayerEffectCoordinator::OnPlaybackPositionChanged(qint64 position)
+{
+    m_position = position;
+    if (!m_presenter || CropActive()) {
+        return;
+    }
+    const bool shown = m_presenter->HasOverlay();
+    m_presenter->SetPlaybackPosition(position);
+    // The overlay is rendered again only when it comes or goes, not at every picture.
+    if (m_presenter->HasOverlay() != shown) {
+        UpdateOverlayImage();
+    }
 }
 
 void PlayerEffectCoordinator::OnEffectParametersChanged(const std::string& effectId, const Core::Property& parameters)

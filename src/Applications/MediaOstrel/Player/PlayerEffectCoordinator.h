@@ -21,6 +21,13 @@ namespace Zelmar {
 
 class IEffectPresenter;
 
+namespace Ostrel::UseCases {
+class ICropAreaPresenter;
+}
+namespace Ostrel::Details {
+class CropFrameItem;
+}
+
 // Puts the caption and image-watermark overlays of the tool being edited over the preview:
 // a transparent scene laid over the video holds the tool's item, the scene is rendered into an
 // image, and the image goes to the renderer as the overlay layer, so the preview shows the
@@ -52,6 +59,14 @@ public:
     void RegisterSelectionFrameListener(const std::string& effectId, Ostrel::ISelectionFrameEventListener* listener);
     QRect GetWorkRect() const { return m_workRect; }
     Ostrel::SelectionFrameWidget* GetSelectionFrameView() const { return m_view; }
+    // The crop frame over the preview, made in the selection-frame view's scene on first use
+    // and kept until another tool becomes active or the crop tool lets it go; empty while the
+    // coordinator is not linked to a player.
+    std::shared_ptr<Ostrel::UseCases::ICropAreaPresenter> GetCropAreaPresenter();
+    // The frame leaves the scene now, not at the next tool change.
+    void ReleaseCropAreaPresenter();
+    // The item the crop frame draws, while there is one.
+    Ostrel::Details::CropFrameItem* GetCropFrameItem() const;
 
     void OnEffectParametersChanged(const std::string& effectId, const Core::Property& parameters) override;
     void OnSelectionFrameSettingsChanged(const std::string& effectId, const SelectionFrameSettings& settings) override;
@@ -66,6 +81,9 @@ public slots:
     void UpdateOverlayImage();
     void RemoveOverlayImage();
     void OnPlayerWidgetResized(QSize oldSize, QSize newSize);
+    // The playhead moved (microseconds on the source's timeline): an overlay shown only in a
+    // part of the clip comes or goes.
+    void OnPlaybackPositionChanged(qint64 position);
 
 signals:
     void NeedUpdateWorkRect();
@@ -82,12 +100,15 @@ private:
     QWidget* m_playerWidget = nullptr;
     Player::IVideoRendererPtr m_renderer;
     std::shared_ptr<IEffectPresenter> m_presenter;
+    std::shared_ptr<Ostrel::UseCases::ICropAreaPresenter> m_cropArea;
+    QPointer<Ostrel::Details::CropFrameItem> m_cropFrame;
     QPointer<Ostrel::SelectionFrameWidget> m_view;
     std::unordered_map<std::string, Ostrel::ISelectionFrameEventListener*> m_listeners;
     QRect m_workRect;
     bool m_overlayRefreshPending = false;
     bool m_removeOverlayOnDraw = false;
     std::string m_activeEffectId;
+    qint64 m_position = 0;
 };
 
 } // namespace Zelmar

@@ -35,6 +35,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace Zelmar {
 
@@ -311,6 +312,13 @@ void CaptionsSettingsWidget::SetSpan(std::int64_t fromUs, std::int64_t untilUs)
     m_showUntil->setTime(TimeOf(untilUs > fromUs ? untilUs : m_durationUs));
 }
 
+std::pair<std::int64_t, std::int64_t> CaptionsSettingsWidget::SpanUs() const
+{
+    // Up to the clip's end is an open end, so a longer output of the same source keeps it.
+    const std::int64_t until = UsOf(m_showUntil->time());
+    return { UsOf(m_showFrom->time()), until >= m_durationUs - 1000 ? 0 : until };
+}
+
 void CaptionsSettingsWidget::SpanChanged()
 {
     // The two ends keep their order: moving one past the other takes the other along.
@@ -416,6 +424,10 @@ Core::Property CaptionsSettingsWidget::BuildParameters() const
     tree.AddChild(Keys::CAPTIONS_OUTLINE_COLOR,
         CaptionsGenerator::ToHex(WithTransparency(m_outline->GetColor(), transparency)).toStdString());
     tree.AddChild(Keys::CAPTIONS_TRANSPARENCY, transparency);
+    // The preview shows the caption only where the output will.
+    const std::pair<std::int64_t, std::int64_t> span = SpanUs();
+    tree.AddChild(Keys::CAPTIONS_SHOW_FROM, span.first);
+    tree.AddChild(Keys::CAPTIONS_SHOW_UNTIL, span.second);
     tree.AddChild(Keys::SELECTION_FRAME_X, m_frame.x());
     tree.AddChild(Keys::SELECTION_FRAME_Y, m_frame.y());
     tree.AddChild(Keys::SELECTION_FRAME_WIDTH, m_frame.width());
@@ -479,10 +491,7 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
     mixer->x = pixels.x();
     mixer->y = pixels.y();
     mixer->enabled = true;
-    mixer->showFromUs = UsOf(m_showFrom->time());
-    // Up to the clip's end is an open end, so a longer output of the same source keeps it.
-    const std::int64_t until = UsOf(m_showUntil->time());
-    mixer->showUntilUs = until >= m_durationUs - 1000 ? 0 : until;
+    std::tie(mixer->showFromUs, mixer->showUntilUs) = SpanUs();
     auto captions = std::make_shared<Proc::CaptionsSettings>();
     captions->SetFont(m_font);
     captions->SetTextColor(m_fill->GetColor());

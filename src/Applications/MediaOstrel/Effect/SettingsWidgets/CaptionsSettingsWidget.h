@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class QLabel;
 class QPlainTextEdit;
@@ -106,6 +107,8 @@ private:
     // The span's edits cover the edited item's clip.
     void SetSpanRange(std::int64_t durationUs);
     void SetSpan(std::int64_t fromUs, std::int64_t untilUs);
+    // The chosen span in microseconds, [from, until); an until of 0 is the clip's end.
+    std::pair<std::int64_t, std::int64_t> SpanUs() const;
 
     QPlainTextEdit* m_text;
     QToolButton* m_selectFont;

@@ -1,15 +1,9 @@
 #include "Effect/SettingsWidgets/CropSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
-#include "Features/Crop/Adapters/CropAreaPresenter.h"
-#include "Features/Crop/Adapters/CropPanelPresenter.h"
-#include "Features/Crop/Adapters/CropPresenter.h"
-#include "Features/Crop/Adapters/PlayerController.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
-#include "Features/Crop/Details/CropAreaControl.h"
 #include "Features/Crop/Details/CropFrameItem.h"
 #include "Features/Crop/Details/CropPanel.h"
-#include "Features/Crop/UseCases/CropInteractor.h"
 #include "Features/Rotate/Details/RotatePanel.h"
 #include "Player/PlayerEffectCoordinator.h"
 #include "Player/SelectionFrameWidget.h"
@@ -78,8 +72,6 @@ double ScreenRatio()
 CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* window)
     : AbstractItemEditor(parent)
     , m_window(window ? window : &Ostrel::Adapters::PlayerWindowPresenter::Instance())
-    , m_player(&Ostrel::Adapters::PlayerController::Instance())
-    , m_controller(std::make_shared<Ostrel::Adapters::CropController>())
     , m_rotatePanel(new Ostrel::Details::RotatePanel(this))
     , m_cropPanel(new Ostrel::Details::CropPanel(this))
     , m_sizeLabel(new QLabel(this))
@@ -102,18 +94,6 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
         box->setKeyboardTracking(false);
         box->setRange(0, 0);
     }
-    // The panel only shows; the page is its presenter's single user. The panel is a child of
-    // the page and goes with it.
-    m_panelPresenter = std::make_shared<Ostrel::Adapters::CropPanelPresenter>(
-        std::shared_ptr<Ostrel::Adapters::ICropPanel>(std::shared_ptr<void>(), m_cropPanel));
-    m_presenter = std::make_shared<Ostrel::Adapters::CropPresenter>(m_panelPresenter);
-    m_interactor = std::make_unique<Ostrel::UseCases::CropInteractor>(m_presenter, m_controller, m_player, m_window);
-    m_interactor->SetCropChangedCallback([this] {
-        emit ChangeResetState(true);
-        emit ItemChanged();
-    });
-    m_interactor->RegisterEventHandler(this);
-
     auto* grid = new QGridLayout();
     grid->addWidget(m_sizeLabel, 2, 0);
     grid->addWidget(m_width, 2, 1);
@@ -137,7 +117,7 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
     };
     connect(m_width, QOverload<int>::of(&QSpinBox::valueChanged), this, typedSize);
     connect(m_height, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
-        if (m_updating) {
+        if (m_updating || !m_interactor) {
             return;
         }
         // With a kept aspect the height leads when it is the one typed.
@@ -161,18 +141,35 @@ CropSettingsWidget::CropSettingsWidget(QWidget* parent, IPlayerWindowPresenter* 
     connect(m_y, QOverload<int>::of(&QSpinBox::valueChanged), this, typedPosition);
     m_window->RegisterEventHandler(this);
     Retranslate();
-    m_interactor->UpdatePresenter();
 }
 
 CropSettingsWidget::~CropSettingsWidget()
 {
     m_window->UnregisterEventHandler(this);
-    DetachOverlay();
-    m_interactor->UnregisterEventHandler(this);
-    // Before the panel, a child, goes: the presenters unregister from it.
-    m_interactor.reset();
-    m_presenter.reset();
-    m_panelPresenter.reset();
+    SetCropUseCase(nullptr, nullptr, nullptr);
+}
+
+void CropSettingsWidget::SetCropUseCase(const std::shared_ptr<Ostrel::Adapters::CropController>& controller,
+    const std::shared_ptr<Ostrel::UseCases::ICropPresenter>& presenter, Ostrel::UseCases::ICropInteractor* interactor)
+{
+    if (m_interactor) {
+        DetachOverlay();
+        m_interactor->UnregisterEventHandler(this);
+    }
+    m_controller = controller;
+    m_presenter = presenter;
+    m_interactor = controller && presenter ? interactor : nullptr;
+    if (m_interactor) {
+        m_interactor->RegisterEventHandler(this);
+        m_interactor->UpdatePresenter();
+    }
+    Refresh();
+}
+
+void CropSettingsWidget::OnCropChanged()
+{
+    emit ChangeResetState(true);
+    emit ItemChanged();
 }
 
 void CropSettingsWidget::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator)
@@ -187,7 +184,7 @@ Ostrel::Details::CropFrameItem* CropSettingsWidget::GetFrameItem() const
 
 QRectF CropSettingsWidget::GetCropRect() const
 {
-    return m_interactor->GetCropRect();
+    return m_interactor ? m_interactor->GetCropRect() : Ostrel::Entities::DefaultCrop;
 }
 
 void CropSettingsWidget::Retranslate()
@@ -216,6 +213,9 @@ void CropSettingsWidget::SetCurrentItem(std::uint32_t itemId)
 void CropSettingsWidget::SetEditorActive()
 {
     AbstractItemEditor::SetEditorActive();
+    if (!m_interactor) {
+        return;
+    }
     m_controller->SetItem(GetEditedItem());
     m_shownOrientation = m_controller->GetOrientation();
     if (m_rotateController) {
@@ -234,8 +234,10 @@ void CropSettingsWidget::SetEditorActive()
 
 void CropSettingsWidget::ReleaseItem()
 {
-    m_interactor->Deactivate();
-    m_controller->SetItem(nullptr);
+    if (m_interactor) {
+        m_interactor->Deactivate();
+        m_controller->SetItem(nullptr);
+    }
     if (m_rotateController) {
         m_rotateController->SetItem(nullptr);
     }
@@ -257,23 +259,33 @@ void CropSettingsWidget::ResetEffect(const std::string& ownerId)
         }
     }
     AbstractItemEditor::ResetEffect(ownerId);
-    m_shownOrientation = m_controller->GetOrientation();
-    m_interactor->Reset();
+    if (m_interactor) {
+        m_shownOrientation = m_controller->GetOrientation();
+        m_interactor->Reset();
+    }
 }
 
 QSize CropSettingsWidget::ShownPixels() const
 {
+    if (!m_controller) {
+        return QSize();
+    }
     const Ostrel::Entities::CropFrameSize pixels = m_controller->GetShownFrameSize();
     return QSize(int(pixels.width), int(pixels.height));
 }
 
 void CropSettingsWidget::SetCropRect(const QRectF& shown)
 {
-    m_interactor->SetCropRect(shown);
+    if (m_interactor) {
+        m_interactor->SetCropRect(shown);
+    }
 }
 
 void CropSettingsWidget::ChoosePreset(Preset preset)
 {
+    if (!m_interactor) {
+        return;
+    }
     if (preset == Preset::Free) {
         m_interactor->SetKeepAspect(false);
         return;
@@ -291,14 +303,19 @@ void CropSettingsWidget::ChoosePreset(Preset preset)
 
 void CropSettingsWidget::SetKeepAspect(bool keep)
 {
-    m_interactor->SetKeepAspect(keep);
+    if (m_interactor) {
+        m_interactor->SetKeepAspect(keep);
+    }
 }
 
 void CropSettingsWidget::SetCropSize(int width, int height)
 {
     const QSize pixels = ShownPixels();
+    if (pixels.isEmpty()) {
+        return;
+    }
     const QSizeF shown = m_controller->GetShownSize();
-    if (pixels.isEmpty() || shown.isEmpty()) {
+    if (shown.isEmpty()) {
         return;
     }
     double w = std::clamp(double(width) / pixels.width(), 0.0, 1.0);
@@ -333,13 +350,16 @@ void CropSettingsWidget::SetCropPosition(int x, int y)
 void CropSettingsWidget::SetRotateController(const std::shared_ptr<Ostrel::UseCases::IRotateController>& controller)
 {
     m_rotateController = controller;
-    if (m_rotateController) {
+    if (m_rotateController && m_controller) {
         m_rotateController->SetItem(m_controller->GetItem());
     }
 }
 
 void CropSettingsWidget::OnOrientationChanged()
 {
+    if (!m_interactor) {
+        return;
+    }
     const Orientation orientation = m_controller->GetOrientation();
     if (orientation == m_shownOrientation) {
         return;
@@ -359,7 +379,7 @@ void CropSettingsWidget::OnOrientationChanged()
 
 bool CropSettingsWidget::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_area || !m_controller->GetItem() || m_interactor->IsOutputViewShown()) {
+    if (!m_area || !m_interactor || !m_controller->GetItem() || m_interactor->IsOutputViewShown()) {
         return false;
     }
     return m_area->StepByKey(key, modifiers);
@@ -368,7 +388,7 @@ bool CropSettingsWidget::HandleKey(int key, Qt::KeyboardModifiers modifiers)
 void CropSettingsWidget::Refresh()
 {
     m_updating = true;
-    const bool editable = m_controller->GetItem() && !m_controller->GetSourceFrameSize().IsEmpty();
+    const bool editable = m_controller && m_controller->GetItem() && !m_controller->GetSourceFrameSize().IsEmpty();
     m_rotatePanel->setEnabled(editable);
     for (QWidget* widget : std::initializer_list<QWidget*> { m_cropPanel, m_width, m_height, m_x, m_y }) {
         widget->setEnabled(editable);
@@ -390,14 +410,16 @@ void CropSettingsWidget::Refresh()
 
 void CropSettingsWidget::AttachOverlay()
 {
-    if (!m_coordinator || !m_coordinator->GetSelectionFrameView()) {
+    if (!m_interactor || !m_coordinator || !m_coordinator->GetSelectionFrameView()) {
         return;
     }
     Ostrel::SelectionFrameWidget* view = m_coordinator->GetSelectionFrameView();
     if (!m_area) {
-        auto control = std::make_shared<Ostrel::Details::CropAreaControl>(view->scene());
-        m_frame = control->GetFrameItem();
-        m_area = std::make_shared<Ostrel::Adapters::CropAreaPresenter>(control);
+        m_area = m_coordinator->GetCropAreaPresenter();
+        if (!m_area) {
+            return;
+        }
+        m_frame = m_coordinator->GetCropFrameItem();
         m_presenter->SetCropAreaPresenter(m_area);
     }
     m_keySource = view->GetEventSource();
@@ -423,11 +445,18 @@ void CropSettingsWidget::DetachOverlay()
             view->mouseHandling = false;
             view->setInteractive(false);
         }
-        m_interactor->SetFrameShown(false);
+        if (m_interactor) {
+            m_interactor->SetFrameShown(false);
+        }
     }
-    // The frame leaves the scene with its presenter.
-    m_presenter->SetCropAreaPresenter(nullptr);
+    // The frame leaves the scene with its presenter, at once.
+    if (m_presenter) {
+        m_presenter->SetCropAreaPresenter(nullptr);
+    }
     m_area.reset();
+    if (m_coordinator) {
+        m_coordinator->ReleaseCropAreaPresenter();
+    }
     m_frame = nullptr;
 }
 
@@ -466,6 +495,9 @@ void CropSettingsWidget::OnCropFrameTouched()
 
 void CropSettingsWidget::OnImageRectChanged(const QRectF&)
 {
+    if (!m_interactor) {
+        return;
+    }
     FitView();
     if (m_area) {
         m_interactor->UpdatePresenter();
@@ -475,6 +507,9 @@ void CropSettingsWidget::OnImageRectChanged(const QRectF&)
 
 void CropSettingsWidget::OnPlayerModeChanged(IPlayerWindowPresenter::PlayerMode mode)
 {
+    if (!m_interactor) {
+        return;
+    }
     FitView();
     m_interactor->SetOutputViewShown(mode == IPlayerWindowPresenter::Output);
 }
@@ -483,7 +518,7 @@ bool CropSettingsWidget::TakesKey(QEvent* event) const
 {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    return arrow && m_area && m_controller->GetItem() && !m_interactor->IsOutputViewShown();
+    return arrow && m_area && m_interactor && m_controller->GetItem() && !m_interactor->IsOutputViewShown();
 }
 
 bool CropSettingsWidget::event(QEvent* event)

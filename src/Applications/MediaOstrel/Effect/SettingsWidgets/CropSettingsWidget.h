@@ -6,7 +6,6 @@
 #include "Features/Crop/UseCases/ICropAreaPresenter.h"
 #include "Features/Crop/UseCases/ICropInteractor.h"
 #include "Features/Crop/UseCases/ICropPresenter.h"
-#include "Features/Crop/UseCases/IPlayerController.h"
 #include "Features/Crop/UseCases/IPlayerWindowPresenter.h"
 #include "Features/Rotate/UseCases/IRotateController.h"
 
@@ -23,21 +22,18 @@ namespace Zelmar {
 
 class PlayerEffectCoordinator;
 
-namespace Ostrel::Adapters {
-class ICropPanelPresenter;
-}
-
 namespace Ostrel::Details {
 class CropFrameItem;
 class CropPanel;
 class RotatePanel;
 } // namespace Ostrel::Details
 
-// The crop and rotate page: the rotate panel at the top (its presenter and use case belong to
-// the editor), then the crop panel, the typed size and position, and the frame over the preview
-// that the mouse and the arrow keys move and resize. The crop's use case, owned here, decides
-// what they show and writes into the effect controller's working copy at once; the page lays
-// the frame into the player's view and passes the typed numbers on. GUI thread only.
+// The crop and rotate page: the rotate panel at the top, then the crop panel, the typed size and
+// position, and the frame over the preview that the mouse and the arrow keys move and resize.
+// The presenters and use cases of both halves belong to the editor, and the frame to the
+// player's overlay; the crop's use case decides what they show and writes into the effect
+// controller's working copy at once. The page drives that use case while it is shown, lays the
+// frame into the player's view and passes the typed numbers on. GUI thread only.
 class CropSettingsWidget : public Ostrel::AbstractItemEditor,
                            private Ostrel::UseCases::IPlayerWindowPresenterObserver,
                            private Ostrel::UseCases::ICropInteractorObserver {
@@ -49,7 +45,13 @@ public:
     explicit CropSettingsWidget(QWidget* parent = nullptr, Ostrel::UseCases::IPlayerWindowPresenter* window = nullptr);
     ~CropSettingsWidget() override;
 
-    // The preview's overlay, over which the crop frame is drawn; may stay unset (no frame).
+    // The crop's use case and what it writes through, the editor's; the page only drives them
+    // and lets go when given empty ones. Until then the page shows nothing to edit.
+    void SetCropUseCase(const std::shared_ptr<Ostrel::Adapters::CropController>& controller,
+        const std::shared_ptr<Ostrel::UseCases::ICropPresenter>& presenter, Ostrel::UseCases::ICropInteractor* interactor);
+    // The use case wrote a crop into the working copy.
+    void OnCropChanged();
+    // The preview's overlay, which holds the crop frame; may stay unset (no frame).
     void SetPlayerEffectCoordinator(PlayerEffectCoordinator* coordinator);
 
     void SetCurrentItem(std::uint32_t itemId) override;
@@ -103,7 +105,6 @@ private:
     void FitView();
 
     Ostrel::UseCases::IPlayerWindowPresenter* m_window;
-    Ostrel::UseCases::IPlayerController* m_player;
     std::shared_ptr<Ostrel::UseCases::IRotateController> m_rotateController;
     // The turn the frame's rectangle was last shown on.
     Ostrel::Entities::Orientation m_shownOrientation;
@@ -118,9 +119,8 @@ private:
 
     Ostrel::Details::RotatePanel* m_rotatePanel;
     Ostrel::Details::CropPanel* m_cropPanel;
-    std::shared_ptr<Ostrel::Adapters::ICropPanelPresenter> m_panelPresenter;
     std::shared_ptr<Ostrel::UseCases::ICropPresenter> m_presenter;
-    std::unique_ptr<Ostrel::UseCases::ICropInteractor> m_interactor;
+    Ostrel::UseCases::ICropInteractor* m_interactor = nullptr;
     QLabel* m_sizeLabel;
     QSpinBox* m_width;
     QSpinBox* m_height;

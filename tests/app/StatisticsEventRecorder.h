@@ -1,0 +1,30 @@
+#pragma once
+
+#include "stats/StatsFactory/IApplicationTracker.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zelmar {
+namespace Test {
+
+// A tracker that keeps every event it is given, in order, for tests to read back.
+class EventRecorder : public Tracking::IApplicationTracker {
+public:
+    bool Initialize(const Tracking::Initializer&) override { return true; }
+    bool Deinitialize() override { return true; }
+    bool IsInitialized() const override { return true; }
+    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
+    {
+        events.emplace_back(name, properties);
+        return true;
+    }
+    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
+
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+};
+
+} // namespace Test
+} // namespace Zelmar

@@ -131,8 +131,18 @@ void TranscoderModel::UpdateDestFilePathForItems()
         for (const DataItemPtr& item : m_items) {
             item->SetDestination(ioPath(), item->GetDestinationSuffix());
         }
+        // The names taken so far are kept as the pass goes: gathering them afresh for every item
+        // made a list of a thousand files cost a million path copies on the GUI thread.
+        std::set<std::string> taken;
         for (const DataItemPtr& item : m_items) {
-            UpdateDestinationLocked(item);
+            taken.insert(item->GetDestinationPath().string());
+        }
+        if (m_joinedItem) {
+            taken.insert(m_joinedItem->GetDestinationPath().string());
+        }
+        for (const DataItemPtr& item : m_items) {
+            UpdateDestinationLocked(item, &taken);
+            taken.insert(item->GetDestinationPath().string());
             const std::uint32_t uid = item->GetUid();
             Post([uid](ITranscoderModelEvent* handler) { handler->OnItemChanged(uid); });
         }

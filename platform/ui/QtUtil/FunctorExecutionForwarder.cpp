@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -32,11 +33,14 @@ public:
         return true;
     }
 
-    // Runs the functions queued when the delivery started. Returns whether some remain, in
-    // which case the caller posts another delivery, so a busy producer cannot starve the
-    // event loop.
+    // Runs the functions queued when the delivery started, for a slice of time at most.
+    // Returns whether some remain, in which case the caller posts another delivery, so neither
+    // a busy producer nor a burst of a thousand events (one per added file) holds the event
+    // loop: the window paints and answers between slices.
     bool Deliver()
     {
+        constexpr auto Slice = std::chrono::milliseconds(8);
+        const auto started = std::chrono::steady_clock::now();
         if (m_running) {
             // A function opened a nested event loop: the outer delivery carries on once that
             // function returns, so functions never overlap.
@@ -59,6 +63,9 @@ public:
                 m_functions.pop_front();
             }
             Run(function);
+            if (std::chrono::steady_clock::now() - started >= Slice) {
+                break;
+            }
         }
         m_running = false;
         std::lock_guard<std::mutex> lock(m_mutex);

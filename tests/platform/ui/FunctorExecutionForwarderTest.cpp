@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <shared_mutex>
@@ -225,4 +226,29 @@ TEST(FunctorExecutionForwarder, RunsOnTheThreadThatCreatedIt)
     worker.quit();
     worker.wait();
     EXPECT_EQ(ranOn.load(), &worker);
+}
+
+// A burst of slow functions (a thousand files' events) must not hold the event loop until the
+// last one ran: an event posted after the burst began is handled while the burst still runs,
+// and the burst still runs whole and in order.
+TEST(FunctorExecutionForwarder, LongBurstLetsOtherEventsRunBetweenItsSlices)
+{
+    constexpr int kCalls = 200;
+    FunctorExecutionForwarder forwarder;
+    std::vector<int> order;
+    int ranWhenOtherEventCame = -1;
+    for (int i = 0; i < kCalls; ++i) {
+        forwarder.Forward([&order, i]() {
+            order.push_back(i);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    }
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { ranWhenOtherEventCame = int(order.size()); }, Qt::QueuedConnection);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return int(order.size()) == kCalls && ranWhenOtherEventCame >= 0; }));
+    EXPECT_LT(ranWhenOtherEventCame, kCalls);
+    for (int i = 0; i < kCalls; ++i) {
+        ASSERT_EQ(order[size_t(i)], i);
+    }
 }

@@ -7,7 +7,10 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/QtUtil/TimeFormatting.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Zelmar {
 
@@ -47,7 +50,10 @@ void ItemListHeaderFeeder::Schedule()
         return;
     }
     m_scheduled = true;
-    QTimer::singleShot(0, this, [this]() {
+    // A refresh that costs a few milliseconds waits a few times as long, at most a quarter of a
+    // second: a short list still refreshes on the next turn of the event loop.
+    const int delay = m_lastRefreshMs < 2 ? 0 : int(std::min<qint64>(250, m_lastRefreshMs * 4));
+    QTimer::singleShot(delay, this, [this]() {
         m_scheduled = false;
         Refresh();
     });
@@ -68,6 +74,14 @@ void ItemListHeaderFeeder::Refresh()
     if (!m_header || !m_list) {
         return;
     }
+    QElapsedTimer cost;
+    cost.start();
+    RefreshNow();
+    m_lastRefreshMs = cost.elapsed();
+}
+
+void ItemListHeaderFeeder::RefreshNow()
+{
     if (!m_countsFrozen) {
         m_header->SetTotalFilesCount(m_list->GetItemCount());
         m_header->SetSelectedFilesCount(m_core ? m_core->GetCheckedItemsCount() : 0);

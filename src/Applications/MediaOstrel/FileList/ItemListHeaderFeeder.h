@@ -25,12 +25,16 @@ public:
 
 private:
     void Schedule();
+    void RefreshNow();
     void OnStatusChanged(unsigned int flags);
 
     MediaFileListModel* m_list;
     TranscoderModel* m_core;
     QPointer<ItemListHeader> m_header;
     bool m_scheduled = false;
+    // What the last refresh cost: the totals walk every row, so over a long list refreshes are
+    // spaced out in proportion, and the window keeps most of its time for painting and input.
+    qint64 m_lastRefreshMs = 0;
     bool m_countsFrozen = false;
 };
 

@@ -310,8 +310,9 @@ std::vector<QString> MediaFileListModel::GetItemDestinationFolders() const
 SizePair MediaFileListModel::GetTotalOutputSize() const
 {
     SizePair total;
-    for (uint32_t uid : m_uids) {
-        const QModelIndex rowIndex = GetIndexByUid(uid);
+    // Walked by position: looking each row up by its id made the total quadratic in the rows.
+    for (size_t position = 0; position < m_uids.size(); ++position) {
+        const QModelIndex rowIndex = index(int(position) + J());
         if (!data(rowIndex, CheckedRole).toBool()) {
             continue;
         }

@@ -47,6 +47,7 @@
 #include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/SystemActions.h"
 
+#include <QSet>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QFile>
@@ -170,7 +171,14 @@ void TranscoderMediator::StartConversion(
     }
     m_destinationMediator->StoreDirectoryHistory();
     m_model.UpdateDestFilePathForItems();
+    // Each folder is tried once: items sharing a folder would each write a probe file there and,
+    // were it bad, each show the same message.
+    QSet<QString> tried;
     for (const QString& folder : m_listModel->GetItemDestinationFolders()) {
+        if (tried.contains(folder)) {
+            continue;
+        }
+        tried.insert(folder);
         // A bad folder of one item shows its message; the batch still starts.
         m_destinationMediator->ValidateDirectory(folder);
     }

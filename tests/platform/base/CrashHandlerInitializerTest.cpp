@@ -26,7 +26,9 @@ namespace {
 volatile uintptr_t g_nowhere = 0;
 volatile int g_zero = 0;
 
-void WriteThroughNull()
+// The undefined behaviour sanitizer would stop these two before the fault they exist to cause;
+// the test is about the signal that a user's build gets.
+__attribute__((no_sanitize("undefined"))) void WriteThroughNull()
 {
     *reinterpret_cast<volatile int*>(g_nowhere) = 1;
 }
@@ -47,7 +49,7 @@ void OverflowTheStack()
     std::exit(Recurse(0));
 }
 
-void DivideByZero()
+__attribute__((no_sanitize("undefined"))) void DivideByZero()
 {
     std::exit(10 / g_zero);
 }
@@ -90,6 +92,11 @@ protected:
         const QByteArray errorFile = StandardErrorFile().toLocal8Bit();
         const pid_t pid = fork();
         if (pid == 0) {
+            // A sanitized build's runtime handles these signals itself and would stand in as the
+            // handler before ours; the child starts from the defaults that a user's build has.
+            for (const int signal : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT }) {
+                std::signal(signal, SIG_DFL);
+            }
             const int error = open(errorFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(error, STDERR_FILENO);
             {

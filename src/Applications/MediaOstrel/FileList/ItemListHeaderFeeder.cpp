@@ -7,10 +7,7 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/QtUtil/TimeFormatting.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace Zelmar {
 
@@ -50,10 +47,7 @@ void ItemListHeaderFeeder::Schedule()
         return;
     }
     m_scheduled = true;
-    // A refresh that costs a few milliseconds waits a few times as long, at most a quarter of a
-    // second: a short list still refreshes on the next turn of the event loop.
-    const int delay = m_lastRefreshMs < 2 ? 0 : int(std::min<qint64>(250, m_lastRefreshMs * 4));
-    QTimer::singleShot(delay, this, [this]() {
+    QTimer::singleShot(0, this, [this]() {
         m_scheduled = false;
         Refresh();
     });
@@ -74,10 +68,7 @@ void ItemListHeaderFeeder::Refresh()
     if (!m_header || !m_list) {
         return;
     }
-    QElapsedTimer cost;
-    cost.start();
     RefreshNow();
-    m_lastRefreshMs = cost.elapsed();
 }
 
 void ItemListHeaderFeeder::RefreshNow()

@@ -32,9 +32,6 @@ private:
     TranscoderModel* m_core;
     QPointer<ItemListHeader> m_header;
     bool m_scheduled = false;
-    // What the last refresh cost: the totals walk every row, so over a long list refreshes are
-    // spaced out in proportion, and the window keeps most of its time for painting and input.
-    qint64 m_lastRefreshMs = 0;
     bool m_countsFrozen = false;
 };
 

@@ -104,8 +104,19 @@ QVariant MediaFileListModel::data(const QModelIndex& index, int role) const
     }
     if (!header) {
         const int position = PositionOfRow(row);
-        MediaFileListItem* item = position < 0 ? nullptr : RowObject(m_uids[size_t(position)]);
-        return item ? item->Data(role) : QVariant();
+        const uint32_t uid = position < 0 ? 0 : m_uids[size_t(position)];
+        MediaFileListItem* item = position < 0 ? nullptr : RowObject(uid);
+        if (!item) {
+            return QVariant();
+        }
+        if (role != OutputSizeRole) {
+            return item->Data(role);
+        }
+        auto known = m_outputSizes.find(uid);
+        if (known == m_outputSizes.end()) {
+            known = m_outputSizes.emplace(uid, item->Data(role)).first;
+        }
+        return known->second;
     }
     switch (role) {
     case OutputDurationRole:
@@ -320,14 +331,12 @@ SizePair MediaFileListModel::GetTotalOutputSize() const
         if (!data(rowIndex, CheckedRole).toBool()) {
             continue;
         }
-        const uint32_t uid = m_uids[position];
-        auto known = m_outputSizes.find(uid);
-        if (known == m_outputSizes.end()) {
-            const QVariant size = data(rowIndex, OutputSizeRole);
-            known = m_outputSizes.emplace(uid, size.canConvert<SizePair>() ? size.value<SizePair>() : SizePair()).first;
+        const QVariant size = data(rowIndex, OutputSizeRole);
+        if (size.canConvert<SizePair>()) {
+            const SizePair pair = size.value<SizePair>();
+            total.first += pair.first;
+            total.second += pair.second;
         }
-        total.first += known->second.first;
-        total.second += known->second.second;
     }
     return total;
 }

@@ -126,7 +126,7 @@ void DataItemDelegate::OpenPendingRows()
     // A thousand files arrive in one insertion: their rows open for a slice of time per turn of
     // the event loop, so that the window keeps painting and answering while they do. Timed rather
     // than counted: what one row's widget costs depends on the machine and its load.
-    constexpr qint64 SliceMs = 6;
+    constexpr qint64 SliceMs = 3;
     if (!m_view) {
         m_pendingRows.clear();
         return;

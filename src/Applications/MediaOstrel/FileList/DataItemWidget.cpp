@@ -94,6 +94,11 @@ QVariant DataItemWidget::Role(int role) const
     return m_index.isValid() ? m_index.data(role) : QVariant();
 }
 
+QVariant DataItemWidget::LoadedRole(int role) const
+{
+    return w->loading ? QVariant() : Role(role);
+}
+
 uint32_t DataItemWidget::Uid() const
 {
     return Role(ItemUidRole).toUInt();

@@ -26,19 +26,12 @@
 #include "ui/WidgetKit/ZFrame.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyleFactory>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>

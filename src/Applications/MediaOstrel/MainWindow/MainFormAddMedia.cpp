@@ -24,6 +24,7 @@
 #include "ui/GuiToolkit/IconButton.h"
 #include "ui/QtControls/StandardDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>

@@ -14,6 +14,7 @@
 #include "ui/GuiToolkit/IconButton.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
@@ -131,8 +132,10 @@ QStringList VisibleWindowsOf(qint64 pid, const QString& titlePattern)
 
 QString VisibleWindowOf(qint64 pid, const QString& titlePattern, int minimumWidth)
 {
+    const QRegularExpression title(titlePattern);
     for (const QString& window : VisibleWindowsOf(pid, titlePattern)) {
-        if (!IsOfType(window, QStringLiteral("SPLASH")) && GeometryOf(window).width >= minimumWidth) {
+        if (!IsOfType(window, QStringLiteral("SPLASH")) && GeometryOf(window).width >= minimumWidth
+            && RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), window }).contains(title)) {
             return window;
         }
     }

@@ -53,11 +53,12 @@ struct WindowGeometry {
 
 WindowGeometry GeometryOf(const QString& window);
 
-// The visible windows of a process whose title matches the pattern.
+// The visible windows of a process and those whose title matches the pattern: xdotool's search
+// takes a window that meets either.
 QStringList VisibleWindowsOf(qint64 pid, const QString& titlePattern);
 
-// The first of those at least minimumWidth wide that is no splash screen (the splash carries a
-// title too while it is up); empty when there is none yet.
+// The first of those that has the title, is at least minimumWidth wide and is no splash screen
+// (the splash carries a title too while it is up); empty when there is none yet.
 QString VisibleWindowOf(qint64 pid, const QString& titlePattern, int minimumWidth);
 
 // The program's visible windows found by their class: a search by process also reports windows

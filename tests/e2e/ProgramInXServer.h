@@ -91,9 +91,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ShowTheList(run, clip, opened));
         run.Click(opened->main, EditButton);
         opened->player = run.WaitForWindowTitled(QFileInfo(clip).fileName());
-        ASSERT_FALSE(opened->player.isEmpty()) << "no editor window titled " << QFileInfo(clip).fileName().toStdString()
-                                               << "\n"
-                                               << run.Output().toStdString();
+        ASSERT_FALSE(opened->player.isEmpty())
+            << "no editor window titled " << QFileInfo(clip).fileName().toStdString() << "\n"
+            << run.Output().toStdString();
         QThread::msleep(settleMs);
         opened->editor = GeometryOf(opened->player);
         ASSERT_EQ(opened->editor.width, EditorWidth)
@@ -123,6 +123,5 @@ protected:
     QString second;
     QString damaged;
 };
-
 
 } // namespace Zelmar::Test::XServer

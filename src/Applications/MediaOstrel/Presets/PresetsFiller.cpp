@@ -166,12 +166,20 @@ void PresetsFiller::FillTabList(
 void PresetsFiller::FillGroupList(QListWidget* list, const std::vector<Conf::IPresetPtr>& presets)
 {
     list->clear();
-    for (const Conf::IPresetPtr& preset : presets) {
-        if (preset) {
+    AppendGroupRows(list, presets, 0, presets.size());
+}
+
+std::size_t PresetsFiller::AppendGroupRows(
+    QListWidget* list, const std::vector<Conf::IPresetPtr>& presets, std::size_t first, std::size_t count)
+{
+    const std::size_t end = first + std::min(count, presets.size() - std::min(first, presets.size()));
+    for (std::size_t index = first; index < end; ++index) {
+        if (const Conf::IPresetPtr& preset = presets[index]) {
             AddPresetRow(list,
                 m_creator.CreatePresetItem(preset, m_storage->LocalizedName(preset), PresetsWidget::NoTab), preset);
         }
     }
+    return end;
 }
 
 } // namespace Zelmar

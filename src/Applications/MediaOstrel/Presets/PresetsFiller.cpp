@@ -55,14 +55,16 @@ void PresetsFiller::AddPresetRow(QListWidget* list, QListWidgetItem* item, const
 {
     // The screen reader reads the row widget through the item's accessible roles.
     Util::ExposeRowWidgets(list);
-    auto* row = new InGroupItem(list);
+    // Made without a parent and measured only once it sits in the list: a row polished for one
+    // parent is polished all over again for the next, and the style sheet makes each polish dear.
+    auto* row = new InGroupItem();
     item->setData(Qt::DisplayRole, QString());
     item->setData(Qt::DecorationRole, QIcon());
     row->SetPresetItem(item);
     row->SetIcon(PresetItemCreator::PresetIcon(preset));
     list->addItem(item);
-    item->setSizeHint(row->sizeHint());
     list->setItemWidget(item, row);
+    item->setSizeHint(row->sizeHint());
 }
 
 void PresetsFiller::RefreshPresetRows(QListWidget* list)

@@ -18,7 +18,10 @@ if(MEDIAOSTREL_SANITIZE)
         # std::optional code that the plain build compiles without a word; the plain build keeps
         # the warning.
         -Wno-maybe-uninitialized)
-    add_compile_options(${ostrel_sanitize_flags})
+    add_compile_options(${ostrel_sanitize_flags}
+        # Line tables are all that the sanitizers' reports need; full debug information of
+        # instrumented Qt and GoogleTest code doubles the compile time.
+        -g1)
     add_link_options(-fsanitize=address,undefined)
 
     # The sanitizers' default options and the leak suppressions are compiled into each program, so
@@ -40,3 +43,13 @@ function(ostrel_sanitizer_defaults_for target)
         target_link_libraries(${target} PRIVATE ostrel_sanitizer_defaults)
     endif()
 endfunction()
+
+# ostrel_sanitized_quick_compile(): in a sanitized build, compiles the targets of the calling folder
+# without optimisation. Instrumented code takes twice as long to optimise as plain code; the tests
+# and the window spend their time in FFmpeg and Qt, which stay optimised, while the conversion core
+# under platform/ keeps the optimisation that its timing-sensitive tests and the fuzz round need.
+macro(ostrel_sanitized_quick_compile)
+    if(MEDIAOSTREL_SANITIZE)
+        add_compile_options(-O0)
+    endif()
+endmacro()

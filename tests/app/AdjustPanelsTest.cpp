@@ -314,6 +314,44 @@ TEST_F(AdjustPanelsTest, DraggingASliderRebuildsThePreviewOnlyNowAndThen)
     EXPECT_EQ(rebuilds, 2) << "the release shows where the drag ended";
 }
 
+TEST_F(AdjustPanelsTest, AStepOutsideADragRebuildsThePreviewOnce)
+{
+    struct Case {
+        std::string effect;
+        const char* toggle; // a box that must be on before the control writes; nullptr: none
+        const char* control; // a slider or a number box
+        int value;
+    };
+    const Case cases[] = {
+        { Keys::GUI_EFFECT_ADJUST_AUDIO, nullptr, "volumeSlider", 150 },
+        { Keys::GUI_EFFECT_ADJUST_AUDIO, nullptr, "volumeSpinBox", 115 },
+        { Keys::GUI_EFFECT_ADJUST_AUDIO, "removeNoiseCheckBox", "noiseLevelSlider", -10 },
+        { Keys::GUI_EFFECT_ADJUST_AUDIO, "removeNoiseCheckBox", "noiseLevelSpinBox", -12 },
+        { Keys::GUI_EFFECT_ADJUST_COLORS, nullptr, "brightnessSlider", 20 },
+        { Keys::GUI_EFFECT_ADJUST_COLORS, nullptr, "hueValueEdit", -30 },
+        { Keys::GUI_EFFECT_ADJUST_COLORS, "denoiseCheckBox", "noiseSlider", 70 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        Open(clip, c.effect);
+        QWidget* panel = c.effect == Keys::GUI_EFFECT_ADJUST_AUDIO ? static_cast<QWidget*>(audio) : video;
+        if (c.toggle) {
+            Control<QCheckBox>(panel, c.toggle)->setChecked(true);
+        }
+        int rebuilds = 0;
+        const QMetaObject::Connection counting
+            = QObject::connect(controller.get(), &EffectController::UpdatePlayer, [&rebuilds] { ++rebuilds; });
+        if (auto* slider = panel->findChild<QSlider*>(c.control)) {
+            slider->setValue(c.value);
+        } else {
+            Control<QSpinBox>(panel, c.control)->setValue(c.value);
+        }
+        EXPECT_EQ(rebuilds, 1) << "one step, one rebuild";
+        QObject::disconnect(counting);
+        controller->Reset();
+    }
+}
+
 // ---- Adjust video ----
 
 TEST_F(AdjustPanelsTest, VideoControlsWriteTheColoursAndTheCoreFiltersThem)

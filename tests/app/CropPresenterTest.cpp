@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace Zelmar::Ostrel {
 namespace {
@@ -28,6 +29,11 @@ using ::testing::DoubleEq;
 using ::testing::InSequence;
 using ::testing::NiceMock;
 using ::testing::StrictMock;
+
+// The panel's presets reach the presenter only through a conversion, and by the same numbers.
+static_assert(!std::is_same_v<ICropPanel::AspectType, ICropPanelPresenter::AspectType>);
+static_assert(int(ICropPanel::NineToSixteen) == int(ICropPanelPresenter::NineToSixteen)
+    && int(ICropPanel::Original) == int(ICropPanelPresenter::Original));
 
 class PanelPresenterFake : public ICropPanelPresenter {
 public:

@@ -410,6 +410,18 @@ TEST(EffectsPanel, MarginPropertyDecidesEveryLayoutAndUnknownKeysChangeNoTile)
         EXPECT_EQ(widget->layout()->contentsMargins(), QMargins(4, 4, 4, 4)) << frame;
     }
     EXPECT_EQ(panel.layout()->contentsMargins(), QMargins(4, 4, 4, 4));
+    EXPECT_EQ(panel.property("leftContentMargin").toInt(), 10) << "the style sheet reads back what it set";
+    // A tile takes its margins the same way, on each of its own layouts.
+    Ostrel::VisualEffectPreview* tile = panel.GetTiles().front();
+    tile->setProperty("topContentMargin", 9);
+    tile->setProperty("margin", 3);
+    EXPECT_EQ(tile->property("topContentMargin").toInt(), 9);
+    EXPECT_EQ(tile->layout()->contentsMargins(), QMargins(3, 3, 3, 3));
+    for (const char* frame : { "previewFrame", "previewButtonFrame", "previewLabelFrame" }) {
+        QWidget* widget = tile->findChild<QWidget*>(frame);
+        ASSERT_TRUE(widget && widget->layout()) << frame;
+        EXPECT_EQ(widget->layout()->contentsMargins(), QMargins(3, 3, 3, 3)) << frame;
+    }
     QSignalSpy reset(&panel, &Ostrel::AbstractItemEditor::ChangeResetState);
     panel.SetEffectChecked("$$NO_SUCH_EFFECT$$", true);
     ASSERT_EQ(reset.count(), 1);

@@ -762,6 +762,8 @@ TEST_F(MainWindowConversionTest, PauseResumeAndStopMidBatchLeaveNoPartialOutput)
     EXPECT_FALSE(ui.resume->isHidden());
     ui.resume->click();
     ASSERT_TRUE(PumpUntil([&] { return (core.GetStatus() & MainForm::StatusPaused) == 0; }));
+    // The window hears of the core's new status on a later turn of the loop than the core has it.
+    ASSERT_TRUE(PumpUntil([&] { return ui.stop->isEnabled(); })) << "a resumed batch can be stopped";
 
     // Declining the question leaves the batch running.
     form.answer = QMessageBox::No;

@@ -33,11 +33,9 @@ bool CopyTree(const QString& from, const QString& to)
 
 TEST(MissingCatalogueInXServer, TheProgramSaysTheCatalogueIsMissingAndEnds)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        GTEST_SKIP() << "no X server (DISPLAY is not set): run the test through xvfb-run";
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    const QString missing = MissingPrerequisite();
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString();
     }
     // An installed layout: the program in bin/, its data in share/mediaostrel/, which the
     // program prefers to any other place; everything is there but the standard presets.

@@ -2,8 +2,7 @@
 // line, driven through its window with the keyboard, observed through what a user would see
 // (the window, the output files) and through the usage-event dump its command line asks for.
 
-#include "XServerSession.h"
-#include "support/MediaFixture.h"
+#include "ProgramInXServer.h"
 #include "support/MediaProbe.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +12,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QPixmap>
 #include <QRegularExpression>
-#include <QProcess>
-#include <QScreen>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <cstdlib>
-#include <iostream>
-#include <memory>
 
 using Zelmar::Test::Clip;
 using Zelmar::Test::MediaFixture;
@@ -37,25 +26,6 @@ using Zelmar::Test::MediaProbe;
 using namespace Zelmar::Test::XServer;
 
 namespace {
-
-constexpr int WindowTimeoutMs = 30000;
-constexpr int ConversionTimeoutMs = 120000;
-
-// Why the tests cannot run here, or empty when they can.
-QString MissingPrerequisite()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        return QStringLiteral("no X server (DISPLAY is not set): run the test through xvfb-run, as CTest does when "
-                              "the xvfb package is installed");
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        return QStringLiteral("xdotool is not installed (scripts/setup installs it)");
-    }
-    if (!QFileInfo(Program).isExecutable()) {
-        return QStringLiteral("the program is not built: ") + Program;
-    }
-    return QString();
-}
 
 QByteArray Digest(const QString& path)
 {
@@ -66,303 +36,14 @@ QByteArray Digest(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-struct WindowGeometry {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-WindowGeometry GeometryOf(const QString& window)
+// The third tile of the Popular tab, MKV H.264: the tiles start at the panel's left edge and
+// the panel keeps its height above the bottom panel, so its place follows the window's.
+void ChooseTheMkvTile(const QString& window)
 {
-    WindowGeometry geometry;
-    const QStringList lines = RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }).split('\n');
-    for (const QString& line : lines) {
-        const QString value = line.section(':', 1).trimmed();
-        if (line.contains(QLatin1String("Absolute upper-left X"))) {
-            geometry.x = value.toInt();
-        } else if (line.contains(QLatin1String("Absolute upper-left Y"))) {
-            geometry.y = value.toInt();
-        } else if (line.trimmed().startsWith(QLatin1String("Width"))) {
-            geometry.width = value.toInt();
-        } else if (line.trimmed().startsWith(QLatin1String("Height"))) {
-            geometry.height = value.toInt();
-        }
-    }
-    return geometry;
-}
-
-struct Event {
-    QString name;
-    QJsonObject properties;
-};
-
-// One program run with its own home, settings, caches and runtime folder.
-class ProgramRun {
-public:
-    ProgramRun()
-        : m_home(QDir::cleanPath(m_homeDir.path()))
-        , m_dump(m_home + QStringLiteral("/usage-events.json"))
-    {
-    }
-
-    ~ProgramRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QString Home() const { return m_home; }
-    QString OutputFolder() const { return m_home + QStringLiteral("/Videos/MediaOstrel"); }
-
-    // A setting the program finds at its start, as a user's earlier choice.
-    void PresetProductSetting(const QString& key, const QString& value)
-    {
-        const QString folder = m_home + QStringLiteral("/config/MediaOstrel");
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/Product.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text));
-        file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, value).toUtf8());
-    }
-
-    // A choice the window keeps in its own settings, as the user left it (the chosen preset).
-    void PresetApplicationSetting(const QString& key, const QString& value)
-    {
-        const QString folder = m_home + QStringLiteral("/config/MediaOstrel");
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/Application.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text));
-        file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, value).toUtf8());
-    }
-
-    // A click of the left button at a point of the screen.
-    void Click(int x, int y)
-    {
-        Zelmar::Test::XServer::Click(QPoint(x, y));
-    }
-
-    void MoveMouse(int x, int y)
-    {
-        RunTool(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(x), QString::number(y) });
-    }
-
-    // Keys to whatever window has the keyboard (a pop-up grabs it).
-    void Press(const QString& keys)
-    {
-        RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
-    }
-
-    void Start(const QStringList& files, const QMap<QString, QString>& extraEnvironment = {})
-    {
-        QProcessEnvironment environment = ProgramEnvironment(m_home);
-        environment.remove(QStringLiteral("OSTREL_TEST_SHARE_HOME"));
-        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it) {
-            environment.insert(it.key(), it.value());
-        }
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setWorkingDirectory(m_home);
-        m_process.start(Program, QStringList { QStringLiteral("--statistic-dump-file=") + m_dump } + files);
-        ASSERT_TRUE(m_process.waitForStarted(10000)) << m_process.errorString().toStdString();
-    }
-
-    // The program's main window once it is shown: its visible top-level window titled after it
-    // that is no splash screen (the splash carries the name too).
-    QString WaitForWindow()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        const QString pid = QString::number(m_process.processId());
-        while (timer.elapsed() < WindowTimeoutMs && m_process.state() == QProcess::Running) {
-            const QStringList windows = RunTool(QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                    QStringLiteral("--name"), QStringLiteral("^MediaOstrel") })
-                                            .split('\n', Qt::SkipEmptyParts);
-            for (const QString& window : windows) {
-                const QString type = RunTool(
-                    QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE") });
-                if (!type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH")) && GeometryOf(window).width >= 400) {
-                    return window;
-                }
-            }
-            QThread::msleep(100);
-        }
-        return QString();
-    }
-
-    // Keys typed into the window, as from the keyboard.
-    void Type(const QString& window, const QString& keys)
-    {
-        RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
-        RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
-    }
-
-    QList<Event> Events() const
-    {
-        QList<Event> events;
-        QFile file(m_dump);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return events;
-        }
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject object = QJsonDocument::fromJson(line).object();
-            if (object.contains(QLatin1String("event"))) {
-                events.append({ object.value(QLatin1String("event")).toString(),
-                    object.value(QLatin1String("properties")).toObject() });
-            }
-        }
-        return events;
-    }
-
-    QList<Event> EventsNamed(const QString& name) const
-    {
-        QList<Event> named;
-        for (const Event& event : Events()) {
-            if (event.name == name) {
-                named.append(event);
-            }
-        }
-        return named;
-    }
-
-    bool WaitForEvent(const QString& name, int timeoutMs) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            if (!EventsNamed(name).isEmpty()) {
-                return true;
-            }
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    // Ends the program the way the desktop does at log-out; its exit code.
-    int Quit()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-            return -1000;
-        }
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2000;
-    }
-
-    // Ends the program at once, as kill -9 does: nothing of it runs to clean up.
-    void Kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-    QString Output() { return QString::fromUtf8(m_process.readAll()); }
-    qint64 Pid() const { return m_process.processId(); }
-    bool IsRunning() const { return m_process.state() == QProcess::Running; }
-
-    // A later start of the program by the same user (same home, so the same runtime folder)
-    // with files on its command line; its exit code, or -1000 when it did not end in time.
-    int StartAgain(const QStringList& files, qint64* elapsedMs, QString* output)
-    {
-        QProcess later;
-        QProcessEnvironment environment = ProgramEnvironment(m_home);
-        environment.remove(QStringLiteral("OSTREL_TEST_SHARE_HOME"));
-        later.setProcessEnvironment(environment);
-        later.setProcessChannelMode(QProcess::MergedChannels);
-        later.setWorkingDirectory(m_home);
-        QElapsedTimer timer;
-        timer.start();
-        later.start(Program, files);
-        if (!later.waitForStarted(10000)) {
-            return -1000;
-        }
-        const bool ended = later.waitForFinished(60000);
-        *elapsedMs = timer.elapsed();
-        *output = QString::fromUtf8(later.readAll());
-        if (!ended) {
-            later.kill();
-            later.waitForFinished(5000);
-            return -1000;
-        }
-        return later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -2000;
-    }
-
-private:
-    QTemporaryDir m_homeDir;
-    QString m_home;
-    QString m_dump;
-    QProcess m_process;
-};
-
-// The window as it is on the screen: the screen's picture cut to the window's place, so child
-// windows (the player's OpenGL view) and the decoration are in it as a person sees them.
-QImage Grab(const QString& window)
-{
-    QScreen* screen = Gui().primaryScreen();
-    if (!screen) {
-        ADD_FAILURE() << "the test's X connection has no screen";
-        return QImage();
-    }
     const WindowGeometry geometry = GeometryOf(window);
-    const QImage image = screen->grabWindow(0, geometry.x, geometry.y, geometry.width, geometry.height).toImage();
-    EXPECT_FALSE(image.isNull()) << "no picture of window " << window.toStdString();
-    return image;
+    Click(QPoint(geometry.x + 340, geometry.y + geometry.height - 193));
+    QThread::msleep(500);
 }
-
-// Writes the window's picture under the build folder for a person to look at; returns it.
-QImage Screenshot(const QString& window, const QString& name)
-{
-    QDir().mkpath(Screenshots);
-    const QImage image = Grab(window);
-    const QString path = Screenshots + QLatin1Char('/') + name + QStringLiteral(".png");
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
-    return image;
-}
-
-double MeanLightness(const QImage& image)
-{
-    if (image.isNull()) {
-        return -1.0;
-    }
-    const QImage small = image.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    double sum = 0.0;
-    for (int y = 0; y < small.height(); ++y) {
-        for (int x = 0; x < small.width(); ++x) {
-            sum += QColor(small.pixel(x, y)).lightness();
-        }
-    }
-    return sum / (small.width() * small.height());
-}
-
-// The list needs a moment to analyse its files after the window shows; tiny clips take far less.
-void LetTheListAnalyse()
-{
-    QThread::msleep(3000);
-}
-
-class ProgramInXServer : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const QString missing = MissingPrerequisite();
-        if (!missing.isEmpty()) {
-            GTEST_SKIP() << missing.toStdString();
-        }
-        first = QString::fromStdString(media.Path(Clip::Mp4H264Aac));
-        Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
-        spec.fileName = "Holiday clip – day 2.mp4";
-        second = QString::fromStdString(media.Make(spec));
-        damaged = QString::fromStdString(media.Path(Clip::RandomBytes));
-    }
-
-    MediaFixture media;
-    QString first;
-    QString second;
-    QString damaged;
-};
 
 } // namespace
 
@@ -381,20 +62,11 @@ TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamage
     const QByteArray firstDigest = Digest(first);
     const QByteArray secondDigest = Digest(second);
 
-    run.Start({ first, second, damaged });
-    const QString window = run.WaitForWindow();
+    const QString window = run.ShowList({ first, second, damaged });
     ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
-    LetTheListAnalyse();
     Screenshot(window, QStringLiteral("dark-list"));
 
-    // Ctrl+F5 is the window's Convert key.
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << "the batch never finished:\n"
-        << run.Output().toStdString();
+    ASSERT_TRUE(run.Convert(window)) << "the batch never finished:\n" << run.Output().toStdString();
     QThread::msleep(500);
     Screenshot(window, QStringLiteral("dark-converted"));
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
@@ -419,7 +91,7 @@ TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamage
     ASSERT_EQ(outputs.size(), 2) << outputs.join(QStringLiteral(", ")).toStdString();
     for (const QString& output : outputs) {
         EXPECT_FALSE(output.contains(QFileInfo(damaged).completeBaseName())) << output.toStdString();
-        const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + output).toStdString());
+        const auto probed = MediaProbe::Probe(run.OutputPath(output).toStdString());
         ASSERT_TRUE(probed.opened) << output.toStdString() << ": " << probed.error;
         EXPECT_FALSE(probed.readFailed) << output.toStdString();
         EXPECT_NEAR(probed.seconds, 1.0, 0.2) << output.toStdString();
@@ -441,19 +113,11 @@ TEST_F(ProgramInXServer, AStoppedDownloadIsConvertedAsFarAsItGoes)
 {
     const QString truncated = QString::fromStdString(media.Path(Clip::Truncated));
     ProgramRun run;
-    run.Start({ truncated });
-    const QString window = run.WaitForWindow();
+    const QString window = run.ShowList({ truncated });
     ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
-    LetTheListAnalyse();
     Screenshot(window, QStringLiteral("dark-stopped-download"));
 
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << "the batch never finished:\n"
-        << run.Output().toStdString();
+    ASSERT_TRUE(run.Convert(window)) << "the batch never finished:\n" << run.Output().toStdString();
     QThread::msleep(500);
     Screenshot(window, QStringLiteral("dark-stopped-download-converted"));
     EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
@@ -464,7 +128,7 @@ TEST_F(ProgramInXServer, AStoppedDownloadIsConvertedAsFarAsItGoes)
     EXPECT_TRUE(run.EventsNamed(QStringLiteral("CONVERTING_FAILED")).isEmpty());
     const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
-    const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
+    const auto probed = MediaProbe::Probe(run.OutputPath(outputs.front()).toStdString());
     ASSERT_TRUE(probed.opened) << probed.error;
     EXPECT_FALSE(probed.readFailed);
     // Half of the one second is there.
@@ -475,32 +139,19 @@ TEST_F(ProgramInXServer, AStoppedDownloadIsConvertedAsFarAsItGoes)
 TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
 {
     ProgramRun run;
-    run.Start({ first });
-    const QString window = run.WaitForWindow();
+    const QString window = run.ShowList({ first });
     ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
-    LetTheListAnalyse();
-    // The third tile of the Popular tab, MKV H.264: the tiles start at the panel's left edge and
-    // the panel keeps its height above the bottom panel, so its place follows the window's.
-    const WindowGeometry geometry = GeometryOf(window);
-    Click(QPoint(geometry.x + 340, geometry.y + geometry.height - 193));
-    QThread::msleep(500);
+    ChooseTheMkvTile(window);
     Screenshot(window, QStringLiteral("dark-preset-chosen"));
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << run.Output().toStdString();
-    EXPECT_EQ(run.Quit(), 0);
-    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
-    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
-    EXPECT_TRUE(outputs[0].endsWith(QStringLiteral(".mkv"))) << outputs[0].toStdString();
+    QString output;
+    ASSERT_NO_FATAL_FAILURE(ConvertTheOnlyFile(run, window, &output));
+    EXPECT_TRUE(output.endsWith(QStringLiteral(".mkv"))) << output.toStdString();
     // The click on the tile is reported with the batch it was chosen for, once.
     const QList<Event> mainWindow = run.EventsNamed(QStringLiteral("MAIN_WINDOW"));
     ASSERT_EQ(mainWindow.size(), 1);
     EXPECT_FALSE(mainWindow[0].properties.value("PRESET_CHANGED_1").toString().isEmpty());
     EXPECT_EQ(mainWindow[0].properties.value("ADD_MEDIA_CLICKED").toString(), QStringLiteral("NO"));
-    const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs[0]).toStdString());
+    const auto probed = MediaProbe::Probe(output.toStdString());
     ASSERT_TRUE(probed.opened) << probed.error;
     EXPECT_NE(probed.formatName.find("matroska"), std::string::npos) << probed.formatName;
     const auto video = probed.FirstOf("video");
@@ -512,19 +163,15 @@ TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
 TEST_F(ProgramInXServer, LightThemeShowsTheListAndQuitsCleanly)
 {
     ProgramRun dark;
-    dark.Start({ first, second, damaged });
-    const QString darkWindow = dark.WaitForWindow();
+    const QString darkWindow = dark.ShowList({ first, second, damaged });
     ASSERT_FALSE(darkWindow.isEmpty()) << dark.Output().toStdString();
-    LetTheListAnalyse();
     const double darkLightness = MeanLightness(Grab(darkWindow));
     EXPECT_EQ(dark.Quit(), 0) << dark.Output().toStdString();
 
     ProgramRun light;
     light.PresetProductSetting(QStringLiteral("ThemeName"), QStringLiteral("Light"));
-    light.Start({ first, second, damaged });
-    const QString window = light.WaitForWindow();
+    const QString window = light.ShowList({ first, second, damaged });
     ASSERT_FALSE(window.isEmpty()) << light.Output().toStdString();
-    LetTheListAnalyse();
     const double lightLightness = MeanLightness(Screenshot(window, QStringLiteral("light-list")));
     EXPECT_EQ(light.Quit(), 0) << light.Output().toStdString();
 
@@ -567,24 +214,12 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
     }
     std::vector<QString> sources;
     for (const char* name : { "long one.mkv", "long two.mkv", "long three.mkv" }) {
-        Zelmar::Test::VideoSpec spec;
-        spec.container = "matroska";
-        spec.videoCodec = "mpeg4";
-        spec.width = 1280;
-        spec.height = 720;
-        spec.seconds = 20.0;
-        spec.fileName = name;
-        sources.push_back(QString::fromStdString(media.Make(spec)));
+        sources.push_back(LongClip(media, 20.0, name));
     }
     ProgramRun run;
-    run.Start({ sources[0], sources[1], sources[2] });
-    const QString window = run.WaitForWindow();
+    const QString window = run.ShowList({ sources[0], sources[1], sources[2] });
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
+    run.StartConverting(window);
     ASSERT_TRUE(run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) << run.Output().toStdString();
     QThread::msleep(300);
     Screenshot(window, QStringLiteral("dark-converting"));
@@ -594,7 +229,7 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
     const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_LT(outputs.size(), 3) << "the batch ended before the quit; the clips are too short for this machine";
     for (const QString& output : outputs) {
-        const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + output).toStdString());
+        const auto probed = MediaProbe::Probe(run.OutputPath(output).toStdString());
         ASSERT_TRUE(probed.opened) << output.toStdString() << ": " << probed.error;
         EXPECT_FALSE(probed.readFailed) << output.toStdString();
         EXPECT_NEAR(probed.seconds, 20.0, 0.5) << output.toStdString();
@@ -607,14 +242,7 @@ TEST_F(ProgramInXServer, APartialOutputOfAKilledRunIsGoneOnceTheProgramStartsAga
     if (!MediaFixture::HasEncoder("mpeg4")) {
         GTEST_SKIP() << "this libavcodec has no mpeg4 encoder for the source clip";
     }
-    Zelmar::Test::VideoSpec spec;
-    spec.container = "matroska";
-    spec.videoCodec = "mpeg4";
-    spec.width = 1280;
-    spec.height = 720;
-    spec.seconds = 30.0;
-    spec.fileName = "killed midway.mkv";
-    const QString source = QString::fromStdString(media.Make(spec));
+    const QString source = LongClip(media, 30.0, "killed midway.mkv");
     ProgramRun run;
     const QString temporary = run.Home() + QStringLiteral("/cache/MediaOstrel/TranscoderTemp");
     // A partial output: "<name>.<16 hex digits>.<extension>".
@@ -622,10 +250,8 @@ TEST_F(ProgramInXServer, APartialOutputOfAKilledRunIsGoneOnceTheProgramStartsAga
     auto partials = [&] {
         return QDir(temporary).entryList(QDir::Files | QDir::Hidden).filter(partial);
     };
-    run.Start({ source });
-    QString window = run.WaitForWindow();
+    QString window = run.ShowList({ source });
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
     run.Type(window, QStringLiteral("ctrl+F5"));
     if (!WaitFor([&] { return !partials().isEmpty(); }, 10000)) {
         run.Type(window, QStringLiteral("ctrl+F5"));
@@ -668,18 +294,11 @@ TEST_F(ProgramInXServer, DamagedSettingsAreKeptAsideAndTheUserIsToldOnce)
     const QString window = run.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
     // The notice: a dialog of the program beside its window.
-    const QString pid = QString::number(run.Pid());
     QString notice;
     WaitFor(
         [&] {
-            const QStringList windows = RunTool(QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                    QStringLiteral("--name"), QStringLiteral(".*") })
-                                            .split('\n', Qt::SkipEmptyParts);
-            for (const QString& candidate : windows) {
-                const QString type = RunTool(
-                    QStringLiteral("xprop"), { QStringLiteral("-id"), candidate, QStringLiteral("_NET_WM_WINDOW_TYPE") });
-                if (candidate != window && type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"))) {
+            for (const QString& candidate : VisibleWindowsOf(run.Pid(), QStringLiteral(".*"))) {
+                if (candidate != window && IsOfType(candidate, QStringLiteral("DIALOG"))) {
                     notice = candidate;
                     return true;
                 }
@@ -733,298 +352,6 @@ TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
     }
 }
 
-namespace {
-
-// The visible window of the process with exactly this title, or empty.
-QString WaitForWindowTitled(qint64 pid, const QString& title, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        const QStringList windows = RunTool(QStringLiteral("xdotool"),
-            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
-                QStringLiteral("--name"), QRegularExpression::escape(title) })
-                                        .split('\n', Qt::SkipEmptyParts);
-        for (const QString& window : windows) {
-            const QString name = RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), window });
-            if (name == title && GeometryOf(window).width >= 800) {
-                return window;
-            }
-        }
-        QThread::msleep(100);
-    }
-    return QString();
-}
-
-// How far the colours of the picture spread: a black or single-coloured area gives about 0.
-double Colourfulness(const QImage& image)
-{
-    const QImage small = image.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    double sum = 0.0;
-    for (int y = 0; y < small.height(); ++y) {
-        for (int x = 0; x < small.width(); ++x) {
-            sum += QColor(small.pixel(x, y)).hsvSaturation();
-        }
-    }
-    return sum / (small.width() * small.height());
-}
-
-} // namespace
-
-TEST_F(ProgramInXServer, ThePlayButtonOfARowOpensThePreviewWithThePictureAndItsControls)
-{
-    ProgramRun run;
-    run.Start({ first });
-    const QString window = run.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    // The play button lies on the first row's thumbnail, at the same place for every list.
-    const WindowGeometry main = GeometryOf(window);
-    Click(QPoint(main.x + 33, main.y + 155));
-    const QString title = QFileInfo(first).fileName();
-    const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
-    ASSERT_FALSE(player.isEmpty()) << "no preview window titled " << title.toStdString() << "\n"
-                                   << run.Output().toStdString();
-    // Let it play a moment, then pause with the keyboard, as a user does.
-    QThread::msleep(500);
-    run.Type(player, QStringLiteral("space"));
-    QThread::msleep(700);
-    // The picture fills the upper part with the clip's colours; the strip below holds the
-    // controls, lighter than the black bars. A slow machine (or a sanitized build) draws the
-    // window a while after it maps: the picture is looked at again until it shows, for a while.
-    QImage shot;
-    QImage picture;
-    WaitFor(
-        [&] {
-            shot = Screenshot(player, QStringLiteral("preview-player"));
-            picture = shot.copy(0, 0, shot.width(), shot.height() * 2 / 3);
-            return !shot.isNull() && Colourfulness(picture) > 40.0;
-        },
-        15000);
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(Colourfulness(picture), 40.0) << "the picture area looks empty";
-    const QImage strip = shot.copy(0, shot.height() * 3 / 4, shot.width(), shot.height() / 4);
-    EXPECT_GT(MeanLightness(strip), 20.0) << "the control strip looks empty";
-
-    run.Type(player, QStringLiteral("Escape"));
-    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
-}
-
-// How many pixels of two same-sized pictures differ clearly.
-int DifferentPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) {
-        return a.width() * a.height();
-    }
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p(a.pixel(x, y));
-            const QColor q(b.pixel(x, y));
-            count += std::abs(p.lightness() - q.lightness()) > 40 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-TEST_F(ProgramInXServer, TheRowsQualityEditorSetsTheRateTheOutputGets)
-{
-    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp3);
-    spec.seconds = 8.0;
-    spec.fileName = "song.mp3";
-    const QString song = QString::fromStdString(media.Make(spec));
-    ProgramRun run;
-    // The MP3 preset, so that the row's button opens the audio editor.
-    run.PresetApplicationSetting(QStringLiteral("currentPresetId"), QStringLiteral("mp3_192"));
-    run.Start({ song });
-    const QString window = run.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    const WindowGeometry frame = GeometryOf(window);
-    // The places of the row's quality button and of the editor's controls below it, in the
-    // window's default size on this screen.
-    ASSERT_EQ(frame.width, 1134) << "the window's default size changed: the places below need a new look";
-    const QRect button(frame.x + 612, frame.y + 150, 160, 32);
-    const QImage before
-        = Screenshot(window, QStringLiteral("quality-row-before")).copy(button.translated(-frame.x, -frame.y));
-
-    run.Click(button.center().x(), button.center().y());
-    QThread::msleep(1500);
-    Screenshot(window, QStringLiteral("quality-editor-audio"));
-    // The rate slider takes the keyboard; Home is its lowest rate, 32 Kb/s.
-    run.Click(frame.x + 720, frame.y + 220);
-    run.Press(QStringLiteral("Home"));
-    QThread::msleep(800);
-    Screenshot(window, QStringLiteral("quality-editor-audio-lowest"));
-    run.Click(frame.x + 916, frame.y + 443);
-    QThread::msleep(1500);
-    run.MoveMouse(frame.x + 20, frame.y + 400);
-    QThread::msleep(500);
-    const QImage after
-        = Screenshot(window, QStringLiteral("quality-row-after")).copy(button.translated(-frame.x, -frame.y));
-    // The button shows the new, smaller size.
-    EXPECT_GT(DifferentPixels(before, after), 20) << "the row did not change after Apply";
-    // Its tooltip names the level the editor showed.
-    run.MoveMouse(button.center().x(), button.center().y());
-    QThread::msleep(2000);
-    Screenshot(window, QStringLiteral("quality-row-tooltip"));
-
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << run.Output().toStdString();
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
-    const QStringList outputs = QDir(run.OutputFolder()).entryList({ QStringLiteral("*.mp3") }, QDir::Files);
-    ASSERT_EQ(outputs.size(), 1);
-    const QString output = run.OutputFolder() + QLatin1Char('/') + outputs.front();
-    const auto probed = MediaProbe::Probe(output.toStdString());
-    ASSERT_TRUE(probed.opened) << probed.error;
-    ASSERT_GT(probed.seconds, 7.0);
-    // What the editor set is what the file has: 32 Kb/s, not the preset's 192.
-    const double bitrate = double(QFileInfo(output).size()) * 8.0 / probed.seconds;
-    EXPECT_NEAR(bitrate, 32000.0, 32000.0 * 0.15) << "the output has " << bitrate << " b/s";
-}
-
-// The row's Edit button opens the player window as the trim tool: the picture, the strip with
-// the timeline and, beside the picture, the segment list with its tips.
-TEST_F(ProgramInXServer, TheEditButtonOfARowOpensTheTrimTool)
-{
-    ProgramRun run;
-    run.Start({ first });
-    const QString window = run.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    const WindowGeometry main = GeometryOf(window);
-    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
-    // The Edit button at the right end of the first row.
-    run.Click(main.x + 1059, main.y + 163);
-    const QString title = QFileInfo(first).fileName();
-    const QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
-    ASSERT_FALSE(player.isEmpty()) << "no trim window titled " << title.toStdString() << "\n"
-                                   << run.Output().toStdString();
-    // The preview is built twice: for the file, then for the tool's working copy.
-    QThread::msleep(3000);
-    const QImage shot = Screenshot(player, QStringLiteral("trim-tool"));
-    ASSERT_FALSE(shot.isNull());
-    // The picture on the left, the side panel on the right, whose tips are light text on the
-    // dark column.
-    EXPECT_GT(Colourfulness(shot.copy(0, 0, shot.width() * 2 / 3, shot.height() * 2 / 3)), 40.0);
-    const QImage column = shot.copy(shot.width() - 300, 0, 300, shot.height());
-    int textPixels = 0;
-    for (int y = 0; y < column.height(); ++y) {
-        for (int x = 0; x < column.width(); ++x) {
-            textPixels += QColor(column.pixel(x, y)).lightness() > 150 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(textPixels, 100) << "the trim tool's side panel looks empty";
-    // Across the top, the tool bar with its seven named tools.
-    const QImage toolBar = shot.copy(0, 0, shot.width() - 300, 40);
-    int toolBarText = 0;
-    for (int y = 0; y < toolBar.height(); ++y) {
-        for (int x = 0; x < toolBar.width(); ++x) {
-            toolBarText += QColor(toolBar.pixel(x, y)).lightness() > 120 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(toolBarText, 300) << "the editor shows no tool bar";
-    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), player });
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
-}
-
-// How the shared player and editor window is closed from outside, and which opens first.
-struct ReopenCase {
-    bool editorFirst;
-    // Its X window destroyed (as "xdotool windowclose" does) rather than asked to close.
-    bool destroyed;
-};
-
-// The shared player and editor window closed from outside, by the window manager's close button
-// or by its X window going, as opposed to its own buttons, opens again for the row's Play and
-// Edit buttons, whichever came first; and the plain player still open at the quit reports its
-// showing as one closed by hand does.
-class ReopenInXServer : public ProgramInXServer, public ::testing::WithParamInterface<ReopenCase> {
-protected:
-    // The window titled after the file, once a row button (Play at the thumbnail, Edit at the
-    // row's right end) asked for it.
-    QString Open(ProgramRun& run, const WindowGeometry& main, bool editor)
-    {
-        if (editor) {
-            run.Click(main.x + 1059, main.y + 163);
-        } else {
-            run.Click(main.x + 33, main.y + 155);
-        }
-        return WaitForWindowTitled(run.Pid(), QFileInfo(first).fileName(), WindowTimeoutMs);
-    }
-
-    static bool Gone(const QString& window)
-    {
-        return WaitFor(
-            [&] {
-                return !RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window })
-                            .contains(QLatin1String("IsViewable"));
-            },
-            10000);
-    }
-};
-
-TEST_P(ReopenInXServer, TheWindowClosedFromOutsideOpensAgain)
-{
-    const bool editorFirst = GetParam().editorFirst;
-    ProgramRun run;
-    run.Start({ first });
-    const QString window = run.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    const WindowGeometry main = GeometryOf(window);
-    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the row buttons' places need a new look";
-
-    // The first one, the other one, then the first one again, each closed by the manager.
-    const bool order[] = { editorFirst, !editorFirst, editorFirst };
-    int shown = 0;
-    for (const bool editor : order) {
-        const char* what = editor ? "editor" : "player";
-        const QString opened = Open(run, main, editor);
-        ASSERT_FALSE(opened.isEmpty()) << "the " << what << " did not open as showing " << shown + 1 << "\n"
-                                       << run.Output().toStdString();
-        ++shown;
-        QThread::msleep(1500);
-        Screenshot(opened, QStringLiteral("reopen-%1-%2").arg(editorFirst ? "editor" : "player").arg(shown));
-        if (GetParam().destroyed) {
-            RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowclose"), opened });
-        } else {
-            ASSERT_TRUE(CloseAsTheWindowManagerDoes(opened));
-        }
-        ASSERT_TRUE(Gone(opened)) << "the " << what << " stayed open after the close message";
-        QThread::msleep(500);
-    }
-    const int closedPlayers = editorFirst ? 1 : 2;
-    EXPECT_EQ(run.EventsNamed(QStringLiteral("PLAYER_LAUNCH")).size(), closedPlayers);
-
-    const QString player = Open(run, main, false);
-    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
-    QThread::msleep(1000);
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
-    const QList<Event> launches = run.EventsNamed(QStringLiteral("PLAYER_LAUNCH"));
-    ASSERT_EQ(launches.size(), closedPlayers + 1) << "the player open at the quit sent no record";
-    EXPECT_TRUE(launches.back().properties.contains(QLatin1String("SESSION_DURATION")));
-    QStringList names;
-    for (const Event& event : run.Events()) {
-        names.append(event.name);
-    }
-    EXPECT_LT(names.lastIndexOf(QStringLiteral("PLAYER_LAUNCH")), names.indexOf(QStringLiteral("SESSION_ENDED")))
-        << names.join(QLatin1Char(' ')).toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Order, ReopenInXServer,
-    ::testing::Values(ReopenCase { false, false }, ReopenCase { true, false }, ReopenCase { false, true },
-        ReopenCase { true, true }),
-    [](const ::testing::TestParamInfo<ReopenCase>& info) {
-        return std::string(info.param.editorFirst ? "EditorFirst" : "PlayerFirst")
-            + (info.param.destroyed ? "Destroyed" : "");
-    });
-
 // A second start with files hands them to the running program, which takes them all into its
 // list and goes on; the second start ends once the first has answered.
 class HandOverInXServer : public ProgramInXServer, public ::testing::WithParamInterface<int> { };
@@ -1075,344 +402,11 @@ TEST_P(HandOverInXServer, ALaterStartsFilesJoinTheRunningProgramsList)
 INSTANTIATE_TEST_SUITE_P(Files, HandOverInXServer, ::testing::Values(2, 5, 30, 300),
     [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
-// Trim in the editor frame, end to end: a segment marked and taken out on the timeline, Apply,
-// Done, and the converted file is shorter by that segment.
-TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
-{
-    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
-    spec.seconds = 4.0;
-    spec.fileName = "long clip.mp4";
-    const QString clip = QString::fromStdString(media.Make(spec));
-    ProgramRun run;
-    run.Start({ clip });
-    const QString window = run.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    const WindowGeometry main = GeometryOf(window);
-    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
-    run.Click(main.x + 1059, main.y + 163);
-    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
-    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
-    QThread::msleep(1000);
-    const WindowGeometry editor = GeometryOf(player);
-    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
-    // The editor opens on the first tool the file can use; the trim tool is the last of the bar.
-    run.Click(editor.x + 683, editor.y + 22);
-    QThread::msleep(800);
-    // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
-    // bar's scissors set a marker at the playhead, its trash can takes out the segment under it.
-    const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };
-    run.Click(timeAt(2.0), editor.y + 593);
-    QThread::msleep(500);
-    run.Click(editor.x + 633, editor.y + 535);
-    QThread::msleep(500);
-    run.Click(timeAt(1.0), editor.y + 593);
-    QThread::msleep(500);
-    run.Click(editor.x + 679, editor.y + 535);
-    QThread::msleep(500);
-    Screenshot(player, QStringLiteral("trim-tool-cut"));
-    // Apply, then Done.
-    run.Click(editor.x + 1060, editor.y + 625);
-    QThread::msleep(500);
-    Screenshot(player, QStringLiteral("trim-tool-applied"));
-    run.Click(editor.x + 947, editor.y + 658);
-    QThread::msleep(1000);
-
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << run.Output().toStdString();
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
-    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
-    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
-    const auto probed = MediaProbe::Probe((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
-    ASSERT_TRUE(probed.opened) << probed.error;
-    // Two of the four seconds are kept.
-    EXPECT_NEAR(probed.seconds, 2.0, 0.3);
-}
-
-// Places in the editor window at its default size: the tool bar's Adjust video and Adjust audio
-// buttons, and the right end of the Adjust video panel's brightness slider.
-constexpr int ToolBarY = 22;
-constexpr int AdjustVideoToolX = 175;
-constexpr int AdjustAudioToolX = 62;
-constexpr int BrightnessRightX = 1030;
-constexpr int BrightnessY = 100;
-
-// The Adjust video tool end to end: the brightness slider pushed to its top, Apply, Done, and
-// the converted picture is brighter than the source's.
-TEST_F(ProgramInXServer, BrightnessAppliedInTheEditorBrightensTheOutput)
-{
-    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
-    spec.seconds = 2.0;
-    spec.fileName = "colour clip.mp4";
-    const QString clip = QString::fromStdString(media.Make(spec));
-    ProgramRun run;
-    run.Start({ clip });
-    const QString window = run.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    const WindowGeometry main = GeometryOf(window);
-    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
-    run.Click(main.x + 1059, main.y + 163);
-    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
-    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
-    QThread::msleep(1000);
-    const WindowGeometry editor = GeometryOf(player);
-    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
-    Screenshot(player, QStringLiteral("adjust-editor-opened"));
-    // The tool bar's Adjust video button, then the brightness slider's right end with the middle
-    // button, which sets a slider to the place clicked.
-    run.Click(editor.x + AdjustVideoToolX, editor.y + ToolBarY);
-    QThread::msleep(800);
-    Screenshot(player, QStringLiteral("adjust-video-panel"));
-    Zelmar::Test::XServer::Click(QPoint(editor.x + BrightnessRightX, editor.y + BrightnessY), 2);
-    QThread::msleep(800);
-    Screenshot(player, QStringLiteral("adjust-video-brighter"));
-    run.Click(editor.x + 1060, editor.y + 625);
-    QThread::msleep(800);
-    Screenshot(player, QStringLiteral("adjust-video-applied"));
-    run.Click(editor.x + AdjustAudioToolX, editor.y + ToolBarY);
-    QThread::msleep(2000);
-    Screenshot(player, QStringLiteral("adjust-audio-panel"));
-    run.Click(editor.x + 947, editor.y + 658);
-    QThread::msleep(1000);
-
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << run.Output().toStdString();
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
-    // The visit of the Adjust video tool is reported when the person moves on to Adjust audio.
-    const QList<Event> colours = run.EventsNamed(QStringLiteral("COLOR_CORRECTION_CLOSED"));
-    ASSERT_EQ(colours.size(), 1);
-    EXPECT_NE(colours[0].properties.value("BRIGHTNESS_CHANGED").toString(), QStringLiteral("default"));
-    EXPECT_EQ(colours[0].properties.value("CHANGES_APPLIED").toString(), QStringLiteral("YES"));
-    EXPECT_EQ(colours[0].properties.value("HUE_CHANGED").toString(), QStringLiteral("default"));
-    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
-    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
-    const auto source = MediaProbe::DecodeVideo(clip.toStdString());
-    const auto output = MediaProbe::DecodeVideo((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
-    ASSERT_FALSE(source.frames.empty());
-    ASSERT_FALSE(output.frames.empty());
-    const double before = MeanLightness(source.frames.front());
-    const double after = MeanLightness(output.frames.front());
-    std::cout << "[ measured ] mean lightness " << before << " -> " << after << "\n";
-    EXPECT_GT(after, before + 40) << "brightness at its top adds a lot of light";
-}
-
-constexpr int WatermarkToolX = 537;
-constexpr int CaptionTextX = 940;
-constexpr int CaptionTextY = 110;
-constexpr int SpanSecondsX = 1040;
-constexpr int ShowFromY = 282;
-constexpr int ShowUntilY = 311;
-
-// White picture points in a band of a frame.
-int WhiteIn(const QImage& frame, const QRect& band)
-{
-    int count = 0;
-    for (int y = band.top(); y <= band.bottom(); ++y) {
-        for (int x = band.left(); x <= band.right(); ++x) {
-            const QColor c = frame.pixelColor(x, y);
-            count += c.red() > 235 && c.green() > 235 && c.blue() > 235;
-        }
-    }
-    return count;
-}
-
-// A caption from the editor, end to end: the Watermark tool's caption typed, shown from the
-// first second until the second, Apply, Done; the output carries it on those frames only.
-TEST_F(ProgramInXServer, ACaptionIsShownForItsTimeSpanOnly)
-{
-    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
-    spec.seconds = 3.0;
-    spec.fileName = "caption clip.mp4";
-    const QString clip = QString::fromStdString(media.Make(spec));
-    ProgramRun run;
-    run.PresetApplicationSetting(QStringLiteral("currentPresetId"), QStringLiteral("mp4_h264_same"));
-    run.Start({ clip });
-    const QString window = run.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    const WindowGeometry main = GeometryOf(window);
-    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
-    run.Click(main.x + 1059, main.y + 163);
-    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
-    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
-    QThread::msleep(1000);
-    const WindowGeometry editor = GeometryOf(player);
-    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
-    run.Click(editor.x + WatermarkToolX, editor.y + ToolBarY);
-    QThread::msleep(1500);
-    Screenshot(player, QStringLiteral("caption-tool"));
-    // The caption's text, then its span: the seconds of "Show from" one up, of "Show until" one down.
-    run.Click(editor.x + CaptionTextX, editor.y + CaptionTextY);
-    QThread::msleep(300);
-    for (int i = 0; i < 4; ++i) {
-        run.Press(QStringLiteral("M"));
-    }
-    QThread::msleep(500);
-    run.Click(editor.x + SpanSecondsX, editor.y + ShowFromY);
-    run.Press(QStringLiteral("Up"));
-    QThread::msleep(300);
-    run.Click(editor.x + SpanSecondsX, editor.y + ShowUntilY);
-    run.Press(QStringLiteral("Down"));
-    QThread::msleep(800);
-    Screenshot(player, QStringLiteral("caption-tool-span"));
-    run.Click(editor.x + 1060, editor.y + 625);
-    QThread::msleep(800);
-    run.Click(editor.x + 947, editor.y + 658);
-    QThread::msleep(1000);
-
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << run.Output().toStdString();
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
-    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
-    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
-    const auto source = MediaProbe::DecodeVideo(clip.toStdString());
-    const auto output = MediaProbe::DecodeVideo((run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString());
-    ASSERT_EQ(output.frames.size(), source.frames.size());
-    // A new caption stands in the picture's lower band.
-    const QRect band(0, source.frames.front().height() * 3 / 4, source.frames.front().width(),
-        source.frames.front().height() / 4);
-    int shown = 0;
-    for (size_t i = 0; i < output.frames.size(); ++i) {
-        const double at = output.seconds[i] - output.seconds.front();
-        const int added = WhiteIn(output.frames[i], band) - WhiteIn(source.frames[i], band);
-        if (at > 1.01 && at < 1.95) {
-            EXPECT_GT(added, 100) << at;
-            ++shown;
-        } else if (at < 0.97 || at > 2.03) {
-            EXPECT_LT(added, 40) << at;
-        }
-    }
-    EXPECT_GT(shown, 20);
-}
-
-// Crop from the editor, end to end: the Crop tool, the frame moved by the keyboard over the
-// picture, Apply, Done, and the converted file has the frame's size and its part of the picture.
-TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
-{
-    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
-    spec.quadrants = true;
-    spec.seconds = 2.0;
-    spec.fileName = "quarters.mp4";
-    const QString clip = QString::fromStdString(media.Make(spec));
-    ProgramRun run;
-    // A preset that keeps the picture's size, so that the output is the frame's size.
-    run.PresetApplicationSetting(QStringLiteral("currentPresetId"), QStringLiteral("mp4_h264_same"));
-    run.Start({ clip });
-    const QString window = run.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
-    const WindowGeometry main = GeometryOf(window);
-    ASSERT_EQ(main.width, 1134) << "the window's default size changed: the Edit button's place needs a new look";
-    run.Click(main.x + 1059, main.y + 163);
-    const QString player = WaitForWindowTitled(run.Pid(), QFileInfo(clip).fileName(), WindowTimeoutMs);
-    ASSERT_FALSE(player.isEmpty()) << run.Output().toStdString();
-    // The preview is built twice: for the file, then for the tool's working copy.
-    QThread::msleep(3000);
-    const WindowGeometry editor = GeometryOf(player);
-    ASSERT_EQ(editor.width, 1100) << "the editor's default size changed: the places below need a new look";
-    // The editor opens on the first tool the file can use: Crop is chosen.
-    run.Click(editor.x + 621, editor.y + 22);
-    QThread::msleep(2500);
-    // The 320 x 240 picture fills x 79 to 716 and y 59 to 537; the frame starts as its middle
-    // quarter, dimmed around. Outside the frame the red quarter is darker than inside it. The
-    // frame comes once the tool has the working copy's picture, later on a slow machine.
-    QImage opened;
-    WaitFor(
-        [&] {
-            opened = Screenshot(player, QStringLiteral("crop-tool"));
-            return !opened.isNull()
-                && QColor(opened.pixel(150, 120)).lightness() + 20 < QColor(opened.pixel(300, 220)).lightness();
-        },
-        15000);
-    ASSERT_FALSE(opened.isNull());
-    EXPECT_LT(QColor(opened.pixel(150, 120)).lightness() + 20, QColor(opened.pixel(300, 220)).lightness())
-        << "no crop frame over the picture";
-    // A press on the frame takes it up, one on the tool's panel gives the panel the keyboard,
-    // whose arrows then move the frame: ten steps to the right.
-    run.Click(editor.x + 330, editor.y + 250);
-    QThread::msleep(300);
-    run.Click(editor.x + 950, editor.y + 450);
-    QThread::msleep(300);
-    for (int i = 0; i < 10; ++i) {
-        run.Type(player, QStringLiteral("Right"));
-    }
-    QThread::msleep(500);
-    Screenshot(player, QStringLiteral("crop-tool-moved"));
-    run.Click(editor.x + 1060, editor.y + 625);
-    QThread::msleep(2000);
-    Screenshot(player, QStringLiteral("crop-tool-applied"));
-    // A quarter turn clockwise, shown at once, and applied too.
-    run.Click(editor.x + 851, editor.y + 91);
-    QThread::msleep(2500);
-    Screenshot(player, QStringLiteral("crop-tool-turned"));
-    run.Click(editor.x + 1060, editor.y + 625);
-    QThread::msleep(800);
-    run.Click(editor.x + 947, editor.y + 658);
-    QThread::msleep(1000);
-
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << run.Output().toStdString();
-    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
-    const QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files);
-    ASSERT_EQ(outputs.size(), 1) << outputs.join(QStringLiteral(", ")).toStdString();
-    const std::string out = (run.OutputFolder() + QLatin1Char('/') + outputs.front()).toStdString();
-    const auto video = MediaProbe::Probe(out).FirstOf("video");
-    ASSERT_TRUE(video);
-    // Half of each side of the picture, moved right by the keys, then turned: 120 wide, 160 high.
-    EXPECT_EQ(video->width, 120);
-    EXPECT_EQ(video->height, 160);
-    const auto decoded = MediaProbe::DecodeVideo(out);
-    ASSERT_FALSE(decoded.frames.empty());
-    const QImage frame = decoded.frames.front();
-    const auto hue = [&frame](double x, double y) { return QColor(frame.pixel(int(x * frame.width()), int(y * frame.height()))); };
-    // Turned clockwise, the frame's top edge is the right one: red top right, blue top left,
-    // green bottom right, yellow bottom left.
-    EXPECT_GT(hue(0.8, 0.15).red(), 150);
-    EXPECT_LT(hue(0.8, 0.15).green(), 100);
-    EXPECT_GT(hue(0.2, 0.15).blue(), 150);
-    EXPECT_GT(hue(0.8, 0.8).green(), 150);
-    EXPECT_LT(hue(0.8, 0.8).red(), 100);
-    EXPECT_GT(hue(0.2, 0.8).red(), 150);
-    EXPECT_GT(hue(0.2, 0.8).green(), 150);
-    // The keys moved the frame: of its 160 columns 60 are left of the picture's middle, so the
-    // red part ends 60 rows down, not 80.
-    int boundary = 0;
-    for (int y = 0; y < frame.height(); ++y) {
-        if (QColor(frame.pixel(frame.width() * 3 / 4, y)).green() > 120) {
-            boundary = y;
-            break;
-        }
-    }
-    EXPECT_NEAR(boundary, 60, 6) << "the keys did not move the frame";
-}
-
 // Opens the preferences (Ctrl+,), switches the usage-statistics consent by its text and confirms
 // with OK; whether the dialog came and went.
 bool ToggleConsentInPreferences(ProgramRun& run, const QString& window)
 {
-    const auto preferences = [] {
-        return RunTool(QStringLiteral("xdotool"),
-            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                QStringLiteral("^Preferences$") })
-            .section('\n', 0, 0);
-    };
+    const auto preferences = [] { return AnyVisibleWindow(QStringLiteral("^Preferences$")); };
     run.Type(window, QStringLiteral("ctrl+comma"));
     QString dialog;
     if (!WaitFor([&] { return !(dialog = preferences()).isEmpty(); }, WindowTimeoutMs)) {
@@ -1432,20 +426,11 @@ bool ToggleConsentInPreferences(ProgramRun& run, const QString& window)
 TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
 {
     ProgramRun run;
-    run.Start({ second, damaged });
-    QString window = run.WaitForWindow();
+    QString window = run.ShowList({ second, damaged });
     ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
-    LetTheListAnalyse();
-    // The third tile of the Popular tab, MKV H.264.
-    WindowGeometry geometry = GeometryOf(window);
-    Click(QPoint(geometry.x + 340, geometry.y + geometry.height - 193));
-    QThread::msleep(500);
-    run.Type(window, QStringLiteral("ctrl+F5"));
-    if (!run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) {
-        run.Type(window, QStringLiteral("ctrl+F5"));
-    }
-    ASSERT_TRUE(run.WaitForEvent(QStringLiteral("ALL_TRANSCODING_FINISH"), ConversionTimeoutMs))
-        << run.Output().toStdString();
+    const WindowGeometry geometry = GeometryOf(window);
+    ChooseTheMkvTile(window);
+    ASSERT_TRUE(run.Convert(window)) << run.Output().toStdString();
     QThread::msleep(1000);
 
     const QString title = QFileInfo(second).fileName();
@@ -1453,7 +438,7 @@ TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
     // A converted row shows its state above the Edit button, which sits lower than before.
     run.Click(geometry.x + 1059, geometry.y + 173);
     ASSERT_TRUE(run.WaitForEvent(QStringLiteral("EDITOR_LAUNCH"), WindowTimeoutMs)) << run.Output().toStdString();
-    QString player = WaitForWindowTitled(run.Pid(), title, WindowTimeoutMs);
+    QString player = run.WaitForWindowTitled(title);
     ASSERT_FALSE(player.isEmpty()) << "no editor window\n" << run.Output().toStdString();
     QThread::msleep(2000);
     Screenshot(player, QStringLiteral("statistics-session-editor"));
@@ -1541,10 +526,8 @@ TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
 
     // Started without consent nothing is written, until the user gives it again.
     const int linesDeclined = run.Events().size();
-    run.Start({ second });
-    window = run.WaitForWindow();
+    window = run.ShowList({ second });
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    LetTheListAnalyse();
     EXPECT_EQ(run.Events().size(), linesDeclined);
     ASSERT_TRUE(ToggleConsentInPreferences(run, window));
     EXPECT_EQ(run.Quit(), 0);
@@ -1562,3 +545,4 @@ TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
         (QStringList { QStringLiteral("WINDOW_SIZE"), QStringLiteral("SESSION_ENDED"), QStringLiteral("APP_EXIT") }))
         << resumed.join(QLatin1Char(' ')).toStdString();
 }
+

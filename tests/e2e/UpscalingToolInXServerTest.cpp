@@ -26,30 +26,6 @@ using namespace Zelmar::Test::XServer;
 
 namespace {
 
-QRect GeometryOf(const QString& window)
-{
-    int x = 0, y = 0, width = 0, height = 0;
-    for (const QString& line : RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }).split('\n')) {
-        const int value = line.section(':', 1).trimmed().toInt();
-        if (line.contains(QLatin1String("Absolute upper-left X"))) {
-            x = value;
-        } else if (line.contains(QLatin1String("Absolute upper-left Y"))) {
-            y = value;
-        } else if (line.trimmed().startsWith(QLatin1String("Width"))) {
-            width = value;
-        } else if (line.trimmed().startsWith(QLatin1String("Height"))) {
-            height = value;
-        }
-    }
-    return QRect(x, y, width, height);
-}
-
-QImage Grab(const QRect& area)
-{
-    QScreen* screen = Gui().primaryScreen();
-    return screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage() : QImage();
-}
-
 // How many strongly coloured pixels (the clip's colour bars, not the window's greys) a part holds.
 int ColouredPixels(const QImage& image, const QRect& part)
 {
@@ -100,11 +76,9 @@ class UpscalingToolInXServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            GTEST_SKIP() << "no X server (DISPLAY is not set): run the test through xvfb-run";
-        }
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-            GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+        const QString missing = MissingPrerequisite();
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString();
         }
         home = QDir::cleanPath(homeDir.path());
     }
@@ -133,22 +107,7 @@ protected:
         QString found;
         WaitFor(
             [&] {
-                const QStringList windows = RunTool(QStringLiteral("xdotool"),
-                    { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(process.processId()), QStringLiteral("--name"),
-                        QStringLiteral("^AI Upscaling$") })
-                                                .split('\n', Qt::SkipEmptyParts);
-                // The splash carries a title too while it is still up.
-                for (const QString& candidate : windows) {
-                    const QString type = RunTool(QStringLiteral("xprop"),
-                        { QStringLiteral("-id"), candidate, QStringLiteral("_NET_WM_WINDOW_TYPE") });
-                    if (!type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH"))
-                        && GeometryOf(candidate).width() >= 800) {
-                        found = candidate;
-                        return true;
-                    }
-                }
-                return false;
+                return !(found = VisibleWindowOf(process.processId(), QStringLiteral("^AI Upscaling$"), 800)).isEmpty();
             },
             30000);
         return found;
@@ -176,12 +135,8 @@ TEST_F(UpscalingToolInXServer, TheLaunchOptionShowsTheToolThatUpscalesTheClip)
     const bool alone = WaitFor(
         [&] {
             others.clear();
-            const QStringList visible = RunTool(QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(process.processId()), QStringLiteral("--name"), QStringLiteral(".") })
-                                            .split('\n', Qt::SkipEmptyParts);
-            for (const QString& other : visible) {
-                if (other != window && GeometryOf(other).width() >= 100) {
+            for (const QString& other : VisibleWindowsOf(process.processId(), QStringLiteral("."))) {
+                if (other != window && GeometryOf(other).width >= 100) {
                     others.append(other);
                 }
             }
@@ -190,7 +145,7 @@ TEST_F(UpscalingToolInXServer, TheLaunchOptionShowsTheToolThatUpscalesTheClip)
         10000);
     QString described;
     for (const QString& other : others) {
-        const QRect g = GeometryOf(other);
+        const QRect g = GeometryOf(other).Rect();
         described += other + QLatin1Char(' ')
             + RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), other })
             + QStringLiteral(" %1x%2+%3+%4; ").arg(g.width()).arg(g.height()).arg(g.x()).arg(g.y());

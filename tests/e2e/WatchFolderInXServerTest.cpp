@@ -2,7 +2,7 @@
 // tray (or, where no tray runs, waits minimized and says in its log how to stop) and converts what
 // is dropped into the watched folder.
 
-#include "XServerSession.h"
+#include "ProgramRun.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -10,35 +10,18 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <functional>
 
 using namespace Zelmar::Test::XServer;
 
 namespace {
 
-// Widths of the program's mapped windows (found by their class: a search by process also
-// reports windows of no one, the root among them).
 QList<int> VisibleWindowWidths()
 {
     QList<int> widths;
-    const QStringList windows = RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-            QStringLiteral("^MediaOstrel$") })
-                                    .split('\n', Qt::SkipEmptyParts);
-    for (const QString& window : windows) {
-        const QString geometry = RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowgeometry"), window });
-        const int at = geometry.indexOf(QLatin1String("Geometry: "));
-        if (at >= 0) {
-            widths.append(geometry.mid(at + 10).section(QLatin1Char('x'), 0, 0).toInt());
-        }
+    for (const QString& window : VisibleProgramWindows()) {
+        widths.append(GeometryOf(window).width);
     }
     return widths;
 }
@@ -47,54 +30,29 @@ class WatchFolderInXServer : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            GTEST_SKIP() << "no X server (DISPLAY is not set): run the test through xvfb-run";
+        QStringList tools { QStringLiteral("xdotool") };
+        if (GetParam()) {
+            // The system tray for the test's X server.
+            tools.append(QStringLiteral("trayer"));
         }
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-            GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+        const QString missing = MissingPrerequisite(tools);
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString();
         }
-        if (GetParam() && QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty()) {
-            GTEST_SKIP() << "trayer, the system tray for the test's X server, is not installed (scripts/setup "
-                            "installs it)";
-        }
-        home = QDir::cleanPath(homeDir.path());
+        home = run.Home();
         watch = home + QStringLiteral("/Watched");
         QDir().mkpath(watch);
-        const QString config = home + QStringLiteral("/config/MediaOstrel");
-        QDir().mkpath(config);
-        QFile settings(config + QStringLiteral("/Application.ini"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(QStringLiteral("[General]\nwatchFolderDirectory=%1\nwatchFolderMoveOriginals=true\n")
-                           .arg(watch)
-                           .toUtf8());
-    }
-
-    void TearDown() override
-    {
-        for (QProcess* process : { &program, &tray }) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(run.PresetApplicationSetting(QStringLiteral("watchFolderDirectory"), watch));
+        ASSERT_NO_FATAL_FAILURE(
+            run.PresetApplicationSetting(QStringLiteral("watchFolderMoveOriginals"), QStringLiteral("true")));
     }
 
     void Start()
     {
-        QProcessEnvironment environment = ProgramEnvironment(home);
-        environment.remove(QStringLiteral("OSTREL_TEST_SHARE_HOME"));
         if (GetParam()) {
-            tray.setProcessEnvironment(environment);
-            tray.start(QStringLiteral("trayer"), { QStringLiteral("--edge"), QStringLiteral("top") });
-            ASSERT_TRUE(tray.waitForStarted(10000));
-            // The tray must own its selection before the program looks for it.
-            QThread::msleep(1500);
+            ASSERT_NO_FATAL_FAILURE(tray.Start(run.Environment()));
         }
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.setWorkingDirectory(home);
-        program.start(Program, { QStringLiteral("--watch-folder") });
-        ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+        run.StartWith({ QStringLiteral("--watch-folder") });
     }
 
     QString LogText() const
@@ -108,12 +66,12 @@ protected:
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
-    QTemporaryDir homeDir;
+    Zelmar::Test::MediaFixture media;
+    // The tray outlives the program: it goes last.
+    SystemTray tray;
+    ProgramRun run;
     QString home;
     QString watch;
-    QProcess program;
-    QProcess tray;
-    Zelmar::Test::MediaFixture media;
 };
 
 TEST_P(WatchFolderInXServer, HidesInTheTrayAndConvertsADroppedFile)
@@ -121,7 +79,7 @@ TEST_P(WatchFolderInXServer, HidesInTheTrayAndConvertsADroppedFile)
     const bool withTray = GetParam();
     Start();
     ASSERT_TRUE(WaitFor([&] { return LogText().contains(QLatin1String("Watch Folder started")); }, 60000))
-        << program.readAll().toStdString();
+        << run.Output().toStdString();
     if (withTray) {
         EXPECT_TRUE(LogText().contains(QLatin1String("icon is in the system tray")));
         // The tray icon is the program's one visible window, and a small one.
@@ -148,7 +106,7 @@ TEST_P(WatchFolderInXServer, HidesInTheTrayAndConvertsADroppedFile)
 
     const QString converted = watch + QStringLiteral("/Converted");
     ASSERT_TRUE(WaitFor([&] { return LogText().contains(QLatin1String("Original file is moved")); }, 120000))
-        << LogText().toStdString() << program.readAll().toStdString();
+        << LogText().toStdString() << run.Output().toStdString();
     const QStringList outputs = QDir(converted).entryList(QDir::Files);
     ASSERT_EQ(outputs.size(), 1);
     const Zelmar::Test::ProbedFile probed
@@ -158,9 +116,9 @@ TEST_P(WatchFolderInXServer, HidesInTheTrayAndConvertsADroppedFile)
     EXPECT_FALSE(QFileInfo::exists(watch + QStringLiteral("/holiday.part1.mp4")));
     EXPECT_TRUE(LogText().contains(QLatin1String("Success\t")));
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    const int exit = run.Quit();
+    ASSERT_NE(exit, ProgramRun::DidNotEnd);
+    EXPECT_NE(exit, ProgramRun::Crashed);
     EXPECT_TRUE(LogText().contains(QLatin1String("Watch Folder stopped")));
 }
 

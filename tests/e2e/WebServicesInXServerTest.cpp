@@ -3,56 +3,21 @@
 // certificate only this test trusts: the program refuses the server, says so, and neither the
 // user's text nor anything else reaches the server.
 
-#include "XServerSession.h"
+#include "ProgramRun.h"
 #include "support/LocalHttpsServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QPixmap>
-#include <QProcess>
-#include <QScreen>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
 
 using namespace Zelmar::Test::XServer;
 
 namespace {
-
-struct Box {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-Box BoxOf(const QString& window)
-{
-    Box box;
-    for (const QString& line : RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }).split('\n')) {
-        const int value = line.section(':', 1).trimmed().toInt();
-        if (line.contains(QLatin1String("Absolute upper-left X"))) {
-            box.x = value;
-        } else if (line.contains(QLatin1String("Absolute upper-left Y"))) {
-            box.y = value;
-        } else if (line.trimmed().startsWith(QLatin1String("Width"))) {
-            box.width = value;
-        } else if (line.trimmed().startsWith(QLatin1String("Height"))) {
-            box.height = value;
-        }
-    }
-    return box;
-}
-
-void Shot(const QString& name)
-{
-    QDir().mkpath(Screenshots);
-    if (QScreen* screen = Gui().primaryScreen()) {
-        EXPECT_TRUE(screen->grabWindow(0).save(Screenshots + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
-}
 
 // Waits while the test's own server keeps answering.
 bool Pump(const std::function<bool()>& done, int milliseconds)
@@ -66,29 +31,11 @@ bool Pump(const std::function<bool()>& done, int milliseconds)
     return done();
 }
 
-QString VisibleWindow(qint64 pid, const QString& title)
-{
-    const QStringList windows = RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
-            QStringLiteral("--name"), title })
-                                    .split('\n', Qt::SkipEmptyParts);
-    for (const QString& window : windows) {
-        const QString type
-            = RunTool(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE") });
-        if (!type.contains(QLatin1String("SPLASH")) && BoxOf(window).width >= 300) {
-            return window;
-        }
-    }
-    return QString();
-}
-
 TEST(WebServicesInXServer, FeedbackAndUpdateCheckRefuseAServerTheSystemDoesNotTrust)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        GTEST_SKIP() << "no X server (DISPLAY is not set): run the test through xvfb-run";
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() || !QFileInfo(Program).isExecutable()) {
-        GTEST_SKIP() << "xdotool or the program is missing";
+    const QString missing = MissingPrerequisite();
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString();
     }
     Gui();
     Zelmar::TestSupport::LocalHttpsServer server;
@@ -96,37 +43,29 @@ TEST(WebServicesInXServer, FeedbackAndUpdateCheckRefuseAServerTheSystemDoesNotTr
         GTEST_SKIP() << server.Error().toStdString();
     }
     server.Answer(200, R"({"version":"999.0","page":"https://example.org/"})", "application/json");
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString root = QDir::cleanPath(home.path());
+    ProgramRun run;
     {
-        QSettings product(root + QStringLiteral("/config/MediaOstrel/Product.ini"), QSettings::IniFormat);
+        QSettings product(run.Home() + QStringLiteral("/config/MediaOstrel/Product.ini"), QSettings::IniFormat);
         product.setValue(QStringLiteral("Links/FEEDBACK_URL_POST"), server.Url(QStringLiteral("/feedback")).toString());
         product.setValue(QStringLiteral("Links/CHECK_FOR_UPDATES_URL"), server.Url(QStringLiteral("/version.json")).toString());
         product.setValue(QStringLiteral("autoUpdate"), false);
     }
 
-    QProcess program;
-    QProcessEnvironment environment = ProgramEnvironment(root);
-    environment.remove(QStringLiteral("OSTREL_TEST_SHARE_HOME"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.setWorkingDirectory(root);
-    program.start(Program, QStringList());
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(run.StartWith({}));
     QString main;
-    ASSERT_TRUE(Pump([&] { return !(main = VisibleWindow(program.processId(), QStringLiteral("^MediaOstrel"))).isEmpty(); }, 30000));
+    ASSERT_TRUE(Pump([&] { return !(main = VisibleWindowOf(run.Pid(), QStringLiteral("^MediaOstrel"), 300)).isEmpty(); },
+        WindowTimeoutMs));
     Pump([] { return false; }, 1500);
-    const Box window = BoxOf(main);
+    const WindowGeometry window = GeometryOf(main);
     // The Settings button stands 109 pixels left of the window's right edge; its menu lists
     // Preferences, Language, Theme, When complete, Leave Feedback and Check for Updates.
     const QPoint settings(window.x + window.width - 109, window.y + 46);
     Click(settings);
     Pump([] { return false; }, 800);
-    Shot(QStringLiteral("web-settings-menu"));
+    ScreenScreenshot(QStringLiteral("web-settings-menu"));
     Click(settings + QPoint(34, 143));
     QString feedback;
-    ASSERT_TRUE(Pump([&] { return !(feedback = VisibleWindow(program.processId(), QStringLiteral("^Leave Feedback$"))).isEmpty(); }, 10000));
+    ASSERT_TRUE(Pump([&] { return !(feedback = VisibleWindowOf(run.Pid(), QStringLiteral("^Leave Feedback$"), 300)).isEmpty(); }, 10000));
     Pump([] { return false; }, 1000);
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("Private words") });
     Pump([] { return false; }, 500);
@@ -134,10 +73,10 @@ TEST(WebServicesInXServer, FeedbackAndUpdateCheckRefuseAServerTheSystemDoesNotTr
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space") });
     QString output;
     EXPECT_TRUE(Pump([&] {
-        output += QString::fromUtf8(program.readAll());
+        output += run.Output();
         return output.contains(QLatin1String("Web service request ended: network error"));
     }, 15000)) << output.toStdString();
-    Shot(QStringLiteral("web-feedback-refused"));
+    ScreenScreenshot(QStringLiteral("web-feedback-refused"));
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });
     Pump([] { return false; }, 500);
 
@@ -145,18 +84,14 @@ TEST(WebServicesInXServer, FeedbackAndUpdateCheckRefuseAServerTheSystemDoesNotTr
     Pump([] { return false; }, 800);
     Click(settings + QPoint(42, 170));
     EXPECT_TRUE(Pump([&] {
-        output += QString::fromUtf8(program.readAll());
+        output += run.Output();
         return output.count(QLatin1String("Web service request ended: network error")) >= 2;
     }, 15000)) << output.toStdString();
     Pump([] { return false; }, 500);
-    Shot(QStringLiteral("web-update-refused"));
+    ScreenScreenshot(QStringLiteral("web-update-refused"));
 
-    program.terminate();
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
-    output += QString::fromUtf8(program.readAll());
+    run.Quit();
+    output += run.Output();
     EXPECT_FALSE(output.contains(QLatin1String("Private words")));
     // The handshake failed: no request reached the server.
     EXPECT_TRUE(server.Requests().isEmpty());

@@ -537,41 +537,42 @@ private:
         return node;
     }
 
+    // The items of a list whose opening was just read, up to `close` and the comma between them.
+    // `readItem` reads one item; it returns false where it has read the end of the list itself.
+    template <typename ReadItem> void ReadItems(char close, const char* expected, const ReadItem& readItem)
+    {
+        SkipSpace();
+        if (Peek() == close) {
+            ++m_position;
+            return;
+        }
+        while (readItem()) {
+            SkipSpace();
+            if (Peek() != ',') {
+                Expect(close, expected);
+                return;
+            }
+            ++m_position;
+        }
+    }
+
     void ReadArray(Property& node)
     {
         Enter();
         ++m_position;
-        SkipSpace();
-        if (Peek() == ']') {
-            ++m_position;
-            Leave();
-            return;
-        }
-        while (true) {
+        ReadItems(']', "',' or ']' in an array", [&] {
             node.AddChild(ReadNode(std::string()));
-            SkipSpace();
-            if (Peek() == ',') {
-                ++m_position;
-                continue;
-            }
-            Expect(']', "',' or ']' in an array");
-            Leave();
-            return;
-        }
+            return true;
+        });
+        Leave();
     }
 
     void ReadObject(Property& node)
     {
         Enter();
         ++m_position;
-        SkipSpace();
-        if (Peek() == '}') {
-            ++m_position;
-            Leave();
-            return;
-        }
         bool first = true;
-        while (true) {
+        ReadItems('}', "',' or '}' in an object", [&] {
             std::string key = ReadString();
             SkipSpace();
             Expect(':', "':' after a name");
@@ -579,20 +580,13 @@ private:
                 ReadTagged(node);
                 SkipSpace();
                 Expect('}', "'}': a tagged node holds nothing beside \"@property\"");
-                Leave();
-                return;
+                return false;
             }
             first = false;
             node.AddChild(ReadNode(std::move(key)));
-            SkipSpace();
-            if (Peek() == ',') {
-                ++m_position;
-                continue;
-            }
-            Expect('}', "',' or '}' in an object");
-            Leave();
-            return;
-        }
+            return true;
+        });
+        Leave();
     }
 
     void ReadTagged(Property& node)
@@ -600,9 +594,7 @@ private:
         Enter();
         SkipSpace();
         Expect('{', "'{' opening a tagged node");
-        SkipSpace();
-        bool empty = Peek() == '}';
-        while (!empty) {
+        ReadItems('}', "',' or '}' in a tagged node", [&] {
             const std::string key = ReadString();
             Expect(':', "':' after a name");
             SkipSpace();
@@ -632,14 +624,8 @@ private:
             } else {
                 Fail("unknown member \"" + key + "\" of a tagged node");
             }
-            SkipSpace();
-            if (Peek() == ',') {
-                ++m_position;
-                continue;
-            }
-            break;
-        }
-        Expect('}', "',' or '}' in a tagged node");
+            return true;
+        });
         Leave();
     }
 
@@ -647,13 +633,7 @@ private:
     {
         Enter();
         Expect('[', "'[' opening the children of a tagged node");
-        SkipSpace();
-        if (Peek() == ']') {
-            ++m_position;
-            Leave();
-            return;
-        }
-        while (true) {
+        ReadItems(']', "',' or ']' in the children of a tagged node", [&] {
             Enter();
             Expect('{', "'{' around a child of a tagged node");
             std::string name = ReadString();
@@ -661,15 +641,9 @@ private:
             node.AddChild(ReadNode(std::move(name)));
             Expect('}', "'}': a child of a tagged node is an object with one member");
             Leave();
-            SkipSpace();
-            if (Peek() == ',') {
-                ++m_position;
-                continue;
-            }
-            Expect(']', "',' or ']' in the children of a tagged node");
-            Leave();
-            return;
-        }
+            return true;
+        });
+        Leave();
     }
 
     const std::string& m_text;

@@ -12,12 +12,15 @@ namespace Proc {
 
 class NeuralResizer;
 
+// A filter's options by name, each set on the filter through the option API.
+using FilterOptions = std::vector<std::pair<std::string, std::string>>;
+
 // The first pass a filter needs over the very frames it will see (vidstabdetect before
 // vidstabtransform): the analysing filter with its options, writing its findings to a file of the
 // run named through `resultOption`; the step then reads that file through its `inputOption`.
 struct AnalysisPass {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> options;
+    FilterOptions options;
     std::string resultOption;
     std::string inputOption;
 };
@@ -30,7 +33,7 @@ struct FilterNode {
         unsigned pad = 0;
     };
     std::string name;
-    std::vector<std::pair<std::string, std::string>> options;
+    FilterOptions options;
     std::vector<Feed> inputs;
 };
 
@@ -44,7 +47,7 @@ struct FilterNode {
 // the same way, and the first output of the last node is the step's output.
 struct FilterStep {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> options;
+    FilterOptions options;
     ioPath secondInput;
     std::shared_ptr<NeuralResizer> neuralResizer = nullptr;
     std::shared_ptr<const AnalysisPass> analysis = nullptr;

@@ -31,14 +31,23 @@ bool HasTrim(int64_t startUs, int64_t endUs)
 }
 
 // The options of trim and atrim for the part [startUs, endUs) of the source's timeline.
-std::vector<std::pair<std::string, std::string>> TrimOptions(int64_t startUs, int64_t endUs)
+FilterOptions TrimOptions(int64_t startUs, int64_t endUs)
 {
-    std::vector<std::pair<std::string, std::string>> options { { "starti", Text(startUs) + "us" } };
+    FilterOptions options { { "starti", Text(startUs) + "us" } };
     if (endUs != std::numeric_limits<int64_t>::max()) {
         options.emplace_back("endi", Text(endUs) + "us");
     }
     return options;
 }
+
+// The parameters own what their channel layout points at; the source keeps its own copy.
+struct SourceParametersFree {
+    void operator()(AVBufferSrcParameters* parameters) const
+    {
+        av_channel_layout_uninit(&parameters->ch_layout);
+        av_free(parameters);
+    }
+};
 
 // Even sizes where chroma is subsampled, else the encoder refuses the frame.
 int Align(int size, int log2Chroma)
@@ -49,7 +58,7 @@ int Align(int size, int log2Chroma)
 
 } // namespace
 
-AVFilterContext* FrameFilter::Add(const char* filter, const std::vector<std::pair<std::string, std::string>>& options)
+AVFilterContext* FrameFilter::Add(const char* filter, const FilterOptions& options)
 {
     const AVFilter* definition = avfilter_get_by_name(filter);
     if (!definition) {
@@ -117,6 +126,41 @@ AVFilterContext* FrameFilter::AddBranches(const FilterStep& spec, AVFilterContex
     return made.back();
 }
 
+void FrameFilter::OpenSource(const char* filter, int threads, const char* refusal,
+    const std::function<void(AVBufferSrcParameters&)>& describe)
+{
+    m_graph.reset(avfilter_graph_alloc());
+    if (!m_graph) {
+        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
+    }
+    // Before the first filter: that is when the graph starts its threads.
+    m_graph->nb_threads = std::max(0, threads);
+    m_source = avfilter_graph_alloc_filter(m_graph.get(), avfilter_get_by_name(filter), "source");
+    const std::unique_ptr<AVBufferSrcParameters, SourceParametersFree> parameters(av_buffersrc_parameters_alloc());
+    if (!m_source || !parameters) {
+        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create the filter source");
+    }
+    describe(*parameters);
+    const int setError = av_buffersrc_parameters_set(m_source, parameters.get());
+    if (setError < 0 || avfilter_init_str(m_source, nullptr) < 0) {
+        throw EngineFailure(INVALID_FRAME_PARAMETERS, refusal);
+    }
+}
+
+AVFilterContext* FrameFilter::Append(AVFilterContext* last, const char* filter, const FilterOptions& options)
+{
+    AVFilterContext* next = Add(filter, options);
+    Link(last, 0, next, 0);
+    return next;
+}
+
+void FrameFilter::Finish(AVFilterContext* last, const char* sink)
+{
+    m_sink = Add(sink, {});
+    Link(last, 0, m_sink, 0);
+    Configure();
+}
+
 void FrameFilter::Configure()
 {
     const int error = avfilter_graph_config(m_graph.get(), nullptr);
@@ -165,41 +209,22 @@ FrameFilter::FrameFilter(
 void FrameFilter::Build(
     const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target)
 {
-    m_graph.reset(avfilter_graph_alloc());
     m_width = first.width;
     m_height = first.height;
     m_format = first.format;
-    if (!m_graph) {
-        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
-    }
-    // Before the first filter: that is when the graph starts its threads.
-    m_graph->nb_threads = std::max(0, target.threads);
-    m_source = avfilter_graph_alloc_filter(m_graph.get(), avfilter_get_by_name("buffer"), "source");
-    AVBufferSrcParameters* parameters = av_buffersrc_parameters_alloc();
-    if (!m_source || !parameters) {
-        av_free(parameters);
-        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create the filter source");
-    }
-    parameters->format = first.format;
-    parameters->width = first.width;
-    parameters->height = first.height;
-    parameters->time_base = MicrosecondBase;
-    parameters->sample_aspect_ratio
-        = first.sample_aspect_ratio.num > 0 ? first.sample_aspect_ratio : AVRational { 1, 1 };
-    parameters->frame_rate = frameRate;
+    OpenSource("buffer", target.threads, "The video frames cannot be filtered", [&](AVBufferSrcParameters& parameters) {
+        parameters.format = first.format;
+        parameters.width = first.width;
+        parameters.height = first.height;
+        parameters.time_base = MicrosecondBase;
+        parameters.sample_aspect_ratio
+            = first.sample_aspect_ratio.num > 0 ? first.sample_aspect_ratio : AVRational { 1, 1 };
+        parameters.frame_rate = frameRate;
+    });
     m_frameUs = frameRate.num > 0 ? av_rescale_q(1, av_inv_q(frameRate), MicrosecondBase) : 40000;
-    av_buffersrc_parameters_set(m_source, parameters);
-    av_free(parameters);
-    if (avfilter_init_str(m_source, nullptr) < 0) {
-        throw EngineFailure(INVALID_FRAME_PARAMETERS, "The video frames cannot be filtered");
-    }
 
     AVFilterContext* last = m_source;
-    auto append = [&](const char* filter, const std::vector<std::pair<std::string, std::string>>& options) {
-        AVFilterContext* next = Add(filter, options);
-        Link(last, 0, next, 0);
-        last = next;
-    };
+    const auto append = [&](const char* filter, const FilterOptions& options) { last = Append(last, filter, options); };
 
     if (HasTrim(target.trimStartUs, target.trimEndUs)) {
         append("trim", TrimOptions(target.trimStartUs, target.trimEndUs));
@@ -272,58 +297,35 @@ void FrameFilter::Build(
     } else if (target.format != AV_PIX_FMT_NONE) {
         append("format", { { "pix_fmts", av_get_pix_fmt_name(target.format) } });
     }
-    m_sink = Add("buffersink", {});
-    Link(last, 0, m_sink, 0);
-    Configure();
+    Finish(last, "buffersink");
 }
 
 FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const AudioFilterTarget& target)
-    : m_graph(avfilter_graph_alloc())
-    , m_video(false)
+    : m_video(false)
     , m_format(first.format)
     , m_sampleRate(first.sample_rate)
     , m_channels(first.ch_layout.nb_channels)
 {
-    if (!m_graph) {
-        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create a filter graph");
-    }
-    m_graph->nb_threads = std::max(0, target.threads);
-    m_source = avfilter_graph_alloc_filter(m_graph.get(), avfilter_get_by_name("abuffer"), "source");
-    AVBufferSrcParameters* parameters = av_buffersrc_parameters_alloc();
-    if (!m_source || !parameters) {
-        av_free(parameters);
-        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot create the filter source");
-    }
-    parameters->format = first.format;
-    parameters->sample_rate = first.sample_rate;
-    parameters->time_base = MicrosecondBase;
-    AVChannelLayout layout {};
-    if (first.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-        av_channel_layout_default(&layout, first.ch_layout.nb_channels);
-    } else {
-        av_channel_layout_copy(&layout, &first.ch_layout);
-    }
-    parameters->ch_layout = layout;
-    const int setError = av_buffersrc_parameters_set(m_source, parameters);
-    av_channel_layout_uninit(&layout);
-    av_free(parameters);
-    if (setError < 0 || avfilter_init_str(m_source, nullptr) < 0) {
-        throw EngineFailure(INVALID_FRAME_PARAMETERS, "The audio frames cannot be filtered");
-    }
+    OpenSource("abuffer", target.threads, "The audio frames cannot be filtered", [&](AVBufferSrcParameters& parameters) {
+        parameters.format = first.format;
+        parameters.sample_rate = first.sample_rate;
+        parameters.time_base = MicrosecondBase;
+        if (first.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+            av_channel_layout_default(&parameters.ch_layout, first.ch_layout.nb_channels);
+        } else {
+            av_channel_layout_copy(&parameters.ch_layout, &first.ch_layout);
+        }
+    });
 
     AVFilterContext* last = m_source;
-    auto append = [&](const char* filter, const std::vector<std::pair<std::string, std::string>>& options) {
-        AVFilterContext* next = Add(filter, options);
-        Link(last, 0, next, 0);
-        last = next;
-    };
+    const auto append = [&](const char* filter, const FilterOptions& options) { last = Append(last, filter, options); };
     if (HasTrim(target.trimStartUs, target.trimEndUs)) {
         append("atrim", TrimOptions(target.trimStartUs, target.trimEndUs));
     }
     for (const FilterStep& spec : chain) {
         last = AddUserFilter(spec, last);
     }
-    std::vector<std::pair<std::string, std::string>> format;
+    FilterOptions format;
     if (target.format != AV_SAMPLE_FMT_NONE) {
         format.emplace_back("sample_fmts", av_get_sample_fmt_name(target.format));
     }
@@ -342,9 +344,7 @@ FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const A
         append("aresample", {});
         append("aformat", format);
     }
-    m_sink = Add("abuffersink", {});
-    Link(last, 0, m_sink, 0);
-    Configure();
+    Finish(last, "abuffersink");
 }
 
 bool FrameFilter::Accepts(const AVFrame& frame) const

@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+struct AVBufferSrcParameters;
+
 namespace Zelmar {
 namespace Proc {
 
@@ -68,7 +70,15 @@ private:
     void Build(const AVFrame& first, AVRational frameRate, const FilterChain& chain, const VideoFilterTarget& target);
     void PushToGraph(AVFrame* frame);
     void Forward();
-    AVFilterContext* Add(const char* filter, const std::vector<std::pair<std::string, std::string>>& options);
+    // A new graph whose source of `filter` takes the frames `describe` sets out; `refusal` is the
+    // failure's text where the source does not take them.
+    void OpenSource(const char* filter, int threads, const char* refusal,
+        const std::function<void(AVBufferSrcParameters&)>& describe);
+    AVFilterContext* Add(const char* filter, const FilterOptions& options);
+    // `filter` fed by the first output of `last`.
+    AVFilterContext* Append(AVFilterContext* last, const char* filter, const FilterOptions& options);
+    // The sink after `last`, then the graph is configured.
+    void Finish(AVFilterContext* last, const char* sink);
     AVFilterContext* AddUserFilter(const FilterStep& spec, AVFilterContext* last);
     AVFilterContext* AddBranches(const FilterStep& spec, AVFilterContext* last);
     void Link(AVFilterContext* from, unsigned fromPad, AVFilterContext* to, unsigned toPad);

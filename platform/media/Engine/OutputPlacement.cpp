@@ -86,6 +86,23 @@ bool Exists(const ioPath& path)
     return ::lstat(path.ToUtf8().c_str(), &info) == 0;
 }
 
+// The path itself, else the first of "stem (1).ext", "stem (2).ext"… beside it that is not taken.
+template <typename Taken> ioPath FirstFreeName(const ioPath& path, const Taken& taken)
+{
+    if (!taken(path)) {
+        return path;
+    }
+    const ioPath folder = path.parent_path();
+    const std::string stem = path.stem().ToUtf8();
+    const std::string extension = path.extension().ToUtf8();
+    for (int number = 1;; ++number) {
+        const ioPath candidate = folder / ioPath(stem + " (" + std::to_string(number) + ")" + extension);
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
+}
+
 // Copies across file systems into a new file that did not exist, removing it when the copy fails.
 void CopyNew(const ioPath& from, const ioPath& to)
 {
@@ -165,18 +182,9 @@ struct NameRegistry {
 // The first free name after the path's own: free on disk and taken by no commit of this process.
 ioPath NextFreeName(const ioPath& path, const NameRegistry& names)
 {
-    if (!Exists(path) && !names.IsTaken(path.ToUtf8())) {
-        return path;
-    }
-    const ioPath folder = path.parent_path();
-    const std::string stem = path.stem().ToUtf8();
-    const std::string extension = path.extension().ToUtf8();
-    for (int number = 1;; ++number) {
-        const ioPath candidate = folder / ioPath(stem + " (" + std::to_string(number) + ")" + extension);
-        if (!Exists(candidate) && !names.IsTaken(candidate.ToUtf8())) {
-            return candidate;
-        }
-    }
+    return FirstFreeName(path, [&names](const ioPath& candidate) {
+        return Exists(candidate) || names.IsTaken(candidate.ToUtf8());
+    });
 }
 
 } // namespace
@@ -319,18 +327,7 @@ ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)
 
 ioPath OutputPlacement::FreeName(const ioPath& path)
 {
-    if (!Exists(path)) {
-        return path;
-    }
-    const ioPath folder = path.parent_path();
-    const std::string stem = path.stem().ToUtf8();
-    const std::string extension = path.extension().ToUtf8();
-    for (int number = 1;; ++number) {
-        const ioPath candidate = folder / ioPath(stem + " (" + std::to_string(number) + ")" + extension);
-        if (!Exists(candidate)) {
-            return candidate;
-        }
-    }
+    return FirstFreeName(path, Exists);
 }
 
 ioPath OutputPlacement::Place(const Entry& entry, bool overwrite)

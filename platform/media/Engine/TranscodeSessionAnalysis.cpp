@@ -127,26 +127,11 @@ bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeU
         filter->Pull(take);
     };
     auto decode = [&](AVPacket* packet) {
-        // As in the conversion: an error may be an earlier packet's, and the frames held still count.
-        avcodec_send_packet(decoder.get(), packet);
-        FramePtr frame = MakeFrame();
-        for (int errors = 0;;) {
-            const int received = avcodec_receive_frame(decoder.get(), frame.get());
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
-                return;
-            }
-            if (received < 0) {
-                if (++errors > MaxDecodeErrorsInARow) {
-                    return;
-                }
-                continue;
-            }
-            errors = 0;
+        DecodePacket(decoder.get(), packet, [&](AVFrame* frame) {
             if (!done) {
-                filterFrame(frame.get());
+                filterFrame(frame);
             }
-            av_frame_unref(frame.get());
-        }
+        });
     };
 
     PacketPtr packet = MakePacket();

@@ -61,6 +61,31 @@ inline int64_t FrameUsOf(const AVStream& stream)
 // Frames the decoder may fail to give one after another before what it still holds is given up.
 constexpr int MaxDecodeErrorsInARow = 64;
 
+// Sends the packet (null drains the decoder) and hands `take` each frame the decoder gives back.
+// A damaged packet loses its frame, as players do; the rest still converts. The error may well be
+// an earlier packet's, told by another decoding thread, so the frames the decoder holds are taken
+// all the same: above all when it is being drained at the end.
+template <typename Take> void DecodePacket(AVCodecContext* decoder, const AVPacket* packet, Take&& take)
+{
+    avcodec_send_packet(decoder, packet);
+    FramePtr frame = MakeFrame();
+    for (int errors = 0;;) {
+        const int received = avcodec_receive_frame(decoder, frame.get());
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
+            return;
+        }
+        if (received < 0) {
+            if (++errors > MaxDecodeErrorsInARow) {
+                return;
+            }
+            continue;
+        }
+        errors = 0;
+        take(frame.get());
+        av_frame_unref(frame.get());
+    }
+}
+
 // The streams of a source whose time stamps are kept in line while it is read: the picture and
 // the sound that the job uses, and the subtitle streams it reads, whose cues come and go.
 inline TimestampMender MenderFor(const JobInput& input, const MediaSource& source, const std::vector<int>& subtitles)

@@ -444,28 +444,11 @@ int64_t TranscodeSession::RunPiece(
     };
 
     auto decode = [&](PieceState::Stream& stream, AVPacket* packet, bool video, size_t audioIndex) {
-        // A damaged packet loses its frame, as players do; the rest still converts. The error may
-        // well be an earlier packet's, told by another decoding thread, so the frames the decoder
-        // holds are taken all the same: above all when it is being drained at the end.
-        avcodec_send_packet(stream.decoder.get(), packet);
-        FramePtr frame = MakeFrame();
-        for (int errors = 0;;) {
-            const int received = avcodec_receive_frame(stream.decoder.get(), frame.get());
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
-                return;
-            }
-            if (received < 0) {
-                if (++errors > MaxDecodeErrorsInARow) {
-                    return;
-                }
-                continue;
-            }
-            errors = 0;
+        DecodePacket(stream.decoder.get(), packet, [&](AVFrame* frame) {
             if (!stream.done) {
-                filterFrame(stream, frame.get(), video, audioIndex);
+                filterFrame(stream, frame, video, audioIndex);
             }
-            av_frame_unref(frame.get());
-        }
+        });
     };
 
     std::optional<int64_t> firstVideoPtsUs;

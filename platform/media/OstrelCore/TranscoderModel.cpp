@@ -1,6 +1,5 @@
 #include "media/OstrelCore/TranscoderModel.h"
 
-#include "base/Exception/Exception.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 
 #include <glog/logging.h>

@@ -1,7 +1,6 @@
 #include "playback/GlVideoRenderer/VideoPlaybackOpenglWindow.h"
 
 #include <QPainter>
-#include <QPointer>
 
 #include <glog/logging.h>
 
@@ -77,49 +76,19 @@ void SetMatrix(float* matrix, float* offset, bool bt709, bool fullRange)
 } // namespace
 
 VideoPlaybackOpenglWindow::VideoPlaybackOpenglWindow(QWidget*, PlayerRendererPtr renderer)
-    : m_renderer(renderer ? std::move(renderer) : PlayerRenderer::Create())
+    : VideoPlaybackWindowBase(*this, std::move(renderer))
 {
     SetMatrix(m_matrix, m_offset, false, false);
-    QPointer<VideoPlaybackOpenglWindow> self(this);
-    m_renderer->SetChangedHandler([self] {
-        // From the engine's thread: the window redraws on its own, queued.
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self) {
-                    self->update();
-                }
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 VideoPlaybackOpenglWindow::~VideoPlaybackOpenglWindow()
 {
-    m_renderer->SetChangedHandler(nullptr);
     if (context()) {
         makeCurrent();
         DeleteTextures();
         m_program.reset();
         doneCurrent();
     }
-}
-
-void VideoPlaybackOpenglWindow::SetResizeMode(ViewResizeMode mode)
-{
-    m_mode = mode;
-    update();
-}
-
-void VideoPlaybackOpenglWindow::SetBackgroundColor(uchar red, uchar green, uchar blue)
-{
-    m_background = QColor(red, green, blue);
-    update();
-}
-
-void VideoPlaybackOpenglWindow::SetOverlayImage(const QImage& image)
-{
-    m_renderer->SetOverlayImage(image);
 }
 
 void VideoPlaybackOpenglWindow::initializeGL()
@@ -286,8 +255,7 @@ void VideoPlaybackOpenglWindow::paintGL()
         glActiveTexture(GL_TEXTURE0);
         m_program->release();
     }
-    if (rect != m_pictureRect) {
-        m_pictureRect = rect;
+    if (PlacePicture(rect)) {
         emit imageSizeChange(rect);
     }
     emit frameDrawn();

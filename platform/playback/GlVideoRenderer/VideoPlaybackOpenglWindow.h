@@ -1,9 +1,8 @@
 #pragma once
 
-#include "playback/GlVideoRenderer/IVideoPlaybackWindow.h"
 #include "playback/GlVideoRenderer/VideoPicturePainter.h"
+#include "playback/GlVideoRenderer/VideoPlaybackWindowBase.h"
 
-#include <QColor>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWindow>
@@ -18,20 +17,13 @@ namespace Player {
 // The preview's video window. Pictures go up as three planes of YUV 4:2:0 (other formats as RGBA)
 // and a shader turns them into RGB; the picture keeps its shape inside bars of the background
 // colour, and the overlay is blended on top. Should the shaders not build, it draws with QPainter.
-class VideoPlaybackOpenglWindow : public QOpenGLWindow, public IVideoPlaybackWindow, protected QOpenGLFunctions {
+class VideoPlaybackOpenglWindow : public QOpenGLWindow, public VideoPlaybackWindowBase, protected QOpenGLFunctions {
     Q_OBJECT
 public:
     // parent: the widget the window goes into (through QWidget::createWindowContainer, which
     // takes it over); renderer: empty for a new one.
     VideoPlaybackOpenglWindow(QWidget* parent, PlayerRendererPtr renderer);
     ~VideoPlaybackOpenglWindow() override;
-
-    QWindow* GetWindow() override { return this; }
-    PlayerRendererPtr GetRenderer() const override { return m_renderer; }
-    void SetResizeMode(ViewResizeMode mode) override;
-    void SetBackgroundColor(uchar red, uchar green, uchar blue) override;
-    void SetOverlayImage(const QImage& image) override;
-    QRect GetPictureRect() const override { return m_pictureRect; }
 
     // False once the shaders failed: the window then paints with QPainter.
     bool IsUsingShaders() const { return m_program != nullptr; }
@@ -50,11 +42,6 @@ private:
     void UploadOverlay(const QImage& image);
     void DrawQuad(int mode);
     void DeleteTextures();
-
-    PlayerRendererPtr m_renderer;
-    ViewResizeMode m_mode = vrmFit;
-    QColor m_background = Qt::black;
-    QRect m_pictureRect;
 
     std::unique_ptr<QOpenGLShaderProgram> m_program;
     unsigned m_planes[3] = { 0, 0, 0 };

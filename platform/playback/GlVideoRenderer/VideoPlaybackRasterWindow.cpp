@@ -3,48 +3,13 @@
 #include "playback/GlVideoRenderer/VideoPlaybackOpenglWindow.h"
 
 #include <QPainter>
-#include <QPointer>
 
 namespace Zelmar {
 namespace Player {
 
 VideoPlaybackRasterWindow::VideoPlaybackRasterWindow(PlayerRendererPtr renderer)
-    : m_renderer(renderer ? std::move(renderer) : PlayerRenderer::Create())
+    : VideoPlaybackWindowBase(*this, std::move(renderer))
 {
-    QPointer<VideoPlaybackRasterWindow> self(this);
-    m_renderer->SetChangedHandler([self] {
-        // From the engine's thread: the window redraws on its own, queued.
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self) {
-                    self->update();
-                }
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-VideoPlaybackRasterWindow::~VideoPlaybackRasterWindow()
-{
-    m_renderer->SetChangedHandler(nullptr);
-}
-
-void VideoPlaybackRasterWindow::SetResizeMode(ViewResizeMode mode)
-{
-    m_mode = mode;
-    update();
-}
-
-void VideoPlaybackRasterWindow::SetBackgroundColor(uchar red, uchar green, uchar blue)
-{
-    m_background = QColor(red, green, blue);
-    update();
-}
-
-void VideoPlaybackRasterWindow::SetOverlayImage(const QImage& image)
-{
-    m_renderer->SetOverlayImage(image);
 }
 
 void VideoPlaybackRasterWindow::PaintOn(QPaintDevice& device)
@@ -53,8 +18,7 @@ void VideoPlaybackRasterWindow::PaintOn(QPaintDevice& device)
     emit imageDrawBegin();
     const QRect rect = m_painter.Paint(painter, m_renderer->Take(), size(), m_background, m_mode);
     painter.end();
-    if (rect != m_pictureRect) {
-        m_pictureRect = rect;
+    if (PlacePicture(rect)) {
         emit imageSizeChange(rect);
     }
     emit frameDrawn();

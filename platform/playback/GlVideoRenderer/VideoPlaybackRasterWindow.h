@@ -1,9 +1,8 @@
 #pragma once
 
-#include "playback/GlVideoRenderer/IVideoPlaybackWindow.h"
 #include "playback/GlVideoRenderer/VideoPicturePainter.h"
+#include "playback/GlVideoRenderer/VideoPlaybackWindowBase.h"
 
-#include <QColor>
 #include <QRasterWindow>
 
 namespace Zelmar {
@@ -11,18 +10,10 @@ namespace Player {
 
 // The video window where OpenGL is missing: the same pictures, bars and overlay, drawn with
 // QPainter.
-class VideoPlaybackRasterWindow : public QRasterWindow, public IVideoPlaybackWindow {
+class VideoPlaybackRasterWindow : public QRasterWindow, public VideoPlaybackWindowBase {
     Q_OBJECT
 public:
     explicit VideoPlaybackRasterWindow(PlayerRendererPtr renderer);
-    ~VideoPlaybackRasterWindow() override;
-
-    QWindow* GetWindow() override { return this; }
-    PlayerRendererPtr GetRenderer() const override { return m_renderer; }
-    void SetResizeMode(ViewResizeMode mode) override;
-    void SetBackgroundColor(uchar red, uchar green, uchar blue) override;
-    void SetOverlayImage(const QImage& image) override;
-    QRect GetPictureRect() const override { return m_pictureRect; }
 
     // The window as it would be painted now, at its device pixel ratio.
     QImage Grab();
@@ -38,10 +29,6 @@ protected:
 private:
     void PaintOn(QPaintDevice& device);
 
-    PlayerRendererPtr m_renderer;
-    ViewResizeMode m_mode = vrmFit;
-    QColor m_background = Qt::black;
-    QRect m_pictureRect;
     VideoPicturePainter m_painter;
 };
 

@@ -37,21 +37,13 @@ namespace {
 
 constexpr int StartTimeoutMs = 30000;
 
-QString MissingPrerequisite()
+// What the X server tests need, and the session bus the accessibility bus starts on.
+QString MissingBusOrPrerequisite()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        return QStringLiteral("no X server (DISPLAY is not set): run the test through xvfb-run");
-    }
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         return QStringLiteral("no session bus: run the test through dbus-run-session, as CTest does");
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        return QStringLiteral("xdotool is not installed (scripts/setup installs it)");
-    }
-    if (!QFileInfo(Program).isExecutable()) {
-        return QStringLiteral("the program is not built: ") + Program;
-    }
-    return QString();
+    return MissingPrerequisite();
 }
 
 // One object of the accessibility tree, released with its last holder.
@@ -192,7 +184,7 @@ class AccessibilityInXServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString missing = MissingPrerequisite();
+        const QString missing = MissingBusOrPrerequisite();
         if (!missing.isEmpty()) {
             GTEST_SKIP() << missing.toStdString();
         }

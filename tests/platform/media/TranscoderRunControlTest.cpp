@@ -53,6 +53,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         transcoder->Pause();
+        // The run holds at its next check point: a frame already in hand may still report its
+        // progress, later the slower the build.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_GT(item->GetProgressPercent(), 0);
         ASSERT_EQ(item->GetStatus(), DataItemStatusConverting) << "the run ended before it could be paused";
     }

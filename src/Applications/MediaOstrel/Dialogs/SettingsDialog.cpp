@@ -12,17 +12,15 @@
 #include "app/Localization/LocalizationManager.h"
 #include "app/SettingsStore/SettingsManagers.h"
 #include "Zelmar/App/AccelerationHelper/AccelerationHelper.h"
-#include "media/CodecPolicy/CodecPolicyController.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/FormatConfig/ImplNames.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/ProcessingCore/Acceleration.h"
 #include "media/ProcessingCore/CoreManager.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
-#include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/WidgetHelpers.h"
+#include "app/SettingsStore/ISettingsManager.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -32,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QToolTip>

@@ -1,40 +1,19 @@
 #include "Dialogs/SettingsDialog.h"
 #include "Dialogs/SettingsDialogInternal.h"
 
-#include "ExtendedLogging.h"
-#include "Statistics/AppLaunchCounter.h"
-
-#include "app/AppCore/ICustomizationManager.h"
-#include "app/AppCore/ILinksManager.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
-#include "app/AppFramework/ILookAndFeelManager.h"
-#include "app/Localization/LocalizationManager.h"
-#include "app/SettingsStore/SettingsManagers.h"
 #include "Zelmar/App/AccelerationHelper/AccelerationHelper.h"
 #include "media/CodecPolicy/CodecPolicyController.h"
-#include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/FormatConfig/ImplNames.h"
 #include "media/OstrelCore/Settings.h"
-#include "media/ProcessingCore/Acceleration.h"
-#include "media/ProcessingCore/CoreManager.h"
-#include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/WidgetHelpers.h"
+#include "app/SettingsStore/ISettingsManager.h"
+#include "media/ProcessingSetup/ModuleOptions.h"
+#include "stats/StatsFactory/IApplicationTracker.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QEvent>
-#include <QFrame>
-#include <QLocale>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyleFactory>
-#include <QTabWidget>
-#include <QToolTip>
 
 #include <glog/logging.h>
 

@@ -5,14 +5,8 @@
 #include "FileList/ConversionStatusInformator.h"
 #include "FileList/ItemTableContainer.h"
 #include "FileList/MediaFileListRoles.h"
-#include "FileList/RowThumbnails.h"
 #include "FileList/StatusWidget.h"
-#include "QualityEditor/QualityLevel.h"
-#include "Statistics/MainWindowStatistics.h"
-#include "media/FormatConfig/FormatFunctions.h"
-#include "media/FormatConfig/IFormatFile.h"
 #include "media/OstrelCore/DataItemStatus.h"
-#include "media/OstrelCore/OstrelCoreFormats.h"
 #include "media/ProcessingApi/ProcessingError.h"
 #include "ui/GuiToolkit/ComboBoxButton.h"
 #include "ui/GuiToolkit/DropDownButton.h"
@@ -26,17 +20,12 @@
 #include "ui/WidgetKit/ZFrame.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -92,6 +81,11 @@ DataItemWidget::~DataItemWidget() = default;
 QVariant DataItemWidget::Role(int role) const
 {
     return m_index.isValid() ? m_index.data(role) : QVariant();
+}
+
+QVariant DataItemWidget::LoadedRole(int role) const
+{
+    return w->loading ? QVariant() : Role(role);
 }
 
 uint32_t DataItemWidget::Uid() const

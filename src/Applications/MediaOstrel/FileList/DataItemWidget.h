@@ -107,6 +107,8 @@ private:
     struct Widgets;
 
     QVariant Role(int role) const;
+    // Empty while the row is on its loading page, whose widgets are not made yet.
+    QVariant LoadedRole(int role) const;
     uint32_t Uid() const;
     void BuildFullLayout();
     void ConnectFullRow();

@@ -4,31 +4,21 @@
 #include "FileList/ComboBoxForMediaStreams.h"
 #include "FileList/ConversionStatusInformator.h"
 #include "FileList/ItemTableContainer.h"
-#include "FileList/MediaFileListRoles.h"
-#include "FileList/RowThumbnails.h"
 #include "FileList/StatusWidget.h"
-#include "QualityEditor/QualityLevel.h"
 #include "Statistics/MainWindowStatistics.h"
-#include "media/FormatConfig/FormatFunctions.h"
-#include "media/FormatConfig/IFormatFile.h"
 #include "media/OstrelCore/DataItemStatus.h"
-#include "media/OstrelCore/OstrelCoreFormats.h"
 #include "media/ProcessingApi/ProcessingError.h"
 #include "ui/GuiToolkit/ComboBoxButton.h"
 #include "ui/GuiToolkit/DropDownButton.h"
 #include "ui/GuiToolkit/TableCell.h"
 #include "ui/GuiToolkit/TailDotsLabel.h"
 #include "ui/QtControls/ExtendedLabel.h"
-#include "ui/QtUtil/Formatting.h"
 #include "ui/QtUtil/TimeFormatting.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
 #include "ui/WidgetKit/ZFrame.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -36,8 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyleFactory>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>

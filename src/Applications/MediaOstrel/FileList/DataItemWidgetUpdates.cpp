@@ -26,19 +26,12 @@
 #include "ui/WidgetKit/ZFrame.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyleFactory>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
@@ -88,10 +81,7 @@ void DataItemWidget::UpdateOutputContainerText()
 
 void DataItemWidget::UpdateProgress()
 {
-    if (w->loading) {
-        return;
-    }
-    const QVariant status = Role(StatusRole);
+    const QVariant status = LoadedRole(StatusRole);
     if (!status.isValid()) {
         return;
     }
@@ -183,10 +173,7 @@ void DataItemWidget::UpdatePreview()
 
 void DataItemWidget::UpdateInputIcons()
 {
-    if (w->loading) {
-        return;
-    }
-    const QVariant containerValue = Role(SourceFormatRole);
+    const QVariant containerValue = LoadedRole(SourceFormatRole);
     if (!containerValue.isValid()) {
         return;
     }
@@ -208,10 +195,7 @@ void DataItemWidget::UpdateInputIcons()
 
 void DataItemWidget::UpdateOutputIcons()
 {
-    if (w->loading) {
-        return;
-    }
-    const QVariant formatValue = Role(OutputFormatRole);
+    const QVariant formatValue = LoadedRole(OutputFormatRole);
     if (!formatValue.isValid()) {
         return;
     }
@@ -330,10 +314,7 @@ void DataItemWidget::UpdateOutputSize()
 
 void DataItemWidget::DisableForFailedItem()
 {
-    if (w->loading) {
-        return;
-    }
-    const QVariant status = Role(StatusRole);
+    const QVariant status = LoadedRole(StatusRole);
     if (!status.isValid()) {
         return;
     }
@@ -383,10 +364,7 @@ void DataItemWidget::UpdateEnabledState()
 
 void DataItemWidget::UpdateLowVolumeStatus()
 {
-    if (w->loading) {
-        return;
-    }
-    const QVariant status = Role(StatusRole);
+    const QVariant status = LoadedRole(StatusRole);
     if (!status.isValid() || status.toInt() != DataItemStatusReady) {
         return;
     }

@@ -6,7 +6,6 @@
 #include "FileList/ItemListHeader.h"
 #include "FileList/MediaFileListRoles.h"
 #include "FileList/ToolTipWidget.h"
-#include "IPC/FileStorageHolder.h"
 #include "Dialogs/SettingsDialog.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
@@ -25,13 +24,10 @@
 #include "app/AppFramework/Application.h"
 #include "app/AppFramework/ILifetimeManager.h"
 #include "app/AppFramework/ILookAndFeelManager.h"
-#include "app/Localization/LocalizationManager.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "base/OsUtil/ThreadPriority.h"
 #include "base/StringConv/StringConv.h"
 #include "components/Gui/DragAndDropArea.h"
-#include "media/FormatConfig/FormatFunctions.h"
-#include "media/FormatConfig/IFormatFile.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/GuiToolkit/AddDestinationButton.h"
@@ -42,26 +38,17 @@
 #include "ui/QtControls/StandardDialogs.h"
 #include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/SystemActions.h"
-#include "ui/QtUtil/TimeFormatting.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QDirIterator>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QListWidgetItem>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QSessionManager>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QThread>
-#include <QWindow>
 
 #include <glog/logging.h>
 

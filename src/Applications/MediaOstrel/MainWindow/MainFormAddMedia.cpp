@@ -2,32 +2,18 @@
 #include "MainWindow/MainFormInternal.h"
 
 #include "FileList/FilePreloadingController.h"
-#include "FileList/FilePreloadingWidget.h"
-#include "FileList/ItemListHeader.h"
-#include "FileList/MediaFileListRoles.h"
-#include "FileList/ToolTipWidget.h"
 #include "IPC/FileStorageHolder.h"
-#include "Dialogs/SettingsDialog.h"
-#include "MainWindow/CloseConformationDialog.h"
-#include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/MainFormSignals.h"
-#include "MainWindow/TaskbarProgress.h"
-#include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
 #include "Statistics/MainWindowStatistics.h"
-#include "Tutorials/IntroTutorialPanel.h"
-#include "Utils/AccessibleApplication.h"
 #include "media/OstrelCore/DataItem.h"
-#include "ui_MainForm.h"
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
 #include "app/AppFramework/ILifetimeManager.h"
-#include "app/AppFramework/ILookAndFeelManager.h"
 #include "app/Localization/LocalizationManager.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
-#include "base/OsUtil/ThreadPriority.h"
 #include "base/StringConv/StringConv.h"
 #include "components/Gui/DragAndDropArea.h"
 #include "media/FormatConfig/FormatFunctions.h"
@@ -36,32 +22,14 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/GuiToolkit/AddDestinationButton.h"
 #include "ui/GuiToolkit/IconButton.h"
-#include "ui/GuiToolkit/IconTheme.h"
-#include "ui/GuiToolkit/RoundWidgetCorners.h"
-#include "ui/GuiToolkit/StylizedButton.h"
 #include "ui/QtControls/StandardDialogs.h"
-#include "ui/QtUtil/AlertBox.h"
-#include "ui/QtUtil/SystemActions.h"
-#include "ui/QtUtil/TimeFormatting.h"
-#include "ui/QtUtil/WidgetHelpers.h"
 
-#include <QApplication>
-#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QItemSelectionModel>
-#include <QListWidgetItem>
-#include <QMenu>
-#include <QPainter>
-#include <QPointer>
-#include <QScreen>
-#include <QSessionManager>
 #include <QStandardPaths>
-#include <QStyle>
-#include <QThread>
-#include <QWindow>
 
 #include <glog/logging.h>
 

@@ -3,7 +3,6 @@
 #include "MainWindow/MainForm.h"
 
 #include "FileList/ToolTipWidget.h"
-#include "media/OstrelCore/TranscoderModel.h"
 #include "ui_MainForm.h"
 
 #include "ui/QtUtil/TimeFormatting.h"
@@ -13,7 +12,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QTime>
-#include <QWindowStateChangeEvent>
 
 namespace Zelmar {
 

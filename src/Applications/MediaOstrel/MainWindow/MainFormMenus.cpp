@@ -23,7 +23,7 @@
 #include "ui/QtUtil/DvdDrives.h"
 #include "ui/QtUtil/SystemActions.h"
 
-#include <QActionGroup>
+#include <QAction>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>

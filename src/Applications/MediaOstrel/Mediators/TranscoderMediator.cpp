@@ -1,14 +1,11 @@
 #include "Mediators/TranscoderMediator.h"
 
 #include "FileList/MediaFileListModel.h"
-#include "IPC/FileStorageHolder.h"
 #include "FileList/ItemListHeader.h"
 #include "FileList/FileListRows.h"
 #include "Mediators/DestinationDirectoryMediator.h"
-#include "Presets/DefaultPresetInitializer.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
-#include "app/UsbDevices/UsbDeviceWatcher.h"
 #include "media/Engine/JobRunner.h"
 #include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "Presets/PresetsWidget.h"
@@ -16,58 +13,36 @@
 #include "Utils/TranscoderFeaturesAdapter.h"
 #include "Utils/WheelEventFilter.h"
 #include "components/Items/ItemCollectionViewProxy.h"
-#include "media/OstrelCore/OstrelCoreFormats.h"
-#include "Constants/ProgramConstants.h"
 #include "app/AppCore/ICustomizationManager.h"
-#include "app/SettingsStore/IProductSettingsManager.h"
 #include "base/Version/Version.h"
-#include "base/AppPaths/AppLocations.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
-#include "ui/QtUtil/Formatting.h"
-#include "SingleItemJobs/PreviewClipJob.h"
 #include "components/Transcoder/TranscoderMediatorProxy.h"
-#include "media/FormatConfig/IFormatCodecSubtitle.h"
-#include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
 #include "Statistics/PlayerStatistics.h"
 #include "Mediators/StatisticsRelays.h"
 #include "Statistics/WindowStatisticsTrackers.h"
 #include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
-#include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
-#include "base/Exception/Exception.h"
-#include "base/FilePath/FileHelpers.h"
-#include "base/FilePath/QtPathHelpers.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/SystemActions.h"
+#include "SingleItemJobs/SingleItemJob.h"
+#include "app/SettingsStore/ISettingsManager.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QListWidgetItem>
-#include <QStyledItemDelegate>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSoundEffect>
-#include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <QWidget>
 
 #include <boost/exception/diagnostic_information.hpp>
-#include <glog/logging.h>
 
 #include <algorithm>
 

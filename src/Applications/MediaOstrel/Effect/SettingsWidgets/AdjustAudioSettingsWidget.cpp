@@ -1,5 +1,6 @@
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
 
@@ -7,33 +8,19 @@
 #include "media/ProcessingSettings/SettingsAudioNoiseGate.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 #include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
-#include "ui/QtUtil/WidgetHelpers.h"
 
 #include "ui_AdjustAudioSettingsWidget.h"
-
-#include <QAbstractButton>
-#include <QEvent>
-#include <QIcon>
-#include <QPushButton>
-#include <QToolButton>
-#include <QTimer>
-#include <QToolTip>
 
 #include <cmath>
 
 namespace Zelmar {
 
+namespace Controls = AdjustPanelControls;
+
 namespace {
 
 constexpr int DefaultNoiseLevel = -30;
 constexpr int DefaultVolume = 100;
-
-void SetChildSignalsBlocked(QWidget* root, bool blocked)
-{
-    for (QWidget* child : root->findChildren<QWidget*>()) {
-        child->blockSignals(blocked);
-    }
-}
 
 } // namespace
 
@@ -42,25 +29,12 @@ AdjustAudioSettingsWidget::AdjustAudioSettingsWidget(QWidget* parent)
     , m_ui(std::make_unique<Ui::AdjustAudioSettingsWidget>())
     , m_previewChanges(new PreviewChangeThrottle([this] { emit ItemChanged(); }, this))
 {
-    const QString name = objectName();
-    m_ui->setupUi(this);
-    // The page names the panel; the form's own name is only for a panel made on its own.
-    if (!name.isEmpty()) {
-        setObjectName(name);
-    }
+    Controls::SetUpForm(*m_ui, this);
     SetSettingsClassList({ Proc::SettingsFilterAudioVolume::CLASS_ID, Proc::SettingsAudioNoiseGate::CLASS_ID });
 
-    connect(m_ui->volumeSlider, &QSlider::valueChanged, this, [this](int value) {
-        WriteVolume();
-        m_ui->volumeSpinBox->setValue(value);
-    });
-    connect(m_ui->volumeSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
-        {
-            const QSignalBlocker blocker(m_ui->volumeSlider);
-            m_ui->volumeSlider->setValue(value);
-        }
-        WriteVolume();
-    });
+    Controls::Couple(m_ui->volumeSlider, m_ui->volumeSpinBox);
+    Controls::Couple(m_ui->noiseLevelSlider, m_ui->noiseLevelSpinBox);
+    connect(m_ui->volumeSlider, &QSlider::valueChanged, this, &AdjustAudioSettingsWidget::WriteVolume);
     connect(m_ui->normalizeVolumeCheckBox, &QCheckBox::toggled, this, [this] {
         WriteVolume();
         UpdateLowVolumeWarning();
@@ -74,26 +48,10 @@ AdjustAudioSettingsWidget::AdjustAudioSettingsWidget(QWidget* parent)
             RemoveNoiseGate();
         }
     });
-    connect(m_ui->noiseLevelSlider, &QSlider::valueChanged, this, [this](int value) {
-        WriteNoiseGate();
-        m_ui->noiseLevelSpinBox->setValue(value);
-    });
-    connect(m_ui->noiseLevelSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
-        {
-            const QSignalBlocker blocker(m_ui->noiseLevelSlider);
-            m_ui->noiseLevelSlider->setValue(value);
-        }
-        WriteNoiseGate();
-    });
-    connect(m_ui->volumeSlider, &QSlider::sliderReleased, m_previewChanges, &PreviewChangeThrottle::Flush);
-    connect(m_ui->noiseLevelSlider, &QSlider::sliderReleased, m_previewChanges, &PreviewChangeThrottle::Flush);
-    connect(m_ui->tooltipButton, &QPushButton::clicked, this, [this] {
-        QToolTip::showText(m_ui->tooltipButton->mapToGlobal(QPoint(0, 0)), m_ui->tooltipButton->toolTip());
-    });
-    m_ui->tooltipButton->setAccessibleName(tr("Help"));
+    connect(m_ui->noiseLevelSlider, &QSlider::valueChanged, this, &AdjustAudioSettingsWidget::WriteNoiseGate);
+    m_previewChanges->WatchSliders({ m_ui->volumeSlider, m_ui->noiseLevelSlider });
+    Controls::SetUpHelpButton(m_ui->tooltipButton, tr("Help"));
     m_ui->lowVolumeWarningWidget->hide();
-    Util::ApplyWidgetStyle(m_ui->tooltipButton, QStringLiteral("helpButton"), "styleHint");
-    ShowAsHelpButton(m_ui->tooltipButton);
 }
 
 AdjustAudioSettingsWidget::~AdjustAudioSettingsWidget() = default;
@@ -101,11 +59,6 @@ AdjustAudioSettingsWidget::~AdjustAudioSettingsWidget() = default;
 void AdjustAudioSettingsWidget::SetNormalizeRequested()
 {
     m_normalizeRequested = true;
-}
-
-void AdjustAudioSettingsWidget::ReportItemChanged()
-{
-    m_previewChanges->Report(m_ui->volumeSlider->isSliderDown() || m_ui->noiseLevelSlider->isSliderDown());
 }
 
 void AdjustAudioSettingsWidget::WriteVolume()
@@ -116,10 +69,9 @@ void AdjustAudioSettingsWidget::WriteVolume()
     }
     const int volume = m_ui->volumeSlider->value();
     const bool normalize = m_ui->normalizeVolumeCheckBox->isChecked();
-    for (const Proc::SettingsEditStreamPtr& stream : item->GetAudioStreams()) {
-        stream->SetSettings(std::make_shared<Proc::SettingsFilterAudioVolume>(volume / 100.0, normalize), std::string());
-    }
-    ReportItemChanged();
+    Controls::WriteToEach(item->GetAudioStreams(),
+        [&] { return std::make_shared<Proc::SettingsFilterAudioVolume>(volume / 100.0, normalize); });
+    m_previewChanges->Report();
     emit ChangeResetState(true);
     Ostrel::AudioEffectsStatisticsHandler::GetInstance().SetVolume(volume);
     Ostrel::AudioEffectsStatisticsHandler::GetInstance().SetNormalizeChecked(normalize);
@@ -132,10 +84,8 @@ void AdjustAudioSettingsWidget::WriteNoiseGate()
         return;
     }
     const double level = m_ui->noiseLevelSlider->value();
-    for (const Proc::SettingsEditStreamPtr& stream : item->GetAudioStreams()) {
-        stream->SetSettings(std::make_shared<Proc::SettingsAudioNoiseGate>(level), std::string());
-    }
-    ReportItemChanged();
+    Controls::WriteToEach(item->GetAudioStreams(), [level] { return std::make_shared<Proc::SettingsAudioNoiseGate>(level); });
+    m_previewChanges->Report();
     emit ChangeResetState(true);
     Ostrel::AudioEffectsStatisticsHandler::GetInstance().SetRemoveNoiseChecked(m_ui->removeNoiseCheckBox->isChecked());
     Ostrel::AudioEffectsStatisticsHandler::GetInstance().SetNoiseLevel(m_ui->noiseLevelSlider->value());
@@ -147,10 +97,8 @@ void AdjustAudioSettingsWidget::RemoveNoiseGate()
     if (!item) {
         return;
     }
-    for (const Proc::SettingsEditStreamPtr& stream : item->GetAudioStreams()) {
-        stream->RemoveSettings(Proc::SettingsAudioNoiseGate::CLASS_ID, std::string());
-    }
-    ReportItemChanged();
+    Controls::RemoveFromEach(item->GetAudioStreams(), Proc::SettingsAudioNoiseGate::CLASS_ID);
+    m_previewChanges->Report();
 }
 
 void AdjustAudioSettingsWidget::UpdateLowVolumeWarning()
@@ -160,7 +108,7 @@ void AdjustAudioSettingsWidget::UpdateLowVolumeWarning()
 
 void AdjustAudioSettingsWidget::ResetControls()
 {
-    SetChildSignalsBlocked(this, true);
+    const Controls::ChildSignalBlocker silent(this);
     m_ui->normalizeVolumeCheckBox->setChecked(false);
     m_ui->removeNoiseCheckBox->setChecked(false);
     m_ui->noiseLevelSlider->setEnabled(false);
@@ -169,7 +117,6 @@ void AdjustAudioSettingsWidget::ResetControls()
     m_ui->noiseLevelSpinBox->setValue(DefaultNoiseLevel);
     m_ui->volumeSpinBox->setValue(DefaultVolume);
     m_ui->volumeSlider->setValue(DefaultVolume);
-    SetChildSignalsBlocked(this, false);
 }
 
 void AdjustAudioSettingsWidget::SetEditorActive()
@@ -177,29 +124,7 @@ void AdjustAudioSettingsWidget::SetEditorActive()
     m_previewChanges->Cancel();
     AbstractItemEditor::SetEditorActive();
     const std::shared_ptr<DataItem> item = GetEditedItem();
-    bool found = false;
-    if (item) {
-        // The controls' own handlers rewrite the loaded values; the panel stays silent meanwhile,
-        // so loading is not an edit.
-        const QSignalBlocker silent(this);
-        for (const Proc::SettingsEditStreamPtr& stream : item->GetAudioStreams()) {
-            if (const auto volume = std::dynamic_pointer_cast<Proc::SettingsFilterAudioVolume>(
-                    stream->GetSettings(Proc::SettingsFilterAudioVolume::CLASS_ID, std::string()))) {
-                m_ui->volumeSlider->setValue(int(std::lround(volume->GetVolume() * 100.0)));
-                m_ui->normalizeVolumeCheckBox->setChecked(volume->GetNormalize());
-                found = true;
-            }
-        }
-        for (const Proc::SettingsEditStreamPtr& stream : item->GetAudioStreams()) {
-            if (const auto gate = std::dynamic_pointer_cast<Proc::SettingsAudioNoiseGate>(
-                    stream->GetSettings(Proc::SettingsAudioNoiseGate::CLASS_ID, std::string()))) {
-                m_ui->noiseLevelSlider->setValue(int(gate->GetLevel()));
-                // A stored gate is on: the box shows it, and its level can be changed at once.
-                m_ui->removeNoiseCheckBox->setChecked(true);
-                found = true;
-            }
-        }
-    }
+    const bool found = item && LoadFromItem(*item);
     if (m_normalizeRequested) {
         m_ui->normalizeVolumeCheckBox->setChecked(true);
         m_normalizeRequested = false;
@@ -210,6 +135,25 @@ void AdjustAudioSettingsWidget::SetEditorActive()
     m_lowVolume = item && item->IsLowVolume();
     UpdateLowVolumeWarning();
     Ostrel::AudioEffectsStatisticsHandler::GetInstance().OnTabOpened();
+}
+
+bool AdjustAudioSettingsWidget::LoadFromItem(const DataItem& item)
+{
+    // The controls' own handlers rewrite the loaded values; the panel stays silent meanwhile,
+    // so loading is not an edit.
+    const QSignalBlocker silent(this);
+    const bool volumeFound = Controls::ReadStored<Proc::SettingsFilterAudioVolume>(
+        item.GetAudioStreams(), [this](const Proc::SettingsFilterAudioVolume& volume) {
+            m_ui->volumeSlider->setValue(int(std::lround(volume.GetVolume() * 100.0)));
+            m_ui->normalizeVolumeCheckBox->setChecked(volume.GetNormalize());
+        });
+    const bool gateFound = Controls::ReadStored<Proc::SettingsAudioNoiseGate>(
+        item.GetAudioStreams(), [this](const Proc::SettingsAudioNoiseGate& gate) {
+            m_ui->noiseLevelSlider->setValue(int(gate.GetLevel()));
+            // A stored gate is on: the box shows it, and its level can be changed at once.
+            m_ui->removeNoiseCheckBox->setChecked(true);
+        });
+    return volumeFound || gateFound;
 }
 
 void AdjustAudioSettingsWidget::ReleaseItem()
@@ -229,9 +173,7 @@ void AdjustAudioSettingsWidget::ResetEffect(const std::string&)
 
 void AdjustAudioSettingsWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        m_ui->retranslateUi(this);
-    }
+    Controls::RetranslateOnLanguageChange(event, *m_ui, this);
     AbstractItemEditor::changeEvent(event);
 }
 

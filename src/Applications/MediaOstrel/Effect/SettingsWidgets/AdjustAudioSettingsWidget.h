@@ -4,7 +4,6 @@
 
 #include <memory>
 
-
 namespace Ui {
 class AdjustAudioSettingsWidget;
 }
@@ -38,7 +37,8 @@ private:
     void WriteNoiseGate();
     void RemoveNoiseGate();
     void UpdateLowVolumeWarning();
-    void ReportItemChanged();
+    // The controls show what the item holds; true when it holds any of the panel's settings.
+    bool LoadFromItem(const DataItem& item);
 
     std::unique_ptr<Ui::AdjustAudioSettingsWidget> m_ui;
     // While a slider is dragged the preview is rebuilt at most this often, not at every step.

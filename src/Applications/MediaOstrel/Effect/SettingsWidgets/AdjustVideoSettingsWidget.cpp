@@ -1,5 +1,6 @@
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
 #include "Statistics/EditorPanelStatistics.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
@@ -8,46 +9,18 @@
 #include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 #include "media/ProcessingSettings/SettingsEffectMagicEnhance.h"
-#include "ui/QtUtil/WidgetHelpers.h"
 
 #include "ui_AdjustVideoSettingsWidget.h"
-
-#include <QAbstractButton>
-#include <QEvent>
-#include <QIcon>
-#include <QPushButton>
-#include <QToolButton>
-#include <QTimer>
-#include <QToolTip>
 
 #include <cmath>
 
 namespace Zelmar {
 
+namespace Controls = AdjustPanelControls;
+
 namespace {
 
 constexpr int DefaultNoise = 40;
-
-void SetChildSignalsBlocked(QWidget* root, bool blocked)
-{
-    for (QWidget* child : root->findChildren<QWidget*>()) {
-        child->blockSignals(blocked);
-    }
-}
-
-// The slider drives the spin box and a typed value comes back through the slider, so only the
-// sliders write the item.
-void Couple(QSlider* slider, QSpinBox* spin)
-{
-    QObject::connect(slider, &QSlider::rangeChanged, spin, &QSpinBox::setRange);
-    QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
-    QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
-}
-
-void ShowTooltipOf(QWidget* button)
-{
-    QToolTip::showText(button->mapToGlobal(QPoint(0, 0)), button->toolTip());
-}
 
 } // namespace
 
@@ -79,22 +52,15 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
     , m_ui(std::make_unique<Ui::AdjustVideoSettingsWidget>())
     , m_previewChanges(new PreviewChangeThrottle([this] { emit ItemChanged(); }, this))
 {
-    const QString name = objectName();
-    m_ui->setupUi(this);
-    // The page names the panel; the form's own name is only for a panel made on its own.
-    if (!name.isEmpty()) {
-        setObjectName(name);
-    }
+    Controls::SetUpForm(*m_ui, this);
     SetSettingsClassList(
         { Proc::SettingsEffectMagicEnhance::CLASS_ID, Proc::DeprecatedSettingsEffectDenoiseChromaLuma::CLASS_ID });
 
-    Couple(m_ui->brightnessSlider, m_ui->brightnessValueEdit);
-    Couple(m_ui->contrastSlider, m_ui->contrastValueEdit);
-    Couple(m_ui->hueSlider, m_ui->hueValueEdit);
-    Couple(m_ui->saturationSlider, m_ui->saturationValueEdit);
-    Couple(m_ui->noiseSlider, m_ui->noiseSpin);
-    m_sliders = { m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider, m_ui->saturationSlider,
-        m_ui->noiseSlider };
+    Controls::Couple(m_ui->brightnessSlider, m_ui->brightnessValueEdit);
+    Controls::Couple(m_ui->contrastSlider, m_ui->contrastValueEdit);
+    Controls::Couple(m_ui->hueSlider, m_ui->hueValueEdit);
+    Controls::Couple(m_ui->saturationSlider, m_ui->saturationValueEdit);
+    Controls::Couple(m_ui->noiseSlider, m_ui->noiseSpin);
 
     for (QSlider* slider : { m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider, m_ui->saturationSlider }) {
         connect(slider, &QSlider::valueChanged, this, &AdjustVideoSettingsWidget::WriteColours);
@@ -113,38 +79,16 @@ AdjustVideoSettingsWidget::AdjustVideoSettingsWidget(QWidget* parent)
             RemoveDenoise();
         }
     });
-    for (QSlider* slider : m_sliders) {
-        connect(slider, &QSlider::sliderReleased, m_previewChanges, &PreviewChangeThrottle::Flush);
-    }
+    m_previewChanges->WatchSliders({ m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider,
+        m_ui->saturationSlider, m_ui->noiseSlider });
     Ostrel::RecordColorCorrectionControls(this, { m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider,
         m_ui->saturationSlider, m_ui->noiseSlider, m_ui->autoContrastCheckBox, m_ui->magicEnhanceCheckBox,
         m_ui->autoWhiteBalanceCheckBox, m_ui->denoiseCheckBox });
-    connect(m_ui->tooltip, &QToolButton::clicked, this, [this] { ShowTooltipOf(m_ui->tooltip); });
-    connect(m_ui->denoiseTooltip, &QToolButton::clicked, this, [this] { ShowTooltipOf(m_ui->denoiseTooltip); });
-    m_ui->tooltip->setAccessibleName(tr("Help on Magic Enhance"));
-    m_ui->denoiseTooltip->setAccessibleName(tr("Help on Denoise"));
-    Util::ApplyWidgetStyle(m_ui->tooltip, QStringLiteral("helpButton"), "styleHint");
-    ShowAsHelpButton(m_ui->tooltip);
-    Util::ApplyWidgetStyle(m_ui->denoiseTooltip, QStringLiteral("helpButton"), "styleHint");
-    ShowAsHelpButton(m_ui->denoiseTooltip);
+    Controls::SetUpHelpButton(m_ui->tooltip, tr("Help on Magic Enhance"));
+    Controls::SetUpHelpButton(m_ui->denoiseTooltip, tr("Help on Denoise"));
 }
 
 AdjustVideoSettingsWidget::~AdjustVideoSettingsWidget() = default;
-
-bool AdjustVideoSettingsWidget::AnySliderDown() const
-{
-    for (const QSlider* slider : m_sliders) {
-        if (slider->isSliderDown()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void AdjustVideoSettingsWidget::ReportItemChanged()
-{
-    m_previewChanges->Report(AnySliderDown());
-}
 
 void AdjustVideoSettingsWidget::ApplyEnablingRules()
 {
@@ -166,7 +110,7 @@ void AdjustVideoSettingsWidget::WriteColours()
     if (!item) {
         return;
     }
-    for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
+    Controls::WriteToEach(item->GetVideoStreams(), [this] {
         auto settings = std::make_shared<Proc::SettingsEffectMagicEnhance>();
         settings->autoContrast = m_ui->autoContrastCheckBox->isChecked() ? 1 : 0;
         settings->SetBrightness(m_ui->brightnessSlider->value());
@@ -175,9 +119,9 @@ void AdjustVideoSettingsWidget::WriteColours()
         settings->magicEnhance = m_ui->magicEnhanceCheckBox->isChecked() ? 1 : 0;
         settings->SetSaturation(m_ui->saturationSlider->value() / 100.0 + 1.0);
         settings->hue = HueOfSlider(m_ui->hueSlider->value());
-        stream->SetSettings(settings, std::string());
-    }
-    ReportItemChanged();
+        return settings;
+    });
+    m_previewChanges->Report();
     emit ChangeResetState(true);
 }
 
@@ -188,10 +132,9 @@ void AdjustVideoSettingsWidget::WriteDenoise()
         return;
     }
     const Proc::DeprecatedSettingsEffectDenoiseChromaLuma strengths = DenoiseOfSlider(m_ui->noiseSlider->value());
-    for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
-        stream->SetSettings(std::make_shared<Proc::DeprecatedSettingsEffectDenoiseChromaLuma>(strengths), std::string());
-    }
-    ReportItemChanged();
+    Controls::WriteToEach(item->GetVideoStreams(),
+        [&strengths] { return std::make_shared<Proc::DeprecatedSettingsEffectDenoiseChromaLuma>(strengths); });
+    m_previewChanges->Report();
     emit ChangeResetState(true);
 }
 
@@ -201,16 +144,14 @@ void AdjustVideoSettingsWidget::RemoveDenoise()
     if (!item) {
         return;
     }
-    for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
-        stream->RemoveSettings(Proc::DeprecatedSettingsEffectDenoiseChromaLuma::CLASS_ID, std::string());
-    }
-    ReportItemChanged();
+    Controls::RemoveFromEach(item->GetVideoStreams(), Proc::DeprecatedSettingsEffectDenoiseChromaLuma::CLASS_ID);
+    m_previewChanges->Report();
     emit ChangeResetState(true);
 }
 
 void AdjustVideoSettingsWidget::ResetControls()
 {
-    SetChildSignalsBlocked(this, true);
+    const Controls::ChildSignalBlocker silent(this);
     for (QSlider* slider : { m_ui->brightnessSlider, m_ui->contrastSlider, m_ui->hueSlider, m_ui->saturationSlider }) {
         slider->setValue(0);
     }
@@ -227,7 +168,6 @@ void AdjustVideoSettingsWidget::ResetControls()
     m_ui->noiseSlider->setEnabled(false);
     m_ui->denoiseCheckBox->setChecked(false);
     ApplyEnablingRules();
-    SetChildSignalsBlocked(this, false);
 }
 
 void AdjustVideoSettingsWidget::SetEditorActive()
@@ -235,40 +175,36 @@ void AdjustVideoSettingsWidget::SetEditorActive()
     m_previewChanges->Cancel();
     AbstractItemEditor::SetEditorActive();
     const std::shared_ptr<DataItem> item = GetEditedItem();
-    bool found = false;
-    if (item) {
-        // The controls' own handlers rewrite the loaded values; the panel stays silent meanwhile,
-        // so loading is not an edit.
-        const QSignalBlocker silent(this);
-        for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
-            if (const auto colours = std::dynamic_pointer_cast<Proc::SettingsEffectMagicEnhance>(
-                    stream->GetSettings(Proc::SettingsEffectMagicEnhance::CLASS_ID, std::string()))) {
-                // Copied first: each control's handler writes the stream again from the controls.
-                const Proc::SettingsEffectMagicEnhance stored = *colours;
-                m_ui->brightnessSlider->setValue(stored.GetBrightness());
-                m_ui->contrastSlider->setValue(stored.GetContrast());
-                m_ui->hueSlider->setValue(SliderOfHue(stored.hue));
-                m_ui->saturationSlider->setValue(int(std::lround((stored.GetSaturation() - 1.0) * 100.0)));
-                m_ui->magicEnhanceCheckBox->setChecked(stored.magicEnhance != 0);
-                m_ui->autoContrastCheckBox->setChecked(stored.autoContrast != 0);
-                m_ui->autoWhiteBalanceCheckBox->setChecked(stored.autoWhiteBalance != 0);
-                found = true;
-            }
-        }
-        for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
-            if (const auto denoise = std::dynamic_pointer_cast<Proc::DeprecatedSettingsEffectDenoiseChromaLuma>(
-                    stream->GetSettings(Proc::DeprecatedSettingsEffectDenoiseChromaLuma::CLASS_ID, std::string()))) {
-                const double luma = denoise->lumaSpatial;
-                m_ui->noiseSlider->setValue(int(std::isfinite(luma) ? luma * 10.0 : 0.0));
-                // Stored denoising is on: the box shows it, and its strength can be changed at once.
-                m_ui->denoiseCheckBox->setChecked(true);
-                found = true;
-            }
-        }
-    }
+    const bool found = item && LoadFromItem(*item);
     emit ChangeAppliedState(found);
     emit ChangeResetState(found);
     Ostrel::ColorCorrectionStatisticsHandler::GetInstance().OnTabOpened();
+}
+
+bool AdjustVideoSettingsWidget::LoadFromItem(const DataItem& item)
+{
+    // The controls' own handlers rewrite the loaded values; the panel stays silent meanwhile,
+    // so loading is not an edit. Each handler replaces the stream's object with one made from
+    // the controls, while the one read here stays as it was stored.
+    const QSignalBlocker silent(this);
+    const bool coloursFound = Controls::ReadStored<Proc::SettingsEffectMagicEnhance>(
+        item.GetVideoStreams(), [this](const Proc::SettingsEffectMagicEnhance& stored) {
+            m_ui->brightnessSlider->setValue(stored.GetBrightness());
+            m_ui->contrastSlider->setValue(stored.GetContrast());
+            m_ui->hueSlider->setValue(SliderOfHue(stored.hue));
+            m_ui->saturationSlider->setValue(int(std::lround((stored.GetSaturation() - 1.0) * 100.0)));
+            m_ui->magicEnhanceCheckBox->setChecked(stored.magicEnhance != 0);
+            m_ui->autoContrastCheckBox->setChecked(stored.autoContrast != 0);
+            m_ui->autoWhiteBalanceCheckBox->setChecked(stored.autoWhiteBalance != 0);
+        });
+    const bool denoiseFound = Controls::ReadStored<Proc::DeprecatedSettingsEffectDenoiseChromaLuma>(
+        item.GetVideoStreams(), [this](const Proc::DeprecatedSettingsEffectDenoiseChromaLuma& denoise) {
+            const double luma = denoise.lumaSpatial;
+            m_ui->noiseSlider->setValue(int(std::isfinite(luma) ? luma * 10.0 : 0.0));
+            // Stored denoising is on: the box shows it, and its strength can be changed at once.
+            m_ui->denoiseCheckBox->setChecked(true);
+        });
+    return coloursFound || denoiseFound;
 }
 
 void AdjustVideoSettingsWidget::ReleaseItem()
@@ -289,9 +225,7 @@ void AdjustVideoSettingsWidget::ResetEffect(const std::string& ownerId)
 
 void AdjustVideoSettingsWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        m_ui->retranslateUi(this);
-    }
+    Controls::RetranslateOnLanguageChange(event, *m_ui, this);
     AbstractItemEditor::changeEvent(event);
 }
 

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QSlider;
-
 namespace Ui {
 class AdjustVideoSettingsWidget;
 }
@@ -46,11 +44,10 @@ private:
     void WriteColours();
     void WriteDenoise();
     void RemoveDenoise();
-    void ReportItemChanged();
-    bool AnySliderDown() const;
+    // The controls show what the item holds; true when it holds any of the panel's settings.
+    bool LoadFromItem(const DataItem& item);
 
     std::unique_ptr<Ui::AdjustVideoSettingsWidget> m_ui;
-    QList<QSlider*> m_sliders;
     // While a slider is dragged the preview is rebuilt at most this often, not at every step.
     PreviewChangeThrottle* m_previewChanges;
 };

@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/WatermarkPageControls.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
 #include "base/FilePath/ProductTemporaryFiles.h"
@@ -189,15 +190,7 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
     m_slider->setRange(0, 255);
     m_slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_slider->setFocusPolicy(Qt::WheelFocus);
-    m_counter = new QSpinBox(sliderRow);
-    m_counter->setObjectName(QStringLiteral("transparencyCounter"));
-    m_counter->setRange(0, 100);
-    m_counter->setMinimumSize(64, 24);
-    m_counter->setFocusPolicy(Qt::ClickFocus);
-    m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sliderLayout->addWidget(m_slider, 1);
-    sliderLayout->addSpacing(8);
-    sliderLayout->addWidget(m_counter);
+    m_counter = WatermarkPageControls::AddSliderAndCounter(sliderRow, sliderLayout, m_slider);
     sliderFrameLayout->addWidget(sliderRow);
     contentLayout->addWidget(sliderFrame);
 
@@ -428,10 +421,7 @@ Core::Property CaptionsSettingsWidget::BuildParameters() const
     const std::pair<std::int64_t, std::int64_t> span = SpanUs();
     tree.AddChild(Keys::CAPTIONS_SHOW_FROM, span.first);
     tree.AddChild(Keys::CAPTIONS_SHOW_UNTIL, span.second);
-    tree.AddChild(Keys::SELECTION_FRAME_X, m_frame.x());
-    tree.AddChild(Keys::SELECTION_FRAME_Y, m_frame.y());
-    tree.AddChild(Keys::SELECTION_FRAME_WIDTH, m_frame.width());
-    tree.AddChild(Keys::SELECTION_FRAME_HEIGHT, m_frame.height());
+    WatermarkPlacement::AddFrameTo(tree, m_frame);
     return tree;
 }
 
@@ -439,13 +429,7 @@ void CaptionsSettingsWidget::UpdateEffectInController()
 {
     m_captionPresent = true;
     const Core::Property tree = BuildParameters();
-    if (m_handler) {
-        try {
-            m_handler->OnEffectParametersChanged(Keys::GUI_EFFECT_CAPTIONS, tree);
-        } catch (const std::exception& error) {
-            LOG(WARNING) << "The caption preview refused the parameters: " << error.what();
-        }
-    }
+    WatermarkPageControls::TellPreview(m_handler, Keys::GUI_EFFECT_CAPTIONS, tree);
     m_generator->Initialize(tree);
     ApplyEffectLocal();
 }
@@ -458,15 +442,9 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
     }
     const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
     const QRect pixels = WatermarkPlacement::ToPixels(m_frame, output);
-    const std::vector<Proc::SettingsEditStreamPtr> streams = item->GetVideoStreams();
-    const auto removeCaption = [&] {
-        for (const Proc::SettingsEditStreamPtr& stream : streams) {
-            stream->RemoveSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GetEffectId());
-        }
-    };
     // No text is no caption: an empty picture over the video would only cost time.
     if (m_text->toPlainText().isEmpty() || !output.IsValid() || pixels.width() <= 0 || pixels.height() <= 0) {
-        removeCaption();
+        WatermarkPlacement::RemoveMixers(*item, GetEffectId());
         return;
     }
     m_generator->SetResolution(output.width, output.height);
@@ -485,12 +463,7 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
         LOG(ERROR) << "Can't get watermark";
         return;
     }
-    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
-    mixer->SetImage(picture, pixels.width(), pixels.height(), output.parX, output.parY);
-    mixer->alpha = 255 - m_slider->value();
-    mixer->x = pixels.x();
-    mixer->y = pixels.y();
-    mixer->enabled = true;
+    const auto mixer = WatermarkPlacement::MixerAt(picture, pixels, output, 255 - m_slider->value());
     std::tie(mixer->showFromUs, mixer->showUntilUs) = SpanUs();
     auto captions = std::make_shared<Proc::CaptionsSettings>();
     captions->SetFont(m_font);
@@ -499,15 +472,12 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
     captions->SetText(m_text->toPlainText().toStdString());
     captions->SetTransparency(m_slider->value());
     mixer->SetExtraSettings(captions);
-    for (const Proc::SettingsEditStreamPtr& stream : streams) {
-        stream->SetSettings(mixer, GetEffectId());
-    }
+    WatermarkPlacement::WriteMixer(*item, mixer, GetEffectId());
 }
 
 void CaptionsSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
 {
-    // Placing the first frame is no move.
-    if (!m_frame.isEmpty() && !settings.frame.isEmpty() && settings.frame != m_frame) {
+    if (WatermarkPlacement::IsMove(m_frame, settings.frame)) {
         Ostrel::CaptionsStatisticsHandler::GetInstance().SetPositionChanged();
     }
     m_frame = settings.frame;
@@ -526,11 +496,8 @@ void CaptionsSettingsWidget::SetEditorActive()
         SetSpanRange(DurationOf(*item));
         SetSpan(0, 0);
         const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
-        for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
-            const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
-                stream->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GetEffectId()));
-            const auto captions
-                = mixer ? std::dynamic_pointer_cast<Proc::CaptionsSettings>(mixer->GetExtraSettings()) : nullptr;
+        for (const auto& mixer : WatermarkPlacement::MixersOf(*item, GetEffectId())) {
+            const auto captions = std::dynamic_pointer_cast<Proc::CaptionsSettings>(mixer->GetExtraSettings());
             if (!captions) {
                 continue;
             }

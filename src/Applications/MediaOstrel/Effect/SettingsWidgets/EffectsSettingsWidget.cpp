@@ -119,7 +119,7 @@ EffectsSettingsWidget::EffectsSettingsWidget(QWidget* parent)
     mainLayout->addWidget(gridFrame);
     mainLayout->addWidget(bottomFrame);
     mainLayout->addStretch(1);
-    m_layouts = { root, mainLayout, headerLayout, grid, bottomLayout };
+    SetMarginLayouts({ root, mainLayout, headerLayout, grid, bottomLayout });
 
     Retranslate();
     SetSettingsClassList({ Proc::SettingsEffectColorFilter::CLASS_ID, Proc::SettingsEffectFishEye::CLASS_ID,
@@ -169,44 +169,6 @@ void EffectsSettingsWidget::changeEvent(QEvent* event)
         Retranslate();
     }
     AbstractItemEditor::changeEvent(event);
-}
-
-void EffectsSettingsWidget::ApplyMargins()
-{
-    for (QLayout* layout : m_layouts) {
-        layout->setContentsMargins(m_left, m_top, m_right, m_bottom);
-        layout->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
-    }
-}
-
-void EffectsSettingsWidget::SetLeftContentMargin(int value)
-{
-    m_left = value;
-    ApplyMargins();
-}
-
-void EffectsSettingsWidget::SetRightContentMargin(int value)
-{
-    m_right = value;
-    ApplyMargins();
-}
-
-void EffectsSettingsWidget::SetTopContentMargin(int value)
-{
-    m_top = value;
-    ApplyMargins();
-}
-
-void EffectsSettingsWidget::SetBottomContentMargin(int value)
-{
-    m_bottom = value;
-    ApplyMargins();
-}
-
-void EffectsSettingsWidget::SetMargin(int value)
-{
-    m_margin = value;
-    ApplyMargins();
 }
 
 VisualEffectPreview* EffectsSettingsWidget::FindTile(const std::string& effectId) const

@@ -2,6 +2,8 @@
 
 #include "Effect/AbstractItemEditor.h"
 
+#include "Effect/SettingsWidgets/StyleSheetMargins.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +18,9 @@ class VisualEffectPreview;
 // The effects tool: the one-click looks as a grid of tiles that the person switches on and
 // off. The panel writes nothing itself: every click is reported with the tile's key, and the
 // effects controller writes the look into the working copy and sets the tiles back.
-class EffectsSettingsWidget : public AbstractItemEditor {
+class EffectsSettingsWidget : public AbstractItemEditor, public StyleSheetMargins {
     Q_OBJECT
-    Q_PROPERTY(int leftContentMargin READ GetLeftContentMargin WRITE SetLeftContentMargin)
-    Q_PROPERTY(int rightContentMargin READ GetRightContentMargin WRITE SetRightContentMargin)
-    Q_PROPERTY(int topContentMargin READ GetTopContentMargin WRITE SetTopContentMargin)
-    Q_PROPERTY(int bottomContentMargin READ GetBottomContentMargin WRITE SetBottomContentMargin)
-    Q_PROPERTY(int margin READ GetMargin WRITE SetMargin)
+    ZELMAR_STYLE_SHEET_MARGINS
 public:
     explicit EffectsSettingsWidget(QWidget* parent = nullptr);
     ~EffectsSettingsWidget() override;
@@ -44,17 +42,6 @@ public:
     void ResetControls() override { }
     bool IsDefaultState() const override;
 
-    int GetLeftContentMargin() const { return m_left; }
-    void SetLeftContentMargin(int value);
-    int GetRightContentMargin() const { return m_right; }
-    void SetRightContentMargin(int value);
-    int GetTopContentMargin() const { return m_top; }
-    void SetTopContentMargin(int value);
-    int GetBottomContentMargin() const { return m_bottom; }
-    void SetBottomContentMargin(int value);
-    int GetMargin() const { return m_margin; }
-    void SetMargin(int value);
-
 signals:
     void EffectStateChanged(bool state, std::string effectName);
     void ResetAllEffects();
@@ -66,20 +53,13 @@ protected:
 
 private:
     void Retranslate();
-    void ApplyMargins();
     bool AnyChecked() const;
 
     std::vector<VisualEffectPreview*> m_tiles;
-    std::vector<QLayout*> m_layouts;
     QLabel* m_header = nullptr;
     QLabel* m_link = nullptr;
     QLabel* m_note = nullptr;
     std::unique_ptr<OGLEffectsController> m_controller;
-    int m_left = 0;
-    int m_right = 0;
-    int m_top = 0;
-    int m_bottom = 0;
-    int m_margin = 0;
 };
 
 } // namespace Zelmar::Ostrel

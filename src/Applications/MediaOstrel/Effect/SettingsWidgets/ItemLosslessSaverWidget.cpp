@@ -69,8 +69,8 @@ ItemLosslessSaverWidget::ItemLosslessSaverWidget(QWidget* parent)
 
     contentLayout->addWidget(buttons);
     contentLayout->addWidget(hintRow);
-    m_layouts = { mainLayout, contentLayout, saveLayout, clearLayout, hintLayout, questionLayout, buttonsLayout,
-        hintRowLayout };
+    SetMarginLayouts({ mainLayout, contentLayout, saveLayout, clearLayout, hintLayout, questionLayout, buttonsLayout,
+        hintRowLayout });
 
     m_tooltip = new ToolTipWidget(this, true);
     m_tooltip->SetShowOnce(true);
@@ -110,44 +110,6 @@ void ItemLosslessSaverWidget::changeEvent(QEvent* event)
         Retranslate();
     }
     QWidget::changeEvent(event);
-}
-
-void ItemLosslessSaverWidget::ApplyMargins()
-{
-    for (QLayout* layout : m_layouts) {
-        layout->setContentsMargins(m_left, m_top, m_right, m_bottom);
-        layout->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
-    }
-}
-
-void ItemLosslessSaverWidget::SetLeftContentMargin(int value)
-{
-    m_left = value;
-    ApplyMargins();
-}
-
-void ItemLosslessSaverWidget::SetRightContentMargin(int value)
-{
-    m_right = value;
-    ApplyMargins();
-}
-
-void ItemLosslessSaverWidget::SetTopContentMargin(int value)
-{
-    m_top = value;
-    ApplyMargins();
-}
-
-void ItemLosslessSaverWidget::SetBottomContentMargin(int value)
-{
-    m_bottom = value;
-    ApplyMargins();
-}
-
-void ItemLosslessSaverWidget::SetMargin(int value)
-{
-    m_margin = value;
-    ApplyMargins();
 }
 
 void ItemLosslessSaverWidget::SetLosslessSaveEnabled(bool enabled)

@@ -1,10 +1,9 @@
 #include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
 
-#include <QAbstractButton>
-#include <QIcon>
-#include <QPushButton>
+#include <QSlider>
 #include <QTimer>
-#include <QToolButton>
+
+#include <algorithm>
 
 namespace Zelmar {
 
@@ -37,6 +36,19 @@ void PreviewChangeThrottle::Report(bool dragging)
     m_notify();
 }
 
+void PreviewChangeThrottle::Report()
+{
+    Report(std::any_of(m_sliders.begin(), m_sliders.end(), [](const QSlider* slider) { return slider->isSliderDown(); }));
+}
+
+void PreviewChangeThrottle::WatchSliders(const QList<QSlider*>& sliders)
+{
+    for (QSlider* slider : sliders) {
+        m_sliders.append(slider);
+        connect(slider, &QSlider::sliderReleased, this, &PreviewChangeThrottle::Flush);
+    }
+}
+
 void PreviewChangeThrottle::Flush()
 {
     if (m_pending) {
@@ -49,18 +61,6 @@ void PreviewChangeThrottle::Cancel()
 {
     m_timer->stop();
     m_pending = false;
-}
-
-void ShowAsHelpButton(QAbstractButton* button)
-{
-    button->setIcon(QIcon::fromTheme(QStringLiteral("help-contextual"), QIcon::fromTheme(QStringLiteral("help-about"))));
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(QSize(22, 22));
-    if (auto* push = qobject_cast<QPushButton*>(button)) {
-        push->setFlat(true);
-    } else if (auto* tool = qobject_cast<QToolButton*>(button)) {
-        tool->setAutoRaise(true);
-    }
 }
 
 } // namespace Zelmar

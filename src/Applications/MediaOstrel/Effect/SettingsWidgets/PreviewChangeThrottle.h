@@ -2,9 +2,11 @@
 
 #include <QObject>
 
+#include <QList>
+
 #include <functional>
 
-class QAbstractButton;
+class QSlider;
 class QTimer;
 
 namespace Zelmar {
@@ -19,6 +21,10 @@ public:
 
     // A change to tell; dragging says whether a slider is still held.
     void Report(bool dragging);
+    // A change to tell, held back while any watched slider is dragged.
+    void Report();
+    // The sliders whose drags hold changes back; letting one go tells what was held.
+    void WatchSliders(const QList<QSlider*>& sliders);
     // Tells a change held back during a drag (the drag ended, or the interval passed).
     void Flush();
     // Forgets a held change: the item it belonged to is no longer edited.
@@ -27,10 +33,8 @@ public:
 private:
     std::function<void()> m_notify;
     QTimer* m_timer;
+    QList<QSlider*> m_sliders;
     bool m_pending = false;
 };
-
-// A small round question mark, not an empty box, whatever the theme paints for the style hint.
-void ShowAsHelpButton(QAbstractButton* button);
 
 } // namespace Zelmar

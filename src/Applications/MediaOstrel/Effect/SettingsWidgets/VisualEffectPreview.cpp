@@ -79,11 +79,6 @@ public:
     ZFrame* labelFrame = nullptr;
     QVBoxLayout* labelLayout = nullptr;
     QLabel* label = nullptr;
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-    int margin = 0;
     std::string effectId;
 };
 
@@ -113,6 +108,7 @@ VisualEffectPreview::VisualEffectPreview(QWidget* parent, const std::string& eff
     d->labelLayout->addStretch(1);
     d->previewLayout->addWidget(d->buttonFrame);
     d->previewLayout->addWidget(d->labelFrame);
+    SetMarginLayouts({ d->tileLayout, d->previewLayout, d->buttonLayout, d->labelLayout });
     ApplyMargins();
 
     // The tile's picture is the look itself, drawn on the sample picture.
@@ -159,50 +155,6 @@ QString VisualEffectPreview::GetText() const
 VisualEffectPreset* VisualEffectPreview::GetButton() const
 {
     return d->button;
-}
-
-void VisualEffectPreview::ApplyMargins()
-{
-    for (QLayout* layout : std::initializer_list<QLayout*> { d->tileLayout, d->previewLayout, d->buttonLayout, d->labelLayout }) {
-        layout->setContentsMargins(d->left, d->top, d->right, d->bottom);
-        layout->setContentsMargins(d->margin, d->margin, d->margin, d->margin);
-    }
-}
-
-int VisualEffectPreview::GetLeftContentMargin() const { return d->left; }
-int VisualEffectPreview::GetRightContentMargin() const { return d->right; }
-int VisualEffectPreview::GetTopContentMargin() const { return d->top; }
-int VisualEffectPreview::GetBottomContentMargin() const { return d->bottom; }
-int VisualEffectPreview::GetMargin() const { return d->margin; }
-
-void VisualEffectPreview::SetLeftContentMargin(int value)
-{
-    d->left = value;
-    ApplyMargins();
-}
-
-void VisualEffectPreview::SetRightContentMargin(int value)
-{
-    d->right = value;
-    ApplyMargins();
-}
-
-void VisualEffectPreview::SetTopContentMargin(int value)
-{
-    d->top = value;
-    ApplyMargins();
-}
-
-void VisualEffectPreview::SetBottomContentMargin(int value)
-{
-    d->bottom = value;
-    ApplyMargins();
-}
-
-void VisualEffectPreview::SetMargin(int value)
-{
-    d->margin = value;
-    ApplyMargins();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Effect/SettingsWidgets/StyleSheetMargins.h"
+
 #include <QImage>
 #include <QToolButton>
 #include <QWidget>
@@ -40,13 +42,9 @@ namespace Ostrel {
 
 // One tile of the effects tool: the look's picture above its caption, standing for one
 // one-click effect key.
-class VisualEffectPreview : public QWidget {
+class VisualEffectPreview : public QWidget, public StyleSheetMargins {
     Q_OBJECT
-    Q_PROPERTY(int leftContentMargin READ GetLeftContentMargin WRITE SetLeftContentMargin)
-    Q_PROPERTY(int rightContentMargin READ GetRightContentMargin WRITE SetRightContentMargin)
-    Q_PROPERTY(int topContentMargin READ GetTopContentMargin WRITE SetTopContentMargin)
-    Q_PROPERTY(int bottomContentMargin READ GetBottomContentMargin WRITE SetBottomContentMargin)
-    Q_PROPERTY(int margin READ GetMargin WRITE SetMargin)
+    ZELMAR_STYLE_SHEET_MARGINS
 public:
     VisualEffectPreview(QWidget* parent, const std::string& effectId);
     ~VisualEffectPreview() override;
@@ -58,23 +56,10 @@ public:
     QString GetText() const;
     VisualEffectPreset* GetButton() const;
 
-    int GetLeftContentMargin() const;
-    void SetLeftContentMargin(int value);
-    int GetRightContentMargin() const;
-    void SetRightContentMargin(int value);
-    int GetTopContentMargin() const;
-    void SetTopContentMargin(int value);
-    int GetBottomContentMargin() const;
-    void SetBottomContentMargin(int value);
-    int GetMargin() const;
-    void SetMargin(int value);
-
 signals:
     void PresetClicked();
 
 private:
-    void ApplyMargins();
-
     class Private;
     std::unique_ptr<Private> d;
 };

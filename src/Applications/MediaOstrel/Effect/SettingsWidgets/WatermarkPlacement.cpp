@@ -2,6 +2,7 @@
 
 #include "Constants/EffectKeys.h"
 #include "Effect/ImageWatermarkEffectPresenter.h"
+#include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/ModelStreamInfo.h"
@@ -110,6 +111,59 @@ QRectF DefaultFrame(const QSize& picture, const OutputFrame& frame)
     const double w = frame.width;
     const double h = frame.height;
     return QRectF(pixels.x() / w, pixels.y() / h, pixels.width() / w, pixels.height() / h);
+}
+
+void AddFrameTo(Core::Property& parameters, const QRectF& frame)
+{
+    namespace Keys = Ostrel::EffectKeys;
+    parameters.AddChild(Keys::SELECTION_FRAME_X, frame.x());
+    parameters.AddChild(Keys::SELECTION_FRAME_Y, frame.y());
+    parameters.AddChild(Keys::SELECTION_FRAME_WIDTH, frame.width());
+    parameters.AddChild(Keys::SELECTION_FRAME_HEIGHT, frame.height());
+}
+
+bool IsMove(const QRectF& held, const QRectF& reported)
+{
+    return !held.isEmpty() && !reported.isEmpty() && held != reported;
+}
+
+std::shared_ptr<Proc::SettingsWatermarkMixer> MixerAt(const boost::intrusive_ptr<const Proc::DataVideoFF>& picture,
+    const QRect& pixels, const OutputFrame& output, int alpha)
+{
+    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
+    mixer->SetImage(picture, pixels.width(), pixels.height(), output.parX, output.parY);
+    mixer->alpha = alpha;
+    mixer->x = pixels.x();
+    mixer->y = pixels.y();
+    mixer->enabled = true;
+    return mixer;
+}
+
+std::vector<std::shared_ptr<Proc::SettingsWatermarkMixer>> MixersOf(const DataItem& item, const std::string& ownerId)
+{
+    std::vector<std::shared_ptr<Proc::SettingsWatermarkMixer>> mixers;
+    for (const Proc::SettingsEditStreamPtr& stream : item.GetVideoStreams()) {
+        if (auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
+                stream->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, ownerId))) {
+            mixers.push_back(std::move(mixer));
+        }
+    }
+    return mixers;
+}
+
+void WriteMixer(const DataItem& item, const std::shared_ptr<Proc::SettingsWatermarkMixer>& mixer,
+    const std::string& ownerId)
+{
+    for (const Proc::SettingsEditStreamPtr& stream : item.GetVideoStreams()) {
+        stream->SetSettings(mixer, ownerId);
+    }
+}
+
+void RemoveMixers(const DataItem& item, const std::string& ownerId)
+{
+    for (const Proc::SettingsEditStreamPtr& stream : item.GetVideoStreams()) {
+        stream->RemoveSettings(Proc::SettingsWatermarkMixer::CLASS_ID, ownerId);
+    }
 }
 
 boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path)

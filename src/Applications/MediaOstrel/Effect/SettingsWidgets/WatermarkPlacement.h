@@ -10,11 +10,16 @@
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Zelmar {
 
 class DataItem;
 
+namespace Core {
+class Property;
+}
 namespace Proc {
 class SettingsWatermarkMixer;
 }
@@ -48,6 +53,25 @@ void FitMixersToItem(const DataItem& source, DataItem& target);
 // Where a picture of this size is shown before it is moved, as the preview places it: its own
 // size, shrunk with its shape to half the picture at most, centred; in fractions.
 QRectF DefaultFrame(const QSize& picture, const OutputFrame& frame);
+
+// The frame as the four selection entries of the parameters the preview overlay is sent.
+void AddFrameTo(Core::Property& parameters, const QRectF& frame);
+
+// Whether a frame the preview reports moves the one the panel holds: placing the first frame,
+// or one the preview lost, is no move.
+bool IsMove(const QRectF& held, const QRectF& reported);
+
+// A mixer, on, that lays the picture over the output's pixels with the opacity (0 transparent,
+// 255 opaque).
+std::shared_ptr<Proc::SettingsWatermarkMixer> MixerAt(const boost::intrusive_ptr<const Proc::DataVideoFF>& picture,
+    const QRect& pixels, const OutputFrame& output, int alpha);
+
+// The mixers the tool of the owner id wrote onto the item's video streams, in stream order.
+std::vector<std::shared_ptr<Proc::SettingsWatermarkMixer>> MixersOf(const DataItem& item, const std::string& ownerId);
+// The one mixer on every video stream of the item under the owner id, or none on any.
+void WriteMixer(const DataItem& item, const std::shared_ptr<Proc::SettingsWatermarkMixer>& mixer,
+    const std::string& ownerId);
+void RemoveMixers(const DataItem& item, const std::string& ownerId);
 
 // The file's picture as packed RGBA; null when it is no readable picture.
 boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path);

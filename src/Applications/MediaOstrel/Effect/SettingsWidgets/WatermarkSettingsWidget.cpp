@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/WatermarkPageControls.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
 #include "app/AppFramework/Application.h"
@@ -112,15 +113,7 @@ WatermarkSettingsWidget::WatermarkSettingsWidget(QWidget* parent)
     m_slider->setObjectName(QStringLiteral("transparencySlider"));
     m_slider->setRange(0, 100);
     m_slider->setMinimumHeight(24);
-    m_counter = new QSpinBox(sliderRow);
-    m_counter->setObjectName(QStringLiteral("transparencyCounter"));
-    m_counter->setRange(0, 100);
-    m_counter->setMinimumSize(64, 24);
-    m_counter->setFocusPolicy(Qt::ClickFocus);
-    m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sliderLayout->addWidget(m_slider, 1);
-    sliderLayout->addSpacing(8);
-    sliderLayout->addWidget(m_counter);
+    m_counter = WatermarkPageControls::AddSliderAndCounter(sliderRow, sliderLayout, m_slider);
     transparencyLayout->addWidget(sliderRow);
     layout->addWidget(transparencyFrame);
 
@@ -251,10 +244,7 @@ Core::Property WatermarkSettingsWidget::BuildParameters() const
     tree.AddChild(Keys::WATERMARK_IMAGE_PATH, m_filePath.toStdString());
     tree.AddChild(Keys::WATERMARK_KEEP_ASPECT_RATIO, m_keepAspect->isChecked());
     tree.AddChild(Keys::WATERMARK_TRANSPARENCY, TransparencyOf(m_slider->value()));
-    tree.AddChild(Keys::SELECTION_FRAME_X, m_frame.x());
-    tree.AddChild(Keys::SELECTION_FRAME_Y, m_frame.y());
-    tree.AddChild(Keys::SELECTION_FRAME_WIDTH, m_frame.width());
-    tree.AddChild(Keys::SELECTION_FRAME_HEIGHT, m_frame.height());
+    WatermarkPlacement::AddFrameTo(tree, m_frame);
     return tree;
 }
 
@@ -273,14 +263,7 @@ void WatermarkSettingsWidget::UpdateEffectInController()
     m_effectShown = true;
     EnsureFrame();
     UpdateControlsState();
-    if (m_handler) {
-        try {
-            m_handler->OnEffectParametersChanged(Keys::GUI_EFFECT_WATERMARK, BuildParameters());
-        } catch (const std::exception& error) {
-            // The preview could not show it; the conversion still gets what the panel holds.
-            LOG(WARNING) << "The watermark preview refused the parameters: " << error.what();
-        }
-    }
+    WatermarkPageControls::TellPreview(m_handler, Keys::GUI_EFFECT_WATERMARK, BuildParameters());
     if (m_image) {
         ApplyEffectLocal();
     }
@@ -299,25 +282,17 @@ void WatermarkSettingsWidget::ApplyEffectLocal()
         // Nothing of the picture would show: an invisible mixer is not written.
         return;
     }
-    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
-    mixer->SetImage(m_image, pixels.width(), pixels.height(), output.parX, output.parY);
-    mixer->alpha = 255 - TransparencyOf(m_slider->value());
-    mixer->x = pixels.x();
-    mixer->y = pixels.y();
-    mixer->enabled = true;
+    const auto mixer = WatermarkPlacement::MixerAt(m_image, pixels, output, 255 - TransparencyOf(m_slider->value()));
     auto extra = std::make_shared<Proc::ImageWatermarkSettings>();
     extra->SetFilePath(m_filePath.toStdString());
     extra->SetKeepAspectRatio(m_keepAspect->isChecked());
     mixer->SetExtraSettings(extra);
-    for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
-        stream->SetSettings(mixer, GetEffectId());
-    }
+    WatermarkPlacement::WriteMixer(*item, mixer, GetEffectId());
 }
 
 void WatermarkSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
 {
-    // Placing the first frame is no move.
-    if (!m_frame.isEmpty() && !settings.frame.isEmpty() && m_frame != settings.frame) {
+    if (WatermarkPlacement::IsMove(m_frame, settings.frame)) {
         Ostrel::WatermarkStatisticsHandler::GetInstance().SetPositionChanged();
     }
     m_frame = settings.frame;
@@ -335,10 +310,8 @@ void WatermarkSettingsWidget::SetEditorActive()
     bool found = false;
     if (item) {
         const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
-        for (const Proc::SettingsEditStreamPtr& stream : item->GetVideoStreams()) {
-            const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
-                stream->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, GetEffectId()));
-            if (!mixer || !mixer->GetImage()) {
+        for (const auto& mixer : WatermarkPlacement::MixersOf(*item, GetEffectId())) {
+            if (!mixer->GetImage()) {
                 continue;
             }
             const QSignalBlocker blocker(this);

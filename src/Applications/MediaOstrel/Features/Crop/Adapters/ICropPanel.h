@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Crop/Entities/CropAspectPresets.h"
 #include "Features/Crop/Entities/CropGeometry.h"
 #include "base/Core/EventPublisher.h"
 
@@ -9,20 +10,8 @@ class ICropPanelObserver;
 
 // The crop half of the crop and rotate page: aspect presets for either orientation of the
 // frame, the orientation switch, the kept aspect and the output resolution.
-class ICropPanel : public Core::EventPublisher<ICropPanelObserver> {
+class ICropPanel : public Core::EventPublisher<ICropPanelObserver>, public Entities::CropAspectPresets<ICropPanel> {
 public:
-    enum AspectType : int {
-        Unknown = 0,
-        SixteenToNine = 1,
-        FourToThree = 2,
-        ThreeToTwo = 3,
-        NineToSixteen = 4,
-        ThreeToFour = 5,
-        TwoToThree = 6,
-        OneToOne = 7,
-        Original = 8,
-    };
-
     // A change of the box is reported like the user's own toggle.
     virtual void SetKeepAspectRatio(bool keep) = 0;
     virtual void SetOutputResolution(const Entities::CropFrameSize& size) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Crop/Entities/CropAspectPresets.h"
 #include "Features/Crop/Entities/CropGeometry.h"
 #include "base/Core/EventPublisher.h"
 
@@ -7,22 +8,11 @@ namespace Zelmar::Ostrel::Adapters {
 
 class ICropPanelPresenterObserver;
 
-// What the crop presenter sees of the crop panel.
-class ICropPanelPresenter : public Core::EventPublisher<ICropPanelPresenterObserver> {
+// What the crop presenter sees of the crop panel; the aspect presets have the panel's numbers,
+// in a type of the presenter's own.
+class ICropPanelPresenter : public Core::EventPublisher<ICropPanelPresenterObserver>,
+                            public Entities::CropAspectPresets<ICropPanelPresenter> {
 public:
-    // The same numbers as the panel's presets, in a type of the presenter's own.
-    enum AspectType : int {
-        Unknown = 0,
-        SixteenToNine = 1,
-        FourToThree = 2,
-        ThreeToTwo = 3,
-        NineToSixteen = 4,
-        ThreeToFour = 5,
-        TwoToThree = 6,
-        OneToOne = 7,
-        Original = 8,
-    };
-
     virtual void SetKeepAspectRatio(bool keep) = 0;
     virtual void SetOutputResolution(const Entities::CropFrameSize& size) = 0;
     virtual void SetSourceAspectType(AspectType type) = 0;

@@ -1,7 +1,9 @@
 // The main window's start and a large addition, measured in-process on the real window and its
 // mediators: time from nothing to the window shown, from "add this folder of N files" to N rows
 // listed and to every file analysed, and the longest time the GUI thread went without handling
-// its events meanwhile; then the longest stall while those files convert as one batch.
+// its events meanwhile; then the longest stall while those files convert as one batch. Each stall
+// comes with the processor time the GUI thread spent in it: the program's own work, the rest
+// being the wait for a processor on a loaded machine.
 //   bench_WindowBench [file count] [files converted, 20 unless told; 0 for none]
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -25,45 +27,76 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 
 namespace {
 
-// The longest gap between two turns of the event loop while it runs.
+// Processor time the calling thread has used, in microseconds.
+qint64 ThreadCpuMicroseconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The longest gap between two turns of the event loop while it runs, and how much of it the GUI
+// thread spent working: on a loaded machine the rest is the time it waited for a processor.
 class StallMeter {
 public:
     StallMeter()
     {
         m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_last.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Turn(); });
     }
     void Start()
     {
         m_longest = 0;
+        m_longestWorked = 0;
         m_last.start();
+        m_lastCpu = ThreadCpuMicroseconds();
         m_timer.start();
     }
-    qint64 Stop()
+    void Stop()
     {
+        Turn();
         m_timer.stop();
-        return std::max(m_longest, m_last.elapsed());
     }
+    qint64 Longest() const { return m_longest; }
+    qint64 LongestWorked() const { return m_longestWorked / 1000; }
 
 private:
+    void Turn()
+    {
+        const qint64 gap = m_last.restart();
+        const qint64 cpu = ThreadCpuMicroseconds();
+        if (gap > m_longest) {
+            m_longest = gap;
+            m_longestWorked = cpu - m_lastCpu;
+        }
+        m_lastCpu = cpu;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_last;
+    qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
+    qint64 m_longestWorked = 0;
 };
 
+// Waits for events the way the application's own loop does. Spinning on processEvents instead
+// kept the GUI thread always runnable: on a loaded machine the scheduler then gave it only a
+// processor-bound thread's share, and the gaps measured were that share, not the program's.
 bool PumpUntil(const std::function<bool()>& done, int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
+    // Wakes the loop now and then, so that a condition met without any event is still seen.
+    QTimer wake;
+    wake.start(5);
     while (!done() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return done();
 }
@@ -116,17 +149,22 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, [&] { form.AddFiles({ folder.path() }); });
     const bool listed = PumpUntil([&] { return list->rowCount() >= count; }, 60000);
     const qint64 listedAfter = clock.elapsed();
-    const qint64 stallWhileListing = stalls.Stop();
+    stalls.Stop();
+    const qint64 stallWhileListing = stalls.Longest();
+    const qint64 workedWhileListing = stalls.LongestWorked();
     stalls.Start();
     const bool analysed = PumpUntil([&] { return model.GetItemCount() >= std::size_t(count) && model.GetNotReadyItems().empty(); }, 300000);
     const qint64 analysedAfter = clock.elapsed();
-    const qint64 stallWhileAnalysing = stalls.Stop();
+    stalls.Stop();
+    const qint64 stallWhileAnalysing = stalls.Longest();
+    const qint64 workedWhileAnalysing = stalls.LongestWorked();
 
     // The batch: the first files kept checked, the rest left out, converted into a folder of
     // their own with the window's preset.
     bool batchEnded = converted == 0;
     qint64 batchAfter = 0;
     qint64 stallWhileConverting = 0;
+    qint64 workedWhileConverting = 0;
     QTemporaryDir outputs;
     if (converted > 0) {
         model.SetDestinationTheSameAsSource(false);
@@ -141,18 +179,23 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, [&] { mediator.GetTranscoderMediator()->OnConvertStartClicked(); });
         PumpUntil([&] { return batchEnded; }, 600000);
         batchAfter = clock.elapsed();
-        stallWhileConverting = stalls.Stop();
+        stalls.Stop();
+        stallWhileConverting = stalls.Longest();
+        workedWhileConverting = stalls.LongestWorked();
     }
 
     std::printf("window: form %lld ms, mediators %lld ms, shown %lld ms after start\n", (long long)formMade,
         (long long)(mediatorMade - formMade), (long long)windowShown);
-    std::printf("%d files: listed %s after %lld ms (longest GUI stall %lld ms), analysed %s after %lld ms "
-                "(longest GUI stall meanwhile %lld ms)\n",
+    std::printf("%d files: listed %s after %lld ms (longest GUI stall %lld ms, %lld ms of it working), analysed %s "
+                "after %lld ms (longest GUI stall meanwhile %lld ms, %lld ms of it working)\n",
         count, listed ? "all" : "NOT all", (long long)listedAfter, (long long)stallWhileListing,
-        analysed ? "all" : "NOT all", (long long)analysedAfter, (long long)stallWhileAnalysing);
+        (long long)workedWhileListing, analysed ? "all" : "NOT all", (long long)analysedAfter,
+        (long long)stallWhileAnalysing, (long long)workedWhileAnalysing);
     if (converted > 0) {
-        std::printf("%d files converted as one batch: %s after %lld ms (longest GUI stall %lld ms)\n", converted,
-            batchEnded ? "ended" : "NOT ended", (long long)batchAfter, (long long)stallWhileConverting);
+        std::printf("%d files converted as one batch: %s after %lld ms (longest GUI stall %lld ms, %lld ms of it "
+                    "working)\n",
+            converted, batchEnded ? "ended" : "NOT ended", (long long)batchAfter, (long long)stallWhileConverting,
+            (long long)workedWhileConverting);
     }
     return listed && analysed && batchEnded ? 0 : 2;
 }

@@ -163,6 +163,26 @@ TEST_F(PredictedSizeFollowsTest, AnotherPresetGivesAnotherSize)
     EXPECT_GT(double(sd.second), double(fullHd.second) * 0.2);
 }
 
+// The list's total keeps each row's size between refreshes: it must still follow every change
+// the rows announce.
+TEST_F(PredictedSizeFollowsTest, TheListTotalFollowsTheRows)
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 2.0;
+    spec.fileName = "total.mp4";
+    const std::uint32_t uid = Add(Fixture().Make(spec), Catalogue()->GetPreset("mp4_h264_1080p"));
+    const SizePair fullHd = list.GetTotalOutputSize();
+    EXPECT_EQ(fullHd, SizeOf(list.GetIndexByUid(uid)));
+    core.UpdateGeneralPreset(Catalogue()->GetPreset("mkv_h264_480p"));
+    Pump();
+    EXPECT_EQ(list.GetTotalOutputSize(), SizeOf(list.GetIndexByUid(uid)));
+    EXPECT_LT(list.GetTotalOutputSize().second, fullHd.second);
+    core.GetItem(uid)->SetOutputSizePredicted(1000);
+    core.NotifyItemChanged(uid);
+    Pump();
+    EXPECT_EQ(list.GetTotalOutputSize(), (SizePair { 1000, 1000 }));
+}
+
 TEST_F(PredictedSizeFollowsTest, TheJoinedFileHoldsEveryMember)
 {
     Zelmar::Test::VideoSpec spec;

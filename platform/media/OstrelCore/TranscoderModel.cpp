@@ -15,7 +15,10 @@ using Event = TranscoderModelEventNotifier::Event;
 
 } // namespace
 
-TranscoderModel::TranscoderModel() = default;
+TranscoderModel::TranscoderModel()
+    : m_published(std::make_shared<Listing>())
+{
+}
 
 TranscoderModel::~TranscoderModel()
 {
@@ -49,6 +52,27 @@ void TranscoderModel::Deliver()
     m_notifier.Deliver();
 }
 
+std::shared_ptr<const TranscoderModel::Listing> TranscoderModel::Published() const
+{
+    std::lock_guard<std::mutex> lock(m_publishedMutex);
+    return m_published;
+}
+
+void TranscoderModel::PublishLocked()
+{
+    auto listing = std::make_shared<Listing>();
+    listing->items = m_items;
+    listing->joined = m_joinedItem;
+    std::shared_ptr<const Listing> previous;
+    {
+        std::lock_guard<std::mutex> lock(m_publishedMutex);
+        previous = std::move(m_published);
+        m_published = std::move(listing);
+    }
+    // The old listing may hold the last reference to a removed item: it goes here, outside the
+    // small lock.
+}
+
 DataItemPtr TranscoderModel::FindLocked(std::uint32_t uid) const
 {
     const auto found
@@ -79,6 +103,7 @@ std::uint32_t TranscoderModel::AddItem(const ioPath& path, const Conf::IPresetPt
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         const DataItemPtr item = MakeItemLocked(path, preset);
         uid = item->GetUid();
+        PublishLocked();
         Post([uid](ITranscoderModelEvent* handler) { handler->OnItemAdded(uid); });
         AnalyseLocked(item);
         PostStatusLocked();
@@ -111,6 +136,7 @@ std::vector<std::uint32_t> TranscoderModel::AddListItems(
         if (uids.empty()) {
             return uids;
         }
+        PublishLocked();
         const std::vector<unsigned int> eventUids(uids.begin(), uids.end());
         Post([eventUids](ITranscoderModelEvent* handler) { handler->OnItemsAdded(eventUids); });
         for (const DataItemPtr& item : added) {
@@ -164,6 +190,7 @@ void TranscoderModel::AddDvdTitles(const ioPath& folder, const Conf::IPresetPtr&
             added.push_back(item);
             uids.push_back(item->GetUid());
         }
+        PublishLocked();
         if (!uids.empty()) {
             Post([uids](ITranscoderModelEvent* handler) { handler->OnItemsAdded(uids); });
         }
@@ -186,6 +213,7 @@ void TranscoderModel::RemoveItem(std::uint32_t uid)
         }
         Post([uid](ITranscoderModelEvent* handler) { handler->OnItemRemoved(uid); });
         m_items.erase(found);
+        PublishLocked();
         PostStatusLocked();
     }
     Deliver();
@@ -200,6 +228,7 @@ void TranscoderModel::RemoveAllItems()
             Post([uid](ITranscoderModelEvent* handler) { handler->OnItemRemoved(uid); });
         }
         m_items.clear();
+        PublishLocked();
         PostStatusLocked();
     }
     Deliver();
@@ -227,6 +256,7 @@ std::vector<std::uint32_t> TranscoderModel::DuplicateItems(const std::vector<std
                 AnalyseLocked(copy);
             }
         }
+        PublishLocked();
         PostStatusLocked();
     }
     Deliver();
@@ -248,6 +278,7 @@ std::uint32_t TranscoderModel::InsertItem(const DataItemPtr& item, std::uint32_t
             m_items.begin(), m_items.end(), [after](const DataItemPtr& listed) { return listed->GetUid() == after; });
         m_items.insert(position == m_items.end() ? m_items.end() : std::next(position), item);
         UpdateDestinationLocked(item);
+        PublishLocked();
         Post([uid](ITranscoderModelEvent* handler) { handler->OnItemAdded(uid); });
         if (item->GetStatus() == DataItemStatusAnalyzing) {
             AnalyseLocked(item);
@@ -275,34 +306,34 @@ void TranscoderModel::ReorderItems(const std::vector<std::uint32_t>& order)
         }
     }
     m_items.swap(reordered);
+    PublishLocked();
 }
 
 std::size_t TranscoderModel::GetItemCount() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_items.size();
+    return Published()->items.size();
 }
 
 // Items whose analysis has ended, whatever it found: the loading progress counts these.
 std::size_t TranscoderModel::GetReadyItemCount() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return std::size_t(std::count_if(m_items.begin(), m_items.end(),
+    const auto listing = Published();
+    return std::size_t(std::count_if(listing->items.begin(), listing->items.end(),
         [](const DataItemPtr& item) { return item->GetStatus() != DataItemStatusAnalyzing; }));
 }
 
 std::size_t TranscoderModel::GetCheckedItemsCount() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return std::size_t(
-        std::count_if(m_items.begin(), m_items.end(), [](const DataItemPtr& item) { return item->IsChecked(); }));
+    const auto listing = Published();
+    return std::size_t(std::count_if(
+        listing->items.begin(), listing->items.end(), [](const DataItemPtr& item) { return item->IsChecked(); }));
 }
 
 std::vector<DataItemPtr> TranscoderModel::GetCheckedItems() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto listing = Published();
     std::vector<DataItemPtr> items;
-    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items),
+    std::copy_if(listing->items.begin(), listing->items.end(), std::back_inserter(items),
         [](const DataItemPtr& item) { return item->IsChecked(); });
     return items;
 }
@@ -314,39 +345,39 @@ std::vector<DataItemPtr> TranscoderModel::GetValidCheckedItems() const
 
 std::vector<DataItemPtr> TranscoderModel::GetValidItems(bool checkedOnly) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto listing = Published();
     std::vector<DataItemPtr> items;
-    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items),
+    std::copy_if(listing->items.begin(), listing->items.end(), std::back_inserter(items),
         [&](const DataItemPtr& item) { return item->IsValidForTranscoding() && (!checkedOnly || item->IsChecked()); });
     return items;
 }
 
 std::vector<DataItemPtr> TranscoderModel::GetNotReadyItems() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto listing = Published();
     std::vector<DataItemPtr> items;
-    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items),
+    std::copy_if(listing->items.begin(), listing->items.end(), std::back_inserter(items),
         [](const DataItemPtr& item) { return item->GetStatus() == DataItemStatusAnalyzing; });
     return items;
 }
 
 DataItemPtr TranscoderModel::GetItemByIndex(std::size_t index) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return index < m_items.size() ? m_items[index] : nullptr;
+    const auto listing = Published();
+    return index < listing->items.size() ? listing->items[index] : nullptr;
 }
 
 std::uint32_t TranscoderModel::GetFirstItemUid() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_items.empty() ? 0 : m_items.front()->GetUid();
+    const auto listing = Published();
+    return listing->items.empty() ? 0 : listing->items.front()->GetUid();
 }
 
 std::vector<std::uint32_t> TranscoderModel::GetSelectedItemIndices() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto listing = Published();
     std::vector<std::uint32_t> uids;
-    for (const DataItemPtr& item : m_items) {
+    for (const DataItemPtr& item : listing->items) {
         if (item->IsChecked()) {
             uids.push_back(item->GetUid());
         }
@@ -393,8 +424,7 @@ void TranscoderModel::PostStatusLocked()
 
 bool TranscoderModel::IsJoinModeEnabled() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_joinedItem != nullptr;
+    return Published()->joined != nullptr;
 }
 
 bool TranscoderModel::IsJoinModePossible() const
@@ -428,6 +458,7 @@ void TranscoderModel::SetJoinModeEnabled(bool enabled)
             m_joinedItem->SetProcessingError(Proc::ProcessingError());
             UpdateDestinationLocked(m_joinedItem);
         }
+        PublishLocked();
         PostStatusLocked();
     }
     Deliver();
@@ -435,8 +466,8 @@ void TranscoderModel::SetJoinModeEnabled(bool enabled)
 
 std::uint32_t TranscoderModel::GetJoinedItemUid() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_joinedItem ? m_joinedItem->GetUid() : 0;
+    const auto listing = Published();
+    return listing->joined ? listing->joined->GetUid() : 0;
 }
 
 avTime TranscoderModel::GetJoinedDuration() const
@@ -450,8 +481,9 @@ avTime TranscoderModel::GetJoinedDuration() const
 
 bool TranscoderModel::AreAllInputFormatsEqual() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_items.empty()) {
+    const auto listing = Published();
+    const std::vector<DataItemPtr>& items = listing->items;
+    if (items.empty()) {
         return false;
     }
     const auto signature = [](const DataItem& item) {
@@ -464,9 +496,9 @@ bool TranscoderModel::AreAllInputFormatsEqual() const
         }
         return text;
     };
-    const std::string first = signature(*m_items.front());
+    const std::string first = signature(*items.front());
     return std::all_of(
-        m_items.begin(), m_items.end(), [&](const DataItemPtr& item) { return signature(*item) == first; });
+        items.begin(), items.end(), [&](const DataItemPtr& item) { return signature(*item) == first; });
 }
 
 void TranscoderModel::SetMediaInfoExtractionQueue(const boost::intrusive_ptr<MediaInfoExtractorQueue>& queue)
@@ -572,9 +604,10 @@ void TranscoderModel::SetAutoConvertFlag(std::uint32_t uid, bool autoConvert)
 
 bool TranscoderModel::GetAutoConvertFlag(std::uint32_t uid) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const DataItemPtr item = FindLocked(uid);
-    return item && item->GetAutoConvertFlag();
+    const auto listing = Published();
+    const auto found = std::find_if(listing->items.begin(), listing->items.end(),
+        [uid](const DataItemPtr& item) { return item->GetUid() == uid; });
+    return found != listing->items.end() && (*found)->GetAutoConvertFlag();
 }
 
 void TranscoderModel::UpdateGeneralPreset(const Conf::IPresetPtr& preset)
@@ -655,11 +688,13 @@ void TranscoderModel::SetTranscodingFeaturesCapabilitiesForItem(
 
 DataItemPtr TranscoderModel::GetItem(std::uint32_t uid) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_joinedItem && m_joinedItem->GetUid() == uid) {
-        return m_joinedItem;
+    const auto listing = Published();
+    if (listing->joined && listing->joined->GetUid() == uid) {
+        return listing->joined;
     }
-    return FindLocked(uid);
+    const auto found = std::find_if(listing->items.begin(), listing->items.end(),
+        [uid](const DataItemPtr& item) { return item->GetUid() == uid; });
+    return found == listing->items.end() ? nullptr : *found;
 }
 
 void TranscoderModel::NotifyItemChanged(std::uint32_t uid)

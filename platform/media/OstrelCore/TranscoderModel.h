@@ -28,6 +28,8 @@ namespace Zelmar {
 // The conversion list: items by uid in list order, their checked state and destinations, join
 // mode and the state of the conversion. Any thread may call it; observers hear of every change
 // through ITranscoderModelEvent, in order, possibly on the thread that made the change.
+// Questions about the list (counts, items, join mode) are answered from the list as the last
+// finished change left it, without waiting for a change in progress.
 class TranscoderModel : public IDataItemSourceChangeable {
 public:
     enum StatusFlags : unsigned {
@@ -136,6 +138,16 @@ public:
         const std::vector<DvdReader::Title>& titles);
 
 private:
+    // The list as readers see it: swapped in whole by every change of the list or of the joined
+    // item, so that a reader (the GUI thread, asking for an item per row it paints) never waits
+    // behind an analysis thread or a large addition holding the model's lock.
+    struct Listing {
+        std::vector<DataItemPtr> items;
+        DataItemPtr joined;
+    };
+    std::shared_ptr<const Listing> Published() const;
+    void PublishLocked();
+
     DataItemPtr FindLocked(std::uint32_t uid) const;
     DataItemPtr MakeItemLocked(
         const ioPath& path, const Conf::IPresetPtr& preset, const std::set<std::string>* names = nullptr);
@@ -165,6 +177,9 @@ private:
     ioPath m_destinationFolder;
     DataItemPtr m_joinedItem;
     boost::intrusive_ptr<MediaInfoExtractorQueue> m_queue;
+    // Held only to copy or replace the pointer, never while anything else is waited for.
+    mutable std::mutex m_publishedMutex;
+    std::shared_ptr<const Listing> m_published;
 };
 
 } // namespace Zelmar

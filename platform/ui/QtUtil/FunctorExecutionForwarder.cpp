@@ -39,7 +39,7 @@ public:
     // loop: the window paints and answers between slices.
     bool Deliver()
     {
-        constexpr auto Slice = std::chrono::milliseconds(8);
+        constexpr auto Slice = std::chrono::milliseconds(4);
         const auto started = std::chrono::steady_clock::now();
         if (m_running) {
             // A function opened a nested event loop: the outer delivery carries on once that

@@ -5,6 +5,7 @@
 #include "FileList/MediaFileListRoles.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace Zelmar {
@@ -122,14 +123,17 @@ void DataItemDelegate::AttachTo(QAbstractItemView* view)
 
 void DataItemDelegate::OpenPendingRows()
 {
-    // A thousand files arrive in one insertion: their rows open a batch per turn of the event
-    // loop, so that the window keeps painting and answering while they do.
-    constexpr int RowsPerTurn = 64;
+    // A thousand files arrive in one insertion: their rows open for a slice of time per turn of
+    // the event loop, so that the window keeps painting and answering while they do. Timed rather
+    // than counted: what one row's widget costs depends on the machine and its load.
+    constexpr qint64 SliceMs = 3;
     if (!m_view) {
         m_pendingRows.clear();
         return;
     }
-    for (int opened = 0; opened < RowsPerTurn && !m_pendingRows.empty(); ++opened) {
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_pendingRows.empty() && slice.elapsed() < SliceMs) {
         const QPersistentModelIndex index = m_pendingRows.front();
         m_pendingRows.pop_front();
         if (index.isValid() && !m_view->indexWidget(index)) {

@@ -104,8 +104,19 @@ QVariant MediaFileListModel::data(const QModelIndex& index, int role) const
     }
     if (!header) {
         const int position = PositionOfRow(row);
-        MediaFileListItem* item = position < 0 ? nullptr : RowObject(m_uids[size_t(position)]);
-        return item ? item->Data(role) : QVariant();
+        const uint32_t uid = position < 0 ? 0 : m_uids[size_t(position)];
+        MediaFileListItem* item = position < 0 ? nullptr : RowObject(uid);
+        if (!item) {
+            return QVariant();
+        }
+        if (role != OutputSizeRole) {
+            return item->Data(role);
+        }
+        auto known = m_outputSizes.find(uid);
+        if (known == m_outputSizes.end()) {
+            known = m_outputSizes.emplace(uid, item->Data(role)).first;
+        }
+        return known->second;
     }
     switch (role) {
     case OutputDurationRole:
@@ -139,7 +150,11 @@ bool MediaFileListModel::setData(const QModelIndex& index, const QVariant& value
     }
     const int position = PositionOfRow(index.row());
     MediaFileListItem* item = position < 0 ? nullptr : RowObject(m_uids[size_t(position)]);
-    return item && item->SetData(role, value);
+    if (!item) {
+        return false;
+    }
+    m_outputSizes.erase(item->GetUid());
+    return item->SetData(role, value);
 }
 
 Qt::ItemFlags MediaFileListModel::flags(const QModelIndex& index) const
@@ -430,6 +445,7 @@ void MediaFileListModel::OnItemAdded(unsigned int uid)
     const int row = int(m_uids.size()) + J();
     beginInsertRows(QModelIndex(), row, row);
     m_uids.push_back(uid);
+    m_outputSizes.erase(uid);
     auto item = std::make_shared<MediaFileListItem>(uid, m_model, m_presets);
     const std::shared_ptr<DataItem> core = m_model->GetItem(uid);
     if (core && core->GetStatus() != DataItemStatusAnalyzing) {
@@ -450,6 +466,7 @@ void MediaFileListModel::OnItemsAdded(const std::vector<unsigned int>& uids)
     beginInsertRows(QModelIndex(), first, first + int(uids.size()) - 1);
     for (unsigned int uid : uids) {
         m_uids.push_back(uid);
+        m_outputSizes.erase(uid);
         m_rows[uid] = std::make_shared<MediaFileListItem>(uid, m_model, m_presets);
     }
     endInsertRows();
@@ -493,6 +510,7 @@ void MediaFileListModel::OnItemRemoved(unsigned int uid)
     }
     emit ItemAboutToRemove(uid);
     beginRemoveRows(QModelIndex(), position + J(), position + J());
+    m_outputSizes.erase(uid);
     m_rows.erase(uid);
     m_uids.erase(std::remove(m_uids.begin(), m_uids.end(), uid), m_uids.end());
     endRemoveRows();
@@ -530,6 +548,7 @@ void MediaFileListModel::OnDataChanged(const QModelIndex& topLeft, const QModelI
     }
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         const uint32_t uid = uint32_t(data(index(row), ItemUidRole).toInt());
+        m_outputSizes.erase(uid);
         if (MediaFileListItem* item = RowObject(uid)) {
             item->RefreshDataItem();
         } else if (m_headerRow && uid == m_model->GetJoinedItemUid()) {
@@ -548,6 +567,7 @@ void MediaFileListModel::RemoveItem(size_t itemRow)
     emit ItemAboutToRemove(uid);
     beginRemoveRows(QModelIndex(), position + J(), position + J());
     m_model->RemoveItem(uid);
+    m_outputSizes.erase(uid);
     m_rows.erase(uid);
     m_uids.erase(std::remove(m_uids.begin(), m_uids.end(), uid), m_uids.end());
     endRemoveRows();
@@ -573,6 +593,7 @@ void MediaFileListModel::RemoveAllFiles()
     m_model->RemoveAllItems();
     m_uids.clear();
     m_rows.clear();
+    m_outputSizes.clear();
     if (count > 0) {
         endRemoveRows();
     }
@@ -615,6 +636,7 @@ void MediaFileListModel::ApplyEffectToAllItems(uint32_t itemUid, std::vector<std
         }
     }
     m_model->ApplyEffectToAllItems(itemUid, classes);
+    m_outputSizes.clear();
     const std::shared_ptr<DataItem> source = m_model->GetItem(itemUid);
     const bool overlays = std::find(effectsGroup.begin(), effectsGroup.end(), Proc::SettingsWatermarkMixer::CLASS_ID)
         != effectsGroup.end();
@@ -635,6 +657,7 @@ void MediaFileListModel::OnApplyAudioToAllRequested(uint32_t itemUid, QVector<in
     const qulonglong count = source ? qulonglong(source->GetAudioStreamsInfo().size()) : 0;
     const QVariant value = QVariant::fromValue(AudioSelection(count, indexes));
     const std::vector<uint32_t> uids = m_uids;
+    m_outputSizes.clear();
     for (uint32_t uid : uids) {
         if (MediaFileListItem* item = RowObject(uid)) {
             item->SetData(AudioSelectionRole, value);
@@ -653,6 +676,7 @@ void MediaFileListModel::OnApplySubtitlesToAllRequested(uint32_t itemUid)
     const SizePair selection { quint64(source->GetSubtitlesManager()->GetCurrentIndexChecked()),
         quint64(source->GetSubtitleStreamsInfo().size()) };
     const std::vector<uint32_t> uids = m_uids;
+    m_outputSizes.clear();
     for (uint32_t uid : uids) {
         if (MediaFileListItem* item = RowObject(uid)) {
             item->SetData(SubtitleSelectionRole, QVariant::fromValue(selection));
@@ -685,6 +709,7 @@ void MediaFileListModel::OnApplyBitrateToAllRequested(uint32_t itemUid)
     }
     const QVariant bitrate = QVariant::fromValue(BitrateSettings(qMakePair(mode, value), quality));
     const std::vector<uint32_t> uids = m_uids;
+    m_outputSizes.clear();
     for (uint32_t uid : uids) {
         if (MediaFileListItem* item = RowObject(uid)) {
             item->SetData(BitrateSettingsRole, bitrate);

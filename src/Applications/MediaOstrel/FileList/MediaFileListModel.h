@@ -143,6 +143,10 @@ private:
     std::unique_ptr<MediaFileListItem> m_headerRow;
     std::unique_ptr<EffectListController> m_effectListController;
     std::vector<uint32_t> m_savedChecked;
+    // Each row's output size as last reckoned: the list header sums a thousand rows at every
+    // refresh, and reckoning them all again each time stalled the window. A row's entry goes with
+    // every change the model announces for it or writes into it.
+    mutable std::map<uint32_t, QVariant> m_outputSizes;
     // Pictures are measured by making them once; the answer comes back as an item change.
     std::unique_ptr<StillSizePredictions> m_stillSizes;
 };

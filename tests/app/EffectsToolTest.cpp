@@ -432,6 +432,22 @@ TEST(EffectsPanel, MarginPropertyDecidesEveryLayoutAndUnknownKeysChangeNoTile)
     EXPECT_TRUE(panel.GetLinkLabel()->text().contains(QLatin1String("More effects?")));
 }
 
+// The editor and its tools are made at every start of the program; a tile draws its look when it
+// is first seen, and then it is the look drawn on the sample picture.
+TEST(LookTile, DrawsItsPictureWhenFirstShown)
+{
+    Ostrel::VisualEffectPreview tile(nullptr, Keys::EFFECT_VIGNETTE);
+    EXPECT_TRUE(tile.GetButton()->icon().isNull()) << "drawn before anyone sees it";
+    tile.show();
+    const QSize size = tile.GetButton()->iconSize();
+    ASSERT_EQ(size, QSize(96, 64));
+    const QImage shown = tile.GetButton()->icon().pixmap(size).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage look = Ostrel::RenderLookPreview(Keys::EFFECT_VIGNETTE, Ostrel::EffectSamplePicture(size))
+                            .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, look);
+    EXPECT_NE(look, Ostrel::EffectSamplePicture(size).convertToFormat(QImage::Format_RGB32)) << "the look changes the picture";
+}
+
 // --- The output frame of the fill-the-edges look ---
 
 TEST_F(EffectsToolTest, FilledEdgesFrameHasSquarePixelsRoundedUpToEven)
@@ -834,7 +850,7 @@ QString ScreenshotFolder()
     return QDir::cleanPath(folder);
 }
 
-TEST_F(EffectsToolTest, ScreenshotsOfTheStabilisationAndLosslessSavePanels)
+TEST_F(EffectsToolTest, ScreenshotsOfTheStabilisationLooksAndLosslessSavePanels)
 {
     window->resize(1134, 690);
     window->show();
@@ -843,6 +859,10 @@ TEST_F(EffectsToolTest, ScreenshotsOfTheStabilisationAndLosslessSavePanels)
     Stabilizer()->findChild<QSpinBox*>("smoothingSpinBox")->setValue(30);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->grab().save(ScreenshotFolder() + QStringLiteral("/stabilizer-panel.png")));
+    // The look tiles, whose pictures are drawn as they are first shown.
+    Open(uid, Keys::GUI_EFFECT_EFFECTS);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(ScreenshotFolder() + QStringLiteral("/looks-panel.png")));
 
     Ostrel::ItemLosslessSaverWidget lossless;
     lossless.SetClearAllEffectsToolTip(QStringLiteral("Clear all effects"));

@@ -267,6 +267,49 @@ TEST_F(PresetsBrowserTest, EscapeClearsTheSearchAndHidesItsPopup)
     EXPECT_FALSE(m_widget.GetSearchList()->isVisible());
 }
 
+// The search pop-up's rows are built once the event loop runs; a search that comes before them,
+// or after the catalogue changed, still sees every preset exactly once.
+TEST_F(PresetsBrowserTest, TheSearchRowsAreBuiltLaterWithOneRowPerPreset)
+{
+    Controller();
+    QListWidget* results = m_widget.GetSearchList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->count() == 8; }, 2000));
+    Ids ids;
+    for (const IPresetPtr& preset : m_storage->GetPresets()) {
+        ids.push_back(preset->GetId());
+    }
+    EXPECT_EQ(Column(results, PresetsWidget::PresetIdRole), ids);
+    for (int row = 0; row < results->count(); ++row) {
+        EXPECT_NE(results->itemWidget(results->item(row)), nullptr) << "row " << row << " has its row widget";
+    }
+}
+
+TEST_F(PresetsBrowserTest, ASearchBeforeTheRowsAreBuiltFindsEveryMatch)
+{
+    Controller();
+    // No turn of the event loop in between: the rows are not there yet when Return is pressed.
+    QTest::keyClicks(m_widget.GetSearchField(), "ta");
+    QTest::keyClick(m_widget.GetSearchField(), Qt::Key_Return);
+    EXPECT_EQ(Column(m_widget.GetSearchList(), PresetsWidget::PresetIdRole, true),
+        (Ids { "mp4_b", "tv_d", "cap_f", "jpg_g", "lone_h" }));
+    QTest::qWait(50);
+    EXPECT_EQ(m_widget.GetSearchList()->count(), 8) << "the later turns add no second row";
+}
+
+TEST_F(PresetsBrowserTest, ARefillWhileTheRowsAreBuiltLeavesOneRowPerPresetAndFindsTheNewOne)
+{
+    Controller();
+    const IPresetPtr parent = m_storage->GetPreset("mp4_a");
+    ASSERT_TRUE(m_storage->AddUserPreset(parent, "My clip", parent->GetProperty()));
+    Controller().FillAllPresets();
+    QListWidget* results = m_widget.GetSearchList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->count() == 9; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(results->count(), 9);
+    m_widget.FilterSearchList("my clip");
+    EXPECT_EQ(Column(results, PresetsWidget::PresetNameRole, true), Ids { "My clip" });
+}
+
 struct PopularCase {
     const char* name;
     std::string storedHistory;

@@ -246,9 +246,14 @@ public:
         decltype(convert(QVariant())) previous;
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
-            previous = convert(m_settings->value(KeyOf(key)));
-            m_settings->setValue(KeyOf(key), stored);
-            SyncLocked();
+            const QVariant current = m_settings->value(KeyOf(key));
+            previous = convert(current);
+            // Every sync rewrites the whole file and waits for the disk; a start writes many keys
+            // with the values they already hold. After a failed write the sync is tried anyway.
+            if (m_writeFailed || !Holds(current, stored)) {
+                m_settings->setValue(KeyOf(key), stored);
+                SyncLocked();
+            }
         }
         for (ISettingsManagerObserver* observer : Observers()) {
             notify(*observer, key, value, previous);
@@ -311,6 +316,20 @@ public:
     const QString m_path;
 
 private:
+    // Whether the key's current value is the one to store: the same value of the same type, or,
+    // read back from the file as text, the same text (bytes are read back as bytes).
+    static bool Holds(const QVariant& current, const QVariant& stored)
+    {
+        if (!current.isValid()) {
+            return false;
+        }
+        if (current.userType() == stored.userType()) {
+            return current == stored;
+        }
+        return current.userType() == QMetaType::QString && stored.userType() != QMetaType::QByteArray
+            && stored.canConvert<QString>() && current.toString() == stored.toString();
+    }
+
     void Open()
     {
         m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);

@@ -103,24 +103,32 @@ SdlAudioRenderer::~SdlAudioRenderer()
 bool SdlAudioRenderer::Open()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_opened) {
-        return true;
-    }
+    // The device itself waits for the first sound: a player that is made but never plays (every
+    // start of the program makes one) maps no sound library and wakes no sound server.
     m_opened = true;
+    return true;
+}
+
+void SdlAudioRenderer::OpenDevice()
+{
+    if (m_deviceTried) {
+        return;
+    }
+    m_deviceTried = true;
     const SdlAudio* sdl = Sdl();
     if (!sdl) {
-        return true;
+        return;
     }
     const std::lock_guard<std::mutex> sdlLock(SdlStateMutex());
     if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
         LOG(WARNING) << "No sound output (" << sdl->getError() << "); the preview plays silently";
-        return true;
+        return;
     }
     m_sdlStarted = true;
     const char* driver = sdl->currentAudioDriver();
     if (driver && std::strcmp(driver, "dummy") == 0) {
         LOG(INFO) << "Only SDL's dummy sound driver is there; the preview plays silently";
-        return true;
+        return;
     }
     SDL_AudioSpec wanted {};
     wanted.freq = Proc::ViewSamples::SAMPLE_RATE;
@@ -132,8 +140,12 @@ bool SdlAudioRenderer::Open()
     m_device = sdl->openAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (!m_device) {
         LOG(WARNING) << "The sound device does not open (" << sdl->getError() << "); the preview plays silently";
+        return;
     }
-    return true;
+    // A device opens paused; the player may have asked to play before its first sound came.
+    if (!m_paused) {
+        sdl->pauseAudioDevice(m_device, 0);
+    }
 }
 
 bool SdlAudioRenderer::IsAudible() const
@@ -165,6 +177,7 @@ void SdlAudioRenderer::Write(const Proc::ViewSamples& samples)
     if (!m_opened || samples.GetSampleCount() == 0) {
         return;
     }
+    OpenDevice();
     m_writtenEnd = samples.GetTime() + samples.GetDuration();
     if (!m_device) {
         // Sound that ran dry is silence heard, not sound to catch up on.

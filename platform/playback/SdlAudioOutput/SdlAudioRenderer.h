@@ -29,11 +29,14 @@ public:
     void SetPaused(bool paused) override;
     void Flush() override;
 
-    // Whether sound reaches a real device; false before Open.
+    // Whether sound reaches a real device; false until the first sound was written.
     bool IsAudible() const;
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    // Starts SDL's sound and opens the default device, once; with m_mutex held.
+    void OpenDevice();
 
     avTime Buffered() const;
     avTime Consumed() const;
@@ -41,6 +44,7 @@ private:
     std::shared_ptr<const std::atomic<int>> m_volume;
     mutable std::mutex m_mutex;
     bool m_opened = false;
+    bool m_deviceTried = false;
     bool m_sdlStarted = false;
     SDL_AudioDeviceID m_device = 0;
     bool m_paused = true;

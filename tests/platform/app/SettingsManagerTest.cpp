@@ -22,6 +22,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace boost {
@@ -280,6 +282,47 @@ TEST_F(SettingsFile, WrittenToTheFileAtOnce)
     EXPECT_TRUE(text.contains("locale=de\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("ratio=0.1\n")) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_path + QStringLiteral(".lock")));
+}
+
+// The file's inode and change time: a file replaced by a new one differs in one or the other.
+std::pair<ino_t, long long> FileIdentity(const QString& path)
+{
+    struct stat status {};
+    if (::stat(path.toLocal8Bit().constData(), &status) != 0) {
+        return { 0, 0 };
+    }
+    return { status.st_ino, status.st_ctim.tv_sec * 1000000000LL + status.st_ctim.tv_nsec };
+}
+
+// Every write is synced to the disk, and a start writes many keys it already holds (read back as
+// text after a restart): a value that is already there costs no rewrite of the file.
+TEST_F(SettingsFile, WritingTheValueAKeyHoldsLeavesTheFileAlone)
+{
+    {
+        SettingsManager settings(m_path);
+        settings.SetString("locale", "de");
+        settings.SetInt("Group/count", 12);
+        settings.SetBool("autoUpdate", true);
+        settings.SetInt64("total", 7);
+    }
+    const auto written = FileIdentity(m_path);
+    ASSERT_NE(written.first, ino_t(0));
+    SettingsManager restarted(m_path);
+    restarted.SetString("locale", "de");
+    restarted.SetInt("Group/count", 12);
+    restarted.SetBool("autoUpdate", true);
+    restarted.SetInt64("total", 7);
+    restarted.SetInt("Group/count", 12);
+    EXPECT_EQ(FileIdentity(m_path), written) << "the file was written again with what it held";
+
+    restarted.SetInt("Group/count", 13);
+    EXPECT_NE(FileIdentity(m_path), written);
+    restarted.SetString("empty", "");
+    EXPECT_TRUE(ReadFile(m_path).contains("empty=")) << "a new key is written even when its value is empty";
+    SettingsManager later(m_path);
+    EXPECT_EQ(later.GetInt("Group/count", 0), 13);
+    EXPECT_EQ(later.GetString("locale", ""), "de");
+    EXPECT_TRUE(later.GetBool("autoUpdate", false));
 }
 
 TEST_F(SettingsFile, TwoManagersOnOneFileSeeEachOtherAfterSyncAndLoseNothing)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <thread>
 
 using namespace Zelmar;
@@ -68,6 +69,34 @@ TEST_F(SdlAudioRendererTest, SoundThatRanDryIsNotCaughtUpOn)
     EXPECT_GT(sink->GetBufferedDuration(), 400000);
     EXPECT_GT(*sink->GetPlayingTime(), 0);
     EXPECT_LT(*sink->GetPlayingTime(), 150000);
+}
+
+bool SdlMapped()
+{
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (library) {
+        dlclose(library);
+    }
+    return library != nullptr;
+}
+
+// Every start of the program makes a player; its sound library and device wait for its first sound.
+TEST(SdlAudioRendererOpening, TheSoundLibraryIsMappedWithTheFirstSoundNotWithTheOpening)
+{
+    if (SdlMapped()) {
+        GTEST_SKIP() << "an earlier test of this process has loaded SDL";
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::shared_ptr<IAudioOutputDevice> device = CreateAudioOutputDevice();
+    const IAudioRendererPtr sink = device->GetAudioRenderer();
+    ASSERT_TRUE(sink->Open());
+    sink->SetPaused(false);
+    EXPECT_FALSE(SdlMapped()) << "opened and playing, but no sound has come yet";
+    sink->Write(*Silence(0, 500000));
+    EXPECT_TRUE(SdlMapped());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_LT(sink->GetBufferedDuration(), 450000) << "the first sound is heard at once: playing was asked before it";
+    EXPECT_GT(*sink->GetPlayingTime(), 0);
 }
 
 TEST_F(SdlAudioRendererTest, TheVolumeIsKeptWithinItsRange)

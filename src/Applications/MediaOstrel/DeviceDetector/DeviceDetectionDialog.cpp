@@ -51,11 +51,13 @@ DeviceDetectionDialog::DeviceDetectionDialog(boost::intrusive_ptr<ClientAPI::Pre
     , m_ui(std::make_unique<Ui::DeviceDetectionDialog>())
     , m_storage(std::move(storage))
 {
+    // Made at every start, shown seldom: its flags go first, as a change of them polishes every
+    // child again.
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    GUI::RoundWidgetCorners(this);
     m_ui->setupUi(this);
     Util::ApplyWidgetStyle(m_ui->okButton, QStringLiteral("activeButton"), "styleHint");
     Util::ApplyWidgetStyle(m_ui->closeButton, QStringLiteral("rejectButton"), "styleHint");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    GUI::RoundWidgetCorners(this);
     Retranslate();
     connect(m_ui->devicesComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
         [this](int index) { CurrentDeviceChanged(m_ui->devicesComboBox->itemText(index)); });

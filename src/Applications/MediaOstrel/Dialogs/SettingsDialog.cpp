@@ -118,12 +118,13 @@ SettingsDialog::SettingsDialog(SettingsDialogServices services, QWidget* parent)
     , m_encoderPolicy(m_services.encoderPolicy)
     , m_decoderPolicy(m_services.decoderPolicy)
 {
-    BuildForm();
+    // Style and flags first: either, changed once the form is built, polishes all of it again.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         fusion->setParent(this);
         setStyle(fusion);
     }
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    BuildForm();
     connect(m_ui->lowVolumeInfo, &QPushButton::clicked, this, [this] {
         QToolTip::showText(m_ui->lowVolumeInfo->mapToGlobal(QPoint(0, 0)), m_ui->lowVolumeInfo->toolTip());
     });

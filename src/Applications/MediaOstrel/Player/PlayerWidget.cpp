@@ -30,9 +30,12 @@ PlayerWidget::PlayerWidget(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui::PlayerWidget)
 {
-    m_ui->setupUi(this);
+    // The window's kind is settled before its children exist: a change of flags re-polishes every
+    // widget below, and the editor's are many.
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::Window) & ~Qt::WindowMinimizeButtonHint);
+    GUI::RoundWidgetCorners(this);
+    m_ui->setupUi(this);
 
     // What the audio page shows while a file without picture plays.
     auto* audioLayout = new QVBoxLayout(m_ui->playerAudioWidget);
@@ -56,7 +59,6 @@ PlayerWidget::PlayerWidget(QWidget* parent)
     }
     m_ui->playerStackedWidget->installEventFilter(this);
     SetDoneButton(m_ui->effectsWidget->GetDoneButton());
-    GUI::RoundWidgetCorners(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

@@ -8,12 +8,20 @@
 #include "app/UsbDevices/UsbDeviceWatcher.h"
 #include "media/OstrelCore/Settings.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
 namespace Zelmar {
+
+namespace {
+
+// Rows of the search pop-up built in one turn of the event loop: well under a frame.
+constexpr qint64 SearchFillSliceMs = 8;
+
+} // namespace
 
 PresetsController::CatalogueFiles PresetsController::DefaultCatalogueFiles()
 {
@@ -38,6 +46,9 @@ PresetsController::PresetsController(PresetsWidget* widget, boost::intrusive_ptr
     connect(m_widget, &PresetsWidget::NewPresetClicked, this, &PresetsController::OpenCustomPresetDialog);
     connect(m_widget, &PresetsWidget::DevicesTabClicked, this, &PresetsController::OnDevicesTabClicked);
     connect(m_widget, &PresetsWidget::DeviceDetectButtonClicked, this, &PresetsController::DetectDevicePreset);
+    connect(m_widget, &PresetsWidget::SearchListNeeded, this, &PresetsController::CompleteSearchList);
+    m_searchFill.setInterval(0);
+    connect(&m_searchFill, &QTimer::timeout, this, &PresetsController::FillSearchListSlice);
 
     // Without the database or USB access automatic detection is off for this run only: the
     // user's setting stays as it is for a run where both are there.
@@ -85,7 +96,7 @@ void PresetsController::FillAllPresets()
             PresetsWidget::ImagesTab, all);
         m_filler.FillTabList(m_widget->GetListWidget(PresetsWidget::UsersTab), m_groups[PresetsWidget::UsersTab],
             PresetsWidget::UsersTab, all);
-        m_filler.FillGroupList(m_widget->GetSearchList(), m_storage->GetPresets());
+        StartSearchListFill();
     } catch (const std::exception& e) {
         // A broken preset ends this fill; what was filled so far stays usable.
         LOG(ERROR) << "Cannot fill the preset lists: " << boost::diagnostic_information(e);
@@ -94,6 +105,53 @@ void PresetsController::FillAllPresets()
     m_widget->UpdateUserPresetsTab();
     m_widget->UpdateAccelerationMarks();
     m_widget->SelectCurrentPreset();
+}
+
+void PresetsController::StartSearchListFill()
+{
+    // Stale rows would offer presets that are gone: the list is empty until it is rebuilt.
+    m_widget->GetSearchList()->clear();
+    m_searchPresets = m_storage->GetPresets();
+    m_searchFilled = 0;
+    m_searchFill.start();
+}
+
+bool PresetsController::AppendSearchRows(std::size_t count)
+{
+    try {
+        m_searchFilled = m_filler.AppendGroupRows(m_widget->GetSearchList(), m_searchPresets, m_searchFilled, count);
+    } catch (const std::exception& e) {
+        // A broken preset ends this fill; the rows built so far stay searchable.
+        LOG(ERROR) << "Cannot fill the preset search list: " << boost::diagnostic_information(e);
+        m_searchFilled = m_searchPresets.size();
+    }
+    if (m_searchFilled < m_searchPresets.size()) {
+        return false;
+    }
+    m_searchFill.stop();
+    m_searchPresets.clear();
+    m_searchFilled = 0;
+    m_widget->UpdateAccelerationMarks();
+    return true;
+}
+
+void PresetsController::FillSearchListSlice()
+{
+    if (!m_widget) {
+        m_searchFill.stop();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!AppendSearchRows(4) && clock.elapsed() < SearchFillSliceMs) {
+    }
+}
+
+void PresetsController::CompleteSearchList()
+{
+    if (m_widget && m_searchFill.isActive()) {
+        AppendSearchRows(m_searchPresets.size());
+    }
 }
 
 void PresetsController::AddToHistory(const Conf::IPresetPtr& preset)

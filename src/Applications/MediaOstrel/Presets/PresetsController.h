@@ -7,9 +7,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class QListWidgetItem;
 
@@ -83,6 +86,13 @@ private:
     void OnRemoveFromFeatured(const std::string& id);
     void OnCurrentPresetChanged(QListWidgetItem* item);
     void Refill(bool deleted);
+    // The search pop-up holds a row widget per preset, the dearest part of the browser, and
+    // nothing shows it before a search: its rows are built once the event loop runs, a slice per
+    // turn so the window stays responsive, or all at once when a search comes first.
+    void StartSearchListFill();
+    void FillSearchListSlice();
+    void CompleteSearchList();
+    bool AppendSearchRows(std::size_t count);
 
     // The window may go before the conversion mediator that owns this controller.
     QPointer<PresetsWidget> m_widget;
@@ -101,6 +111,10 @@ private:
     // Set while the lists are rebuilt: a storage notification raised by that work must not
     // rebuild them again underneath.
     bool m_filling = false;
+    // What the search pop-up is being filled with, and how far it got.
+    std::vector<Conf::IPresetPtr> m_searchPresets;
+    std::size_t m_searchFilled = 0;
+    QTimer m_searchFill;
 };
 
 } // namespace Zelmar

@@ -55,14 +55,16 @@ void PresetsFiller::AddPresetRow(QListWidget* list, QListWidgetItem* item, const
 {
     // The screen reader reads the row widget through the item's accessible roles.
     Util::ExposeRowWidgets(list);
-    auto* row = new InGroupItem(list);
+    // Made without a parent and measured only once it sits in the list: a row polished for one
+    // parent is polished all over again for the next, and the style sheet makes each polish dear.
+    auto* row = new InGroupItem();
     item->setData(Qt::DisplayRole, QString());
     item->setData(Qt::DecorationRole, QIcon());
     row->SetPresetItem(item);
     row->SetIcon(PresetItemCreator::PresetIcon(preset));
     list->addItem(item);
-    item->setSizeHint(row->sizeHint());
     list->setItemWidget(item, row);
+    item->setSizeHint(row->sizeHint());
 }
 
 void PresetsFiller::RefreshPresetRows(QListWidget* list)
@@ -166,12 +168,20 @@ void PresetsFiller::FillTabList(
 void PresetsFiller::FillGroupList(QListWidget* list, const std::vector<Conf::IPresetPtr>& presets)
 {
     list->clear();
-    for (const Conf::IPresetPtr& preset : presets) {
-        if (preset) {
+    AppendGroupRows(list, presets, 0, presets.size());
+}
+
+std::size_t PresetsFiller::AppendGroupRows(
+    QListWidget* list, const std::vector<Conf::IPresetPtr>& presets, std::size_t first, std::size_t count)
+{
+    const std::size_t end = first + std::min(count, presets.size() - std::min(first, presets.size()));
+    for (std::size_t index = first; index < end; ++index) {
+        if (const Conf::IPresetPtr& preset = presets[index]) {
             AddPresetRow(list,
                 m_creator.CreatePresetItem(preset, m_storage->LocalizedName(preset), PresetsWidget::NoTab), preset);
         }
     }
+    return end;
 }
 
 } // namespace Zelmar

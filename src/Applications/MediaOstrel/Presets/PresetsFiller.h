@@ -52,6 +52,10 @@ public:
     void FillTabList(
         QListWidget* list, GroupMap& groups, int tab, const std::function<bool(const std::string&)>& acceptGroup);
     void FillGroupList(QListWidget* list, const std::vector<Conf::IPresetPtr>& presets);
+    // Appends the rows of presets[first, first + count) (clipped to the vector) to a pop-up list,
+    // so a long list can be built a part at a time; returns the index after the last one added.
+    std::size_t AppendGroupRows(
+        QListWidget* list, const std::vector<Conf::IPresetPtr>& presets, std::size_t first, std::size_t count);
 
     PresetsHistoryManager& History() { return m_history; }
 

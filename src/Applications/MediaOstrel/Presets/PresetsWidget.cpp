@@ -580,6 +580,7 @@ void PresetsWidget::ShowGroupPresets(const std::vector<std::string>& ids, const 
 
 void PresetsWidget::FilterSearchList(const QString& text)
 {
+    emit SearchListNeeded();
     const QString needle = text.trimmed();
     bool any = false;
     for (int row = 0; row < m_searchList->count(); ++row) {

@@ -108,6 +108,8 @@ signals:
     void TabIndexChanged(int tab);
     void GroupItemActivated(QListWidgetItem* item);
     void NeedToRefillPresets();
+    // A search is about to filter the search pop-up: its rows must all be there.
+    void SearchListNeeded();
     // The user picked a preset.
     void PresetIsChosen();
     void RemoveFromFeaturedClicked(const std::string& presetId);

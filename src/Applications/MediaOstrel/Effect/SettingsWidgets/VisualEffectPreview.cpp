@@ -68,6 +68,12 @@ void VisualEffectPreset::paintEvent(QPaintEvent* event)
 
 namespace Ostrel {
 
+namespace {
+
+const QSize PictureSize(96, 64);
+
+} // namespace
+
 class VisualEffectPreview::Private {
 public:
     QHBoxLayout* tileLayout = nullptr;
@@ -80,6 +86,7 @@ public:
     QVBoxLayout* labelLayout = nullptr;
     QLabel* label = nullptr;
     std::string effectId;
+    bool pictured = false;
 };
 
 VisualEffectPreview::VisualEffectPreview(QWidget* parent, const std::string& effectId)
@@ -111,10 +118,7 @@ VisualEffectPreview::VisualEffectPreview(QWidget* parent, const std::string& eff
     SetMarginLayouts({ d->tileLayout, d->previewLayout, d->buttonLayout, d->labelLayout });
     ApplyMargins();
 
-    // The tile's picture is the look itself, drawn on the sample picture.
-    const QSize pictureSize(96, 64);
-    d->button->setIconSize(pictureSize);
-    d->button->setIcon(QIcon(QPixmap::fromImage(RenderLookPreview(effectId, EffectSamplePicture(pictureSize)))));
+    d->button->setIconSize(PictureSize);
     d->button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     QLabel* label = d->label;
@@ -126,6 +130,18 @@ VisualEffectPreview::VisualEffectPreview(QWidget* parent, const std::string& eff
 }
 
 VisualEffectPreview::~VisualEffectPreview() = default;
+
+void VisualEffectPreview::showEvent(QShowEvent* event)
+{
+    // The tile's picture is the look itself, drawn on the sample picture: drawn when the tile is
+    // first seen, as the editor and its tools are all made at every start of the program.
+    if (!d->pictured) {
+        d->pictured = true;
+        static const QImage sample = EffectSamplePicture(PictureSize);
+        d->button->setIcon(QIcon(QPixmap::fromImage(RenderLookPreview(d->effectId, sample))));
+    }
+    QWidget::showEvent(event);
+}
 
 std::string VisualEffectPreview::GetEffectId() const
 {

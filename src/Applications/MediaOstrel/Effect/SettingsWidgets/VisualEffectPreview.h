@@ -59,6 +59,9 @@ public:
 signals:
     void PresetClicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     class Private;
     std::unique_ptr<Private> d;

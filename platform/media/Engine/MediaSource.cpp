@@ -96,6 +96,19 @@ int64_t MediaSource::FromSourceUs(int64_t sourceUs, AVRational timeBase) const
     return av_rescale_q(sourceUs + m_startUs, AV_TIME_BASE_Q, timeBase);
 }
 
+int MediaSource::DecoderThreads(const AVCodecParameters& stream, int threads)
+{
+    threads = std::max(0, threads);
+    if (threads <= 1 || stream.codec_type != AVMEDIA_TYPE_VIDEO || stream.width <= 0 || stream.height <= 0) {
+        return threads;
+    }
+    // One thread decodes a small frame far faster than an encoder's share of the cores takes it,
+    // and each thread more holds a copy of the decoder's state and pictures: in a batch, items in
+    // flight would pay that memory for nothing.
+    const int64_t area = int64_t(stream.width) * stream.height;
+    return int(std::clamp<int64_t>((area + FrameAreaPerDecoderThread - 1) / FrameAreaPerDecoderThread, 1, threads));
+}
+
 CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
 {
     const AVStream* stream = Stream(streamIndex);
@@ -107,7 +120,7 @@ CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
             throw EngineFailure(INTERNAL_ERROR, "Cannot set up the decoder");
         }
         decoder->pkt_timebase = stream->time_base;
-        decoder->thread_count = std::max(0, m_threads);
+        decoder->thread_count = DecoderThreads(*stream->codecpar, m_threads);
         const int error = avcodec_open2(decoder.get(), codec, nullptr);
         if (error >= 0) {
             return decoder;

@@ -33,9 +33,15 @@ public:
     int64_t FromSourceUs(int64_t sourceUs, AVRational timeBase) const;
 
     // A decoder for the stream, opened with libavcodec's own threads: as many as SetThreads
-    // allows, every core while it is 0. Throws EngineFailure(DECODER_NOT_EXISTS).
+    // allows (fewer for a small picture), every core while it is 0. Throws
+    // EngineFailure(DECODER_NOT_EXISTS).
     CodecContextPtr OpenDecoder(int streamIndex) const;
     void SetThreads(int threads) { m_threads = threads; }
+    // The threads a decoder of the stream gets when the source may use `threads` (0: every core).
+    static int DecoderThreads(const AVCodecParameters& stream, int threads);
+
+    // The picture area one decoding thread keeps up with, a 640x360 frame.
+    static constexpr int64_t FrameAreaPerDecoderThread = 640 * 360;
     // Gives a decoded picture of the stream the pixel shape the container states, where it states
     // one: it is what players show, and some codecs' frames know only a standard shape (H.263's
     // 12:11) where the file says otherwise.

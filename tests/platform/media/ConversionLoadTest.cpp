@@ -130,6 +130,53 @@ TEST(ConversionLoadThreadsTest, AJobAloneKeepsTheEncodersChoiceAndASharedOneAtLe
     }
 }
 
+TEST(ConversionLoadThreadsTest, TheMostItemsInFlightKeepEveryCoreBusyHoweverSmall)
+{
+    for (int cores = 1; cores <= 32; ++cores) {
+        const int threads = ConversionLoad::BatchThreadsFor(1, cores);
+        if (threads == 0) {
+            continue;
+        }
+        // Each takes a thread more than its share, for an encoder waiting on its look-ahead.
+        EXPECT_GE(ConversionLoad::MaximumInFlight * (threads - 1), cores) << cores << " cores";
+        EXPECT_LE(threads, cores + 1) << cores << " cores";
+    }
+    EXPECT_EQ(ConversionLoad::BatchThreadsFor(16, 16), 0);
+    EXPECT_EQ(ConversionLoad::BatchThreadsFor(6, 16), ConversionLoad::EncoderThreadsFor(6, 16));
+}
+
+struct AdmitCase {
+    const char* name;
+    int busyCores;
+    int coresForJob;
+    int cores;
+    bool admitted;
+};
+
+std::ostream& operator<<(std::ostream& out, const AdmitCase& c)
+{
+    return out << c.name;
+}
+
+class ConversionLoadAdmitTest : public ::testing::TestWithParam<AdmitCase> { };
+
+TEST_P(ConversionLoadAdmitTest, NextItemBeginsWhileACoreIsIdle)
+{
+    const AdmitCase& c = GetParam();
+    EXPECT_EQ(ConversionLoad::Admits(c.busyCores, c.coresForJob, c.cores), c.admitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, ConversionLoadAdmitTest,
+    ::testing::Values(AdmitCase { "EmptyMachineTakesAnything", 0, 16, 16, true },
+        AdmitCase { "FitsItsShare", 4, 4, 16, true },
+        // Three two-core items on seven cores leave one idle: a fourth begins.
+        AdmitCase { "RoundedShareLeavesNoCoreIdle", 6, 2, 7, true },
+        AdmitCase { "NeverTwoCoresOver", 6, 3, 7, false },
+        AdmitCase { "EveryCoreBusy", 7, 1, 7, false },
+        AdmitCase { "MachineFillingItemRunsAlone", 1, 16, 16, false },
+        AdmitCase { "NothingBesideAMachineFillingItem", 16, 1, 16, false }),
+    [](const ::testing::TestParamInfo<AdmitCase>& info) { return std::string(info.param.name); });
+
 TEST(ConversionLoadThreadsTest, MachineHasAtLeastOneCore)
 {
     EXPECT_GE(ConversionLoad::MachineCores(), 1);

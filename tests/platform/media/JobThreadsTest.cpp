@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "media/Engine/MediaSource.h"
 #include "media/Engine/RunControl.h"
 #include "media/Engine/TranscodeSession.h"
 #include "support/MediaFixture.h"
@@ -85,6 +86,39 @@ TEST_F(JobThreadsTest, AJobAloneStillUsesEveryCore)
     }
     Proc::TranscodeJob job = JobTo("alone.mp4");
     EXPECT_GT(ThreadsAddedByRun(job, Temporary()), int(std::thread::hardware_concurrency()));
+}
+
+// In a batch every item in flight holds its decoder's threads: a small picture decodes on one,
+// a large one still on several.
+TEST_F(JobThreadsTest, ADecoderTakesTheThreadsItsPictureNeeds)
+{
+    struct Case {
+        AVMediaType type;
+        int width, height, threads, expected;
+    };
+    for (const Case& c : { Case { AVMEDIA_TYPE_VIDEO, 320, 240, 6, 1 }, Case { AVMEDIA_TYPE_VIDEO, 640, 360, 3, 1 },
+             Case { AVMEDIA_TYPE_VIDEO, 1280, 720, 6, 4 }, Case { AVMEDIA_TYPE_VIDEO, 1920, 1080, 3, 3 },
+             Case { AVMEDIA_TYPE_VIDEO, 320, 240, 0, 0 }, Case { AVMEDIA_TYPE_VIDEO, 0, 0, 5, 5 },
+             Case { AVMEDIA_TYPE_AUDIO, 0, 0, 4, 4 } }) {
+        AVCodecParameters stream {};
+        stream.codec_type = c.type;
+        stream.width = c.width;
+        stream.height = c.height;
+        EXPECT_EQ(Proc::MediaSource::DecoderThreads(stream, c.threads), c.expected)
+            << c.width << "x" << c.height << " given " << c.threads;
+    }
+
+    Proc::RunControl control;
+    Proc::MediaSource opened(ioPath(source), control);
+    opened.SetThreads(6);
+    int video = -1;
+    for (unsigned i = 0; i < opened.Context()->nb_streams; ++i) {
+        if (opened.Context()->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            video = int(i);
+        }
+    }
+    ASSERT_GE(video, 0);
+    EXPECT_EQ(opened.OpenDecoder(video)->thread_count, 1);
 }
 
 } // namespace

@@ -111,5 +111,21 @@ int ConversionLoad::EncoderThreadsFor(int coresForJob, int cores)
     return std::max(2, coresForJob + 1);
 }
 
+int ConversionLoad::BatchThreadsFor(int coresForJob, int cores)
+{
+    cores = std::max(1, cores);
+    const int fewestShare = (cores + MaximumInFlight - 1) / MaximumInFlight;
+    return EncoderThreadsFor(std::max(coresForJob, fewestShare), cores);
+}
+
+bool ConversionLoad::Admits(int busyCores, int coresForJob, int cores)
+{
+    if (busyCores <= 0) {
+        return true;
+    }
+    // One that fills the machine still waits for it to empty.
+    return busyCores < cores && coresForJob < cores && busyCores + coresForJob <= cores + 1;
+}
+
 } // namespace OstrelCore
 } // namespace Zelmar

@@ -32,6 +32,17 @@ public:
     // The encoder threads the job gets when it shares the machine with others: enough to use its
     // share, not so many that the items in flight fight over the cores; 0 leaves it to the encoder.
     static int EncoderThreadsFor(int coresForJob, int cores);
+
+    // The threads a job of a batch gets (decoders and filters as well as its encoder), from its
+    // share and the machine: however small the item, the most items in flight between them keep
+    // every core busy.
+    static int BatchThreadsFor(int coresForJob, int cores);
+
+    // Whether the next item of a batch may begin beside the items in flight holding `busyCores`
+    // of the cores. It may go one core over while a core is idle: an item begins by reading and
+    // filling its encoder's look-ahead on fewer cores than its share, and a share rounded up to
+    // whole cores would otherwise leave a core or more idle for the whole batch.
+    static bool Admits(int busyCores, int coresForJob, int cores);
 };
 
 } // namespace OstrelCore

@@ -357,16 +357,18 @@ private:
         std::unique_ptr<Prepared> next;
         size_t nextIndex = 0;
         int busyCores = 0;
+        bool trimDue = false;
         TotalProgress(0, 0);
         for (;;) {
-            // Units begin in list order while their share of the cores is free; the first of a
-            // batch, or one after the machine has emptied, begins whatever it needs.
+            // Units begin in list order while their share of the cores is free (all but one core
+            // of it, when a core is idle); the first of a batch, or one after the machine has
+            // emptied, begins whatever it needs.
             while (!m_control.IsEndRequested() && nextIndex < units.size()
                 && int(flights.size()) < OstrelCore::ConversionLoad::MaximumInFlight) {
                 if (!next) {
                     next = Prepare(units[nextIndex], cores, knownLengths[nextIndex]);
                 }
-                if (!flights.empty() && busyCores + next->cores > cores) {
+                if (!flights.empty() && !OstrelCore::ConversionLoad::Admits(busyCores, next->cores, cores)) {
                     break;
                 }
                 auto flight = std::make_unique<Flight>();
@@ -381,6 +383,14 @@ private:
                 flights.push_back(std::move(flight));
                 ++nextIndex;
                 DispatchEvents();
+            }
+            if (trimDue) {
+                // Each item's codec threads leave their memory in malloc's per-thread arenas,
+                // where the next item's threads seldom find it: given back, the batch's peak stays
+                // that of the items in flight instead of growing with every item converted. The
+                // items that take the free cores begin first, for trimming takes milliseconds.
+                ::malloc_trim(0);
+                trimDue = false;
             }
             if (flights.empty()) {
                 break;
@@ -405,12 +415,7 @@ private:
                 busyCores -= (*it)->cores;
                 flights.erase(it);
             }
-            if (!finished.empty()) {
-                // Each item's codec threads leave their memory in malloc's per-thread arenas,
-                // where the next item's threads seldom find it: given back, the batch's peak stays
-                // that of the items in flight instead of growing with every item converted.
-                ::malloc_trim(0);
-            }
+            trimDue = trimDue || !finished.empty();
             DispatchEvents();
         }
         if (next) {
@@ -511,10 +516,8 @@ private:
             return;
         }
         // Decoders and filter graphs as well as the encoder: left to themselves each takes a
-        // thread per core, and every item in flight holds them and their memory. The most items
-        // in flight keep every core busy between them, however small each one is.
-        const int share = std::max(flight.cores, cores / OstrelCore::ConversionLoad::MaximumInFlight);
-        flight.prepared.built.job.threads = OstrelCore::ConversionLoad::EncoderThreadsFor(share, cores);
+        // thread per core, and every item in flight holds them and their memory.
+        flight.prepared.built.job.threads = OstrelCore::ConversionLoad::BatchThreadsFor(flight.cores, cores);
         try {
             flight.thread = std::thread([this, &unit, &flight, lengthUs] { Convert(unit, flight, lengthUs); });
         } catch (const std::system_error& e) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MainWindow/MainForm.h"
+#include "media/OstrelCore/TranscoderModel.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+namespace Zelmar {
+namespace MainWindowTest {
+
+// The window with its questions answered by the test instead of a person.
+class AnsweringForm : public MainForm {
+public:
+    explicit AnsweringForm(TranscoderModel& model)
+        : MainForm(model, nullptr)
+    {
+    }
+
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    bool closeAccepted = true;
+    int closeAction = 1;
+    QStringList questions;
+    int closeQuestions = 0;
+
+protected:
+    QMessageBox::StandardButton Ask(const QString& text, QMessageBox::StandardButtons, const QString&) override
+    {
+        questions << text;
+        return answer;
+    }
+    bool AskCloseAction(int& action) override
+    {
+        ++closeQuestions;
+        action = closeAction;
+        return closeAccepted;
+    }
+};
+
+
+} // namespace MainWindowTest
+} // namespace Zelmar

@@ -179,6 +179,11 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, [&] { mediator.GetTranscoderMediator()->OnConvertStartClicked(); });
         PumpUntil([&] { return batchEnded; }, 600000);
         batchAfter = clock.elapsed();
+        // The window gives the list back on the batch's end and paints it on the turns after:
+        // those belong to the batch too.
+        QElapsedTimer settle;
+        settle.start();
+        PumpUntil([&] { return settle.elapsed() >= 300; }, 1000);
         stalls.Stop();
         stallWhileConverting = stalls.Longest();
         workedWhileConverting = stalls.LongestWorked();

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -54,6 +55,64 @@ void SetTextsOnLanguageChange(QWidget* widget, std::function<void()> setTexts)
     }
     setTexts();
     new LanguageChangeWatcher(widget, std::move(setTexts));
+}
+
+namespace {
+
+// Gives the descendants back the updates that setUpdatesEnabled(false) on their ancestor took,
+// as Qt itself does, only without asking each of them for a repaint: the caller repaints the
+// ancestor as a whole. Those whose updates someone else holds keep them held, with their own
+// descendants.
+void ReleaseUpdatesQuietly(QWidget* widget)
+{
+    for (QObject* child : widget->children()) {
+        if (!child->isWidgetType()) {
+            continue;
+        }
+        auto* descendant = static_cast<QWidget*>(child);
+        if (descendant->isWindow() || descendant->testAttribute(Qt::WA_ForceUpdatesDisabled)
+            || !descendant->testAttribute(Qt::WA_UpdatesDisabled)) {
+            continue;
+        }
+        descendant->setAttribute(Qt::WA_UpdatesDisabled, false);
+        ReleaseUpdatesQuietly(descendant);
+    }
+}
+
+} // namespace
+
+void SetEnabledRepaintingOnce(QWidget* widget, bool enabled)
+{
+    if (!widget) {
+        return;
+    }
+    // Nothing below changes state, or someone holds the painting already: the plain call is as
+    // cheap.
+    if (widget->isEnabled() == enabled || !widget->updatesEnabled()) {
+        widget->setEnabled(enabled);
+        return;
+    }
+    widget->setUpdatesEnabled(false);
+    widget->setEnabled(enabled);
+    ReleaseUpdatesQuietly(widget);
+    // Its descendants have their updates already: only the widget is released and repainted.
+    widget->setUpdatesEnabled(true);
+}
+
+void SetProgressValue(QProgressBar* bar, int value)
+{
+    if (!bar || bar->value() == value) {
+        return;
+    }
+    if (!bar->updatesEnabled()) {
+        bar->setValue(value);
+        return;
+    }
+    // Held, setValue's own repaint is skipped; releasing the bar asks for it with the window's
+    // next paint.
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
 }
 
 void ApplyWidgetStyle(QWidget* widget, const QString& value, const char* property)

@@ -7,6 +7,7 @@
 class QGridLayout;
 class QHBoxLayout;
 class QObject;
+class QProgressBar;
 class QStyle;
 class QValidator;
 class QVBoxLayout;
@@ -37,6 +38,16 @@ QHBoxLayout* CreateCompactHBoxLayout(QWidget* parent);
 // The Fusion style, made once and owned by the application: widgets that ask for it by name
 // would otherwise each make a style object that nothing deletes.
 QStyle* SharedFusionStyle();
+
+// Enables or disables the widget and its descendants, and has it repainted as a whole once.
+// QWidget::setEnabled queues every descendant for painting on its own; under a list of a
+// thousand live rows the next paint weighed each of them against all its siblings, tens of
+// milliseconds for the rows out of sight that are never drawn.
+void SetEnabledRepaintingOnce(QWidget* widget, bool enabled);
+
+// Sets the bar's value for the next paint. QProgressBar::setValue paints the bar at once, and
+// what lies beneath it, on every visible step.
+void SetProgressValue(QProgressBar* bar, int value);
 
 // A validator of a single file name, owned by parent (see FilenameValidator).
 QValidator* GetFilenameValidator(QObject* parent);

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 using namespace Zelmar::Util;
@@ -23,7 +27,142 @@ void ExpectCompact(QLayout* layout)
     EXPECT_EQ(layout->spacing(), 0);
 }
 
+// Counts the paint events a widget receives, and whether its updates were held when it learnt
+// of a change of its enabled state.
+class PaintAndStateWatcher : public QObject {
+public:
+    void Watch(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            child->installEventFilter(this);
+        }
+    }
+    int Paints(QWidget* widget) const { return m_paints.count(widget) ? m_paints.at(widget) : 0; }
+    // Widgets that were queued for painting on their own when their state changed.
+    int ChangedWithUpdates() const { return m_changedWithUpdates; }
+    int Changed() const { return m_changed; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint) {
+            ++m_paints[widget];
+        } else if (event->type() == QEvent::EnabledChange) {
+            ++m_changed;
+            m_changedWithUpdates += widget->updatesEnabled() ? 1 : 0;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::map<QWidget*, int> m_paints;
+    int m_changed = 0;
+    int m_changedWithUpdates = 0;
+};
+
+// A list of rows with a label each, most of them below its visible part, as a list view holds
+// its row widgets.
+struct RowList {
+    RowList()
+    {
+        window.resize(300, 200);
+        list = new QWidget(&window);
+        list->setGeometry(0, 0, 300, 200);
+        for (int i = 0; i < 40; ++i) {
+            auto* row = new QWidget(list);
+            row->setGeometry(0, i * 50, 300, 50);
+            new QLabel(QStringLiteral("row %1").arg(i), row);
+            rows.push_back(row);
+        }
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+    }
+    bool AllEnabled(bool enabled) const
+    {
+        for (QWidget* widget : list->findChildren<QWidget*>()) {
+            if (widget->isEnabled() != enabled) {
+                return false;
+            }
+        }
+        return list->isEnabled() == enabled;
+    }
+
+    QWidget window;
+    QWidget* list = nullptr;
+    std::vector<QWidget*> rows;
+};
+
 } // namespace
+
+// Every row takes the new state and learns of it while the list's painting is held, so no row is
+// queued for painting on its own; the list is painted again as a whole, and every row's updates
+// come back, except where someone else holds them.
+TEST(SetEnabledRepaintingOnce, RowsChangeStateAndTheListRepaintsOnce)
+{
+    RowList list;
+    QWidget* held = list.rows.at(30);
+    held->setUpdatesEnabled(false);
+    for (const bool enabled : { false, true }) {
+        PaintAndStateWatcher watcher;
+        watcher.Watch(list.list);
+        SetEnabledRepaintingOnce(list.list, enabled);
+        EXPECT_TRUE(list.AllEnabled(enabled)) << enabled;
+        EXPECT_EQ(watcher.Changed(), 1 + 2 * 40) << enabled;
+        EXPECT_EQ(watcher.ChangedWithUpdates(), 0) << enabled;
+        for (QWidget* widget : list.list->findChildren<QWidget*>()) {
+            EXPECT_EQ(widget->updatesEnabled(), widget != held && widget->parentWidget() != held) << enabled;
+        }
+        EXPECT_TRUE(list.list->updatesEnabled());
+        QWidget* shown = list.rows.at(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.Paints(shown) > 0; }, 2000)) << enabled;
+        EXPECT_EQ(watcher.Paints(list.rows.at(20)), 0) << enabled;
+    }
+}
+
+// A list whose painting someone already holds keeps it held; one already in the state asked for
+// is left as it is.
+TEST(SetEnabledRepaintingOnce, HeldOrUnchangedListsStayAsTheyAre)
+{
+    RowList list;
+    list.window.setUpdatesEnabled(false);
+    SetEnabledRepaintingOnce(list.list, false);
+    EXPECT_TRUE(list.AllEnabled(false));
+    EXPECT_FALSE(list.list->updatesEnabled());
+    EXPECT_FALSE(list.rows.at(0)->updatesEnabled());
+    list.window.setUpdatesEnabled(true);
+    PaintAndStateWatcher watcher;
+    watcher.Watch(list.list);
+    SetEnabledRepaintingOnce(list.list, false);
+    EXPECT_EQ(watcher.Changed(), 0);
+    EXPECT_TRUE(list.AllEnabled(false));
+    SetEnabledRepaintingOnce(nullptr, true);
+}
+
+// The bar takes its value at once and shows it at the next paint, not from inside setValue.
+TEST(SetProgressValue, TheBarIsPaintedLaterNotAtOnce)
+{
+    QWidget window;
+    window.resize(300, 60);
+    auto* bar = new QProgressBar(&window);
+    bar->setGeometry(10, 10, 280, 30);
+    bar->setRange(0, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintAndStateWatcher watcher;
+    watcher.Watch(bar);
+    SetProgressValue(bar, 40);
+    EXPECT_EQ(bar->value(), 40);
+    EXPECT_EQ(watcher.Paints(bar), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.Paints(bar) > 0; }, 2000));
+    EXPECT_TRUE(bar->updatesEnabled());
+    SetProgressValue(bar, 40);
+    SetProgressValue(nullptr, 10);
+    EXPECT_EQ(bar->value(), 40);
+}
 
 TEST(CompactLayouts, NewOnesHaveNoParentAndNoGaps)
 {

@@ -90,7 +90,7 @@ void FilePreloadingWidget::SetRange(int minimum, int maximum)
 
 void FilePreloadingWidget::SetValue(int value)
 {
-    m_form->m_fileLoadingProgress->setValue(value);
+    Util::SetProgressValue(m_form->m_fileLoadingProgress, value);
 }
 
 void FilePreloadingWidget::ShowCounts(int loaded, int total)

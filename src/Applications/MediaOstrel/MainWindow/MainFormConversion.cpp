@@ -150,9 +150,12 @@ void MainForm::UpdateConversionWidgets()
     m_ui->start->setEnabled((status & StatusCanConvert) && !blocked && !(status & StatusBusy) && !m_windowBlocked);
     for (QWidget* widget :
         std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton, m_ui->zelmarIdButton, m_ui->startPage,
-            m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader, m_ui->files->viewport() }) {
+            m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader }) {
         widget->setEnabled(!blocked);
     }
+    // The list holds a live widget per file: a thousand of them must not each be queued for
+    // painting when a batch starts and ends, only the part in sight is drawn again.
+    Util::SetEnabledRepaintingOnce(m_ui->files->viewport(), !blocked);
     m_ui->stop->setEnabled(blocked);
     m_ui->onFinishedConvertationMenu->setEnabled(blocked);
 }
@@ -197,7 +200,7 @@ void MainForm::ShowCurrentPreset(QListWidgetItem* item)
 
 void MainForm::OnChangeTotalProgress(Zelmar::Progress progress)
 {
-    m_ui->progressBar->setValue(progress.percent);
+    Util::SetProgressValue(m_ui->progressBar, progress.percent);
     m_progressText = tr("%1%").arg(progress.percent, 0, 10, QLatin1Char(' '));
     m_ui->progressBar->setToolTip(m_progressText);
     m_progress = progress;
@@ -235,7 +238,7 @@ void MainForm::OnStartExtractSubtitles()
 // A run starts from an empty bar, with no remaining time yet and pause offered.
 void MainForm::ResetRunControls()
 {
-    m_ui->progressBar->setValue(0);
+    Util::SetProgressValue(m_ui->progressBar, 0);
     m_ui->remainingTimeLabel->hide();
     m_ui->remainingTimeTextLabel->hide();
     m_ui->resume->hide();

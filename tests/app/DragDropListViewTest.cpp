@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -250,6 +251,49 @@ TEST_F(DragDropListViewTest, TheScrollBarsVisibilityIsReportedOncePerChangeAtThe
     model.setStringList({ "a.mp4" });
     QTRY_COMPARE(visibility.count(), 2);
     EXPECT_FALSE(visibility.at(1).at(0).toBool());
+}
+
+// Counts the rows the view measures.
+class MeasuringDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
+// A row whose data changes is drawn again where it is; the rows are not all measured and laid
+// out again, as a list of files converting would have them for every percent of every file. Rows
+// coming and going still are.
+TEST_F(DragDropListViewTest, AChangedRowIsRedrawnWithoutLayingOutEveryRow)
+{
+    MeasuringDelegate delegate;
+    view->setItemDelegate(&delegate);
+    QStringList many;
+    for (int i = 0; i < 200; ++i) {
+        many << QStringLiteral("clip%1.mp4").arg(i);
+    }
+    model.setStringList(many);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QTRY_VERIFY(delegate.measured >= 200);
+    QTest::qWait(20);
+    delegate.measured = 0;
+    for (int i = 0; i < 5; ++i) {
+        model.setData(model.index(2), QStringLiteral("renamed%1.mp4").arg(i));
+        QTest::qWait(5);
+    }
+    QTest::qWait(20);
+    EXPECT_LT(delegate.measured, 200);
+    EXPECT_EQ(view->visualRect(model.index(2)).top(), view->visualRect(model.index(1)).bottom() + 1);
+
+    delegate.measured = 0;
+    model.insertRows(0, 1);
+    QTRY_VERIFY(delegate.measured >= 200);
+    EXPECT_EQ(view->visualRect(model.index(3)).top(), view->visualRect(model.index(2)).bottom() + 1);
 }
 
 TEST_F(DragDropListViewTest, ScrollingIsReported)

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,6 +81,10 @@ struct DataItemWidget::Widgets {
     // Loading page.
     QLabel* loadingLabel = nullptr;
     Gui::ExtendedLabel* loadingFileName = nullptr;
+    // The name and font the loading name's width was measured for: a converting row off screen is
+    // refreshed on every step of its progress, and measuring is text shaping.
+    QString measuredLoadingName;
+    QFont measuredLoadingFont;
     QFrame* loadingFrame = nullptr;
     ItemTableContainer* mainModeFrame = nullptr;
     QStackedWidget* containerStackWidget = nullptr;

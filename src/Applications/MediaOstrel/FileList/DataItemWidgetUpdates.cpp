@@ -48,8 +48,12 @@ void DataItemWidget::UpdateNames()
     if (w->loading) {
         w->loadingLabel->setText(Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Loading file:")));
         w->loadingFileName->SetOriginalText(name);
-        const QFontMetrics metrics(w->loadingFileName->font());
-        w->loadingFileName->setMaximumWidth(metrics.boundingRect(name).width() + 4);
+        const QFont font = w->loadingFileName->font();
+        if (name != w->measuredLoadingName || font != w->measuredLoadingFont || name.isEmpty()) {
+            w->loadingFileName->setMaximumWidth(QFontMetrics(font).boundingRect(name).width() + 4);
+            w->measuredLoadingName = name;
+            w->measuredLoadingFont = font;
+        }
         return;
     }
     const QVariant duration = Role(OutputDurationRole);
@@ -90,8 +94,11 @@ void DataItemWidget::UpdateProgress()
     if (value == DataItemStatusConverting) {
         const int progress = Role(ProgressRole).toInt();
         w->conversionProgress->setVisible(true);
-        w->conversionProgress->setValue(progress);
-        w->conversionProgress->setToolTip(QStringLiteral("%1%").arg(progress, 0, 10));
+        Util::SetProgressValue(w->conversionProgress, progress);
+        const QString percent = QStringLiteral("%1%").arg(progress, 0, 10);
+        if (w->conversionProgress->toolTip() != percent) {
+            w->conversionProgress->setToolTip(percent);
+        }
     } else {
         w->conversionProgress->setVisible(false);
     }

@@ -52,6 +52,17 @@ void DragDropListView::OnElementDropped(QModelIndex index)
     setCurrentIndex(index);
 }
 
+void DragDropListView::dataChanged(
+    const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
+{
+    // The list's rows are file rows, all as tall as the delegate's template row whatever they hold
+    // (a join header is folded by its kind, which comes and goes with rows inserted and removed):
+    // a change of data leaves the layout as it is. QListView would measure and lay out every row
+    // again after each change, a thousand rows for every percent of every file converting. The
+    // changed rows are still refreshed and drawn again.
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 bool DragDropListView::OfferToObservers(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();

@@ -73,9 +73,7 @@ protected:
         effects = std::make_unique<EffectMediator>(items, nullptr, settings);
         window = effects->GetEffectController()->GetPlayerWidget();
         controller = std::make_unique<PlayerController>(items, settings);
-        controller->SetParentFrame(window->GetPlayerStackedWidget());
-        controller->SetControlPanel(window->GetPlaybackControlPanel());
-        controller->Initialize();
+        PlayerTest::ShowIn(*controller, *window);
         effects->GetEffectController()->SetPlayerEffectCoordinator(controller->GetEffectCoordinator());
         effects->GetEffectController()->SetQuestion([this] {
             EffectController::Answer answer;

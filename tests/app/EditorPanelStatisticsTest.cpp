@@ -16,7 +16,7 @@
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
-#include "StatisticsEventRecorder.h"
+#include "support/TrackerDoubles.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

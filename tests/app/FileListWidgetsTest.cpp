@@ -17,7 +17,7 @@
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/TrimmedPreset.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,11 +40,7 @@ namespace {
 
 using namespace FileListTest;
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // --- The audio track chooser -----------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
 #include "MainWindow/MainFormUi.h"
 
@@ -42,11 +42,7 @@ using Zelmar::MainWindowTest::AnsweringForm;
 
 namespace {
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // ---- the window with its mediators -------------------------------------------------------------
 

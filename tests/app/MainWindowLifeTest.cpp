@@ -10,7 +10,7 @@
 #include "Mediators/TranscoderMediator.h"
 #include "Statistics/MainWindowStatistics.h"
 #include "media/OstrelCore/TranscoderModel.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,11 +36,7 @@ using Zelmar::MainFormTest::QuietForm;
 
 namespace {
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // ---- where the window opens ------------------------------------------------------------------
 

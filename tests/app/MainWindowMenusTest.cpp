@@ -18,8 +18,8 @@
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
-#include "support/MediaFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,11 +49,7 @@ using Zelmar::MainFormTest::QuietForm;
 
 namespace {
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // Links that resolve for the keys given, and remember what was opened.
 class FakeLinks : public App::ILinksManager {

@@ -2,6 +2,9 @@
 
 #include "FileListTestSupport.h"
 
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerController.h"
+#include "Player/PlayerWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
 #include "playback/GlVideoRenderer/IVideoPlaybackWindow.h"
@@ -72,6 +75,15 @@ private:
 };
 
 // Runs the event loop until the condition holds or the time is up.
+// Puts the controller's pictures and controls into the editor's player window, as the editor does
+// when it opens.
+inline void ShowIn(PlayerController& controller, PlayerWidget& window)
+{
+    controller.SetParentFrame(window.GetPlayerStackedWidget());
+    controller.SetControlPanel(window.GetPlaybackControlPanel());
+    controller.Initialize();
+}
+
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
 {
     QElapsedTimer timer;

@@ -5,6 +5,7 @@
 #include "QualityEditor/Video/VideoQualityController.h"
 
 #include "FileListTestSupport.h"
+#include "MediatorTestSupport.h"
 #include "media/Engine/RunControl.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
@@ -13,8 +14,9 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
+#include "support/TrackerDoubles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,22 +34,7 @@ namespace {
 using namespace FileListTest;
 using Ostrel::VideoQualityController;
 
-class StandInWindow : public IMainWindowSignals {
-public:
-    explicit StandInWindow(TranscoderModel& core)
-        : core(core)
-    {
-    }
-    void OnDestinationDirectoryChanged(QString path, bool sameAsInput) override
-    {
-        core.SetDestinationTheSameAsSource(sameAsInput);
-        core.SetDestinationDirectoryPath(ioPath(path.toStdString()), false);
-    }
-    void ShowErrorMessage(const QString&, const QString&) override { }
-    QAbstractItemView* GetFileListView() override { return nullptr; }
-
-    TranscoderModel& core;
-};
+using StandInWindow = MediatorTest::FolderFollowingWindow;
 
 class QuietMediator : public TranscoderMediator {
 public:
@@ -60,20 +47,9 @@ protected:
     void HibernateSystem() override { }
 };
 
-class NoTracker : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string&, const std::map<std::string, std::string>&) override { return true; }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-};
+using Zelmar::Test::SilentTracker;
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // A clip the encoder cannot squeeze to nothing: a textured picture that shakes in every frame.
 const std::string& BusyClip()
@@ -110,7 +86,7 @@ protected:
         QObject::connect(&window, &IMainWindowSignals::AllTranscodingCompleted,
             [this](bool success, const PathList&) { completions.push_back(success); });
         mediator = std::make_unique<QuietMediator>(nullptr, window, core, ioPath(), nullptr,
-            std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<NoTracker>()));
+            std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<SilentTracker>()));
         mediator->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
     }
 

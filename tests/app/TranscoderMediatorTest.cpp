@@ -6,14 +6,16 @@
 
 #include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
+#include "MediatorTestSupport.h"
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
+#include "support/TrackerDoubles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,22 +42,12 @@ namespace {
 
 // The main window as the mediator sees it: records what it is shown and, as the real window does,
 // hands the chosen output folder to the conversion core.
-class StandInWindow : public IMainWindowSignals {
+class StandInWindow : public MediatorTest::FolderFollowingWindow {
 public:
-    explicit StandInWindow(TranscoderModel& core)
-        : core(core)
-    {
-    }
-    void OnDestinationDirectoryChanged(QString path, bool sameAsInput) override
-    {
-        core.SetDestinationTheSameAsSource(sameAsInput);
-        core.SetDestinationDirectoryPath(ioPath(path.toStdString()), false);
-    }
+    using FolderFollowingWindow::FolderFollowingWindow;
     void ShowErrorMessage(const QString& title, const QString& text) override { errors.push_back({ title, text }); }
-    QAbstractItemView* GetFileListView() override { return nullptr; }
     void OnChangeTotalProgress(Zelmar::Progress progress) override { percents.push_back(progress.percent); }
 
-    TranscoderModel& core;
     std::vector<std::pair<QString, QString>> errors;
     std::vector<int> percents;
 };
@@ -65,17 +57,13 @@ struct TrackedEvent {
     std::map<std::string, std::string> properties;
 };
 
-class RecordingTracker : public Tracking::IApplicationTracker {
+class RecordingTracker : public Zelmar::Test::SilentTracker {
 public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
     bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
     {
         events.push_back({ name, properties });
         return true;
     }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
 
     std::vector<TrackedEvent> Named(const std::string& name) const
     {
@@ -107,11 +95,7 @@ protected:
     void HibernateSystem() override { ++hibernations; }
 };
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 class TranscoderMediatorTest : public ::testing::Test {
 protected:

@@ -46,9 +46,7 @@ protected:
         effects = std::make_unique<EffectMediator>(items, nullptr, settings);
         window = effects->GetEffectController()->GetPlayerWidget();
         controller = std::make_unique<PlayerController>(items, settings);
-        controller->SetParentFrame(window->GetPlayerStackedWidget());
-        controller->SetControlPanel(window->GetPlaybackControlPanel());
-        controller->Initialize();
+        PlayerTest::ShowIn(*controller, *window);
         effects->GetEffectController()->GetTrimPanel()->ConnectPlayer(controller.get());
         uid = items.Add(clip);
         Open();
@@ -235,9 +233,7 @@ TEST(TrimToolUnknownDuration, OpensAndAppliesWithoutCutting)
     EffectMediator effects(items, nullptr, settings);
     PlayerWidget& window = *effects.GetEffectController()->GetPlayerWidget();
     PlayerController controller(items, settings);
-    controller.SetParentFrame(window.GetPlayerStackedWidget());
-    controller.SetControlPanel(window.GetPlaybackControlPanel());
-    controller.Initialize();
+    PlayerTest::ShowIn(controller, window);
     const std::uint32_t uid = items.Add("/nonexistent/clip.mp4");
     ASSERT_LE(items.GetItem(uid)->GetSourceMetadata().duration, 0);
     effects.SetCurrentItem(uid);

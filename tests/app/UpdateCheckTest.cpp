@@ -8,6 +8,7 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/LocalHttpsServer.h"
+#include "support/TrackerDoubles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -41,11 +42,8 @@ public:
 };
 
 // Keeps the events instead of sending them.
-class EventRecorder : public Tracking::IApplicationTracker {
+class EventRecorder : public Zelmar::Test::SilentTracker {
 public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
     bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
     {
         if (name.rfind("UPDATE_", 0) == 0) {
@@ -53,7 +51,6 @@ public:
         }
         return true;
     }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
 
     std::vector<std::string> Names() const
     {

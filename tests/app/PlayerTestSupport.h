@@ -8,11 +8,14 @@
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
 #include "playback/GlVideoRenderer/IVideoPlaybackWindow.h"
+#include "support/MediaFixture.h"
 #include "support/TestPattern.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
@@ -83,6 +86,31 @@ inline void ShowIn(PlayerController& controller, PlayerWidget& window)
     controller.SetControlPanel(window.GetPlaybackControlPanel());
     controller.Initialize();
 }
+
+// Suites that play clips they make: the sound goes nowhere, and the clips last as long as the suite.
+class PlayingSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseDummyAudio();
+        media = std::make_unique<Zelmar::Test::MediaFixture>();
+    }
+    static void TearDownTestSuite() { media.reset(); }
+
+    inline static std::unique_ptr<Zelmar::Test::MediaFixture> media;
+};
+
+// The same, for suites that need just one ordinary clip.
+class OneClipSuite : public PlayingSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        PlayingSuite::SetUpTestSuite();
+        clip = media->Make(Zelmar::Test::VideoSpec());
+    }
+
+    inline static std::string clip;
+};
 
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
 {

@@ -29,17 +29,15 @@ namespace {
 
 using namespace CutTest;
 
-class TrimToolTest : public ::testing::Test {
+class TrimToolTest : public PlayerTest::PlayingSuite {
 protected:
     static void SetUpTestSuite()
     {
-        PlayerTest::UseDummyAudio();
-        media = std::make_unique<Zelmar::Test::MediaFixture>();
+        PlayingSuite::SetUpTestSuite();
         Zelmar::Test::VideoSpec spec;
         spec.seconds = 2.0;
         clip = media->Make(spec);
     }
-    static void TearDownTestSuite() { media.reset(); }
 
     void SetUp() override
     {
@@ -81,7 +79,6 @@ protected:
 
     std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
 
-    static std::unique_ptr<Zelmar::Test::MediaFixture> media;
     static std::string clip;
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
@@ -91,7 +88,6 @@ protected:
     std::uint32_t uid = 0;
 };
 
-std::unique_ptr<Zelmar::Test::MediaFixture> TrimToolTest::media;
 std::string TrimToolTest::clip;
 
 TEST_F(TrimToolTest, CutFromTheStripUndoRedoAndApplyReachTheListItem)

@@ -42,6 +42,19 @@ using namespace FileListTest;
 
 using Zelmar::Test::Fixture;
 
+enum class ClipState { Unread, Analysed };
+
+// The ready-made MP4 clip in the list with the MP4 preset; analysed when the test needs its
+// streams.
+std::uint32_t AddClip(TranscoderModel& core, ClipState state = ClipState::Unread)
+{
+    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    if (state == ClipState::Analysed) {
+        MarkAnalysed(core, uid);
+    }
+    return uid;
+}
+
 // --- The audio track chooser -----------------------------------------------------------------
 
 class StreamsChooser {
@@ -335,7 +348,7 @@ TEST_P(FileListOutputNameTest, RefusedNamesAreNeverChanged)
     TranscoderModel core;
     QTemporaryDir folder;
     core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    const std::uint32_t uid = AddClip(core);
     const std::string before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
     OutputPathEditor editor(&core);
     editor.SetItemUid(uid);
@@ -380,7 +393,7 @@ TEST(FileListOutputNameEditorTest, ATypedNameTheFileSystemRefusesIsKeptAndExplai
     TranscoderModel core;
     QTemporaryDir folder;
     core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    const std::uint32_t uid = AddClip(core);
     const std::string before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
     OutputPathEditor editor(&core);
     editor.SetItemUid(uid);
@@ -412,7 +425,7 @@ TEST(FileListOutputNameEditorTest, ShowsOnlyTheFileNameAndClosesForUnknownItems)
     TranscoderModel core;
     QTemporaryDir folder;
     core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    const std::uint32_t uid = AddClip(core);
     OutputPathEditor editor(&core);
     editor.SetItemUid(uid);
     const QString shown = editor.findChild<QLineEdit*>(QStringLiteral("outputFilename"))->text();
@@ -542,8 +555,7 @@ class FileListQualityLevelTest : public ::testing::TestWithParam<QualityCase> { 
 TEST_P(FileListQualityLevelTest, EditedRateAgainstTheAutomaticRate)
 {
     TranscoderModel core;
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
-    MarkAnalysed(core, uid);
+    const std::uint32_t uid = AddClip(core, ClipState::Analysed);
     const DataItemPtr item = core.GetItem(uid);
     if (GetParam().bitrate > 0) {
         TrimmedPreset edited = item->GetTrimmedPreset();
@@ -575,8 +587,7 @@ class FileListCodecErrorTextTest : public ::testing::TestWithParam<CodecErrorCas
 TEST_P(FileListCodecErrorTextTest, TheErrorsCodecPicksTheText)
 {
     TranscoderModel core;
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
-    MarkAnalysed(core, uid);
+    const std::uint32_t uid = AddClip(core, ClipState::Analysed);
     const DataItemPtr item = core.GetItem(uid);
     item->SetStatus(DataItemStatusFailed);
     item->SetProcessingError(Proc::ProcessingError(GetParam().code, "encoder failed", GetParam().codec));
@@ -602,7 +613,7 @@ TEST(FileListErrorTextTest, DiskSpaceNamesTheOutputFoldersMountPoint)
     QTemporaryDir folder;
     const QString output = folder.filePath(QStringLiteral("not yet made/deeper"));
     core.SetDestinationDirectoryPath(ioPath(output.toStdString()), true);
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    const std::uint32_t uid = AddClip(core);
     const DataItemPtr item = core.GetItem(uid);
     item->SetStatus(DataItemStatusFailed);
     item->SetProcessingError(Proc::ProcessingError(Proc::NOT_ENOUGH_DISK_SPACE));

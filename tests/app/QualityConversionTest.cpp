@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -51,19 +52,27 @@ using Zelmar::Test::SilentTracker;
 
 using Zelmar::Test::Fixture;
 
+// The clip of the spec, made on its first use; later calls with the same file name give that file.
+const std::string& MadeOnce(const Zelmar::Test::VideoSpec& spec)
+{
+    static std::map<std::string, std::string> made;
+    auto found = made.find(spec.fileName);
+    if (found == made.end()) {
+        found = made.emplace(spec.fileName, Fixture().Make(spec)).first;
+    }
+    return found->second;
+}
+
 // A clip the encoder cannot squeeze to nothing: a textured picture that shakes in every frame.
 const std::string& BusyClip()
 {
-    static const std::string path = [] {
-        Zelmar::Test::VideoSpec spec;
-        spec.width = 640;
-        spec.height = 360;
-        spec.seconds = 6.0;
-        spec.shakePixels = 12;
-        spec.fileName = "busy.mp4";
-        return Fixture().Make(spec);
-    }();
-    return path;
+    Zelmar::Test::VideoSpec spec;
+    spec.width = 640;
+    spec.height = 360;
+    spec.seconds = 6.0;
+    spec.shakePixels = 12;
+    spec.fileName = "busy.mp4";
+    return MadeOnce(spec);
 }
 
 // An edit made in the quality editor, and what the converted file must then be.
@@ -205,36 +214,30 @@ INSTANTIATE_TEST_SUITE_P(Encoders, VariableQualityConversionTest,
 // Eight seconds of a tone in 44.1 kHz stereo, as a sound-only file.
 const std::string& ToneClip()
 {
-    static const std::string path = [] {
-        Zelmar::Test::VideoSpec spec;
-        spec.container = "wav";
-        spec.videoCodec.clear();
-        spec.audioCodec = "pcm_s16le";
-        spec.sampleRate = 44100;
-        spec.channels = 2;
-        spec.seconds = 8.0;
-        spec.fileName = "tone.wav";
-        return Fixture().Make(spec);
-    }();
-    return path;
+    Zelmar::Test::VideoSpec spec;
+    spec.container = "wav";
+    spec.videoCodec.clear();
+    spec.audioCodec = "pcm_s16le";
+    spec.sampleRate = 44100;
+    spec.channels = 2;
+    spec.seconds = 8.0;
+    spec.fileName = "tone.wav";
+    return MadeOnce(spec);
 }
 
 // A picture with detail enough for the quality to tell.
 const std::string& PictureClip()
 {
-    static const std::string path = [] {
-        Zelmar::Test::VideoSpec spec;
-        spec.container = "png";
-        spec.videoCodec = "png";
-        spec.audioTracks = 0;
-        spec.width = 640;
-        spec.height = 480;
-        spec.shakePixels = 8;
-        spec.seconds = 1.0 / spec.fps;
-        spec.fileName = "picture.png";
-        return Fixture().Make(spec);
-    }();
-    return path;
+    Zelmar::Test::VideoSpec spec;
+    spec.container = "png";
+    spec.videoCodec = "png";
+    spec.audioTracks = 0;
+    spec.width = 640;
+    spec.height = 480;
+    spec.shakePixels = 8;
+    spec.seconds = 1.0 / spec.fps;
+    spec.fileName = "picture.png";
+    return MadeOnce(spec);
 }
 
 // An audio edit in the editor, and the format the converted file must then have.

@@ -145,6 +145,34 @@ protected:
         return uid;
     }
 
+    // Starts the list and waits until it reports the batch done, and a little longer for what
+    // follows the report.
+    bool ConvertUntilDone()
+    {
+        emit window.ConvertStartClicked();
+        if (!PumpUntil([&] { return !completions.empty(); }, 60000)) {
+            return false;
+        }
+        Pump();
+        return true;
+    }
+
+    // A file of the user's that an output must never overwrite.
+    static void PlaceUsersFile(const std::string& path)
+    {
+        std::ofstream keep(path);
+        keep << "the user's own file";
+    }
+
+    // Plans the outputs and puts a file of the user's where the item's output would go.
+    std::string TakeDestinationOf(std::uint32_t uid)
+    {
+        core.UpdateDestFilePathForItems();
+        const std::string destination = core.GetItem(uid)->GetDestinationPath().string();
+        PlaceUsersFile(destination);
+        return destination;
+    }
+
     QStringList Outputs() const { return QDir(output.path()).entryList(QDir::Files); }
 
     QTemporaryDir input;
@@ -300,15 +328,8 @@ TEST_F(TranscoderMediatorTest, AFailedItemNeverDeletesAFileThatWasThereBefore)
 {
     auto made = MakeMediator();
     const std::uint32_t damaged = AddDamaged();
-    core.UpdateDestFilePathForItems();
-    const std::string destination = core.GetItem(damaged)->GetDestinationPath().string();
-    {
-        std::ofstream keep(destination);
-        keep << "the user's own file";
-    }
-    emit window.ConvertStartClicked();
-    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
-    Pump();
+    const std::string destination = TakeDestinationOf(damaged);
+    ASSERT_TRUE(ConvertUntilDone());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(destination)));
 }
 
@@ -410,9 +431,7 @@ TEST_F(WatchFolderMode, ABatchPlaysNoSoundOpensNoFolderAndRunsNoWhenCompleteActi
     auto made = MakeMediator();
     Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
     emit window.WhenCompleteModeChanged(TranscoderMediator::ShutDown);
-    emit window.ConvertStartClicked();
-    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
-    Pump();
+    ASSERT_TRUE(ConvertUntilDone());
     EXPECT_EQ(completions, std::vector<bool> { true });
     EXPECT_EQ(Outputs().size(), 1);
     EXPECT_TRUE(made->sounds.empty());
@@ -458,15 +477,8 @@ TEST_F(TranscoderMediatorTest, ExistingOutputsAreKeptUnlessOverwriteIsOn)
 {
     auto made = MakeMediator();
     const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
-    core.UpdateDestFilePathForItems();
-    const std::string taken = core.GetItem(uid)->GetDestinationPath().string();
-    {
-        std::ofstream keep(taken);
-        keep << "the user's own file";
-    }
-    emit window.ConvertStartClicked();
-    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
-    Pump();
+    const std::string taken = TakeDestinationOf(uid);
+    ASSERT_TRUE(ConvertUntilDone());
     EXPECT_EQ(completions, std::vector<bool> { true });
     EXPECT_NE(core.GetItem(uid)->GetDestinationPath().string(), taken);
     EXPECT_EQ(Outputs().size(), 2);
@@ -571,10 +583,7 @@ TEST_F(TranscoderMediatorTest, AClipTakesAFreeNameWhenItsNameIsTaken)
     const std::uint32_t uid = Add(Fixture().Make(spec));
     core.UpdateDestFilePathForItems();
     const QString taken = output.filePath(QStringLiteral("Preview beach.mp4"));
-    {
-        std::ofstream keep(taken.toStdString());
-        keep << "the user's own file";
-    }
+    PlaceUsersFile(taken.toStdString());
     ClipRelays relays(window);
 
     emit window.PreviewClipRequested(uid, 500000);
@@ -636,10 +645,7 @@ TEST_F(TranscoderMediatorTest, SavedSubtitleTrackGetsASafeNameAndNeverReplacesAF
                                  .completeBaseName()
                                  .toStdString();
     const QString taken = output.filePath(QString::fromStdString(base + "_English.srt"));
-    {
-        std::ofstream keep(taken.toStdString());
-        keep << "the user's own file";
-    }
+    PlaceUsersFile(taken.toStdString());
     std::vector<ioPath> completed;
     auto& proxy = Ostrel::Transcoder::Adapters::TranscoderMediatorProxy::GetInstance();
     proxy.SetExtractCompletedHandler([&](const ioPath& path) { completed.push_back(path); });

@@ -1,3 +1,4 @@
+#include "LinksTestSupport.h"
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormWebServices.h"
 #include "Mediators/StatisticsRelays.h"
@@ -31,15 +32,7 @@ using Zelmar::TestSupport::LocalHttpsServer;
 
 namespace {
 
-class ManifestLinks : public App::ILinksManager {
-public:
-    std::map<URLKeys, QString> urls;
-    QString GetUrl(const QString&) override { return QString(); }
-    QString GetUrl(URLKeys key) override { return urls.count(key) ? urls[key] : QString(); }
-    QString GenerateUrl(const QString&, QMap<QString, QString>) override { return QString(); }
-    bool OpenUrl(const QString&) const override { return false; }
-    bool OpenUrl(URLKeys) const override { return false; }
-};
+using ManifestLinks = LinksTest::TableLinks;
 
 // Keeps the events instead of sending them.
 class EventRecorder : public Zelmar::Test::SilentTracker {

@@ -340,18 +340,30 @@ struct FileNameCase {
     bool accepted;
 };
 
-class FileListOutputNameTest : public ::testing::TestWithParam<FileNameCase> { };
+// The output name editor on a clip that converts into a folder of its own.
+class OutputNameEditing {
+protected:
+    OutputNameEditing()
+    {
+        core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
+        uid = AddClip(core);
+        before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
+        editor.SetItemUid(uid);
+    }
+
+    TranscoderModel core;
+    QTemporaryDir folder;
+    std::uint32_t uid = 0;
+    std::string before;
+    OutputPathEditor editor { &core };
+};
+
+class FileListOutputNameTest : public ::testing::TestWithParam<FileNameCase>, protected OutputNameEditing { };
+class FileListOutputNameEditorTest : public ::testing::Test, protected OutputNameEditing { };
 
 TEST_P(FileListOutputNameTest, RefusedNamesAreNeverChanged)
 {
     const FileNameCase& name = GetParam();
-    TranscoderModel core;
-    QTemporaryDir folder;
-    core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = AddClip(core);
-    const std::string before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
-    OutputPathEditor editor(&core);
-    editor.SetItemUid(uid);
     editor.show();
     QSignalSpy closed(&editor, &OutputPathEditor::Closed);
     auto* line = editor.findChild<QLineEdit*>(QStringLiteral("outputFilename"));
@@ -388,15 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FileListOutputNameTest,
 
 // Typed as the user types it: the refused character stays in the field and the message says why,
 // and OK keeps the old name; mending the name takes the message away.
-TEST(FileListOutputNameEditorTest, ATypedNameTheFileSystemRefusesIsKeptAndExplained)
+TEST_F(FileListOutputNameEditorTest, ATypedNameTheFileSystemRefusesIsKeptAndExplained)
 {
-    TranscoderModel core;
-    QTemporaryDir folder;
-    core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = AddClip(core);
-    const std::string before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
-    OutputPathEditor editor(&core);
-    editor.SetItemUid(uid);
     editor.show();
     auto* line = editor.findChild<QLineEdit*>(QStringLiteral("outputFilename"));
     auto* error = editor.findChild<QLabel*>(QStringLiteral("errorLabel"));
@@ -420,14 +425,8 @@ TEST(FileListOutputNameEditorTest, ATypedNameTheFileSystemRefusesIsKeptAndExplai
     EXPECT_EQ(core.GetItem(uid)->GetDestinationPath().filename().ToUtf8(), "bad-name.mp4");
 }
 
-TEST(FileListOutputNameEditorTest, ShowsOnlyTheFileNameAndClosesForUnknownItems)
+TEST_F(FileListOutputNameEditorTest, ShowsOnlyTheFileNameAndClosesForUnknownItems)
 {
-    TranscoderModel core;
-    QTemporaryDir folder;
-    core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = AddClip(core);
-    OutputPathEditor editor(&core);
-    editor.SetItemUid(uid);
     const QString shown = editor.findChild<QLineEdit*>(QStringLiteral("outputFilename"))->text();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_FALSE(shown.contains(QLatin1Char('/')));

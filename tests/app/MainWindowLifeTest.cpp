@@ -5,6 +5,7 @@
 #include "FileListTestSupport.h"
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
+#include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
@@ -118,9 +119,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(output.isValid());
-        mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
+        mediator = MediatorTest::MediatorsConvertingInto(form, core, output.path());
         conversion = mediator->GetTranscoderMediator();
-        conversion->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
         form.resize(1200, 760);
         form.show();
         Ostrel::MainWindowStatistics::GetInstance().TakeProperties();

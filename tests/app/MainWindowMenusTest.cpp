@@ -6,6 +6,7 @@
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
 #include "MainWindow/TaskbarProgress.h"
+#include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
@@ -572,9 +573,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(output.isValid());
-        mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
+        mediator = MediatorTest::MediatorsConvertingInto(form, core, output.path());
         conversion = mediator->GetTranscoderMediator();
-        conversion->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
         form.SetSettingsManager(settings);
         form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
             QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp3)) });

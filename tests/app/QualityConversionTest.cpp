@@ -92,8 +92,7 @@ protected:
     {
         ASSERT_TRUE(output.isValid());
         core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
-        QObject::connect(&window, &IMainWindowSignals::AllTranscodingCompleted,
-            [this](bool success, const PathList&) { completions.push_back(success); });
+        MediatorTest::RecordCompletions(window, completions);
         mediator = std::make_unique<QuietMediator>(nullptr, window, core, ioPath(), nullptr,
             std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<SilentTracker>()));
         mediator->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));

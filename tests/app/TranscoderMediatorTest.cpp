@@ -103,8 +103,7 @@ protected:
     {
         ASSERT_TRUE(output.isValid());
         core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
-        QObject::connect(&window, &IMainWindowSignals::AllTranscodingCompleted,
-            [this](bool success, const PathList&) { completions.push_back(success); });
+        MediatorTest::RecordCompletions(window, completions);
         QObject::connect(&window, &IMainWindowSignals::AllTranscodingAborted, [this](const PathList&) { ++aborts; });
     }
 

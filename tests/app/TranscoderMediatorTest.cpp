@@ -172,6 +172,20 @@ protected:
         return destination;
     }
 
+    // The clip with a subtitle track, its outputs planned.
+    std::uint32_t AddPlannedWithSubtitles()
+    {
+        const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
+        core.UpdateDestFilePathForItems();
+        return uid;
+    }
+
+    // The item's title without its extension, the start of a saved track's name.
+    std::string TitleBase(std::uint32_t uid) const
+    {
+        return QFileInfo(QString::fromStdString(core.GetItem(uid)->GetTitle())).completeBaseName().toStdString();
+    }
+
     QStringList Outputs() const { return QDir(output.path()).entryList(QDir::Files); }
 
     QTemporaryDir input;
@@ -599,8 +613,7 @@ TEST_F(TranscoderMediatorTest, SubtitleTrackIsWrittenNextToTheOutputAndOtherCode
 {
     auto made = MakeMediator();
     RecordingMediator& mediator = *made;
-    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
-    core.UpdateDestFilePathForItems();
+    const std::uint32_t uid = AddPlannedWithSubtitles();
     const std::vector<ModelStreamInfo> subtitles = core.GetItem(uid)->GetSubtitleStreamsInfo();
     ASSERT_EQ(subtitles.size(), 1u);
     std::vector<ioPath> completed;
@@ -612,9 +625,7 @@ TEST_F(TranscoderMediatorTest, SubtitleTrackIsWrittenNextToTheOutputAndOtherCode
     // Through the proxy, as the subtitle editor asks.
     ASSERT_TRUE(proxy.ExtractSubtitlesTrack(uid, subtitles[0].streamId, subtitles[0].codecId, "English"));
     ASSERT_TRUE(PumpUntil([&] { return !completed.empty(); }, 30000));
-    const std::string base = QFileInfo(QString::fromStdString(core.GetItem(uid)->GetTitle()))
-                                 .completeBaseName()
-                                 .toStdString();
+    const std::string base = TitleBase(uid);
     const ioPath expected(output.filePath(QString::fromStdString(base + "_English.srt")).toStdString());
     EXPECT_EQ(completed, std::vector<ioPath> { expected });
     EXPECT_FALSE(Zelmar::Test::MediaProbe::ReadSubtitles(expected.string()).empty());
@@ -636,13 +647,10 @@ TEST_F(TranscoderMediatorTest, SavedSubtitleTrackGetsASafeNameAndNeverReplacesAF
 {
     auto made = MakeMediator();
     RecordingMediator& mediator = *made;
-    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
-    core.UpdateDestFilePathForItems();
+    const std::uint32_t uid = AddPlannedWithSubtitles();
     const std::vector<ModelStreamInfo> subtitles = core.GetItem(uid)->GetSubtitleStreamsInfo();
     ASSERT_EQ(subtitles.size(), 1u);
-    const std::string base = QFileInfo(QString::fromStdString(core.GetItem(uid)->GetTitle()))
-                                 .completeBaseName()
-                                 .toStdString();
+    const std::string base = TitleBase(uid);
     const QString taken = output.filePath(QString::fromStdString(base + "_English.srt"));
     PlaceUsersFile(taken.toStdString());
     std::vector<ioPath> completed;

@@ -119,6 +119,20 @@ protected:
             QFileInfo(QString::fromStdString(core.GetItem(uid)->GetDestinationPath().string())).size());
     }
 
+    // Applies a variable rate of that quality through the editor's controller, converts, and takes
+    // the item off the list again; the output's size, 0 on failure.
+    template <class Controller>
+    std::uint64_t ConvertAtVariableQuality(Controller& controller, std::uint32_t uid, int quality)
+    {
+        controller.SetBitrateType(BitrateType::VBR);
+        controller.SetVBRQuality(quality);
+        controller.Apply();
+        const std::uint64_t size = Convert(uid);
+        core.RemoveItem(uid);
+        Pump();
+        return size;
+    }
+
     QTemporaryDir output;
     TranscoderModel core;
     StandInWindow window { core };
@@ -186,13 +200,8 @@ TEST_P(VariableQualityConversionTest, ALowerVariableQualityMakesASmallerFile)
         VideoQualityController controller(&core);
         controller.SetItem(uid);
         ASSERT_TRUE(controller.IsVBRAvailable());
-        controller.SetBitrateType(BitrateType::VBR);
-        controller.SetVBRQuality(quality);
-        controller.Apply();
-        sizes.push_back(Convert(uid));
+        sizes.push_back(ConvertAtVariableQuality(controller, uid, quality));
         ASSERT_GT(sizes.back(), 0u);
-        core.RemoveItem(uid);
-        Pump();
     }
     EXPECT_LT(sizes[0] * 2, sizes[1]) << "quality 20 made " << sizes[0] << " bytes, quality 90 " << sizes[1];
 }
@@ -299,13 +308,8 @@ TEST_F(QualityConversionTest, ALowerVariableAudioQualityMakesASmallerFile)
         const std::uint32_t uid = Add(ToneClip(), Mp3Preset());
         Ostrel::AudioQualityController controller(&core);
         controller.SetItem(uid);
-        controller.SetBitrateType(BitrateType::VBR);
-        controller.SetVBRQuality(quality);
-        controller.Apply();
-        sizes.push_back(Convert(uid));
+        sizes.push_back(ConvertAtVariableQuality(controller, uid, quality));
         ASSERT_GT(sizes.back(), 0u);
-        core.RemoveItem(uid);
-        Pump();
     }
     EXPECT_LT(sizes[0] * 3, sizes[1] * 2) << "quality 5 made " << sizes[0] << " bytes, quality 100 " << sizes[1];
 }

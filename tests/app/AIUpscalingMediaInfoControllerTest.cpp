@@ -1,4 +1,6 @@
 #include "Features/AIUpscaling/Adapters/AIUpscalingMediaInfoController.h"
+
+#include "AIUpscalingTestSupport.h"
 #include "Features/AIUpscaling/Entities/IItem.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/IPreset.h"
@@ -42,25 +44,9 @@ public:
     std::optional<Error> error;
 };
 
-class MediaInfo : public ::testing::Test {
+// The codec checks ask the processing core, as in the program, which starts it first.
+class MediaInfo : public TestSupport::CoreStartedTest {
 protected:
-    // The codec checks ask the processing core, as in the program, which starts it first.
-    static void SetUpTestSuite()
-    {
-        wasInitialized = Core::CoreManager::Instance().IsInitialized();
-        if (!wasInitialized) {
-            Core::CoreManager::Instance().Initialize({}, {}, nullptr, true);
-            Core::CoreManager::Instance().WaitUntilInitialized();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        if (!wasInitialized) {
-            Core::CoreManager::Instance().Uninitialize();
-        }
-    }
-    static inline bool wasInitialized = false;
-
     MediaInfo() { controller.RegisterEventHandler(&answers); }
     ~MediaInfo() override { controller.UnregisterEventHandler(&answers); }
 

@@ -6,6 +6,9 @@
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/PresetModel/Preset.h"
+#include "media/ProcessingCore/CoreManager.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -79,6 +82,27 @@ inline std::shared_ptr<DataItem> TwoVideoStreamItem()
     item->SetAnalysisResult(analysis);
     return item;
 }
+
+// Tests whose checks ask the processing core, which the program starts before any of them; the
+// core is stopped again only when the suite was the one to start it.
+class CoreStartedTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        wasInitialized = Core::CoreManager::Instance().IsInitialized();
+        if (!wasInitialized) {
+            Core::CoreManager::Instance().Initialize({}, {}, nullptr, true);
+            Core::CoreManager::Instance().WaitUntilInitialized();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (!wasInitialized) {
+            Core::CoreManager::Instance().Uninitialize();
+        }
+    }
+    static inline bool wasInitialized = false;
+};
 
 } // namespace TestSupport
 } // namespace Zelmar

@@ -1,3 +1,4 @@
+#include "AIUpscalingTestSupport.h"
 #include "CompositionRoot/BuildAIUpscalingFeature.h"
 #include "Features/AIUpscaling/Adapters/StatisticsHandler.h"
 #include "Features/AIUpscaling/Details/AIUpscalingDragAndDropArea.h"
@@ -94,24 +95,8 @@ public:
     std::string open;
 };
 
-class UpscalingTool : public ::testing::Test {
+class UpscalingTool : public TestSupport::CoreStartedTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        wasInitialized = Core::CoreManager::Instance().IsInitialized();
-        if (!wasInitialized) {
-            Core::CoreManager::Instance().Initialize({}, {}, nullptr, true);
-            Core::CoreManager::Instance().WaitUntilInitialized();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        if (!wasInitialized) {
-            Core::CoreManager::Instance().Uninitialize();
-        }
-    }
-    static inline bool wasInitialized = false;
-
     // Drops the file on the tool as a file manager would hand it over.
     static void Drop(Tool& tool, const std::string& path)
     {

@@ -15,6 +15,7 @@
 #include "Features/AIUpscaling/UseCases/IAIUpscalingController.h"
 #include "media/OstrelCore/FrameViewer/IFrameViewerController.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
+#include "support/TrackerDoubles.h"
 #include "ui/GuiToolkit/AddDestinationButton.h"
 #include "ui/GuiToolkit/CustomStepTimeEdit.h"
 #include "ui/PlaybackWidgets/AdvancedSliderThumb.h"
@@ -432,19 +433,7 @@ TEST(AIUpscalingWindow, EveryDroppedFileIsPassedOnUnjudged)
     w.presenter->UnregisterEventHandler(&heard);
 }
 
-class RecordingTracker : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
-    {
-        events.push_back({ name, properties });
-        return true;
-    }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
-};
+using RecordingTracker = Zelmar::Test::EventRecorder;
 
 class FixedSizes : public Ostrel::UseCases::IFrameViewerController {
 public:

@@ -456,12 +456,7 @@ TEST(AudioQualityEditorStates, RemovingTheItemClosesTheEditorWithoutWriting)
     Harness harness;
     const std::uint32_t uid = harness.Add(Mp3Preset(), 1, 0);
     harness.Open(uid);
-    const DataItemPtr item = harness.core.GetItem(uid);
-    harness.Control<QSlider>("qualitySlider")->setValue(0);
-    harness.list.RemoveItem(harness.list.GetIndexByUid(uid).row());
-    Pump();
-    EXPECT_EQ(harness.rows.GetQualityEditor(), nullptr);
-    EXPECT_FALSE(item->GetTrimmedPreset().modified);
+    harness.ExpectRemovingClosesWithoutWriting(uid);
 }
 
 class ImageQualityEditorTest : public ::testing::Test {

@@ -59,23 +59,14 @@ std::shared_ptr<Proc::SettingsEffectTranspose> TurnOf(const std::shared_ptr<Data
         Proc::SettingsEffectTranspose::CLASS_ID, Keys::GUI_EFFECT_ROTATE));
 }
 
-class CropToolTest : public ::testing::Test {
+class CropToolTest : public PlayerTest::PlayingSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        PlayerTest::UseDummyAudio();
-        media = std::make_unique<Zelmar::Test::MediaFixture>();
-    }
-    static void TearDownTestSuite() { media.reset(); }
-
     void SetUp() override
     {
         effects = std::make_unique<EffectMediator>(items, nullptr, settings);
         window = effects->GetEffectController()->GetPlayerWidget();
         controller = std::make_unique<PlayerController>(items, settings);
-        controller->SetParentFrame(window->GetPlayerStackedWidget());
-        controller->SetControlPanel(window->GetPlaybackControlPanel());
-        controller->Initialize();
+        PlayerTest::ShowIn(*controller, *window);
         effects->GetEffectController()->SetPlayerEffectCoordinator(controller->GetEffectCoordinator());
         effects->GetEffectController()->SetQuestion([this] {
             EffectController::Answer answer;
@@ -111,7 +102,6 @@ protected:
     QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
     QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
 
-    static std::unique_ptr<Zelmar::Test::MediaFixture> media;
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
     std::unique_ptr<EffectMediator> effects;
@@ -120,8 +110,6 @@ protected:
     std::uint32_t uid = 0;
     EffectController::UnappliedChangesDecision decision = EffectController::UnappliedChangesDecision::DontApply;
 };
-
-std::unique_ptr<Zelmar::Test::MediaFixture> CropToolTest::media;
 
 TEST_F(CropToolTest, TypedSizesPresetsAndTurnsReachTheListItemOnApplyAndGoOnReset)
 {

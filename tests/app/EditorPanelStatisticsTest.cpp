@@ -16,7 +16,7 @@
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
-#include "StatisticsEventRecorder.h"
+#include "support/TrackerDoubles.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -40,16 +40,8 @@ using Properties = std::map<std::string, std::string>;
 
 using EventRecorder = Zelmar::Test::EventRecorder;
 
-class EditorPanelStatisticsTest : public ::testing::Test {
+class EditorPanelStatisticsTest : public PlayerTest::OneClipSuite {
 public:
-    static void SetUpTestSuite()
-    {
-        PlayerTest::UseDummyAudio();
-        media = std::make_unique<Zelmar::Test::MediaFixture>();
-        clip = media->Make(Zelmar::Test::VideoSpec());
-    }
-    static void TearDownTestSuite() { media.reset(); }
-
     void SetUp() override
     {
         effects = std::make_unique<EffectMediator>(items, nullptr, settings);
@@ -105,8 +97,6 @@ public:
         return names;
     }
 
-    static std::unique_ptr<Zelmar::Test::MediaFixture> media;
-    static std::string clip;
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
     std::unique_ptr<EffectMediator> effects;
@@ -116,9 +106,6 @@ public:
     std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
     std::shared_ptr<Tracking::GeneralZelmarTracker> tracker = std::make_shared<Tracking::GeneralZelmarTracker>(recorder);
 };
-
-std::unique_ptr<Zelmar::Test::MediaFixture> EditorPanelStatisticsTest::media;
-std::string EditorPanelStatisticsTest::clip;
 
 TEST_F(EditorPanelStatisticsTest, EachToolsVisitIsReportedWhenThePersonLeavesIt)
 {

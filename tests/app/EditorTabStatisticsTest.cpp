@@ -7,7 +7,7 @@
 #include "Statistics/WindowStatisticsTrackers.h"
 
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
-#include "StatisticsEventRecorder.h"
+#include "support/TrackerDoubles.h"
 
 #include <gtest/gtest.h>
 

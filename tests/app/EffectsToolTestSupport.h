@@ -36,16 +36,8 @@ using Ostrel::EffectsSettingsWidget;
 using Ostrel::OGLEffectsController;
 using Ostrel::StabilizerSettingsWidget;
 
-class EffectsToolTest : public ::testing::Test {
+class EffectsToolTest : public PlayerTest::OneClipSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        PlayerTest::UseDummyAudio();
-        media = std::make_unique<Zelmar::Test::MediaFixture>();
-        clip = media->Make(Zelmar::Test::VideoSpec());
-    }
-    static void TearDownTestSuite() { media.reset(); }
-
     void SetUp() override
     {
         effects = std::make_unique<EffectMediator>(items, nullptr, settings);
@@ -86,8 +78,6 @@ public:
 
 protected:
 
-    inline static std::unique_ptr<Zelmar::Test::MediaFixture> media;
-    inline static std::string clip;
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
     std::unique_ptr<EffectMediator> effects;

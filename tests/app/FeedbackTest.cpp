@@ -6,6 +6,8 @@
 #include "Feedback/NPSCollector.h"
 #include "Feedback/NoInternetAlertBox.h"
 
+#include "LinksTestSupport.h"
+
 #include "Constants/ProgramConstants.h"
 #include "app/AppCore/ILinksManager.h"
 #include "app/AppCore/LinkKeys.h"
@@ -41,16 +43,7 @@ using Zelmar::TestSupport::LocalHttpsServer;
 
 namespace {
 
-// Links resolved from a fixed table, like the product settings' "Links/<KEY>".
-class TableLinks : public App::ILinksManager {
-public:
-    std::map<URLKeys, QString> urls;
-    QString GetUrl(const QString&) override { return QString(); }
-    QString GetUrl(URLKeys key) override { return urls.count(key) ? urls[key] : QString(); }
-    QString GenerateUrl(const QString&, QMap<QString, QString>) override { return QString(); }
-    bool OpenUrl(const QString&) const override { return false; }
-    bool OpenUrl(URLKeys) const override { return false; }
-};
+using LinksTest::TableLinks;
 
 void Spin(const std::function<bool()>& done, int milliseconds = 10000)
 {

@@ -12,7 +12,7 @@
 #include "FileListTestSupport.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "support/DvdFolderWriter.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 #include "ui/GuiToolkit/ComboBoxButton.h"
 #include "ui/GuiToolkit/TailDotsLabel.h"
 #include "ui/QtControls/ExtendedLabel.h"
@@ -44,11 +44,7 @@ namespace {
 
 using namespace FileListTest;
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 Conf::IPresetPtr GifPreset()
 {

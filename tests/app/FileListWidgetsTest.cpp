@@ -17,7 +17,7 @@
 #include "media/FormatConfig/IFormatCodec.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/TrimmedPreset.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,10 +40,19 @@ namespace {
 
 using namespace FileListTest;
 
-Zelmar::Test::MediaFixture& Fixture()
+using Zelmar::Test::Fixture;
+
+enum class ClipState { Unread, Analysed };
+
+// The ready-made MP4 clip in the list with the MP4 preset; analysed when the test needs its
+// streams.
+std::uint32_t AddClip(TranscoderModel& core, ClipState state = ClipState::Unread)
 {
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
+    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    if (state == ClipState::Analysed) {
+        MarkAnalysed(core, uid);
+    }
+    return uid;
 }
 
 // --- The audio track chooser -----------------------------------------------------------------
@@ -331,18 +340,30 @@ struct FileNameCase {
     bool accepted;
 };
 
-class FileListOutputNameTest : public ::testing::TestWithParam<FileNameCase> { };
+// The output name editor on a clip that converts into a folder of its own.
+class OutputNameEditing {
+protected:
+    OutputNameEditing()
+    {
+        core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
+        uid = AddClip(core);
+        before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
+        editor.SetItemUid(uid);
+    }
+
+    TranscoderModel core;
+    QTemporaryDir folder;
+    std::uint32_t uid = 0;
+    std::string before;
+    OutputPathEditor editor { &core };
+};
+
+class FileListOutputNameTest : public ::testing::TestWithParam<FileNameCase>, protected OutputNameEditing { };
+class FileListOutputNameEditorTest : public ::testing::Test, protected OutputNameEditing { };
 
 TEST_P(FileListOutputNameTest, RefusedNamesAreNeverChanged)
 {
     const FileNameCase& name = GetParam();
-    TranscoderModel core;
-    QTemporaryDir folder;
-    core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
-    const std::string before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
-    OutputPathEditor editor(&core);
-    editor.SetItemUid(uid);
     editor.show();
     QSignalSpy closed(&editor, &OutputPathEditor::Closed);
     auto* line = editor.findChild<QLineEdit*>(QStringLiteral("outputFilename"));
@@ -379,15 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FileListOutputNameTest,
 
 // Typed as the user types it: the refused character stays in the field and the message says why,
 // and OK keeps the old name; mending the name takes the message away.
-TEST(FileListOutputNameEditorTest, ATypedNameTheFileSystemRefusesIsKeptAndExplained)
+TEST_F(FileListOutputNameEditorTest, ATypedNameTheFileSystemRefusesIsKeptAndExplained)
 {
-    TranscoderModel core;
-    QTemporaryDir folder;
-    core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
-    const std::string before = core.GetItem(uid)->GetDestinationPath().filename().ToUtf8();
-    OutputPathEditor editor(&core);
-    editor.SetItemUid(uid);
     editor.show();
     auto* line = editor.findChild<QLineEdit*>(QStringLiteral("outputFilename"));
     auto* error = editor.findChild<QLabel*>(QStringLiteral("errorLabel"));
@@ -411,14 +425,8 @@ TEST(FileListOutputNameEditorTest, ATypedNameTheFileSystemRefusesIsKeptAndExplai
     EXPECT_EQ(core.GetItem(uid)->GetDestinationPath().filename().ToUtf8(), "bad-name.mp4");
 }
 
-TEST(FileListOutputNameEditorTest, ShowsOnlyTheFileNameAndClosesForUnknownItems)
+TEST_F(FileListOutputNameEditorTest, ShowsOnlyTheFileNameAndClosesForUnknownItems)
 {
-    TranscoderModel core;
-    QTemporaryDir folder;
-    core.SetDestinationDirectoryPath(ioPath(folder.path().toStdString()), true);
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
-    OutputPathEditor editor(&core);
-    editor.SetItemUid(uid);
     const QString shown = editor.findChild<QLineEdit*>(QStringLiteral("outputFilename"))->text();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_FALSE(shown.contains(QLatin1Char('/')));
@@ -546,8 +554,7 @@ class FileListQualityLevelTest : public ::testing::TestWithParam<QualityCase> { 
 TEST_P(FileListQualityLevelTest, EditedRateAgainstTheAutomaticRate)
 {
     TranscoderModel core;
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
-    MarkAnalysed(core, uid);
+    const std::uint32_t uid = AddClip(core, ClipState::Analysed);
     const DataItemPtr item = core.GetItem(uid);
     if (GetParam().bitrate > 0) {
         TrimmedPreset edited = item->GetTrimmedPreset();
@@ -579,8 +586,7 @@ class FileListCodecErrorTextTest : public ::testing::TestWithParam<CodecErrorCas
 TEST_P(FileListCodecErrorTextTest, TheErrorsCodecPicksTheText)
 {
     TranscoderModel core;
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
-    MarkAnalysed(core, uid);
+    const std::uint32_t uid = AddClip(core, ClipState::Analysed);
     const DataItemPtr item = core.GetItem(uid);
     item->SetStatus(DataItemStatusFailed);
     item->SetProcessingError(Proc::ProcessingError(GetParam().code, "encoder failed", GetParam().codec));
@@ -606,7 +612,7 @@ TEST(FileListErrorTextTest, DiskSpaceNamesTheOutputFoldersMountPoint)
     QTemporaryDir folder;
     const QString output = folder.filePath(QStringLiteral("not yet made/deeper"));
     core.SetDestinationDirectoryPath(ioPath(output.toStdString()), true);
-    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), Mp4Preset());
+    const std::uint32_t uid = AddClip(core);
     const DataItemPtr item = core.GetItem(uid);
     item->SetStatus(DataItemStatusFailed);
     item->SetProcessingError(Proc::ProcessingError(Proc::NOT_ENOUGH_DISK_SPACE));

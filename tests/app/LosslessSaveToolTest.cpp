@@ -119,20 +119,33 @@ std::vector<QByteArray> VideoPackets(const std::string& path, double from, doubl
     return packets;
 }
 
-// A trimmed item saved without converting: its picture packets are the source's over the kept
-// range, byte for byte.
-TEST_F(EffectsToolTest, LosslessSaveCopiesThePacketsOfTheKeptRange)
+// Two seconds of picture only, a keyframe every 0.4 s, so that a kept range can start and end on
+// keyframes and be copied without converting.
+std::string KeyframedMkv(Zelmar::Test::MediaFixture& media)
 {
     Zelmar::Test::VideoSpec spec;
     spec.container = "mkv";
     spec.seconds = 2.0;
     spec.keyframeInterval = 10;
     spec.audioTracks = 0;
-    const std::string source = media->Make(spec);
-    const auto preset = FileListTest::PresetFromJson(R"({"$$ID$$": "mkv_same", "$$NAME$$": "MKV same", "$$CONTAINER$$": {
+    return media.Make(spec);
+}
+
+// An output like the source: the same container, codec and picture size.
+Conf::IPresetPtr MkvSamePreset()
+{
+    return FileListTest::PresetFromJson(R"({"$$ID$$": "mkv_same", "$$NAME$$": "MKV same", "$$CONTAINER$$": {
         "$$CONTAINER$$": "mkv", "$$STREAMS$$": [{"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264",
         "encoder": "libx264", "pixelFormat": "yuv420p", "bitrateMode": "cbrAuto"},
         "$$VIDEO_RESIZE$$": {"$$RESIZE$$": {"frameSize": "original"}}}]}})");
+}
+
+// A trimmed item saved without converting: its picture packets are the source's over the kept
+// range, byte for byte.
+TEST_F(EffectsToolTest, LosslessSaveCopiesThePacketsOfTheKeptRange)
+{
+    const std::string source = KeyframedMkv(*media);
+    const auto preset = MkvSamePreset();
     const std::shared_ptr<DataItem> item = ListItem(items.Add(source, preset));
     // Kept: 0.4 s to 1.2 s, both on keyframes.
     item->GetModelItemWithStreams()->SetSettings(
@@ -168,16 +181,8 @@ TEST_F(EffectsToolTest, LosslessSaveCopiesThePacketsOfTheKeptRange)
 // the page offers to take the look away first.
 TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
 {
-    Zelmar::Test::VideoSpec spec;
-    spec.container = "mkv";
-    spec.seconds = 2.0;
-    spec.keyframeInterval = 10;
-    spec.audioTracks = 0;
-    const std::string source = media->Make(spec);
-    const auto preset = FileListTest::PresetFromJson(R"({"$$ID$$": "mkv_same", "$$NAME$$": "MKV same", "$$CONTAINER$$": {
-        "$$CONTAINER$$": "mkv", "$$STREAMS$$": [{"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264",
-        "encoder": "libx264", "pixelFormat": "yuv420p", "bitrateMode": "cbrAuto"},
-        "$$VIDEO_RESIZE$$": {"$$RESIZE$$": {"frameSize": "original"}}}]}})");
+    const std::string source = KeyframedMkv(*media);
+    const auto preset = MkvSamePreset();
     const std::uint32_t item = items.Add(source, preset);
     QTemporaryDir out;
     ListItem(item)->SetDestinationPath(ioPath(out.filePath("clip.mkv").toStdString()));

@@ -5,6 +5,7 @@
 #include "FileList/MediaFileListModel.h"
 #include "FileList/MediaFileListRoles.h"
 #include "FileListTestSupport.h"
+#include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
@@ -12,7 +13,7 @@
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
 #include "MainWindow/MainFormUi.h"
 
@@ -42,11 +43,7 @@ using Zelmar::MainWindowTest::AnsweringForm;
 
 namespace {
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // ---- the window with its mediators -------------------------------------------------------------
 
@@ -55,9 +52,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(output.isValid());
-        mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
+        mediator = MediatorTest::MediatorsConvertingInto(form, core, output.path());
         conversion = mediator->GetTranscoderMediator();
-        conversion->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
         QObject::connect(&form, &MainForm::AllTranscodingCompleted,
             [this](bool success, const PathList&) { completions.push_back(success); });
         QObject::connect(&form, &MainForm::AllTranscodingAborted, [this](const PathList&) { ++aborts; });

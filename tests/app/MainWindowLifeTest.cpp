@@ -5,12 +5,13 @@
 #include "FileListTestSupport.h"
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
+#include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "Statistics/MainWindowStatistics.h"
 #include "media/OstrelCore/TranscoderModel.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,11 +37,7 @@ using Zelmar::MainFormTest::QuietForm;
 
 namespace {
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // ---- where the window opens ------------------------------------------------------------------
 
@@ -122,9 +119,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(output.isValid());
-        mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
+        mediator = MediatorTest::MediatorsConvertingInto(form, core, output.path());
         conversion = mediator->GetTranscoderMediator();
-        conversion->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
         form.resize(1200, 760);
         form.show();
         Ostrel::MainWindowStatistics::GetInstance().TakeProperties();

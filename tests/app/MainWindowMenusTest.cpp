@@ -6,6 +6,7 @@
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
 #include "MainWindow/TaskbarProgress.h"
+#include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
@@ -18,8 +19,8 @@
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
-#include "support/MediaFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,11 +50,7 @@ using Zelmar::MainFormTest::QuietForm;
 
 namespace {
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // Links that resolve for the keys given, and remember what was opened.
 class FakeLinks : public App::ILinksManager {
@@ -576,9 +573,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(output.isValid());
-        mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
+        mediator = MediatorTest::MediatorsConvertingInto(form, core, output.path());
         conversion = mediator->GetTranscoderMediator();
-        conversion->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
         form.SetSettingsManager(settings);
         form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
             QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp3)) });

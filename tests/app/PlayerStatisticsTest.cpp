@@ -3,7 +3,7 @@
 #include "Statistics/PlayerStatistics.h"
 
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
-#include "StatisticsEventRecorder.h"
+#include "support/TrackerDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,20 @@
 
 #include "FileListTestSupport.h"
 
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerController.h"
+#include "Player/PlayerWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
 #include "playback/GlVideoRenderer/IVideoPlaybackWindow.h"
+#include "support/MediaFixture.h"
 #include "support/TestPattern.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
@@ -72,6 +78,40 @@ private:
 };
 
 // Runs the event loop until the condition holds or the time is up.
+// Puts the controller's pictures and controls into the editor's player window, as the editor does
+// when it opens.
+inline void ShowIn(PlayerController& controller, PlayerWidget& window)
+{
+    controller.SetParentFrame(window.GetPlayerStackedWidget());
+    controller.SetControlPanel(window.GetPlaybackControlPanel());
+    controller.Initialize();
+}
+
+// Suites that play clips they make: the sound goes nowhere, and the clips last as long as the suite.
+class PlayingSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseDummyAudio();
+        media = std::make_unique<Zelmar::Test::MediaFixture>();
+    }
+    static void TearDownTestSuite() { media.reset(); }
+
+    inline static std::unique_ptr<Zelmar::Test::MediaFixture> media;
+};
+
+// The same, for suites that need just one ordinary clip.
+class OneClipSuite : public PlayingSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        PlayingSuite::SetUpTestSuite();
+        clip = media->Make(Zelmar::Test::VideoSpec());
+    }
+
+    inline static std::string clip;
+};
+
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
 {
     QElapsedTimer timer;

@@ -9,7 +9,7 @@
 #include "media/OstrelCore/Transcoder/Transcoder.h"
 #include "ConversionTestSupport.h"
 #include "media/OstrelCore/TranscoderModel.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -37,11 +37,7 @@ const boost::intrusive_ptr<ClientAPI::PresetStorage>& Catalogue()
     return storage;
 }
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // A source of each codec the issue names, small and short, with audio.
 struct SourceCase {

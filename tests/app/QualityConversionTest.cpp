@@ -5,6 +5,7 @@
 #include "QualityEditor/Video/VideoQualityController.h"
 
 #include "FileListTestSupport.h"
+#include "MediatorTestSupport.h"
 #include "media/Engine/RunControl.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
@@ -13,8 +14,9 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
+#include "support/TrackerDoubles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -32,22 +35,7 @@ namespace {
 using namespace FileListTest;
 using Ostrel::VideoQualityController;
 
-class StandInWindow : public IMainWindowSignals {
-public:
-    explicit StandInWindow(TranscoderModel& core)
-        : core(core)
-    {
-    }
-    void OnDestinationDirectoryChanged(QString path, bool sameAsInput) override
-    {
-        core.SetDestinationTheSameAsSource(sameAsInput);
-        core.SetDestinationDirectoryPath(ioPath(path.toStdString()), false);
-    }
-    void ShowErrorMessage(const QString&, const QString&) override { }
-    QAbstractItemView* GetFileListView() override { return nullptr; }
-
-    TranscoderModel& core;
-};
+using StandInWindow = MediatorTest::FolderFollowingWindow;
 
 class QuietMediator : public TranscoderMediator {
 public:
@@ -60,34 +48,31 @@ protected:
     void HibernateSystem() override { }
 };
 
-class NoTracker : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string&, const std::map<std::string, std::string>&) override { return true; }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-};
+using Zelmar::Test::SilentTracker;
 
-Zelmar::Test::MediaFixture& Fixture()
+using Zelmar::Test::Fixture;
+
+// The clip of the spec, made on its first use; later calls with the same file name give that file.
+const std::string& MadeOnce(const Zelmar::Test::VideoSpec& spec)
 {
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
+    static std::map<std::string, std::string> made;
+    auto found = made.find(spec.fileName);
+    if (found == made.end()) {
+        found = made.emplace(spec.fileName, Fixture().Make(spec)).first;
+    }
+    return found->second;
 }
 
 // A clip the encoder cannot squeeze to nothing: a textured picture that shakes in every frame.
 const std::string& BusyClip()
 {
-    static const std::string path = [] {
-        Zelmar::Test::VideoSpec spec;
-        spec.width = 640;
-        spec.height = 360;
-        spec.seconds = 6.0;
-        spec.shakePixels = 12;
-        spec.fileName = "busy.mp4";
-        return Fixture().Make(spec);
-    }();
-    return path;
+    Zelmar::Test::VideoSpec spec;
+    spec.width = 640;
+    spec.height = 360;
+    spec.seconds = 6.0;
+    spec.shakePixels = 12;
+    spec.fileName = "busy.mp4";
+    return MadeOnce(spec);
 }
 
 // An edit made in the quality editor, and what the converted file must then be.
@@ -107,10 +92,9 @@ protected:
     {
         ASSERT_TRUE(output.isValid());
         core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
-        QObject::connect(&window, &IMainWindowSignals::AllTranscodingCompleted,
-            [this](bool success, const PathList&) { completions.push_back(success); });
+        MediatorTest::RecordCompletions(window, completions);
         mediator = std::make_unique<QuietMediator>(nullptr, window, core, ioPath(), nullptr,
-            std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<NoTracker>()));
+            std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<SilentTracker>()));
         mediator->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(output.path()));
     }
 
@@ -133,6 +117,20 @@ protected:
         }
         return std::uint64_t(
             QFileInfo(QString::fromStdString(core.GetItem(uid)->GetDestinationPath().string())).size());
+    }
+
+    // Applies a variable rate of that quality through the editor's controller, converts, and takes
+    // the item off the list again; the output's size, 0 on failure.
+    template <class Controller>
+    std::uint64_t ConvertAtVariableQuality(Controller& controller, std::uint32_t uid, int quality)
+    {
+        controller.SetBitrateType(BitrateType::VBR);
+        controller.SetVBRQuality(quality);
+        controller.Apply();
+        const std::uint64_t size = Convert(uid);
+        core.RemoveItem(uid);
+        Pump();
+        return size;
     }
 
     QTemporaryDir output;
@@ -202,13 +200,8 @@ TEST_P(VariableQualityConversionTest, ALowerVariableQualityMakesASmallerFile)
         VideoQualityController controller(&core);
         controller.SetItem(uid);
         ASSERT_TRUE(controller.IsVBRAvailable());
-        controller.SetBitrateType(BitrateType::VBR);
-        controller.SetVBRQuality(quality);
-        controller.Apply();
-        sizes.push_back(Convert(uid));
+        sizes.push_back(ConvertAtVariableQuality(controller, uid, quality));
         ASSERT_GT(sizes.back(), 0u);
-        core.RemoveItem(uid);
-        Pump();
     }
     EXPECT_LT(sizes[0] * 2, sizes[1]) << "quality 20 made " << sizes[0] << " bytes, quality 90 " << sizes[1];
 }
@@ -229,36 +222,30 @@ INSTANTIATE_TEST_SUITE_P(Encoders, VariableQualityConversionTest,
 // Eight seconds of a tone in 44.1 kHz stereo, as a sound-only file.
 const std::string& ToneClip()
 {
-    static const std::string path = [] {
-        Zelmar::Test::VideoSpec spec;
-        spec.container = "wav";
-        spec.videoCodec.clear();
-        spec.audioCodec = "pcm_s16le";
-        spec.sampleRate = 44100;
-        spec.channels = 2;
-        spec.seconds = 8.0;
-        spec.fileName = "tone.wav";
-        return Fixture().Make(spec);
-    }();
-    return path;
+    Zelmar::Test::VideoSpec spec;
+    spec.container = "wav";
+    spec.videoCodec.clear();
+    spec.audioCodec = "pcm_s16le";
+    spec.sampleRate = 44100;
+    spec.channels = 2;
+    spec.seconds = 8.0;
+    spec.fileName = "tone.wav";
+    return MadeOnce(spec);
 }
 
 // A picture with detail enough for the quality to tell.
 const std::string& PictureClip()
 {
-    static const std::string path = [] {
-        Zelmar::Test::VideoSpec spec;
-        spec.container = "png";
-        spec.videoCodec = "png";
-        spec.audioTracks = 0;
-        spec.width = 640;
-        spec.height = 480;
-        spec.shakePixels = 8;
-        spec.seconds = 1.0 / spec.fps;
-        spec.fileName = "picture.png";
-        return Fixture().Make(spec);
-    }();
-    return path;
+    Zelmar::Test::VideoSpec spec;
+    spec.container = "png";
+    spec.videoCodec = "png";
+    spec.audioTracks = 0;
+    spec.width = 640;
+    spec.height = 480;
+    spec.shakePixels = 8;
+    spec.seconds = 1.0 / spec.fps;
+    spec.fileName = "picture.png";
+    return MadeOnce(spec);
 }
 
 // An audio edit in the editor, and the format the converted file must then have.
@@ -321,13 +308,8 @@ TEST_F(QualityConversionTest, ALowerVariableAudioQualityMakesASmallerFile)
         const std::uint32_t uid = Add(ToneClip(), Mp3Preset());
         Ostrel::AudioQualityController controller(&core);
         controller.SetItem(uid);
-        controller.SetBitrateType(BitrateType::VBR);
-        controller.SetVBRQuality(quality);
-        controller.Apply();
-        sizes.push_back(Convert(uid));
+        sizes.push_back(ConvertAtVariableQuality(controller, uid, quality));
         ASSERT_GT(sizes.back(), 0u);
-        core.RemoveItem(uid);
-        Pump();
     }
     EXPECT_LT(sizes[0] * 3, sizes[1] * 2) << "quality 5 made " << sizes[0] << " bytes, quality 100 " << sizes[1];
 }

@@ -10,6 +10,9 @@
 #include "media/OstrelCore/TranscoderModel.h"
 
 #include <QListView>
+#include <QSlider>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
@@ -44,6 +47,22 @@ public:
         return codec.ChildExists(Conf::IFormatCodec::TAG_BITRATE)
             ? codec.Child(Conf::IFormatCodec::TAG_BITRATE).GetInt64()
             : 0;
+    }
+
+    // Moves the open editor's quality slider, then removes the item under it, as a user can: the
+    // editor has to close and leave the item's output as it was.
+    void ExpectRemovingClosesWithoutWriting(std::uint32_t uid)
+    {
+        const DataItemPtr item = core.GetItem(uid);
+        QWidget* editor = rows.GetQualityEditor();
+        ASSERT_NE(editor, nullptr);
+        auto* slider = editor->findChild<QSlider*>(QStringLiteral("qualitySlider"));
+        ASSERT_NE(slider, nullptr);
+        slider->setValue(0);
+        list.RemoveItem(list.GetIndexByUid(uid).row());
+        FileListTest::Pump();
+        EXPECT_EQ(rows.GetQualityEditor(), nullptr);
+        EXPECT_FALSE(item->GetTrimmedPreset().modified);
     }
 
     int RowLevel(std::uint32_t uid) { return list.data(list.GetIndexByUid(uid), QualityLevelRole).toInt(); }

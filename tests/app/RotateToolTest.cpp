@@ -8,7 +8,7 @@
 #include "base/Core/EventHandlerList.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
-#include "StatisticsEventRecorder.h"
+#include "support/TrackerDoubles.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -21,8 +21,8 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
+#include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
-#include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 #include "support/TestPattern.h"
 #include "ui/GuiToolkit/ButtonWithMenu.h"
@@ -43,11 +43,7 @@ using Zelmar::Test::TestPattern;
 
 namespace {
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 class NoWidgets : public IWidgetProvider {
 public:

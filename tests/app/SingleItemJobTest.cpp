@@ -11,7 +11,7 @@
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 
 #include <QSignalSpy>
 
@@ -27,11 +27,7 @@ namespace {
 
 constexpr avTime Second = 1000000;
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 class SingleItemJobTest : public ::testing::Test {
 protected:

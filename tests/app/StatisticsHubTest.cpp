@@ -17,6 +17,7 @@
 #include "media/ProcessingApi/ProcessingError.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/SessionStatsInstance/SessionTrackerInstance.h"
+#include "support/TrackerDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +39,13 @@ struct Event {
     Properties properties;
 };
 
-class EventRecorder : public Tracking::IApplicationTracker {
+class EventRecorder : public Zelmar::Test::SilentTracker {
 public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
     bool TrackEvent(const std::string& name, const Properties& properties) override
     {
         events.push_back({ name, properties });
         return true;
     }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
 
     std::vector<Event> Named(const std::string& name) const
     {

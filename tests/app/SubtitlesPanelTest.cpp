@@ -47,15 +47,8 @@ using Track = Proc::SettingsSubtitleSoft::Track;
 // One cue from 0.4 s to 0.7 s of the one-second fixture clips.
 const char* const Cue = "1\n00:00:00,400 --> 00:00:00,700\nWWWWWWWW\n\n";
 
-class SubtitlesPanelTest : public ::testing::Test {
+class SubtitlesPanelTest : public PlayerTest::PlayingSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        PlayerTest::UseDummyAudio();
-        media = std::make_unique<Zelmar::Test::MediaFixture>();
-    }
-    static void TearDownTestSuite() { media.reset(); }
-
     void SetUp() override
     {
         qRegisterMetaType<uint32_t>("uint32_t");
@@ -87,14 +80,11 @@ protected:
         return *controller.GetPlayerWidget()->GetEffectsWidget()->GetSubtitlesWidget();
     }
 
-    static std::unique_ptr<Zelmar::Test::MediaFixture> media;
     QTemporaryDir folder;
     std::string cueFile;
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
 };
-
-std::unique_ptr<Zelmar::Test::MediaFixture> SubtitlesPanelTest::media;
 
 std::vector<Track> SoftTracksOf(const DataItem& item)
 {

@@ -13,7 +13,8 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
+#include "support/TrackerDoubles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,14 +37,7 @@ using namespace Zelmar::FileListTest;
 
 namespace {
 
-class SilentTracker : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string&, const std::map<std::string, std::string>&) override { return true; }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-};
+using Zelmar::Test::SilentTracker;
 
 // The parts of the main window the list needs: its view, its header and the preset browser.
 class ListWindow : public IMainWindowSignals {
@@ -68,11 +62,7 @@ public:
     std::vector<std::pair<QString, QString>> errors;
 };
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 class TranscoderMediatorListTest : public ::testing::Test {
 protected:

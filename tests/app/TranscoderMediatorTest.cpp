@@ -6,14 +6,16 @@
 
 #include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
+#include "MediatorTestSupport.h"
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
-#include "support/MediaFixture.h"
+#include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
+#include "support/TrackerDoubles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,22 +42,12 @@ namespace {
 
 // The main window as the mediator sees it: records what it is shown and, as the real window does,
 // hands the chosen output folder to the conversion core.
-class StandInWindow : public IMainWindowSignals {
+class StandInWindow : public MediatorTest::FolderFollowingWindow {
 public:
-    explicit StandInWindow(TranscoderModel& core)
-        : core(core)
-    {
-    }
-    void OnDestinationDirectoryChanged(QString path, bool sameAsInput) override
-    {
-        core.SetDestinationTheSameAsSource(sameAsInput);
-        core.SetDestinationDirectoryPath(ioPath(path.toStdString()), false);
-    }
+    using FolderFollowingWindow::FolderFollowingWindow;
     void ShowErrorMessage(const QString& title, const QString& text) override { errors.push_back({ title, text }); }
-    QAbstractItemView* GetFileListView() override { return nullptr; }
     void OnChangeTotalProgress(Zelmar::Progress progress) override { percents.push_back(progress.percent); }
 
-    TranscoderModel& core;
     std::vector<std::pair<QString, QString>> errors;
     std::vector<int> percents;
 };
@@ -65,17 +57,13 @@ struct TrackedEvent {
     std::map<std::string, std::string> properties;
 };
 
-class RecordingTracker : public Tracking::IApplicationTracker {
+class RecordingTracker : public Zelmar::Test::SilentTracker {
 public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
     bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
     {
         events.push_back({ name, properties });
         return true;
     }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
 
     std::vector<TrackedEvent> Named(const std::string& name) const
     {
@@ -107,11 +95,7 @@ protected:
     void HibernateSystem() override { ++hibernations; }
 };
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 class TranscoderMediatorTest : public ::testing::Test {
 protected:
@@ -119,8 +103,7 @@ protected:
     {
         ASSERT_TRUE(output.isValid());
         core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
-        QObject::connect(&window, &IMainWindowSignals::AllTranscodingCompleted,
-            [this](bool success, const PathList&) { completions.push_back(success); });
+        MediatorTest::RecordCompletions(window, completions);
         QObject::connect(&window, &IMainWindowSignals::AllTranscodingAborted, [this](const PathList&) { ++aborts; });
     }
 
@@ -159,6 +142,48 @@ protected:
         emit window.ConvertStartClicked();
         EXPECT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() == DataItemStatusConverting; }, 20000));
         return uid;
+    }
+
+    // Starts the list and waits until it reports the batch done, and a little longer for what
+    // follows the report.
+    bool ConvertUntilDone()
+    {
+        emit window.ConvertStartClicked();
+        if (!PumpUntil([&] { return !completions.empty(); }, 60000)) {
+            return false;
+        }
+        Pump();
+        return true;
+    }
+
+    // A file of the user's that an output must never overwrite.
+    static void PlaceUsersFile(const std::string& path)
+    {
+        std::ofstream keep(path);
+        keep << "the user's own file";
+    }
+
+    // Plans the outputs and puts a file of the user's where the item's output would go.
+    std::string TakeDestinationOf(std::uint32_t uid)
+    {
+        core.UpdateDestFilePathForItems();
+        const std::string destination = core.GetItem(uid)->GetDestinationPath().string();
+        PlaceUsersFile(destination);
+        return destination;
+    }
+
+    // The clip with a subtitle track, its outputs planned.
+    std::uint32_t AddPlannedWithSubtitles()
+    {
+        const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
+        core.UpdateDestFilePathForItems();
+        return uid;
+    }
+
+    // The item's title without its extension, the start of a saved track's name.
+    std::string TitleBase(std::uint32_t uid) const
+    {
+        return QFileInfo(QString::fromStdString(core.GetItem(uid)->GetTitle())).completeBaseName().toStdString();
     }
 
     QStringList Outputs() const { return QDir(output.path()).entryList(QDir::Files); }
@@ -316,15 +341,8 @@ TEST_F(TranscoderMediatorTest, AFailedItemNeverDeletesAFileThatWasThereBefore)
 {
     auto made = MakeMediator();
     const std::uint32_t damaged = AddDamaged();
-    core.UpdateDestFilePathForItems();
-    const std::string destination = core.GetItem(damaged)->GetDestinationPath().string();
-    {
-        std::ofstream keep(destination);
-        keep << "the user's own file";
-    }
-    emit window.ConvertStartClicked();
-    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
-    Pump();
+    const std::string destination = TakeDestinationOf(damaged);
+    ASSERT_TRUE(ConvertUntilDone());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(destination)));
 }
 
@@ -426,9 +444,7 @@ TEST_F(WatchFolderMode, ABatchPlaysNoSoundOpensNoFolderAndRunsNoWhenCompleteActi
     auto made = MakeMediator();
     Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
     emit window.WhenCompleteModeChanged(TranscoderMediator::ShutDown);
-    emit window.ConvertStartClicked();
-    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
-    Pump();
+    ASSERT_TRUE(ConvertUntilDone());
     EXPECT_EQ(completions, std::vector<bool> { true });
     EXPECT_EQ(Outputs().size(), 1);
     EXPECT_TRUE(made->sounds.empty());
@@ -474,15 +490,8 @@ TEST_F(TranscoderMediatorTest, ExistingOutputsAreKeptUnlessOverwriteIsOn)
 {
     auto made = MakeMediator();
     const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
-    core.UpdateDestFilePathForItems();
-    const std::string taken = core.GetItem(uid)->GetDestinationPath().string();
-    {
-        std::ofstream keep(taken);
-        keep << "the user's own file";
-    }
-    emit window.ConvertStartClicked();
-    ASSERT_TRUE(PumpUntil([&] { return !completions.empty(); }, 60000));
-    Pump();
+    const std::string taken = TakeDestinationOf(uid);
+    ASSERT_TRUE(ConvertUntilDone());
     EXPECT_EQ(completions, std::vector<bool> { true });
     EXPECT_NE(core.GetItem(uid)->GetDestinationPath().string(), taken);
     EXPECT_EQ(Outputs().size(), 2);
@@ -587,10 +596,7 @@ TEST_F(TranscoderMediatorTest, AClipTakesAFreeNameWhenItsNameIsTaken)
     const std::uint32_t uid = Add(Fixture().Make(spec));
     core.UpdateDestFilePathForItems();
     const QString taken = output.filePath(QStringLiteral("Preview beach.mp4"));
-    {
-        std::ofstream keep(taken.toStdString());
-        keep << "the user's own file";
-    }
+    PlaceUsersFile(taken.toStdString());
     ClipRelays relays(window);
 
     emit window.PreviewClipRequested(uid, 500000);
@@ -607,8 +613,7 @@ TEST_F(TranscoderMediatorTest, SubtitleTrackIsWrittenNextToTheOutputAndOtherCode
 {
     auto made = MakeMediator();
     RecordingMediator& mediator = *made;
-    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
-    core.UpdateDestFilePathForItems();
+    const std::uint32_t uid = AddPlannedWithSubtitles();
     const std::vector<ModelStreamInfo> subtitles = core.GetItem(uid)->GetSubtitleStreamsInfo();
     ASSERT_EQ(subtitles.size(), 1u);
     std::vector<ioPath> completed;
@@ -620,9 +625,7 @@ TEST_F(TranscoderMediatorTest, SubtitleTrackIsWrittenNextToTheOutputAndOtherCode
     // Through the proxy, as the subtitle editor asks.
     ASSERT_TRUE(proxy.ExtractSubtitlesTrack(uid, subtitles[0].streamId, subtitles[0].codecId, "English"));
     ASSERT_TRUE(PumpUntil([&] { return !completed.empty(); }, 30000));
-    const std::string base = QFileInfo(QString::fromStdString(core.GetItem(uid)->GetTitle()))
-                                 .completeBaseName()
-                                 .toStdString();
+    const std::string base = TitleBase(uid);
     const ioPath expected(output.filePath(QString::fromStdString(base + "_English.srt")).toStdString());
     EXPECT_EQ(completed, std::vector<ioPath> { expected });
     EXPECT_FALSE(Zelmar::Test::MediaProbe::ReadSubtitles(expected.string()).empty());
@@ -644,18 +647,12 @@ TEST_F(TranscoderMediatorTest, SavedSubtitleTrackGetsASafeNameAndNeverReplacesAF
 {
     auto made = MakeMediator();
     RecordingMediator& mediator = *made;
-    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
-    core.UpdateDestFilePathForItems();
+    const std::uint32_t uid = AddPlannedWithSubtitles();
     const std::vector<ModelStreamInfo> subtitles = core.GetItem(uid)->GetSubtitleStreamsInfo();
     ASSERT_EQ(subtitles.size(), 1u);
-    const std::string base = QFileInfo(QString::fromStdString(core.GetItem(uid)->GetTitle()))
-                                 .completeBaseName()
-                                 .toStdString();
+    const std::string base = TitleBase(uid);
     const QString taken = output.filePath(QString::fromStdString(base + "_English.srt"));
-    {
-        std::ofstream keep(taken.toStdString());
-        keep << "the user's own file";
-    }
+    PlaceUsersFile(taken.toStdString());
     std::vector<ioPath> completed;
     auto& proxy = Ostrel::Transcoder::Adapters::TranscoderMediatorProxy::GetInstance();
     proxy.SetExtractCompletedHandler([&](const ioPath& path) { completed.push_back(path); });

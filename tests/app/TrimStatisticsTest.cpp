@@ -16,7 +16,7 @@
 #include "media/OstrelCore/DataItem.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
-#include "StatisticsEventRecorder.h"
+#include "support/TrackerDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -29,26 +29,22 @@ namespace {
 
 using namespace CutTest;
 
-class TrimToolTest : public ::testing::Test {
+class TrimToolTest : public PlayerTest::PlayingSuite {
 protected:
     static void SetUpTestSuite()
     {
-        PlayerTest::UseDummyAudio();
-        media = std::make_unique<Zelmar::Test::MediaFixture>();
+        PlayingSuite::SetUpTestSuite();
         Zelmar::Test::VideoSpec spec;
         spec.seconds = 2.0;
         clip = media->Make(spec);
     }
-    static void TearDownTestSuite() { media.reset(); }
 
     void SetUp() override
     {
         effects = std::make_unique<EffectMediator>(items, nullptr, settings);
         window = effects->GetEffectController()->GetPlayerWidget();
         controller = std::make_unique<PlayerController>(items, settings);
-        controller->SetParentFrame(window->GetPlayerStackedWidget());
-        controller->SetControlPanel(window->GetPlaybackControlPanel());
-        controller->Initialize();
+        PlayerTest::ShowIn(*controller, *window);
         effects->GetEffectController()->GetTrimPanel()->ConnectPlayer(controller.get());
         uid = items.Add(clip);
         Open();
@@ -83,7 +79,6 @@ protected:
 
     std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
 
-    static std::unique_ptr<Zelmar::Test::MediaFixture> media;
     static std::string clip;
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
@@ -93,7 +88,6 @@ protected:
     std::uint32_t uid = 0;
 };
 
-std::unique_ptr<Zelmar::Test::MediaFixture> TrimToolTest::media;
 std::string TrimToolTest::clip;
 
 TEST_F(TrimToolTest, CutFromTheStripUndoRedoAndApplyReachTheListItem)
@@ -235,9 +229,7 @@ TEST(TrimToolUnknownDuration, OpensAndAppliesWithoutCutting)
     EffectMediator effects(items, nullptr, settings);
     PlayerWidget& window = *effects.GetEffectController()->GetPlayerWidget();
     PlayerController controller(items, settings);
-    controller.SetParentFrame(window.GetPlayerStackedWidget());
-    controller.SetControlPanel(window.GetPlaybackControlPanel());
-    controller.Initialize();
+    PlayerTest::ShowIn(controller, window);
     const std::uint32_t uid = items.Add("/nonexistent/clip.mp4");
     ASSERT_LE(items.GetItem(uid)->GetSourceMetadata().duration, 0);
     effects.SetCurrentItem(uid);

@@ -17,8 +17,9 @@
 #include "media/OstrelCore/ITranscoderModelEvent.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
-#include "support/MediaFixture.h"
+#include "support/TrackerDoubles.h"
 
 #include "app/AppCore/CustomizationManager.h"
 
@@ -46,11 +47,7 @@ using HelpSystem::TutorialComponent;
 using MainFormTest::QuietForm;
 using namespace FileListTest;
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 std::vector<std::string> ChildIds(const std::shared_ptr<TutorialComponent>& node)
 {
@@ -242,20 +239,7 @@ TEST_F(MainFormTutorialTest, TheHelpButtonOpensTheTourAndAConversionClosesIt)
 }
 
 // The events of a tour, name and properties, as the statistics hub passes them on.
-class HelpEventRecorder : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
-    {
-        events.emplace_back(name, properties);
-        return true;
-    }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-
-    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
-};
+using HelpEventRecorder = Zelmar::Test::EventRecorder;
 
 TEST_F(MainFormTutorialTest, ATourFromTheHelpButtonIsReportedAreaByArea)
 {

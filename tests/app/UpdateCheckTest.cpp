@@ -1,3 +1,4 @@
+#include "LinksTestSupport.h"
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormWebServices.h"
 #include "Mediators/StatisticsRelays.h"
@@ -8,6 +9,7 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/LocalHttpsServer.h"
+#include "support/TrackerDoubles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,22 +32,11 @@ using Zelmar::TestSupport::LocalHttpsServer;
 
 namespace {
 
-class ManifestLinks : public App::ILinksManager {
-public:
-    std::map<URLKeys, QString> urls;
-    QString GetUrl(const QString&) override { return QString(); }
-    QString GetUrl(URLKeys key) override { return urls.count(key) ? urls[key] : QString(); }
-    QString GenerateUrl(const QString&, QMap<QString, QString>) override { return QString(); }
-    bool OpenUrl(const QString&) const override { return false; }
-    bool OpenUrl(URLKeys) const override { return false; }
-};
+using ManifestLinks = LinksTest::TableLinks;
 
 // Keeps the events instead of sending them.
-class EventRecorder : public Tracking::IApplicationTracker {
+class EventRecorder : public Zelmar::Test::SilentTracker {
 public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
     bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
     {
         if (name.rfind("UPDATE_", 0) == 0) {
@@ -53,7 +44,6 @@ public:
         }
         return true;
     }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
 
     std::vector<std::string> Names() const
     {

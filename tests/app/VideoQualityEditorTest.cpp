@@ -329,12 +329,8 @@ TEST_F(VideoQualityEditorTest, RemovingTheItemClosesTheEditorWithoutWriting)
 {
     const std::uint32_t uid = harness.Add(Mp4Preset());
     Open(uid);
-    const DataItemPtr item = harness.core.GetItem(uid);
-    harness.Control<QSlider>("qualitySlider")->setValue(0);
-    harness.list.RemoveItem(harness.list.GetIndexByUid(uid).row());
-    Pump();
-    EXPECT_EQ(harness.rows.GetQualityEditor(), nullptr);
-    EXPECT_FALSE(item->GetTrimmedPreset().modified);
+    ASSERT_NE(harness.Editor(), nullptr);
+    harness.ExpectRemovingClosesWithoutWriting(uid);
 }
 
 TEST_F(VideoQualityEditorTest, PreviewAppliesFirstThenAsksForTheClip)

@@ -3,6 +3,7 @@
 #include "WatchFolder/WatchFolderPaths.h"
 
 #include "FileListTestSupport.h"
+#include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/IMainWindowSignals.h"
 #include "Mediators/TranscoderMediator.h"
@@ -12,9 +13,10 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
+#include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
-#include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
+#include "support/TrackerDoubles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,11 +42,7 @@ using Engine = Zelmar::WatchFolder::WatchFolder;
 
 namespace {
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // A mutex name of this test alone, so that a watching program on the machine does not interfere.
 std::vector<std::string> TestMutex()
@@ -402,31 +400,9 @@ TEST_F(WatchFolderEngineTest, AFileTheListNeverTakesUpDoesNotHoldTheOthersBack)
 
 // ---- End to end, with the real conversion list and engine -----------------------------------
 
-class StandInWindow : public IMainWindowSignals {
-public:
-    explicit StandInWindow(TranscoderModel& core)
-        : core(core)
-    {
-    }
-    void OnDestinationDirectoryChanged(QString path, bool sameAsInput) override
-    {
-        core.SetDestinationTheSameAsSource(sameAsInput);
-        core.SetDestinationDirectoryPath(ioPath(path.toStdString()), false);
-    }
-    void ShowErrorMessage(const QString&, const QString&) override { }
-    QAbstractItemView* GetFileListView() override { return nullptr; }
-    void OnChangeTotalProgress(Zelmar::Progress) override { }
-    TranscoderModel& core;
-};
+using StandInWindow = MediatorTest::FolderFollowingWindow;
 
-class NullTracker : public Tracking::IApplicationTracker {
-public:
-    bool Initialize(const Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string&, const std::map<std::string, std::string>&) override { return true; }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-};
+using Zelmar::Test::SilentTracker;
 
 class WatchFolderConversionTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -437,7 +413,7 @@ protected:
         QDir().mkpath(watch);
         core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
         mediator = std::make_unique<TranscoderMediator>(nullptr, window, core, ioPath(), nullptr,
-            std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<NullTracker>()));
+            std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<SilentTracker>()));
         engine = std::make_unique<Engine>(settings, root.filePath(QStringLiteral("Log.txt")), TestMutex());
         engine->SetCheckInterval(300);
         engine->Initialize(nullptr, &core);

@@ -22,8 +22,8 @@
 #include "media/ProcessingSettings/ImageWatermarkSettings.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
+#include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
-#include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
 #include <QCoreApplication>
@@ -71,11 +71,7 @@ public:
     Core::Property last;
 };
 
-Zelmar::Test::MediaFixture& Fixture()
-{
-    static Zelmar::Test::MediaFixture fixture;
-    return fixture;
-}
+using Zelmar::Test::Fixture;
 
 // A plain red picture the size given.
 QString RedPicture(const QTemporaryDir& folder, int width, int height)

@@ -1,5 +1,6 @@
 #include "Zelmar/App/MessageBroker/MessageBroker.h"
 #include "stats/StatsFactory/ApplicationTrackerFactory.h"
+#include "support/TrackerDoubles.h"
 
 #include <gmock/gmock.h>
 
@@ -15,18 +16,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class RecordingTracker : public Zelmar::Tracking::IApplicationTracker {
+class RecordingTracker : public Zelmar::Test::SilentTracker {
 public:
-    bool Initialize(const Zelmar::Tracking::Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
     bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
     {
         std::lock_guard<std::mutex> lock(mutex);
         events.emplace_back(name, properties);
         return true;
     }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
 
     std::mutex mutex;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;

@@ -1,4 +1,5 @@
 #include "support/InMemorySettingsManager.h"
+#include "support/TrackerDoubles.h"
 
 #include "stats/AppStats/AppcoreTrackerWrapper.h"
 #include "stats/StatsFactory/ApplicationTrackerFactory.h"
@@ -122,19 +123,7 @@ private:
     std::map<std::string, std::string> m_values;
 };
 
-class RecordingTracker : public IApplicationTracker {
-public:
-    bool Initialize(const Initializer&) override { return true; }
-    bool Deinitialize() override { return true; }
-    bool IsInitialized() const override { return true; }
-    bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& properties) override
-    {
-        events.emplace_back(name, properties);
-        return true;
-    }
-    bool TrackException(const std::string&, const std::string&, const std::string&) override { return true; }
-    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
-};
+using RecordingTracker = Zelmar::Test::EventRecorder;
 
 TEST(GeneralZelmarTracker, WithdrawnConsentStopsSendingAtOnce)
 {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Mediators/DestinationDirectoryMediator.h"
+#include "Mediators/IMainWindowSignals.h"
+#include "Mediators/Mediator.h"
+#include "Mediators/TranscoderMediator.h"
+#include "media/OstrelCore/TranscoderModel.h"
+
+#include <QDir>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace Zelmar {
+namespace MediatorTest {
+
+// The main window as the conversion mediator sees it, without any widgets: as the real window
+// does, it hands the chosen output folder on to the conversion core, and shows nothing.
+class FolderFollowingWindow : public IMainWindowSignals {
+public:
+    explicit FolderFollowingWindow(TranscoderModel& core)
+        : core(core)
+    {
+    }
+    void OnDestinationDirectoryChanged(QString path, bool sameAsInput) override
+    {
+        core.SetDestinationTheSameAsSource(sameAsInput);
+        core.SetDestinationDirectoryPath(ioPath(path.toStdString()), false);
+    }
+    void ShowErrorMessage(const QString&, const QString&) override { }
+    QAbstractItemView* GetFileListView() override { return nullptr; }
+
+    TranscoderModel& core;
+};
+
+// Keeps, batch by batch, whether the list reported the batch done with success.
+inline void RecordCompletions(IMainWindowSignals& window, std::vector<bool>& completions)
+{
+    QObject::connect(&window, &IMainWindowSignals::AllTranscodingCompleted,
+        [&completions](bool success, const PathList&) { completions.push_back(success); });
+}
+
+// The real window's mediators, converting into folder as a user who chose it would.
+inline std::unique_ptr<Mediator> MediatorsConvertingInto(MainForm& form, TranscoderModel& core, const QString& folder)
+{
+    auto mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
+    mediator->GetTranscoderMediator()->GetDestinationDirectoryMediator()->OnActionSelected(
+        QDir::toNativeSeparators(folder));
+    return mediator;
+}
+
+} // namespace MediatorTest
+} // namespace Zelmar

@@ -52,7 +52,7 @@ using Zelmar::Test::SilentTracker;
 
 using Zelmar::Test::Fixture;
 
-// The clip of the spec, made on its first use; later calls with the same file name give that file.
+// The clip so described, made on its first use; later calls with the same file name give that file.
 const std::string& MadeOnce(const Zelmar::Test::VideoSpec& spec)
 {
     static std::map<std::string, std::string> made;

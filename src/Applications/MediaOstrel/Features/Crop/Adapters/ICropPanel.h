@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Crop/Entities/CropAspectPresets.h"
+#include "Features/Crop/Entities/CropRatioPresets.h"
 #include "Features/Crop/Entities/CropGeometry.h"
 #include "base/Core/EventPublisher.h"
 
@@ -10,7 +10,7 @@ class ICropPanelObserver;
 
 // The crop half of the crop and rotate page: aspect presets for either orientation of the
 // frame, the orientation switch, the kept aspect and the output resolution.
-class ICropPanel : public Core::EventPublisher<ICropPanelObserver>, public Entities::CropAspectPresets<ICropPanel> {
+class ICropPanel : public Core::EventPublisher<ICropPanelObserver>, public Entities::CropRatioPresets<ICropPanel> {
 public:
     // A change of the box is reported like the user's own toggle.
     virtual void SetKeepAspectRatio(bool keep) = 0;

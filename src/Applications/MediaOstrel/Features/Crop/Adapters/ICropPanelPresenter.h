@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Crop/Entities/CropAspectPresets.h"
+#include "Features/Crop/Entities/CropRatioPresets.h"
 #include "Features/Crop/Entities/CropGeometry.h"
 #include "base/Core/EventPublisher.h"
 
@@ -11,7 +11,7 @@ class ICropPanelPresenterObserver;
 // What the crop presenter sees of the crop panel; the aspect presets have the panel's numbers,
 // in a type of the presenter's own.
 class ICropPanelPresenter : public Core::EventPublisher<ICropPanelPresenterObserver>,
-                            public Entities::CropAspectPresets<ICropPanelPresenter> {
+                            public Entities::CropRatioPresets<ICropPanelPresenter> {
 public:
     virtual void SetKeepAspectRatio(bool keep) = 0;
     virtual void SetOutputResolution(const Entities::CropFrameSize& size) = 0;

@@ -2,10 +2,10 @@
 
 namespace Zelmar::Ostrel::Entities {
 
-// The aspect presets by number, written once. Each interface that speaks of them derives from
+// The crop ratio presets by number, written once. Each interface that speaks of them derives from
 // this with itself as the layer, and so has an enumeration type of its own: a value crosses from
 // the panel to the presenter only through a conversion, while the numbers cannot drift apart.
-template <typename Layer> struct CropAspectPresets {
+template <typename Layer> struct CropRatioPresets {
     enum AspectType : int {
         Unknown = 0,
         SixteenToNine = 1,

@@ -87,6 +87,23 @@ bool EnsurePrivateFolder(const ioPath& folder, std::vector<ioPath>& made)
 namespace {
 // The transcoder whose item the thread converts, so that its destructor knows a call from there.
 thread_local const void* t_convertingFor = nullptr;
+
+// Frames, look-aheads and codec buffers are large: glibc's heap keeps such blocks once freed, for
+// every large block given back raises its threshold for mapping one of its own, and in a batch the
+// items in flight then hold the freed memory of the items before them besides their own (a tenth
+// more at the peak of a batch of 720p clips). Mapped blocks go back to the system when freed;
+// codecs keep their buffers in pools, so mapping them costs next to nothing.
+constexpr int MappedBlockBytes = 256 * 1024;
+
+void GiveLargeBlocksBackWhenFreed()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (::mallopt(M_MMAP_THRESHOLD, MappedBlockBytes) != 1) {
+            LOG(WARNING) << "The allocator keeps its own threshold for mapping large blocks";
+        }
+    });
+}
 } // namespace
 
 class Transcoder::Impl {
@@ -307,6 +324,8 @@ private:
         Proc::ProcessingError error;
         ioPath folder;
         int cores = 1;
+        // Its share was set by its output's shortness (ConversionLoad::Share).
+        bool shortOutput = false;
     };
 
     // One unit being converted on a thread of its own.
@@ -321,6 +340,7 @@ private:
 
     TranscondingResult RunBatch(const std::vector<Unit>& units)
     {
+        GiveLargeBlocksBackWhenFreed();
         TranscondingResult result;
         m_lastPercent = -1;
         m_lastRemaining = -2;
@@ -496,7 +516,12 @@ private:
                 }
             }
         }
-        prepared->cores = unit.subtitles ? 1 : OstrelCore::ConversionLoad::CoresFor(job, width, height, cores, lengthUs);
+        if (!unit.subtitles) {
+            const OstrelCore::ConversionLoad::Share share
+                = OstrelCore::ConversionLoad::ShareFor(job, width, height, cores, lengthUs);
+            prepared->cores = share.cores;
+            prepared->shortOutput = share.shortOutput;
+        }
         return prepared;
     }
 
@@ -517,7 +542,8 @@ private:
         }
         // Decoders and filter graphs as well as the encoder: left to themselves each takes a
         // thread per core, and every item in flight holds them and their memory.
-        flight.prepared.built.job.threads = OstrelCore::ConversionLoad::BatchThreadsFor(flight.cores, cores);
+        flight.prepared.built.job.threads
+            = OstrelCore::ConversionLoad::BatchThreadsFor(flight.cores, cores, flight.prepared.shortOutput);
         try {
             flight.thread = std::thread([this, &unit, &flight, lengthUs] { Convert(unit, flight, lengthUs); });
         } catch (const std::system_error& e) {

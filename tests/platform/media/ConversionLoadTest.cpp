@@ -145,53 +145,6 @@ TEST(ConversionLoadThreadsTest, TheMostItemsInFlightKeepEveryCoreBusyHoweverSmal
     EXPECT_EQ(ConversionLoad::BatchThreadsFor(6, 16), ConversionLoad::EncoderThreadsFor(6, 16));
 }
 
-struct ThreadsCase {
-    const char* name;
-    int sourceWidth, sourceHeight;
-    int outputWidth, outputHeight; // 0 = as the source
-    int64_t lengthUs;
-    int cores;
-    int expectedCores;
-    bool expectedShort;
-    int expectedThreads;
-};
-
-std::ostream& operator<<(std::ostream& out, const ThreadsCase& c)
-{
-    return out << c.name;
-}
-
-class ConversionLoadBatchThreadsTest : public ::testing::TestWithParam<ThreadsCase> { };
-
-// An item whose short output sets its share fills its look-ahead on about one core and then
-// encodes on more than its average: its threads cover that, so that the cores the items reading
-// their look-aheads leave idle are taken. The others keep their share and a thread.
-TEST_P(ConversionLoadBatchThreadsTest, ShortItemsGetThreadsForEncodingNotTheirAverage)
-{
-    const ThreadsCase& c = GetParam();
-    const LoadCase load { c.name, "libx264", c.sourceWidth, c.sourceHeight, c.outputWidth, c.outputHeight,
-        Extra::None, c.cores, 0, c.lengthUs };
-    const ConversionLoad::Share share
-        = ConversionLoad::ShareFor(JobOf(load), c.sourceWidth, c.sourceHeight, c.cores, c.lengthUs);
-    EXPECT_EQ(share.cores, c.expectedCores);
-    EXPECT_EQ(share.shortOutput, c.expectedShort);
-    EXPECT_EQ(ConversionLoad::CoresFor(JobOf(load), c.sourceWidth, c.sourceHeight, c.cores, c.lengthUs), share.cores);
-    EXPECT_EQ(ConversionLoad::BatchThreadsFor(share.cores, c.cores, share.shortOutput), c.expectedThreads);
-}
-
-INSTANTIATE_TEST_SUITE_P(Batches, ConversionLoadBatchThreadsTest,
-    ::testing::Values(ThreadsCase { "ShortClipScaledUpOnEightCores", 640, 360, 1280, 720, 2000000, 8, 2, true, 4 },
-        ThreadsCase { "ShortClipScaledUpOnSixteenCores", 640, 360, 1280, 720, 2000000, 16, 4, true, 8 },
-        ThreadsCase { "ShortClipScaledUpOnFifteenCores", 640, 360, 1280, 720, 2000000, 15, 4, true, 8 },
-        // Its frame, not its length, sets a small clip's share: the same-size batch is as it was.
-        ThreadsCase { "ShortSmallClipOnEightCores", 640, 360, 0, 0, 2000000, 8, 1, false, 3 },
-        ThreadsCase { "ShortSmallClipOnSixteenCores", 640, 360, 0, 0, 2000000, 16, 2, false, 5 },
-        ThreadsCase { "LongClipScaledUp", 640, 360, 1280, 720, 600000000, 16, 8, false, 9 },
-        ThreadsCase { "ShortFullHdClipRunsAloneWithTheEncodersChoice", 1920, 1080, 0, 0, 2000000, 16, 16, false, 0 },
-        ThreadsCase { "ShortClipScaledUpOnFiveCores", 640, 360, 1280, 720, 2000000, 5, 2, true, 4 },
-        ThreadsCase { "ShortClipScaledUpOnFourCoresTakesItsFrameShare", 640, 360, 1280, 720, 2000000, 4, 2, false, 3 }),
-    [](const ::testing::TestParamInfo<ThreadsCase>& info) { return std::string(info.param.name); });
-
 struct AdmitCase {
     const char* name;
     int busyCores;

@@ -14,15 +14,13 @@ namespace {
 
 constexpr double FullHdPixels = 1920.0 * 1080.0;
 
-// The cores an item of a clip this short keeps busy on average per second of its output: an
-// encoder reads its look-ahead full on about one core (libx264's 40 frames are most of a 2 s clip)
-// before its other threads have work, and opening and closing the files runs on one thread anyway.
-constexpr double CoresPerSecond = 1.0;
+// The output a core of a shared encoder keeps busy: an encoder threaded wider than this for a clip
+// this short waits more on its look-ahead than it encodes.
+constexpr double SecondsPerCore = 1.0;
 
 // The output frame area the items in flight may encode at once. Each encoder holds its look-ahead
-// of frames its output's size whatever its threads (some 200 MB for a 720p H.264 one, and a dozen
-// more per thread), so short large items crowded in for speed would take the memory instead: fewer
-// of them with more threads each keep the cores as busy.
+// of frames its output's size whatever its threads (some 250 MB for a 720p H.264 one), so short
+// large items crowded in for speed would take the memory instead.
 constexpr double PixelsInFlight = 4.0 * 1280.0 * 720.0;
 
 bool StartsWith(const std::string& text, const char* prefix)
@@ -73,44 +71,35 @@ int ConversionLoad::MachineCores()
 int ConversionLoad::CoresFor(
     const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores, int64_t lengthUs)
 {
-    return ShareFor(job, sourceWidth, sourceHeight, cores, lengthUs).cores;
-}
-
-ConversionLoad::Share ConversionLoad::ShareFor(
-    const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores, int64_t lengthUs)
-{
     cores = std::max(1, cores);
-    const auto whole = [](int count) { return Share { count, false }; };
     // A join reads its sources one after another into one output; the first pass and the neural
     // resizer use every core themselves. A disc's titles read side by side would send the drive's
     // head to and fro.
     if (job.inputs.size() > 1 || FillsTheMachine(job.videoFilters)
         || (!job.inputs.empty() && job.inputs.front().openBytes)) {
-        return whole(cores);
+        return cores;
     }
     const std::string& encoder = job.video.encoder;
     const bool hasVideo = !job.inputs.empty() && job.inputs.front().videoStream >= 0 && !encoder.empty();
     if (!hasVideo || encoder == "copy" || job.singleFrame) {
         // Audio encoders and stream copies run on one thread.
-        return whole(1);
+        return 1;
     }
     const int width = std::max(sourceWidth, job.video.width > 0 ? job.video.width : sourceWidth);
     const int height = std::max(sourceHeight, job.video.height > 0 ? job.video.height : sourceHeight);
     if (width <= 0 || height <= 0) {
         // Nothing known of the size: better alone than crowding a large frame.
-        return whole(cores);
+        return cores;
     }
     if (IsH264OrHevc(encoder) && (width >= 1920 || height >= 1080)) {
-        return whole(cores);
+        return cores;
     }
-    const double frameShare = cores * ThreadingOf(encoder) * double(width) * double(height) / FullHdPixels;
-    double share = frameShare;
+    double share = cores * ThreadingOf(encoder) * double(width) * double(height) / FullHdPixels;
     if (lengthUs > 0) {
         const double memoryShare = cores * double(width) * double(height) / PixelsInFlight;
-        share = std::min(share, std::max(lengthUs / 1e6 * CoresPerSecond, memoryShare));
+        share = std::min(share, std::max(lengthUs / 1e6 / SecondsPerCore, memoryShare));
     }
-    const int rounded = std::clamp(int(std::ceil(share)), 1, cores);
-    return Share { rounded, rounded < cores && share < frameShare };
+    return std::clamp(int(std::ceil(share)), 1, cores);
 }
 
 int ConversionLoad::EncoderThreadsFor(int coresForJob, int cores)
@@ -122,15 +111,11 @@ int ConversionLoad::EncoderThreadsFor(int coresForJob, int cores)
     return std::max(2, coresForJob + 1);
 }
 
-int ConversionLoad::BatchThreadsFor(int coresForJob, int cores, bool shortOutput)
+int ConversionLoad::BatchThreadsFor(int coresForJob, int cores)
 {
     cores = std::max(1, cores);
     const int fewestShare = (cores + MaximumInFlight - 1) / MaximumInFlight;
-    const int share = std::max(coresForJob, fewestShare);
-    if (shortOutput && share < cores) {
-        return std::max(EncoderThreadsFor(share, cores), std::min(cores, 2 * share));
-    }
-    return EncoderThreadsFor(share, cores);
+    return EncoderThreadsFor(std::max(coresForJob, fewestShare), cores);
 }
 
 bool ConversionLoad::Admits(int busyCores, int coresForJob, int cores)

@@ -29,16 +29,6 @@ public:
     static int CoresFor(
         const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores, int64_t lengthUs = 0);
 
-    // What CoresFor gives, and whether the output's shortness set it: such an item spends a large
-    // part of its time reading into its encoder's look-ahead, and its threads ought to cover what it
-    // keeps busy once encoding, not its average.
-    struct Share {
-        int cores = 1;
-        bool shortOutput = false;
-    };
-    static Share ShareFor(
-        const Proc::TranscodeJob& job, int sourceWidth, int sourceHeight, int cores, int64_t lengthUs = 0);
-
     // The encoder threads the job gets when it shares the machine with others: enough to use its
     // share, not so many that the items in flight fight over the cores; 0 leaves it to the encoder.
     static int EncoderThreadsFor(int coresForJob, int cores);
@@ -46,10 +36,7 @@ public:
     // The threads a job of a batch gets (decoders and filters as well as its encoder), from its
     // share and the machine: however small the item, the most items in flight between them keep
     // every core busy.
-    // An item whose share its short output set (Share::shortOutput) gets twice its share: it reads
-    // its look-ahead full on about one core for a fifth or more of its time and then encodes on
-    // twice its average, on the cores the items filling their look-aheads leave idle.
-    static int BatchThreadsFor(int coresForJob, int cores, bool shortOutput = false);
+    static int BatchThreadsFor(int coresForJob, int cores);
 
     // Whether the next item of a batch may begin beside the items in flight holding `busyCores`
     // of the cores. It may go one core over while a core is idle: an item begins by reading and

@@ -324,8 +324,6 @@ private:
         Proc::ProcessingError error;
         ioPath folder;
         int cores = 1;
-        // Its share was set by its output's shortness (ConversionLoad::Share).
-        bool shortOutput = false;
     };
 
     // One unit being converted on a thread of its own.
@@ -516,12 +514,7 @@ private:
                 }
             }
         }
-        if (!unit.subtitles) {
-            const OstrelCore::ConversionLoad::Share share
-                = OstrelCore::ConversionLoad::ShareFor(job, width, height, cores, lengthUs);
-            prepared->cores = share.cores;
-            prepared->shortOutput = share.shortOutput;
-        }
+        prepared->cores = unit.subtitles ? 1 : OstrelCore::ConversionLoad::CoresFor(job, width, height, cores, lengthUs);
         return prepared;
     }
 
@@ -542,8 +535,7 @@ private:
         }
         // Decoders and filter graphs as well as the encoder: left to themselves each takes a
         // thread per core, and every item in flight holds them and their memory.
-        flight.prepared.built.job.threads
-            = OstrelCore::ConversionLoad::BatchThreadsFor(flight.cores, cores, flight.prepared.shortOutput);
+        flight.prepared.built.job.threads = OstrelCore::ConversionLoad::BatchThreadsFor(flight.cores, cores);
         try {
             flight.thread = std::thread([this, &unit, &flight, lengthUs] { Convert(unit, flight, lengthUs); });
         } catch (const std::system_error& e) {

@@ -94,10 +94,15 @@ int CheckOpengl()
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         return OpenglWorks;
     }
+    // The context first: without any OpenGL the surface would fall back to a hidden window,
+    // which belongs to the GUI thread.
+    QOpenGLContext context;
+    if (!context.create()) {
+        return OpenglNeedsSwitch;
+    }
     QOffscreenSurface surface;
     surface.create();
-    QOpenGLContext context;
-    if (!surface.isValid() || !context.create()) {
+    if (!surface.isValid()) {
         return OpenglNeedsSwitch;
     }
     if (!context.makeCurrent(&surface)) {

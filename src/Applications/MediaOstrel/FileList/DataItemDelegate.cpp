@@ -5,10 +5,30 @@
 #include "FileList/MediaFileListRoles.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QTimer>
 
 namespace Zelmar {
+
+namespace {
+
+// Qt makes a widget's accessible interface the first time the widget's state changes, whether or
+// not a screen reader listens: the batch's start disables the list, and with it every widget of a
+// thousand rows, so they were all made in that one turn. Made as each row opens, they cost a
+// little of the row's own slice instead.
+void PrepareAccessibleInterfaces(QWidget* row)
+{
+    if (!row) {
+        return;
+    }
+    QAccessible::queryAccessibleInterface(row);
+    for (QWidget* part : row->findChildren<QWidget*>()) {
+        QAccessible::queryAccessibleInterface(part);
+    }
+}
+
+} // namespace
 
 DataItemDelegate::DataItemDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
@@ -138,6 +158,7 @@ void DataItemDelegate::OpenPendingRows()
         m_pendingRows.pop_front();
         if (index.isValid() && !m_view->indexWidget(index)) {
             m_view->openPersistentEditor(index);
+            PrepareAccessibleInterfaces(m_view->indexWidget(index));
         }
     }
     if (!m_pendingRows.empty() && !m_openQueued) {

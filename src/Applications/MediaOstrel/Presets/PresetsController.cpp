@@ -18,8 +18,9 @@ namespace Zelmar {
 
 namespace {
 
-// Rows of the search pop-up built in one turn of the event loop: well under a frame.
-constexpr qint64 SearchFillSliceMs = 8;
+// Rows of the search pop-up built in one turn of the event loop: well under a frame. The turn
+// may well be one that a large addition of files makes long already.
+constexpr qint64 SearchFillSliceMs = 4;
 
 } // namespace
 
@@ -143,7 +144,8 @@ void PresetsController::FillSearchListSlice()
     }
     QElapsedTimer clock;
     clock.start();
-    while (!AppendSearchRows(4) && clock.elapsed() < SearchFillSliceMs) {
+    // The clock is read after every row: a row costs a millisecond or two on a loaded machine.
+    while (!AppendSearchRows(1) && clock.elapsed() < SearchFillSliceMs) {
     }
 }
 

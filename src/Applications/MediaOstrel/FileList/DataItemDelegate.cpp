@@ -3,6 +3,7 @@
 #include "FileList/DataItemWidget.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/MediaFileListRoles.h"
+#include "ui/QtUtil/TurnBudget.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -151,9 +152,12 @@ void DataItemDelegate::OpenPendingRows()
         m_pendingRows.clear();
         return;
     }
+    // The turn's other slices (the core's events above all) count against it too.
     QElapsedTimer slice;
-    slice.start();
-    while (!m_pendingRows.empty() && slice.elapsed() < SliceMs) {
+    Util::TurnBudget::StartSlice(slice);
+    bool first = true;
+    while (!m_pendingRows.empty() && (first || !Util::TurnBudget::Spent(slice, SliceMs))) {
+        first = false;
         const QPersistentModelIndex index = m_pendingRows.front();
         m_pendingRows.pop_front();
         if (index.isValid() && !m_view->indexWidget(index)) {

@@ -7,6 +7,7 @@
 #include "app/SettingsStore/ISettingsManager.h"
 #include "app/UsbDevices/UsbDeviceWatcher.h"
 #include "media/OstrelCore/Settings.h"
+#include "ui/QtUtil/TurnBudget.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -142,10 +143,11 @@ void PresetsController::FillSearchListSlice()
         m_searchFill.stop();
         return;
     }
-    QElapsedTimer clock;
-    clock.start();
     // The clock is read after every row: a row costs a millisecond or two on a loaded machine.
-    while (!AppendSearchRows(1) && clock.elapsed() < SearchFillSliceMs) {
+    // The turn's other slices count against it too.
+    QElapsedTimer clock;
+    Util::TurnBudget::StartSlice(clock);
+    while (!AppendSearchRows(1) && !Util::TurnBudget::Spent(clock, SearchFillSliceMs)) {
     }
 }
 

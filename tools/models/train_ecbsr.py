@@ -48,6 +48,7 @@ training them further on the wider set (--init, 4,500 and 3,500 iterations) lowe
 """
 
 import argparse
+import hashlib
 import math
 import re
 import os
@@ -144,13 +145,15 @@ def load_luma(path):
         return np.asarray(image, dtype=np.uint8).copy()
 
 
-def load_dataset(cache_folder):
+def load_dataset(cache_folder, packages=None):
     """Training and validation pictures, from the cache of decoded luma when it is there."""
-    training_chosen = choose_pictures(TRAINING_PACKAGES)
+    training_chosen = choose_pictures(packages or TRAINING_PACKAGES)
     validation_chosen = choose_pictures([VALIDATION_PACKAGE])
     chosen = training_chosen + validation_chosen
-    cache = os.path.join(cache_folder, "luma_%d_v2.npz" % MAX_SIDE)
     names = ["%s|%s" % (group, path) for group, path in chosen]
+    # One cache per set of pictures, so runs on different packages keep theirs.
+    digest = hashlib.sha1("\n".join(names).encode()).hexdigest()[:10]
+    cache = os.path.join(cache_folder, "luma_%d_%s.npz" % (MAX_SIDE, digest))
     pictures = None
     if os.path.exists(cache):
         stored = np.load(cache, allow_pickle=False)
@@ -461,6 +464,8 @@ def main():
     parser.add_argument("--threads", type=int, default=3)
     parser.add_argument("--scales", default="1,0.75,0.5",
                         help="reductions of every training picture trained on beside the picture itself")
+    parser.add_argument("--packages", default=",".join(TRAINING_PACKAGES),
+                        help="the packages trained on, a subset of the default")
     parser.add_argument("--init", default="", help="an exported model to train further instead of from scratch")
     parser.add_argument("--validation-limit", type=int, default=0, help="validate on the first N pictures only")
     parser.add_argument("--cache", default=os.path.expanduser("~/.cache/mediaostrel-ecbsr"))
@@ -486,7 +491,10 @@ def main():
         log_file.flush()
 
     started = time.time()
-    training, validation = load_dataset(arguments.cache)
+    packages = [package for package in arguments.packages.split(",") if package]
+    if not packages or not set(packages) <= set(TRAINING_PACKAGES):
+        parser.error("--packages takes a subset of " + ",".join(TRAINING_PACKAGES))
+    training, validation = load_dataset(arguments.cache, packages)
     if arguments.validation_limit:
         validation = validation[:arguments.validation_limit]
     log("x%d ECBSR M%d C%d, border %d, PReLU; %d training and %d validation pictures (longer side <= %d)" % (
@@ -508,7 +516,7 @@ def main():
     validation_pairs = [(picture, reduce(picture, scale)) for _, _, picture in validation]
     bicubic = [psnr(enlarge_bicubic(small, scale), large, SHAVE * scale) for large, small in validation_pairs]
     bicubic_mean = float(np.mean(bicubic))
-    log("training packages %s; validation package %s" % (", ".join(TRAINING_PACKAGES), VALIDATION_PACKAGE))
+    log("training packages %s; validation package %s" % (", ".join(packages), VALIDATION_PACKAGE))
     log("%d training pairs (reductions %s), iterations %d, batch %d, patch %d (input %d), Adam %.g with cosine "
         "decay, L1; data ready in %.0f s" % (len(training_pairs), arguments.scales, arguments.iterations,
                                              arguments.batch, patch, patch + 2 * BORDER, arguments.rate,

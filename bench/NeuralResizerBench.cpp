@@ -1,6 +1,6 @@
 // Upscales 1280x720 frames twice over with the shipped 2x model (luma through the network, chroma
-// bicubic) and prints the frames per second; other factors on request.
-//   bench_NeuralResizerBench [frames] [factor]
+// bicubic) and prints the frames per second; other factors, or another model file, on request.
+//   bench_NeuralResizerBench [frames] [factor] [model.onnx]
 
 #include "media/Engine/NeuralResizer.h"
 
@@ -23,7 +23,8 @@ int main(int argc, char** argv)
     const int width = 1280;
     const int height = 720;
 
-    QFile file(QString(OSTREL_SOURCE_DIR "/resources/AI/Upscaling/ecbsr_x%1.onnx").arg(factor));
+    QFile file(argc > 3 ? QString::fromLocal8Bit(argv[3])
+                        : QString(OSTREL_SOURCE_DIR "/resources/AI/Upscaling/ecbsr_x%1.onnx").arg(factor));
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "Cannot read %s\n", qPrintable(file.fileName()));
         return 1;

@@ -204,4 +204,17 @@ TEST(SaveIntervalStatistics, ASaveIsReportedAsAConversionFromTheTrimWindow)
     EXPECT_EQ(recorder->events.size(), 2u);
 }
 
+// The conversion mediator owns the application's handler: it goes with the mediator even when no
+// trim window was ever opened, not at the process's exit after the trackers.
+TEST(SaveIntervalStatistics, TheApplicationsHandlerGoesWithItsOwner)
+{
+    OneItem items;
+    auto application = std::make_shared<Zelmar::StatisticsHandler>(
+        items, ioPath(), nullptr, std::make_shared<Tracking::GeneralZelmarTracker>(std::make_shared<EventRecorder>()));
+    const std::weak_ptr<Zelmar::StatisticsHandler> watched = application;
+    Adapters::SaveIntervalStatisticsHandler::SetStatisticsHandler(application);
+    application.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 } // namespace

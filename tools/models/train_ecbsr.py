@@ -2,7 +2,7 @@
 """Trains the neural upscaling models resources/AI/Upscaling/ecbsr_x2.onnx and ecbsr_x4.onnx.
 
 The network is an ECBSR-style super-resolution net on the luma plane: a head block, BLOCKS body
-blocks of CHANNELS features and a tail block giving s*s channels, PReLU between blocks (2 blocks
+blocks of CHANNELS features and a tail block giving s*s channels, PReLU between blocks (4 blocks
 of 8 features for 2x, which keeps a 1280x720 frame well under 100 ms in the program; 4 blocks of
 16 features for 4x). Each block
 is an edge-oriented convolution block while training: a 3x3 convolution, a 1x1 expansion followed by
@@ -22,11 +22,14 @@ The file contract the program relies on:
   (OpenCV's ONNX importer takes no depth-to-space node with a dynamic size).
 BORDER is BLOCKS + 2, one pixel per 3x3 convolution; the program reads it from the output size.
 
-Training data: the pictures of the Debian packages plasma-workspace-wallpapers, ukui-wallpapers,
-lomiri-wallpapers-20.04, gnome-backgrounds (its bitmaps) and sway-backgrounds, each also reduced to
-the factors of --scales (every reduction weighing as much as the picture); the validation set is
-the camera photographs of lomiri-wallpapers-16.04, none of them trained on, so the gain the log
-gives is the gain on pictures from another source. The script installs the packages, with
+Training data: the pictures of the Debian packages of --packages, drawn from
+plasma-workspace-wallpapers, ukui-wallpapers, lomiri-wallpapers-20.04, gnome-backgrounds (its
+bitmaps) and sway-backgrounds, each also reduced to the factors of --scales if asked (every
+reduction weighing as much as the picture); the validation set is the camera photographs of
+lomiri-wallpapers-16.04, none of them trained on, so the gain the log gives is the gain on
+pictures from another source. By default 2x trains on the first three and sway-backgrounds, 4x on
+the first three, at their own size only: gnome-backgrounds' patterns and pixel art (and, with the
+small 2x network of earlier files, the reductions) lowered the gain on the photographs. The script installs the packages, with
 python3-torch, python3-onnx, python3-numpy and python3-pil. Pictures of one wallpaper (its sizes and
 dark variant) form one group, its largest picture standing for it. Each picture becomes luma
 (ITU-R 601), reduced so its longer side is at most MAX_SIDE; its low-resolution input is PIL's
@@ -40,14 +43,15 @@ The run is deterministic for a given thread count (fixed seeds, deterministic al
 
     /usr/bin/python3 tools/models/train_ecbsr.py --scale 2 [--iterations N] [--threads 3]
 
-The shipped files were made by `--scale 2 --threads 6` and `--scale 4 --threads 3` of the earlier
-data set (the first three packages only, every tenth wallpaper group kept for validation); the logs
-beside this script are those runs' (written to a temporary folder first, hence the path in their
-last line). On the photographs above they gain +1.74 dB (2x) and +1.48 dB (4x) over bicubic;
-training them further on the wider set (--init, 4,500 and 3,500 iterations) lowered both.
+The shipped files were made by `--scale 2 --threads 2` and `--scale 4 --threads 3`; the logs beside
+this script are those runs' (written to another folder first, hence the path in their last line).
+The 4x run's file held the skip as one 13x13 convolution; the shipped 4x file is that network
+written again by this script's export (the same outputs within 3e-7 in OpenCV). On the photographs
+they gain +2.07 dB (2x) and +1.56 dB (4x) over bicubic.
 """
 
 import argparse
+import hashlib
 import math
 import re
 import os
@@ -58,6 +62,7 @@ import time
 PACKAGES = ["python3-torch", "python3-onnx", "python3-numpy", "python3-pil"]
 TRAINING_PACKAGES = ["plasma-workspace-wallpapers", "ukui-wallpapers", "lomiri-wallpapers-20.04", "gnome-backgrounds",
                      "sway-backgrounds"]
+SHIPPED_PACKAGES = TRAINING_PACKAGES[:3]
 # Camera photographs, none of them trained on: the gain the log reports is the gain on pictures unlike
 # the training's, not on neighbours of them.
 VALIDATION_PACKAGE = "lomiri-wallpapers-16.04"
@@ -144,13 +149,15 @@ def load_luma(path):
         return np.asarray(image, dtype=np.uint8).copy()
 
 
-def load_dataset(cache_folder):
+def load_dataset(cache_folder, packages=None):
     """Training and validation pictures, from the cache of decoded luma when it is there."""
-    training_chosen = choose_pictures(TRAINING_PACKAGES)
+    training_chosen = choose_pictures(packages or TRAINING_PACKAGES)
     validation_chosen = choose_pictures([VALIDATION_PACKAGE])
     chosen = training_chosen + validation_chosen
-    cache = os.path.join(cache_folder, "luma_%d_v2.npz" % MAX_SIDE)
     names = ["%s|%s" % (group, path) for group, path in chosen]
+    # One cache per set of pictures, so runs on different packages keep theirs.
+    digest = hashlib.sha1("\n".join(names).encode()).hexdigest()[:10]
+    cache = os.path.join(cache_folder, "luma_%d_%s.npz" % (MAX_SIDE, digest))
     pictures = None
     if os.path.exists(cache):
         stored = np.load(cache, allow_pickle=False)
@@ -348,14 +355,27 @@ class PlainUpscaler(nn.Module):
         self.convolutions = nn.ModuleList(convolutions)
         self.activations = nn.ModuleList([nn.PReLU(CHANNELS) for _ in range(BLOCKS + 1)])
         self.activations.load_state_dict(trained.activations.state_dict())
-        self.skip = nn.Conv2d(1, trained.scale * trained.scale, 2 * BORDER + 1, bias=False)
-        self.skip.load_state_dict(trained.skip.state_dict())
+        # The bicubic skip has 5x5 taps in a (2 * BORDER + 1)^2 kernel; run as that kernel it cost more
+        # than any block. The file holds it as a crop to the taps' window (a dilated 3x3 convolution
+        # passing the centre) and a 5x5 convolution.
+        weight = trained.skip.weight.detach()
+        inner = weight[:, :, BORDER - 2:BORDER + 3, BORDER - 2:BORDER + 3]
+        if float(weight.abs().sum() - inner.abs().sum()) > 1e-6:
+            raise RuntimeError("The skip convolution has taps outside its 5x5 window")
+        self.crop = nn.Conv2d(1, 1, 3, dilation=BORDER - 2, bias=False)
+        self.skip = nn.Conv2d(1, trained.scale * trained.scale, 5, bias=False)
+        with torch.no_grad():
+            self.crop.weight.zero_()
+            self.crop.weight[0, 0, 1, 1] = 1.0
+            self.skip.weight.copy_(inner)
+        self.crop.weight.requires_grad_(False)
+        self.skip.weight.requires_grad_(False)
 
     def forward(self, x):
         y = x
         for conv, activation in zip(self.convolutions[:-1], self.activations):
             y = activation(conv(y))
-        return self.convolutions[-1](y) + self.skip(x)
+        return self.convolutions[-1](y) + self.skip(self.crop(x))
 
 
 def load_plain(trained_shape, path):
@@ -369,8 +389,13 @@ def load_plain(trained_shape, path):
     for node in model.graph.node:
         if node.op_type == "Conv":
             weight = values[node.input[1]]
-            if weight.shape[-1] > 3:
-                skip = weight
+            dilated = any(attribute.name == "dilations" and max(attribute.ints) > 1 for attribute in node.attribute)
+            if dilated:
+                continue  # the crop in front of the skip
+            if len(node.input) < 3:
+                # The skip: 5x5 taps, or (in older files) the same taps inside the whole border's kernel.
+                side = weight.shape[-1]
+                skip = weight[:, :, (side - 5) // 2:(side + 5) // 2, (side - 5) // 2:(side + 5) // 2]
             else:
                 convolutions.append((weight, values[node.input[2]]))
         elif node.op_type == "PRelu":
@@ -451,7 +476,7 @@ def main():
     global BLOCKS, CHANNELS, BORDER
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--scale", type=int, choices=(2, 4), required=True)
-    parser.add_argument("--blocks", type=int, default=0, help="body blocks; 2 for 2x, 4 for 4x")
+    parser.add_argument("--blocks", type=int, default=4, help="body blocks")
     parser.add_argument("--channels", type=int, default=0, help="features per block; 8 for 2x, 16 for 4x")
     parser.add_argument("--iterations", type=int, default=0, help="12000 for 2x, 30000 for 4x")
     parser.add_argument("--epoch", type=int, default=1000, help="iterations between validations")
@@ -459,8 +484,10 @@ def main():
     parser.add_argument("--patch", type=int, default=0, help="output patch side in input pixels")
     parser.add_argument("--rate", type=float, default=5e-4)
     parser.add_argument("--threads", type=int, default=3)
-    parser.add_argument("--scales", default="1,0.75,0.5",
+    parser.add_argument("--scales", default="1",
                         help="reductions of every training picture trained on beside the picture itself")
+    parser.add_argument("--packages", default="",
+                        help="the packages trained on, a subset of TRAINING_PACKAGES (default: the shipped models')")
     parser.add_argument("--init", default="", help="an exported model to train further instead of from scratch")
     parser.add_argument("--validation-limit", type=int, default=0, help="validate on the first N pictures only")
     parser.add_argument("--cache", default=os.path.expanduser("~/.cache/mediaostrel-ecbsr"))
@@ -469,7 +496,7 @@ def main():
     arguments = parser.parse_args()
 
     scale = arguments.scale
-    BLOCKS = arguments.blocks or (2 if scale == 2 else 4)
+    BLOCKS = arguments.blocks
     CHANNELS = arguments.channels or (8 if scale == 2 else 16)
     BORDER = BLOCKS + 2
     patch = arguments.patch or (48 if scale == 2 else 32)
@@ -486,7 +513,11 @@ def main():
         log_file.flush()
 
     started = time.time()
-    training, validation = load_dataset(arguments.cache)
+    packages = [package for package in arguments.packages.split(",") if package] or (
+        SHIPPED_PACKAGES + (["sway-backgrounds"] if scale == 2 else []))
+    if not packages or not set(packages) <= set(TRAINING_PACKAGES):
+        parser.error("--packages takes a subset of " + ",".join(TRAINING_PACKAGES))
+    training, validation = load_dataset(arguments.cache, packages)
     if arguments.validation_limit:
         validation = validation[:arguments.validation_limit]
     log("x%d ECBSR M%d C%d, border %d, PReLU; %d training and %d validation pictures (longer side <= %d)" % (
@@ -508,7 +539,7 @@ def main():
     validation_pairs = [(picture, reduce(picture, scale)) for _, _, picture in validation]
     bicubic = [psnr(enlarge_bicubic(small, scale), large, SHAVE * scale) for large, small in validation_pairs]
     bicubic_mean = float(np.mean(bicubic))
-    log("training packages %s; validation package %s" % (", ".join(TRAINING_PACKAGES), VALIDATION_PACKAGE))
+    log("training packages %s; validation package %s" % (", ".join(packages), VALIDATION_PACKAGE))
     log("%d training pairs (reductions %s), iterations %d, batch %d, patch %d (input %d), Adam %.g with cosine "
         "decay, L1; data ready in %.0f s" % (len(training_pairs), arguments.scales, arguments.iterations,
                                              arguments.batch, patch, patch + 2 * BORDER, arguments.rate,

@@ -15,6 +15,10 @@ void HighDpiFix()
 void UseDesktopOpenGL()
 {
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+    // Only the preview draws with OpenGL, in a window of its own. Widget windows that could also
+    // hold OpenGL children would make the first window shown load the OpenGL driver to pick its
+    // visual (tens of milliseconds before anything is on screen).
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 }
 
 Application::Application(int& argc, char** argv, const std::shared_ptr<ILifetimeManager>& lifetime)

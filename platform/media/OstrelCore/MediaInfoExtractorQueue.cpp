@@ -9,9 +9,21 @@
 
 #include <glog/logging.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace Zelmar {
+
+namespace {
+
+// How much nicer than the thread that starts them the analysis workers are.
+constexpr int WorkerNice = 5;
+
+} // namespace
 
 boost::intrusive_ptr<MediaInfoExtractorQueue> MediaInfoExtractorQueue::Create(TranscoderModel& model)
 {
@@ -113,6 +125,16 @@ void MediaInfoExtractorQueue::StartWorkers()
 
 void MediaInfoExtractorQueue::WorkerLoop()
 {
+    // A thousand files keep every worker busy: a little below the threads started with the
+    // program (the GUI thread first), the window keeps the processor it needs to show their rows
+    // while they are analysed. Raising one's own nice value needs no privilege; on an idle
+    // machine it changes nothing.
+    const id_t self = id_t(::syscall(SYS_gettid));
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, self);
+    if (errno == 0) {
+        ::setpriority(PRIO_PROCESS, self, std::min(19, nice + WorkerNice));
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [&] { return m_stopping || !m_tasks.empty(); });

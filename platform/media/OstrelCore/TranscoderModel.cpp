@@ -63,6 +63,10 @@ void TranscoderModel::PublishLocked()
     auto listing = std::make_shared<Listing>();
     listing->items = m_items;
     listing->joined = m_joinedItem;
+    listing->positions.reserve(m_items.size());
+    for (std::size_t position = 0; position < m_items.size(); ++position) {
+        listing->positions.emplace(m_items[position]->GetUid(), position);
+    }
     std::shared_ptr<const Listing> previous;
     {
         std::lock_guard<std::mutex> lock(m_publishedMutex);
@@ -75,6 +79,15 @@ void TranscoderModel::PublishLocked()
 
 DataItemPtr TranscoderModel::FindLocked(std::uint32_t uid) const
 {
+    // The last listing published holds the places; only this lock's holder replaces it, so it
+    // is read here without its own lock. Between a change of the list and its publication the
+    // place may be stale: it is checked, and the list walked when it does not match.
+    const Listing& listing = *m_published;
+    const auto place = listing.positions.find(uid);
+    if (place != listing.positions.end() && place->second < m_items.size()
+        && m_items[place->second]->GetUid() == uid) {
+        return m_items[place->second];
+    }
     const auto found
         = std::find_if(m_items.begin(), m_items.end(), [&](const DataItemPtr& item) { return item->GetUid() == uid; });
     return found == m_items.end() ? nullptr : *found;
@@ -605,9 +618,8 @@ void TranscoderModel::SetAutoConvertFlag(std::uint32_t uid, bool autoConvert)
 bool TranscoderModel::GetAutoConvertFlag(std::uint32_t uid) const
 {
     const auto listing = Published();
-    const auto found = std::find_if(listing->items.begin(), listing->items.end(),
-        [uid](const DataItemPtr& item) { return item->GetUid() == uid; });
-    return found != listing->items.end() && (*found)->GetAutoConvertFlag();
+    const auto place = listing->positions.find(uid);
+    return place != listing->positions.end() && listing->items[place->second]->GetAutoConvertFlag();
 }
 
 void TranscoderModel::UpdateGeneralPreset(const Conf::IPresetPtr& preset)
@@ -692,9 +704,8 @@ DataItemPtr TranscoderModel::GetItem(std::uint32_t uid) const
     if (listing->joined && listing->joined->GetUid() == uid) {
         return listing->joined;
     }
-    const auto found = std::find_if(listing->items.begin(), listing->items.end(),
-        [uid](const DataItemPtr& item) { return item->GetUid() == uid; });
-    return found == listing->items.end() ? nullptr : *found;
+    const auto place = listing->positions.find(uid);
+    return place == listing->positions.end() ? nullptr : listing->items[place->second];
 }
 
 void TranscoderModel::NotifyItemChanged(std::uint32_t uid)

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,10 @@ private:
     struct Listing {
         std::vector<DataItemPtr> items;
         DataItemPtr joined;
+        // Each item's place in items, by uid: the GUI thread asks for an item on every change
+        // the core announces, and walking a thousand items each time made an analysis of a
+        // thousand files quadratic.
+        std::unordered_map<std::uint32_t, std::size_t> positions;
     };
     std::shared_ptr<const Listing> Published() const;
     void PublishLocked();

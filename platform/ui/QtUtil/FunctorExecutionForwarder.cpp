@@ -1,11 +1,13 @@
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
+#include "ui/QtUtil/TurnBudget.h"
+
 #include <glog/logging.h>
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 
 #include <atomic>
-#include <chrono>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -39,8 +41,7 @@ public:
     // loop: the window paints and answers between slices.
     bool Deliver()
     {
-        constexpr auto Slice = std::chrono::milliseconds(4);
-        const auto started = std::chrono::steady_clock::now();
+        constexpr qint64 SliceMs = 4;
         if (m_running) {
             // A function opened a nested event loop: the outer delivery carries on once that
             // function returns, so functions never overlap.
@@ -52,6 +53,9 @@ public:
             count = m_open ? m_functions.size() : 0;
         }
         m_running = true;
+        // Every forwarder of the thread (one per observer of the core) shares the turn's budget.
+        QElapsedTimer slice;
+        TurnBudget::StartSlice(slice);
         for (size_t i = 0; i < count; ++i) {
             std::function<void()> function;
             {
@@ -63,7 +67,7 @@ public:
                 m_functions.pop_front();
             }
             Run(function);
-            if (std::chrono::steady_clock::now() - started >= Slice) {
+            if (TurnBudget::Spent(slice, SliceMs)) {
                 break;
             }
         }

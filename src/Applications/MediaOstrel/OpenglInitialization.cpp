@@ -4,6 +4,7 @@
 #include "base/Exception/Exception.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <mutex>
 
 using namespace Zelmar;
 
@@ -40,7 +43,48 @@ template <class Function> void Guarded(const char* prefix, Function&& function)
     }
 }
 
+std::mutex checkMutex;
+std::shared_future<int> check;
+// Called once with the status, off the GUI thread, when the check has finished.
+std::function<void(int)> checkFinished;
+
 } // namespace
+
+void StartOpenglCheck()
+{
+    std::lock_guard<std::mutex> lock(checkMutex);
+    if (check.valid()) {
+        return;
+    }
+    check = std::async(std::launch::async, [] {
+        int status = OpenglNeedsSwitch;
+        try {
+            status = CheckOpengl();
+        } catch (...) {
+            LOG(ERROR) << "The OpenGL check failed";
+        }
+        std::function<void(int)> finished;
+        {
+            std::lock_guard<std::mutex> lock(checkMutex);
+            finished.swap(checkFinished);
+        }
+        if (finished) {
+            finished(status);
+        }
+        return status;
+    }).share();
+}
+
+int OpenglCheckStatus()
+{
+    StartOpenglCheck();
+    std::shared_future<int> running;
+    {
+        std::lock_guard<std::mutex> lock(checkMutex);
+        running = check;
+    }
+    return running.get();
+}
 
 int CheckOpengl()
 {
@@ -50,10 +94,15 @@ int CheckOpengl()
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         return OpenglWorks;
     }
+    // The context first: without any OpenGL the surface would fall back to a hidden window,
+    // which belongs to the GUI thread.
+    QOpenGLContext context;
+    if (!context.create()) {
+        return OpenglNeedsSwitch;
+    }
     QOffscreenSurface surface;
     surface.create();
-    QOpenGLContext context;
-    if (!surface.isValid() || !context.create()) {
+    if (!surface.isValid()) {
         return OpenglNeedsSwitch;
     }
     if (!context.makeCurrent(&surface)) {
@@ -67,8 +116,25 @@ void InitializeOpengl()
 {
     Guarded("Error InitializeOpengl: ", [] {
         App::Application* application = App::Application::Instance();
-        InitializeOpengl(application ? application->GetLifetimeManager() : nullptr,
-            application ? application->GetSplash() : nullptr, &CheckOpengl);
+        if (application && application->GetSplash()) {
+            application->GetSplash()->Show();
+        }
+        const std::weak_ptr<App::ILifetimeManager> lifetime
+            = application ? application->GetLifetimeManager() : std::shared_ptr<App::ILifetimeManager>();
+        {
+            std::lock_guard<std::mutex> lock(checkMutex);
+            // The application outlives the check: the guard's exit waits for it.
+            checkFinished = [lifetime, target = QCoreApplication::instance()](int status) {
+                if (status != OpenglNeedsSwitch || !target) {
+                    return;
+                }
+                QMetaObject::invokeMethod(target, [lifetime] {
+                    // Some drivers make contexts on the GUI thread only: that check decides.
+                    InitializeOpengl(lifetime.lock(), nullptr, &CheckOpengl);
+                }, Qt::QueuedConnection);
+            };
+        }
+        StartOpenglCheck();
     });
 }
 
@@ -97,5 +163,15 @@ void InitializeOpengl(const std::shared_ptr<App::ILifetimeManager>& lifetime,
 void DeinitializeOpengl()
 {
     // Each check's context is gone when it returns; nothing is held in between.
-    Guarded("Error DeinitializeOpengl: ", [] {});
+    Guarded("Error DeinitializeOpengl: ", [] {
+        std::shared_future<int> running;
+        {
+            std::lock_guard<std::mutex> lock(checkMutex);
+            checkFinished = nullptr;
+            running = check;
+        }
+        if (running.valid()) {
+            running.wait();
+        }
+    });
 }

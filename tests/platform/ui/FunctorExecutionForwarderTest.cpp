@@ -1,4 +1,5 @@
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
+#include "ui/QtUtil/TurnBudget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -251,4 +252,23 @@ TEST(FunctorExecutionForwarder, LongBurstLetsOtherEventsRunBetweenItsSlices)
     for (int i = 0; i < kCalls; ++i) {
         ASSERT_EQ(order[size_t(i)], i);
     }
+}
+
+// Every observer of the core has a forwarder of its own, and one turn of the loop delivers them
+// all: a forwarder that finds the turn's budget used by another runs one function and leaves the
+// rest to later turns, instead of taking a whole slice of its own on top.
+TEST(FunctorExecutionForwarder, ForwardersOfOneThreadShareTheTurnsBudget)
+{
+    constexpr int kQuickCalls = 100;
+    FunctorExecutionForwarder slow;
+    FunctorExecutionForwarder quick;
+    int quickRan = 0;
+    slow.Forward([] { std::this_thread::sleep_for(std::chrono::milliseconds(Zelmar::Util::TurnBudget::TurnMs + 2)); });
+    for (int i = 0; i < kQuickCalls; ++i) {
+        quick.Forward([&quickRan] { ++quickRan; });
+    }
+    // One turn: the slow forwarder's delivery was posted first, and uses up the turn.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(quickRan, 1);
+    ASSERT_TRUE(ProcessEventsUntil([&quickRan] { return quickRan == kQuickCalls; }));
 }

@@ -20,6 +20,10 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
 
 namespace Zelmar {
 namespace OstrelCore {
@@ -64,7 +68,7 @@ std::string SubtitleEncoderOf(const std::string& muxer, const std::string& codec
 }
 
 // How many audio tracks the output container holds, 0 for any number.
-std::size_t AudioTrackLimit(const PresetEncoding& preset)
+std::size_t ReadAudioTrackLimit(const PresetEncoding& preset)
 {
     std::int64_t limit = 0;
     try {
@@ -86,6 +90,27 @@ std::size_t AudioTrackLimit(const PresetEncoding& preset)
         limit = 1;
     }
     return limit > 0 ? std::size_t(limit) : 0;
+}
+
+// The same, kept per container and muxer: both answers are fixed for the process, and the list
+// asks for them on every reckoning of a row's output size, a thousand times while a folder of
+// files is analysed (the muxer look-up alone walks every muxer libavformat has).
+std::size_t AudioTrackLimit(const PresetEncoding& preset)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::size_t> known;
+    std::pair<std::string, std::string> key(preset.container, preset.muxer);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = known.find(key);
+        if (found != known.end()) {
+            return found->second;
+        }
+    }
+    const std::size_t limit = ReadAudioTrackLimit(preset);
+    std::lock_guard<std::mutex> lock(mutex);
+    known.emplace(std::move(key), limit);
+    return limit;
 }
 
 const ModelStreamInfo* ChosenVideo(const DataItem& item, const std::vector<ModelStreamInfo>& video)

@@ -3,12 +3,33 @@
 #include "FileList/DataItemWidget.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/MediaFileListRoles.h"
+#include "ui/QtUtil/TurnBudget.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QTimer>
 
 namespace Zelmar {
+
+namespace {
+
+// Qt makes a widget's accessible interface the first time the widget's state changes, whether or
+// not a screen reader listens: the batch's start disables the list, and with it every widget of a
+// thousand rows, so they were all made in that one turn. Made as each row opens, they cost a
+// little of the row's own slice instead.
+void PrepareAccessibleInterfaces(QWidget* row)
+{
+    if (!row) {
+        return;
+    }
+    QAccessible::queryAccessibleInterface(row);
+    for (QWidget* part : row->findChildren<QWidget*>()) {
+        QAccessible::queryAccessibleInterface(part);
+    }
+}
+
+} // namespace
 
 DataItemDelegate::DataItemDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
@@ -131,13 +152,17 @@ void DataItemDelegate::OpenPendingRows()
         m_pendingRows.clear();
         return;
     }
+    // The turn's other slices (the core's events above all) count against it too.
     QElapsedTimer slice;
-    slice.start();
-    while (!m_pendingRows.empty() && slice.elapsed() < SliceMs) {
+    Util::TurnBudget::StartSlice(slice);
+    bool first = true;
+    while (!m_pendingRows.empty() && (first || !Util::TurnBudget::Spent(slice, SliceMs))) {
+        first = false;
         const QPersistentModelIndex index = m_pendingRows.front();
         m_pendingRows.pop_front();
         if (index.isValid() && !m_view->indexWidget(index)) {
             m_view->openPersistentEditor(index);
+            PrepareAccessibleInterfaces(m_view->indexWidget(index));
         }
     }
     if (!m_pendingRows.empty() && !m_openQueued) {

@@ -41,7 +41,7 @@ QString ShownFormatName(const std::string& demuxerName, const QString& sourcePat
     return names.contains(extension) ? extension : names.front();
 }
 
-void RegisterValueTypes()
+void RegisterValueTypesOnce()
 {
     qRegisterMetaType<MediaFileItemStates>("MediaFileItemStates");
     qRegisterMetaType<MediaFileItemStates>("MediaFlieItemStates");
@@ -61,6 +61,14 @@ void RegisterValueTypes()
     static const bool converter = QMetaType::registerConverter<Proc::ProcessingError, int>(
         [](const Proc::ProcessingError& error) { return error.GetErrorCode(); });
     Q_UNUSED(converter);
+}
+
+// Once per process: registering by name normalizes every name again, and a thousand rows are
+// made in one go when a folder is added.
+void RegisterValueTypes()
+{
+    static const bool registered = (RegisterValueTypesOnce(), true);
+    Q_UNUSED(registered);
 }
 
 QString FromUtf8(const std::string& text)
@@ -476,6 +484,13 @@ SizePair MediaFileListItem::ReckonOutputSize(const DataItem& item)
     if (const boost::optional<std::uint64_t> predicted = item.GetOutputSizePredicted()) {
         return SizePair { *predicted, *predicted };
     }
+    // Nothing to reckon from: a row still being analysed, or a source of no length that is no
+    // picture. Neither the prediction nor the rates below give anything but nothing for it, and
+    // reading the preset for it cost the list header most of its refresh after a large addition.
+    const avTime length = item.GetDestinationDuration(true);
+    if (length <= 0 && !item.IsImage()) {
+        return SizePair { 0, 0 };
+    }
     // The rates the preset gives each output stream, the source's where it keeps them, over the
     // length after cuts, with the container's share.
     // No preset, no length or a still picture: reckoned from the rates below, if at all. Asked
@@ -489,7 +504,7 @@ SizePair MediaFileListItem::ReckonOutputSize(const DataItem& item)
     } catch (const std::exception&) {
         // A preset the predictor cannot read: the rates below.
     }
-    const double seconds = double(item.GetDestinationDuration(true)) / 1000000.0;
+    const double seconds = double(length) / 1000000.0;
     const ClientAPI::BitrateRange bitrate = item.GetOutputBitrate();
     return SizePair { quint64(std::max(0.0, double(bitrate.lower) * seconds * 0.125)),
         quint64(std::max(0.0, double(bitrate.upper) * seconds * 0.125)) };

@@ -160,9 +160,6 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     if (App::Application* application = App::Application::Instance()) {
         m_linksManager = application->GetLinksManager();
     }
-    m_preferencesDialog = new SettingsDialog(this);
-    connect(m_preferencesDialog, &SettingsDialog::OpenglImplementationChangeRequested, this,
-        &MainForm::ChangeOpenglImplementation);
     connect(m_ui->actionPreferences, &QAction::triggered, this, &MainForm::OnShowPreferencesDialog);
     connect(this, &MainForm::FileInfoClickedInMenu, this, &MainForm::ShowFileInformation);
     m_webServices = std::make_unique<MainFormWebServices>(*this, m_model);

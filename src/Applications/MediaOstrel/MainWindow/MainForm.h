@@ -88,7 +88,8 @@ public:
     IMainWindowSignals& GetSignals() const { return *m_signals; }
     Ui::MainFormClass& GetUi() const { return *m_ui; }
     MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
-    SettingsDialog* GetPreferencesDialog() const { return m_preferencesDialog; }
+    // Built when first asked for: most sessions never open it.
+    SettingsDialog* GetPreferencesDialog();
     MainFormWebServices& GetWebServices() const { return *m_webServices; }
 
     void QueueFilesToAdd(const QStringList& paths);

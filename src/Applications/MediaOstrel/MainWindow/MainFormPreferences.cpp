@@ -17,22 +17,32 @@
 
 namespace Zelmar {
 
+SettingsDialog* MainForm::GetPreferencesDialog()
+{
+    if (!m_preferencesDialog) {
+        m_preferencesDialog = new SettingsDialog(this);
+        connect(m_preferencesDialog, &SettingsDialog::OpenglImplementationChangeRequested, this,
+            &MainForm::ChangeOpenglImplementation);
+    }
+    return m_preferencesDialog;
+}
+
 void MainForm::OnShowPreferencesDialog()
 {
     Ostrel::MainWindowStatistics::GetInstance().SetPreferencesClicked();
-    m_preferencesDialog->LoadSettings(SettingsDialog::GeneralTab);
+    GetPreferencesDialog()->LoadSettings(SettingsDialog::GeneralTab);
     ExecPreferencesDialog();
 }
 
 void MainForm::OnAccelerationSettingsRequested()
 {
-    m_preferencesDialog->LoadSettings(SettingsDialog::AccelerationTab);
+    GetPreferencesDialog()->LoadSettings(SettingsDialog::AccelerationTab);
     ExecPreferencesDialog();
 }
 
 int MainForm::RunPreferencesDialog()
 {
-    return m_preferencesDialog->exec();
+    return GetPreferencesDialog()->exec();
 }
 
 void MainForm::ExecPreferencesDialog()

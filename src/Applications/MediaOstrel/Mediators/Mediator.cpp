@@ -58,6 +58,7 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     const std::shared_ptr<App::WebConfig::WebConfigFactory>& webConfigFactory)
     : QObject(nullptr)
     , m_mainForm(mainForm)
+    , m_model(model)
     , m_stimulusController(stimulusController)
     , m_webConfigFactory(webConfigFactory)
 {
@@ -90,30 +91,42 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
     m_mainFormTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
     m_introTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
-    m_playerMediator = new PlayerMediator(m_mainForm, model);
-    EffectMediator* effects = m_playerMediator->GetEffectMediator();
-    const std::shared_ptr<EffectController> effectController = effects->GetEffectController();
-    effectController->GetTrimPanel()->SetDirectoryMediator(m_transcoderMediator->GetDestinationDirectoryMediator());
     if (MediaFileListModel* list = m_transcoderMediator->GetListModel()) {
-        // The row's applied-edits list takes a group of tools off its item; the editor's "apply
-        // to all" spreads one tool's settings over the list; "Boost Volume" opens the audio tool.
-        connect(list, &MediaFileListModel::RemoveEffects, effectController.get(),
-            [controller = effectController.get()](uint32_t uid, std::set<GUIEffectId> ids) {
-                if (!ids.empty()) {
-                    controller->RemoveEffects(uid, std::move(ids));
-                }
-            });
-        connect(effects, &EffectMediator::ApplyEffectToAll, list, &MediaFileListModel::ApplyEffectToAllItems);
-        connect(list, &MediaFileListModel::OpenAudioEditorForItem, m_playerMediator, &PlayerMediator::OnOpenAudioEditor);
-    }
-    ConnectWindowStatistics(this, m_mainForm, m_playerMediator, m_transcoderMediator->GetStatisticsHandler(),
-        [intro = QPointer<Ostrel::IntroTutorialMediator>(m_introTutorialMediator.get())] {
-            return intro && intro->HasTutorialItem();
+        // The row's applied-edits list takes a group of tools off its item; "Boost Volume" opens
+        // the audio tool. Both go through the editor, built for them when not yet there.
+        connect(list, &MediaFileListModel::RemoveEffects, this, [this](uint32_t uid, std::set<GUIEffectId> ids) {
+            if (!ids.empty()) {
+                EnsurePlayerMediator()->GetEffectMediator()->GetEffectController()->RemoveEffects(uid, std::move(ids));
+            }
         });
+        connect(list, &MediaFileListModel::OpenAudioEditorForItem, this,
+            [this](uint32_t uid) { EnsurePlayerMediator()->OnOpenAudioEditor(uid); });
+    }
+    // The first request for the player or the editor builds them; once built, they hear the
+    // window's requests themselves.
+    connect(m_mainForm, &MainForm::ShowPlayer, this, [this] {
+        if (!m_playerMediator) {
+            PlayerMediator* player = EnsurePlayerMediator();
+            player->OnItemClicked(m_mainForm->GetCurrentItemUid());
+            player->OnShowPlayer();
+        }
+    });
+    connect(m_mainForm, &MainForm::ShowEditor, this, [this] {
+        if (!m_playerMediator) {
+            PlayerMediator* player = EnsurePlayerMediator();
+            player->OnItemClicked(m_mainForm->GetCurrentItemUid());
+            player->OnShowEditor();
+        }
+    });
+    // Until then the window's current item still leaves with its row.
+    connect(m_mainForm, &MainForm::WidgetModelItemRemoved, this, [this](uint32_t uid) {
+        if (!m_playerMediator) {
+            m_mainForm->ClearCurrentItemUid(uid);
+        }
+    });
+    ConnectWindowStatistics(this, m_mainForm, nullptr, m_transcoderMediator->GetStatisticsHandler(), {});
     connect(m_introTutorialMediator.get(), &Ostrel::IntroTutorialMediator::RemoveItemRequested, m_transcoderMediator,
         &TranscoderMediator::RemoveItemFromModel);
-    connect(m_transcoderMediator, &TranscoderMediator::TranscodingStarting, m_playerMediator,
-        &PlayerMediator::OnTranscodingStarting, Qt::DirectConnection);
 
     m_mainForm->installEventFilter(m_hotkeyManager.get());
     m_hotkeyManager->InitHotkeysFromQWidget(m_mainForm);
@@ -300,6 +313,28 @@ void Mediator::OnThemeChanged(const std::string& theme)
             product->SetString("theme", theme);
         }
     }
+}
+
+PlayerMediator* Mediator::EnsurePlayerMediator()
+{
+    if (m_playerMediator) {
+        return m_playerMediator;
+    }
+    m_playerMediator = new PlayerMediator(m_mainForm, m_model);
+    EffectMediator* effects = m_playerMediator->GetEffectMediator();
+    const std::shared_ptr<EffectController> effectController = effects->GetEffectController();
+    effectController->GetTrimPanel()->SetDirectoryMediator(m_transcoderMediator->GetDestinationDirectoryMediator());
+    if (MediaFileListModel* list = m_transcoderMediator->GetListModel()) {
+        // The editor's "apply to all" spreads one tool's settings over the list.
+        connect(effects, &EffectMediator::ApplyEffectToAll, list, &MediaFileListModel::ApplyEffectToAllItems);
+    }
+    ConnectWindowStatistics(this, nullptr, m_playerMediator, m_transcoderMediator->GetStatisticsHandler(),
+        [intro = QPointer<Ostrel::IntroTutorialMediator>(m_introTutorialMediator.get())] {
+            return intro && intro->HasTutorialItem();
+        });
+    connect(m_transcoderMediator, &TranscoderMediator::TranscodingStarting, m_playerMediator,
+        &PlayerMediator::OnTranscodingStarting, Qt::DirectConnection);
+    return m_playerMediator;
 }
 
 void Mediator::UpdatePlayer()

@@ -48,7 +48,10 @@ public:
     ~Mediator() override;
 
     TranscoderMediator* GetTranscoderMediator() const { return m_transcoderMediator; }
+    // The editor window and its player are built when first asked for: null until then.
     PlayerMediator* GetPlayerMediator() const { return m_playerMediator; }
+    // Builds them (once) and gives them their connections.
+    PlayerMediator* EnsurePlayerMediator();
     Ostrel::MainFormTutorialMediator* GetMainFormTutorialMediator() const { return m_mainFormTutorialMediator.get(); }
     Ostrel::IntroTutorialMediator* GetIntroTutorialMediator() const { return m_introTutorialMediator.get(); }
 
@@ -79,6 +82,7 @@ private:
     void CreateTutorials(TranscoderModel& model, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor);
 
     MainForm* m_mainForm;
+    TranscoderModel& m_model;
     std::shared_ptr<App::ICustomizationManager> m_customizationManager;
     App::ISettingsManager* m_settingsManager = nullptr;
     std::shared_ptr<App::ILookAndFeelManager> m_lookAndFeelManager;

@@ -2,6 +2,8 @@
 
 #include "Player/PlayerEffectCoordinator.h"
 
+#include "OpenglInitialization.h"
+
 #include "Constants/EffectKeys.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/ControlPanelLogic.h"
@@ -21,8 +23,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -46,21 +46,15 @@ std::string FileNameOf(const DataItem& item)
 }
 
 // The OpenGL window where a context can be made here, else the one painted with QPainter (the
-// offscreen platform of the tests, a display without OpenGL).
+// offscreen platform of the tests, a display without OpenGL). The start-up check has usually
+// answered by now; a failure it saw off the GUI thread is checked again here.
 bool OpenGlWorks()
 {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
         return false;
     }
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) {
-        return false;
-    }
-    context.doneCurrent();
-    return true;
+    return OpenglCheckStatus() == 0 || CheckOpengl() == 0;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/SettingsStore/ISettingsManager.h"
 #include "app/UsbDevices/UsbDeviceWatcher.h"
 #include "media/OstrelCore/Settings.h"
+#include "ui/QtUtil/TurnBudget.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -18,8 +19,9 @@ namespace Zelmar {
 
 namespace {
 
-// Rows of the search pop-up built in one turn of the event loop: well under a frame.
-constexpr qint64 SearchFillSliceMs = 8;
+// Rows of the search pop-up built in one turn of the event loop: well under a frame. The turn
+// may well be one that a large addition of files makes long already.
+constexpr qint64 SearchFillSliceMs = 4;
 
 } // namespace
 
@@ -141,9 +143,11 @@ void PresetsController::FillSearchListSlice()
         m_searchFill.stop();
         return;
     }
+    // The clock is read after every row: a row costs a millisecond or two on a loaded machine.
+    // The turn's other slices count against it too.
     QElapsedTimer clock;
-    clock.start();
-    while (!AppendSearchRows(4) && clock.elapsed() < SearchFillSliceMs) {
+    Util::TurnBudget::StartSlice(clock);
+    while (!AppendSearchRows(1) && !Util::TurnBudget::Spent(clock, SearchFillSliceMs)) {
     }
 }
 

@@ -13,9 +13,11 @@ namespace {
 constexpr int FromTrimWindow = 1;
 constexpr int CutWithoutConversion = 2;
 
-std::shared_ptr<Zelmar::StatisticsHandler>& ApplicationHandler()
+// The conversion mediator owns the handler; held here it would outlive the application and
+// report from its destructor after the trackers had gone.
+std::weak_ptr<Zelmar::StatisticsHandler>& ApplicationHandler()
 {
-    static std::shared_ptr<Zelmar::StatisticsHandler> handler;
+    static std::weak_ptr<Zelmar::StatisticsHandler> handler;
     return handler;
 }
 
@@ -34,7 +36,7 @@ public:
     void OnTranscodingStarted() override
     {
         const std::shared_ptr<DataItem> data = item ? item->GetDataItem() : nullptr;
-        const std::shared_ptr<Zelmar::StatisticsHandler> handler = ApplicationHandler();
+        const std::shared_ptr<Zelmar::StatisticsHandler> handler = ApplicationHandler().lock();
         if (!data || !handler) {
             return;
         }
@@ -47,7 +49,7 @@ public:
     void OnTranscodingFinished(bool success, const std::map<ioPath, std::vector<ioPath>>&) override
     {
         const std::shared_ptr<DataItem> data = item ? item->GetDataItem() : nullptr;
-        const std::shared_ptr<Zelmar::StatisticsHandler> handler = ApplicationHandler();
+        const std::shared_ptr<Zelmar::StatisticsHandler> handler = ApplicationHandler().lock();
         if (!data || !handler) {
             return;
         }

@@ -93,7 +93,6 @@ protected:
     void Start(const QStringList& arguments)
     {
         QProcessEnvironment environment = ProgramEnvironment(home);
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(home);

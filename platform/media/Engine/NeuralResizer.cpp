@@ -11,7 +11,6 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include <future>
 #include <mutex>
 
 namespace Zelmar {
@@ -123,6 +122,13 @@ FramePtr NeuralResizer::Process(const AVFrame& frame)
     }
 
     std::lock_guard<std::mutex> lock(m_impl->mutex);
+    char error[ErrorSize] = {};
+    if (m_impl->functions.luma(m_impl->upscaler, frame.data[0], frame.linesize[0], frame.width, frame.height,
+            result->data[0], result->linesize[0], error, sizeof(error))
+        != 0) {
+        throw EngineFailure(TRANSCODING_EXCEPTION, error[0] ? error : "The upscaling model failed");
+    }
+
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
     const int fromWidth = AV_CEIL_RSHIFT(frame.width, descriptor->log2_chroma_w);
     const int fromHeight = AV_CEIL_RSHIFT(frame.height, descriptor->log2_chroma_h);
@@ -133,23 +139,12 @@ FramePtr NeuralResizer::Process(const AVFrame& frame)
     if (!m_impl->chroma) {
         throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot set up the chroma scaling");
     }
-    // The chroma planes are enlarged on a thread of their own while the network works on the luma:
-    // done after it, their single-threaded scaling left the other cores idle.
-    std::future<void> chroma = std::async(std::launch::async, [&] {
-        for (int plane = 1; plane <= 2; ++plane) {
-            const uint8_t* source[] = { frame.data[plane] };
-            const int sourceStride[] = { frame.linesize[plane] };
-            uint8_t* target[] = { result->data[plane] };
-            const int targetStride[] = { result->linesize[plane] };
-            sws_scale(m_impl->chroma.get(), source, sourceStride, 0, fromHeight, target, targetStride);
-        }
-    });
-    char error[ErrorSize] = {};
-    const int failed = m_impl->functions.luma(m_impl->upscaler, frame.data[0], frame.linesize[0], frame.width,
-        frame.height, result->data[0], result->linesize[0], error, sizeof(error));
-    chroma.get();
-    if (failed != 0) {
-        throw EngineFailure(TRANSCODING_EXCEPTION, error[0] ? error : "The upscaling model failed");
+    for (int plane = 1; plane <= 2; ++plane) {
+        const uint8_t* source[] = { frame.data[plane] };
+        const int sourceStride[] = { frame.linesize[plane] };
+        uint8_t* target[] = { result->data[plane] };
+        const int targetStride[] = { result->linesize[plane] };
+        sws_scale(m_impl->chroma.get(), source, sourceStride, 0, fromHeight, target, targetStride);
     }
     return result;
 }

@@ -1,7 +1,6 @@
 #include "media/Engine/UpscalerModuleApi.h"
 
 #include <opencv2/core.hpp>
-#include <opencv2/core/utility.hpp>
 #include <opencv2/dnn.hpp>
 
 #include <algorithm>
@@ -84,23 +83,19 @@ void OstrelUpscaler::Luma(
         }
         const size_t planeSize = size_t(rows) * size_t(width);
         const float* data = output.ptr<float>();
-        // Rearranging the sub-pixel channels touches every output pixel once; on one thread it left
-        // the other cores idle for a share of every frame.
-        cv::parallel_for_(cv::Range(0, rows * factor), [&](const cv::Range& lines) {
-            for (int line = lines.start; line < lines.end; ++line) {
-                const int y = line / factor;
-                const int dy = line % factor;
-                uint8_t* row = target + size_t((top + y) * factor + dy) * size_t(targetStride);
+        for (int dy = 0; dy < factor; ++dy) {
+            for (int y = 0; y < rows; ++y) {
+                uint8_t* line = target + size_t((top + y) * factor + dy) * size_t(targetStride);
                 for (int dx = 0; dx < factor; ++dx) {
                     const float* values = data + size_t(dy * factor + dx) * planeSize + size_t(y) * size_t(width);
-                    uint8_t* pixel = row + dx;
+                    uint8_t* pixel = line + dx;
                     for (int x = 0; x < width; ++x, pixel += factor) {
                         const float value = values[x] * 255.0f + 0.5f;
                         *pixel = uint8_t(value <= 0.0f ? 0.0f : (value >= 255.0f ? 255.0f : value));
                     }
                 }
             }
-        });
+        }
     }
 }
 

@@ -42,7 +42,7 @@ class IRotateController;
 class IRotateInteractor;
 } // namespace UseCases
 class AbstractItemEditor;
-}
+} // namespace Ostrel
 
 // The heart of the per-file editor. It owns the editor window, keeps a working copy of the file
 // being edited, maps each tool to the panel that edits it, switches the active tool, applies the
@@ -131,10 +131,19 @@ private:
     std::shared_ptr<DataItem> ListItem() const;
     void UpdateApplyState();
     void OnPanelAppliedChanged(const GUIEffectId& id, bool applied);
+    // The tools whose edits the edited file holds.
+    std::set<GUIEffectId> AppliedTools() const;
+    void EmitAppliedStates();
     UnappliedChangesDecision AskApplyChanges();
     // Leaving the active tool: trim applies, the others ask when something is not applied.
     // False when the question was closed without an answer.
     bool SettleActiveTool();
+    // Whether the copy holds what the list's item holds in the parts the active tool edits.
+    bool ActivePartsEqual(const DataItem& listItem) const;
+    // Writes the active tool's parts of the copy into the list's item, and nothing else.
+    void WriteActiveParts(DataItem& listItem) const;
+    // Drops what the active tool holds unapplied.
+    void Discard();
     void TakeWorkingCopy(std::uint32_t uid);
     void SplitCutItem();
 

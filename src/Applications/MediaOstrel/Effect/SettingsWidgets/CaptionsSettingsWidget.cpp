@@ -477,6 +477,11 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
 
 void CaptionsSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
 {
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (item && WatermarkPlacement::IsSamePlace(m_frame, settings.frame, WatermarkPlacement::OutputFrameOf(*item))) {
+        // The preview showing the frame where it is: nothing was edited.
+        return;
+    }
     if (WatermarkPlacement::IsMove(m_frame, settings.frame)) {
         Ostrel::CaptionsStatisticsHandler::GetInstance().SetPositionChanged();
     }
@@ -570,8 +575,9 @@ void CaptionsSettingsWidget::Apply()
 
 void CaptionsSettingsWidget::OnResendActiveEffectSettings()
 {
+    // The preview was rebuilt and asks what to draw: the item already holds the caption.
     if (HasItem() && m_captionPresent) {
-        UpdateEffectInController();
+        WatermarkPageControls::TellPreview(m_handler, Keys::GUI_EFFECT_CAPTIONS, BuildParameters());
     }
 }
 

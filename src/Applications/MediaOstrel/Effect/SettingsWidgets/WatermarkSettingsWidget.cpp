@@ -292,6 +292,11 @@ void WatermarkSettingsWidget::ApplyEffectLocal()
 
 void WatermarkSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
 {
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (item && WatermarkPlacement::IsSamePlace(m_frame, settings.frame, WatermarkPlacement::OutputFrameOf(*item))) {
+        // The preview showing the frame where it is: nothing was edited.
+        return;
+    }
     if (WatermarkPlacement::IsMove(m_frame, settings.frame)) {
         Ostrel::WatermarkStatisticsHandler::GetInstance().SetPositionChanged();
     }
@@ -372,8 +377,10 @@ void WatermarkSettingsWidget::Apply()
 
 void WatermarkSettingsWidget::OnResendActiveEffectSettings()
 {
+    // The preview was rebuilt and asks what to draw: the item already holds the picture.
     if (HasItem() && m_effectShown) {
-        UpdateEffectInController();
+        EnsureFrame();
+        WatermarkPageControls::TellPreview(m_handler, Keys::GUI_EFFECT_WATERMARK, BuildParameters());
     }
 }
 

@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -199,7 +200,7 @@ double MeanMotion(const Output& output)
     return frames.size() > 1 ? total / double(frames.size() - 1) : 0.0;
 }
 
-class EditsTogetherTest;
+class EditorSession;
 
 // One tool: how a person makes its edit in its page, and how its presence shows in the file,
 // measured against the same file converted with the trim alone.
@@ -208,7 +209,7 @@ struct ToolCase {
     std::string tool;
     bool shaky;
     Edit takenOff;
-    std::function<void(EditsTogetherTest&)> edit;
+    std::function<void(EditorSession&)> edit;
     std::function<void(const Output& edited, const Output& trimmedOnly, bool present)> expect;
 };
 
@@ -222,7 +223,8 @@ void PrintTo(const TableCase& c, std::ostream* out)
     *out << c.tool.name << "/" << int(c.order);
 }
 
-class EditsTogetherTest : public ::testing::TestWithParam<TableCase> {
+// The main window with its editor, on a steady and a shaky clip made once.
+class EditorSession : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
@@ -459,9 +461,11 @@ void ExpectCaption(const Output& output, bool present)
     }
 }
 
+class EditsTogetherTest : public EditorSession, public ::testing::WithParamInterface<TableCase> { };
+
 std::vector<ToolCase> ToolCases()
 {
-    using T = EditsTogetherTest;
+    using T = EditorSession;
     return {
         { "Crop", Keys::GUI_EFFECT_CROP, false, Edit::Caption,
             [](T& t) {
@@ -623,6 +627,62 @@ TEST_P(EditsTogetherTest, EveryAppliedEditReachesTheOutput)
 
 INSTANTIATE_TEST_SUITE_P(Tools, EditsTogetherTest, ::testing::ValuesIn(TableCases()),
     [](const ::testing::TestParamInfo<TableCase>& info) { return CaseName(info.param); });
+
+// "As separate files" holds for the editing session it was chosen in: once the editor is closed,
+// the next file trimmed into segments stays one file.
+TEST_F(EditorSession, SeparateFilesEndsWithTheEditingSession)
+{
+    const std::uint32_t first = AddClip(clips[false]);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(first));
+    ASSERT_NO_FATAL_FAILURE(Choose(Keys::FILTER_CUT_CONTROLLER));
+    Button("separateSaveButton")->click();
+    ClickDone();
+
+    const std::uint32_t second = AddClip(clips[true]);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(second));
+    QSignalSpy split(controller, &EffectController::ItemSplit);
+    ASSERT_NO_FATAL_FAILURE(Trim());
+    ClickDone();
+    EXPECT_EQ(split.count(), 0);
+    EXPECT_EQ(core.GetItemCount(), 2u);
+    EXPECT_EQ(core.GetItem(second)->GetDestinationDuration(true), avTime(1600000) - kCut);
+}
+
+// Opening the editor again shows what was applied and asks nothing when nothing was touched; a
+// change left unapplied is dropped by "Don't Apply", and only that change: what was applied stays.
+TEST_F(EditorSession, DontApplyDropsOnlyTheUnappliedChange)
+{
+    const std::uint32_t uid = AddClip(clips[false]);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(uid));
+    ASSERT_NO_FATAL_FAILURE(Caption());
+    ASSERT_NO_FATAL_FAILURE(Choose(Keys::GUI_EFFECT_WATERMARK));
+    WatermarkSettingsWidget* image = Page()->GetWatermarkWidget()->GetWatermarkSettingsWidget();
+    ASSERT_TRUE(image->OpenPicture(watermarkFile));
+    Drag(*image, QRectF(0.05, 0.3, 0.2, 0.2));
+    ClickApply();
+    ClickDone();
+    EXPECT_EQ(questions, 0);
+
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(uid));
+    for (const std::string& tool : { Keys::GUI_EFFECT_CAPTIONS, Keys::GUI_EFFECT_WATERMARK, Keys::GUI_EFFECT_CROP }) {
+        ASSERT_NO_FATAL_FAILURE(Choose(tool));
+    }
+    EXPECT_EQ(questions, 0) << "nothing was changed";
+
+    decision = EffectController::UnappliedChangesDecision::DontApply;
+    ASSERT_NO_FATAL_FAILURE(Choose(Keys::GUI_EFFECT_CAPTIONS));
+    CaptionsSettingsWidget* captions = Page()->GetWatermarkWidget()->GetCaptionsSettingsWidget();
+    captions->GetTextEdit()->setPlainText(QStringLiteral("x"));
+    ASSERT_NO_FATAL_FAILURE(Choose(Keys::GUI_EFFECT_CROP));
+    EXPECT_EQ(questions, 1);
+    ClickDone();
+
+    const Output output = Convert(uid, QStringLiteral("reopened.mp4"));
+    ExpectCaption(output, true);
+    const QImage frame = output.Middle();
+    const QRect area(frame.width() / 16, frame.height() * 3 / 10, frame.width() / 6, frame.height() / 6);
+    EXPECT_GT(CountPixels(frame, area, &IsWatermarkColour), area.width() * area.height() / 2);
+}
 
 } // namespace
 } // namespace Zelmar

@@ -124,7 +124,13 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     m_rotateController = std::make_shared<Ostrel::Adapters::RotateController>();
     m_rotateInteractor
         = std::make_unique<Ostrel::UseCases::RotateInteractor>(m_rotateController, page->GetRotatePresenter());
-    m_rotateInteractor->SetEffectChangedCallback([page] { page->GetCropWidget()->OnOrientationChanged(); });
+    m_rotateInteractor->SetEffectChangedCallback([this, page] {
+        page->GetCropWidget()->OnOrientationChanged();
+        // A turn shows in the output: the player shows it.
+        SetResetActive(true);
+        UpdateApplyState();
+        emit m_window->PlayerViewModeChecked(PlayerViewModeOutput);
+    });
     // The editor's own box shows the choice too: the other tools apply to all files with it.
     m_rotateInteractor->SetApplyToAllChangedCallback([this, page](bool checked) {
         m_applyToAll = checked;
@@ -134,7 +140,13 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
         page, &EffectsWidget::ApplyToAllWasTriggered, this,
         [this](bool checked) { m_rotateInteractor->SetApplyToAll(checked); }, Qt::DirectConnection);
     page->GetCropWidget()->SetRotateController(m_rotateController);
-    connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);
+    // The trim tool's own request to apply its segments; its reports while the controller loads,
+    // applies or resets it are part of that work.
+    connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, [this] {
+        if (!m_busyWithPanel && m_activeEffectId == Keys::FILTER_CUT_CONTROLLER) {
+            Apply();
+        }
+    });
 }
 
 EffectController::~EffectController()
@@ -303,14 +315,12 @@ void EffectController::WriteActiveParts(DataItem& listItem) const
 
 void EffectController::Discard()
 {
-    AbstractItemEditor* panel = ActivePanel();
-    if (!ListItem() || !panel) {
+    if (!ListItem() || !ActivePanel()) {
         return;
     }
-    // Not applying keeps the file as it is: the copy goes back to it and the tool shows it again.
+    // Not applying keeps the file as it is: the copy goes back to it. The tool is being left, so
+    // nothing loads it again here.
     TakeWorkingCopy(m_workingCopy->GetUid());
-    panel->ReleaseItem();
-    panel->SetEditorActive();
     UpdateApplyState();
 }
 
@@ -378,7 +388,7 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
     // The next tool starts from the file as it is now, not from what the last tool's session
     // left in the copy.
     TakeWorkingCopy(m_workingCopy->GetUid());
-    next->SetEditorActive();
+    Load(*next);
     emit RequestModeOut();
     if (m_coordinator) {
         m_coordinator->SetActiveEffect(id);
@@ -386,6 +396,12 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
     m_activeEffectId = id;
     emit SetApplyToAllVisible(
         !(id == Keys::GUI_EFFECT_CROP || id == Keys::FILTER_CUT_CONTROLLER || id == Keys::GUI_EFFECT_SUBTITLES));
+}
+
+void EffectController::Load(AbstractItemEditor& panel)
+{
+    const BusyWithPanel busy(*this);
+    panel.SetEditorActive();
 }
 
 void EffectController::TakeWorkingCopy(std::uint32_t uid)
@@ -428,7 +444,7 @@ void EffectController::Apply()
     // Only what this tool edits: the others' parts of the copy may be older than the file's.
     WriteActiveParts(*listItem);
     m_workingCopy = listItem->Clone(true);
-    panel->SetEditorActive();
+    Load(*panel);
     m_itemSource.NotifyItemChanged(uid);
     UpdateApplyState();
     EmitAppliedStates();
@@ -453,14 +469,17 @@ void EffectController::Reset()
     }
     m_applying = true;
     const std::uint32_t uid = m_workingCopy->GetUid();
-    panel->ResetEffect(IsOverlayTool(m_activeEffectId) ? m_activeEffectId : std::string());
+    {
+        const BusyWithPanel busy(*this);
+        panel->ResetEffect(IsOverlayTool(m_activeEffectId) ? m_activeEffectId : std::string());
+    }
     // The reload below belongs to the same visit of the tool's tab.
     Ostrel::EditorCommonStatisticsHandler::GetInstance().OnChangesDiscarded();
     // A reset takes the tool's edit off the file, what was applied before included.
     WriteActiveParts(*listItem);
     m_workingCopy = listItem->Clone(true);
     panel->ReleaseItem();
-    panel->SetEditorActive();
+    Load(*panel);
     m_itemSource.NotifyItemChanged(uid);
     m_applying = false;
     UpdateApplyState();
@@ -546,8 +565,9 @@ void EffectController::RemoveEffects(std::uint32_t uid, std::set<GUIEffectId> id
             const bool hadItem = panel->HasItem();
             panel->SetCurrentItem(uid);
             if (!hadItem || panelItem != uid) {
-                panel->SetEditorActive();
+                Load(*panel);
             }
+            const BusyWithPanel busy(*this);
             panel->ResetEffect(id == Keys::GUI_EFFECT_ROTATE || id == Keys::GUI_EFFECT_CROP ? id : std::string());
             if (!hadItem || panelItem != uid) {
                 panel->ReleaseItem();

@@ -145,6 +145,19 @@ private:
     // Drops what the active tool holds unapplied.
     void Discard();
     void TakeWorkingCopy(std::uint32_t uid);
+    // Loads the panel with the working copy.
+    void Load(Ostrel::AbstractItemEditor& panel);
+    struct BusyWithPanel {
+        explicit BusyWithPanel(EffectController& owner)
+            : owner(owner)
+            , was(owner.m_busyWithPanel)
+        {
+            owner.m_busyWithPanel = true;
+        }
+        ~BusyWithPanel() { owner.m_busyWithPanel = was; }
+        EffectController& owner;
+        bool was;
+    };
     void SplitCutItem();
 
     IDataItemSourceChangeable& m_itemSource;
@@ -162,6 +175,7 @@ private:
     bool m_applyToAll = false;
     bool m_applying = false;
     bool m_closing = false;
+    bool m_busyWithPanel = false;
     std::shared_ptr<Ostrel::Adapters::CropController> m_cropController;
     std::shared_ptr<Ostrel::UseCases::ICropPresenter> m_cropPresenter;
     std::unique_ptr<Ostrel::UseCases::ICropInteractor> m_cropInteractor;

@@ -7,6 +7,7 @@
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
 #include "Effect/SettingsWidgets/WatermarkWidget.h"
+#include "Features/AIUpscaling/Entities/ObjectProxy.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerWidget.h"
@@ -65,15 +66,17 @@ EffectMediator::EffectMediator(
         Ostrel::EditorCommonStatisticsHandler::GetInstance().OnResetClicked();
         m_effectController->Reset();
     });
-    connect(m_effectsWidget->GetDoneButton(), &QPushButton::clicked, controller, &EffectController::OnPlayerCloseRequest);
+    connect(
+        m_effectsWidget->GetDoneButton(), &QPushButton::clicked, controller, &EffectController::OnPlayerCloseRequest);
 
     connect(controller, &EffectController::ApplyActiveChanged, m_effectsWidget, &EffectsWidget::SetApplyEnabled);
     connect(controller, &EffectController::ResetActiveChanged, m_effectsWidget, &EffectsWidget::SetResetEnabled);
     connect(controller, &EffectController::EffectApplyedChanged, m_effectsWidget, &EffectsWidget::SetEffectApplied);
     connect(controller, &EffectController::SetApplyToAllVisible, m_effectsWidget, &EffectsWidget::SetApplyToAllVisible);
-    connect(controller, &EffectController::EditorEffectAppliedChanged, m_effectsToolBar, &EffectsToolBar::SetEffectApplied);
-    connect(controller, &EffectController::AvailableEffectsChanged, m_effectsToolBar,
-        &EffectsToolBar::SetAvailableEffects);
+    connect(
+        controller, &EffectController::EditorEffectAppliedChanged, m_effectsToolBar, &EffectsToolBar::SetEffectApplied);
+    connect(
+        controller, &EffectController::AvailableEffectsChanged, m_effectsToolBar, &EffectsToolBar::SetAvailableEffects);
     connect(m_effectsWidget, &EffectsWidget::SubtitlesIndexChanged, this, &EffectMediator::SubtitlesIndexChanged);
     connect(controller, &EffectController::UpdatePlayer, this, &EffectMediator::NeedRebuildNet);
     connect(controller, &EffectController::ItemChanged, this, &EffectMediator::ItemChanged);
@@ -86,6 +89,9 @@ EffectMediator::EffectMediator(
     connect(this, &EffectMediator::ResendActiveEffectSettings, watermark->GetCaptionsSettingsWidget(),
         &CaptionsSettingsWidget::OnResendActiveEffectSettings);
     m_effectsToolBar->SetToolsWithPanel(controller->GetRegisteredEffects());
+    // While the trim tool saves its segments, nothing else may change the file.
+    connect(Ostrel::Entities::ObjectProxy::Instance(), &Ostrel::Entities::ObjectProxy::ControlsEnableRequsted, this,
+        &EffectMediator::OnControlsEnable);
 }
 
 EffectMediator::~EffectMediator() = default;

@@ -114,11 +114,15 @@ TEST_P(CropPixelsTest, SizesAreEvenAndInsideThePicture)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CropPixelsTest,
     ::testing::Values(PixelCase { { 0.25, 0.25, 0.5, 0.5 }, { 320, 240 }, { 80, 60, 160, 120 } },
-        // 0.5 × 321 = 160.5 rounds to 161, which no encoder takes.
-        PixelCase { { 0.0, 0.0, 0.5, 0.5 }, { 321, 243 }, { 0, 0, 160, 122 } },
+        // Truncated, then even: 0.5 × 321 = 160.5 gives 160, 121.5 gives 121 and so 120.
+        PixelCase { { 0.0, 0.0, 0.5, 0.5 }, { 321, 243 }, { 0, 0, 160, 120 } },
+        // 136.6, 76.8, 683 and 384: 136, 76, 682, 384.
+        PixelCase { { 0.1, 0.1, 0.5, 0.5 }, { 1366, 768 }, { 136, 76, 682, 384 } },
+        // A product a hair below a whole number is that number: 0.3 × 1000.
+        PixelCase { { 0.3, 0.3, 0.3, 0.3 }, { 1000, 1000 }, { 300, 300, 300, 300 } },
         // The whole odd picture: its even part.
         PixelCase { { 0.0, 0.0, 1.0, 1.0 }, { 321, 243 }, { 0, 0, 320, 242 } },
-        PixelCase { { 0.99, 0.99, 0.5, 0.5 }, { 320, 240 }, { 316, 238, 4, 2 } },
+        PixelCase { { 0.99, 0.99, 0.5, 0.5 }, { 320, 240 }, { 316, 236, 4, 4 } },
         PixelCase { { 0.1, 0.1, 0.0, 0.0 }, { 320, 240 }, { 32, 24, 2, 2 } },
         PixelCase { { std::nan(""), 0.0, std::nan(""), 1.0 }, { 320, 240 }, { 0, 0, 320, 240 } }));
 

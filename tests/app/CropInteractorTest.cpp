@@ -47,7 +47,8 @@ public:
     bool IsOriginalFrameSize() const override { return false; }
     CropFrameSize GetWrittenCropSize(const QRectF& rect) const override
     {
-        return CropFrameSize { std::uint32_t(rect.width() * source.width), std::uint32_t(rect.height() * source.height) };
+        return CropFrameSize { std::uint32_t(rect.width() * source.width),
+            std::uint32_t(rect.height() * source.height) };
     }
     QSizeF GetShownSize() const override { return QSizeF(source.width, source.height); }
     CropFrameSize GetShownFrameSize() const override { return source; }

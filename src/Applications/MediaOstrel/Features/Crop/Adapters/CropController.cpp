@@ -259,9 +259,9 @@ void CropController::ApplyCrop(const QRectF& shown)
             stream.edit->RemoveSettings(Proc::SettingsEffectCrop::CLASS_ID, Keys::GUI_EFFECT_CROP);
             continue;
         }
-        stream.edit->SetSettings(std::make_shared<Proc::SettingsEffectCrop>(std::uint32_t(pixels.x()),
-                                     std::uint32_t(pixels.y()), std::uint32_t(pixels.width()),
-                                     std::uint32_t(pixels.height())),
+        stream.edit->SetSettings(
+            std::make_shared<Proc::SettingsEffectCrop>(std::uint32_t(pixels.x()), std::uint32_t(pixels.y()),
+                std::uint32_t(pixels.width()), std::uint32_t(pixels.height())),
             Keys::GUI_EFFECT_CROP);
     }
     m_observers.Notify(&UseCases::ICropControllerObserver::OnCropChanged);
@@ -313,8 +313,8 @@ void CropController::SetOrientation(const Orientation& orientation)
             continue;
         }
         if (orientation.quarterTurns % 4 != 0) {
-            stream->SetSettings(
-                std::make_shared<Proc::SettingsEffectTranspose>(90 * (orientation.quarterTurns % 4)), Keys::GUI_EFFECT_ROTATE);
+            stream->SetSettings(std::make_shared<Proc::SettingsEffectTranspose>(90 * (orientation.quarterTurns % 4)),
+                Keys::GUI_EFFECT_ROTATE);
         } else {
             stream->RemoveSettings(Proc::SettingsEffectTranspose::CLASS_ID, Keys::GUI_EFFECT_ROTATE);
         }

@@ -24,9 +24,7 @@ class CropFrameItem;
 // size for the tab's statistics. As an effect presenter it stands for the crop over the source
 // picture; the coordinator drives the crop through the presenter, not through that face. The
 // item leaves the scene with the control. GUI thread only.
-class CropAreaControl : public EffectPresenter,
-                        private ICropFrameItemObserver,
-                        public Adapters::ICropAreaControl {
+class CropAreaControl : public EffectPresenter, private ICropFrameItemObserver, public Adapters::ICropAreaControl {
 public:
     // The scene must not be null; the handler is kept as every effect presenter gets it.
     CropAreaControl(QGraphicsScene* scene, Gui::ISelectionFrameEventHandler* handler);

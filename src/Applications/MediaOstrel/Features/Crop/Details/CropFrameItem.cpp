@@ -57,8 +57,7 @@ CropFrameItem::CropFrameItem(QGraphicsItem* parent)
     , m_style(std::make_unique<CropStylingObject>())
 {
     // The mouse handlers below are the item's own and never Qt's: the frame moves by its rules.
-    setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable
-        | QGraphicsItem::ItemSendsGeometryChanges);
+    setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     m_style->SetHandleFillColors(QColor(Qt::white), QColor(Qt::white));
@@ -314,7 +313,8 @@ void CropFrameItem::DrawFrameBorder(QPainter* painter, const QRectF& rect) const
     // The pens are cosmetic: half their width in item units keeps the whole line inside the frame.
     const QSizeF unit = painter->transform().inverted().mapRect(QRectF(0, 0, 1, 1)).size();
     const double half = std::max(line.widthF(), dashed.widthF()) / 2.0;
-    const QRectF inset = rect.adjusted(half * unit.width(), half * unit.height(), -half * unit.width(), -half * unit.height());
+    const QRectF inset
+        = rect.adjusted(half * unit.width(), half * unit.height(), -half * unit.width(), -half * unit.height());
     painter->save();
     painter->setBrush(Qt::NoBrush);
     for (const QPen& pen : { line, dashed }) {

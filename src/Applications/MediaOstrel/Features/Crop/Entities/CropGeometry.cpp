@@ -12,7 +12,6 @@ int EvenDown(long value)
     return int(value - (value % 2 + 2) % 2);
 }
 
-
 // Shifts rect (no larger than bounds) so that it lies inside bounds.
 QRectF ShiftInside(QRectF rect, const QRectF& bounds)
 {

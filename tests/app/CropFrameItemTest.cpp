@@ -3,10 +3,9 @@
 // and the pens it is drawn with.
 #include "Features/Crop/Details/CropFrameItem.h"
 #include "Features/Crop/Details/CropStylingObject.h"
+#include "SceneMouse.h"
 
-#include <QApplication>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
 
@@ -23,16 +22,7 @@ namespace {
 using Details::CropFrameItem;
 using ::testing::_;
 
-void Send(QGraphicsScene& scene, QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setScenePos(pos);
-    event.setScreenPos(pos.toPoint());
-    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
-    event.setButtons(buttons);
-    event.setButtonDownScenePos(Qt::LeftButton, pos);
-    QApplication::sendEvent(&scene, &event);
-}
+using Test::SendSceneMouse;
 
 class ObserverMock : public Details::ICropFrameItemObserver {
 public:
@@ -80,10 +70,10 @@ TEST_P(CropFrameMouseTest, ADragEndsAsTheFramesNewPlace)
     frame.item->SetAspectRatio(2.0);
     QRectF finished;
     EXPECT_CALL(frame.observer, OnCropRectChanged(_)).WillOnce([&](const QRectF& rect) { finished = rect; });
-    Send(frame.scene, QEvent::GraphicsSceneMousePress, GetParam().from, Qt::LeftButton);
-    Send(frame.scene, QEvent::GraphicsSceneMouseMove, (GetParam().from + GetParam().to) / 2, Qt::LeftButton);
-    Send(frame.scene, QEvent::GraphicsSceneMouseMove, GetParam().to, Qt::LeftButton);
-    Send(frame.scene, QEvent::GraphicsSceneMouseRelease, GetParam().to, Qt::NoButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMousePress, GetParam().from, Qt::LeftButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseMove, (GetParam().from + GetParam().to) / 2, Qt::LeftButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseMove, GetParam().to, Qt::LeftButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseRelease, GetParam().to, Qt::NoButton);
     EXPECT_NEAR(finished.x(), GetParam().expected.x(), 1e-6);
     EXPECT_NEAR(finished.y(), GetParam().expected.y(), 1e-6);
     EXPECT_NEAR(finished.width(), GetParam().expected.width(), 1e-6);
@@ -138,8 +128,8 @@ TEST(CropFrameItemTest, APressAndAReleaseSayWhatTheCursorIsAndThatTheFrameWasTou
         }
     });
     ON_CALL(frame.observer, OnFramePressedOrReleased()).WillByDefault([&] { told.push_back("touched"); });
-    Send(frame.scene, QEvent::GraphicsSceneMousePress, { 200, 150 }, Qt::LeftButton);
-    Send(frame.scene, QEvent::GraphicsSceneMouseRelease, { 200, 150 }, Qt::NoButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMousePress, { 200, 150 }, Qt::LeftButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseRelease, { 200, 150 }, Qt::NoButton);
     // After the release the scene's hover may ask once more.
     ASSERT_GE(told.size(), 6u);
     told.resize(6);
@@ -153,9 +143,9 @@ TEST(CropFrameItemTest, AFrameThatCannotBeEditedOnlyReportsTheTouch)
     EXPECT_CALL(frame.observer, OnFramePressedOrReleased()).Times(2);
     EXPECT_CALL(frame.observer, OnCropRectChanged(_)).Times(0);
     EXPECT_CALL(frame.observer, OnCropRectMoving(_)).Times(0);
-    Send(frame.scene, QEvent::GraphicsSceneMousePress, { 200, 150 }, Qt::LeftButton);
-    Send(frame.scene, QEvent::GraphicsSceneMouseMove, { 260, 150 }, Qt::LeftButton);
-    Send(frame.scene, QEvent::GraphicsSceneMouseRelease, { 260, 150 }, Qt::NoButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMousePress, { 200, 150 }, Qt::LeftButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseMove, { 260, 150 }, Qt::LeftButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseRelease, { 260, 150 }, Qt::NoButton);
     EXPECT_EQ(frame.item->GetCropRect(), QRectF(0.25, 0.25, 0.5, 0.5));
     EXPECT_FALSE(frame.item->StepByKey(Qt::Key_Left, Qt::NoModifier));
 }

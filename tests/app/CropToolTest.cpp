@@ -2,6 +2,7 @@
 // and mirrorings written into the working copy, Apply and Reset through the editor, the
 // keyboard on the frame, and real conversions of a picture of four coloured quarters.
 #include "PlayerTestSupport.h"
+#include "SceneMouse.h"
 
 #include "Constants/EffectKeys.h"
 #include "ConversionTestSupport.h"
@@ -26,10 +27,8 @@
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGraphicsScene>
-#include <QGraphicsSceneMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -310,17 +309,6 @@ TEST_F(CropToolTest, TheFrameReachesThePictureOneWayEvenAfterAToolThatShowsItsVi
     EXPECT_FALSE(Ostrel::Adapters::PlayerWindowPresenter::Instance().GrabOverlayImage().isNull());
 }
 
-void SendMouse(QGraphicsScene* scene, QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setScenePos(pos);
-    event.setScreenPos(pos.toPoint());
-    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
-    event.setButtons(buttons);
-    event.setButtonDownScenePos(Qt::LeftButton, pos);
-    QApplication::sendEvent(scene, &event);
-}
-
 TEST_F(CropToolTest, TouchingTheFrameOnTheOutputViewGoesBackToTheSourceViewWhereTheFrameIsEdited)
 {
     window->resize(1200, 800);
@@ -342,8 +330,8 @@ TEST_F(CropToolTest, TouchingTheFrameOnTheOutputViewGoesBackToTheSourceViewWhere
 
     QGraphicsScene* scene = frame->scene();
     const QPointF middle = frame->GetFrameRect().center();
-    SendMouse(scene, QEvent::GraphicsSceneMousePress, middle, Qt::LeftButton);
-    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, middle, Qt::NoButton);
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMousePress, middle, Qt::LeftButton);
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMouseRelease, middle, Qt::NoButton);
     EXPECT_EQ(player.GetPlayerMode(), Ostrel::UseCases::IPlayerWindowPresenter::Input);
     ASSERT_TRUE(frame);
     EXPECT_TRUE(frame->IsFrameEnabled());
@@ -351,9 +339,9 @@ TEST_F(CropToolTest, TouchingTheFrameOnTheOutputViewGoesBackToTheSourceViewWhere
 
     // And the frame is edited on at once: a drag to the right writes the crop.
     const QPointF start = frame->GetFrameRect().center();
-    SendMouse(scene, QEvent::GraphicsSceneMousePress, start, Qt::LeftButton);
-    SendMouse(scene, QEvent::GraphicsSceneMouseMove, start + QPointF(30, 0), Qt::LeftButton);
-    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, start + QPointF(30, 0), Qt::NoButton);
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMousePress, start, Qt::LeftButton);
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMouseMove, start + QPointF(30, 0), Qt::LeftButton);
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMouseRelease, start + QPointF(30, 0), Qt::NoButton);
     player.SetSwitchPlayerModeCallback(nullptr);
     ASSERT_TRUE(CropOf(WorkingCopy()));
     EXPECT_GT(Panel()->GetCropRect().x(), 0.25);

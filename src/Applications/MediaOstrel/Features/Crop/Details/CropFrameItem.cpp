@@ -20,29 +20,13 @@ constexpr double KeyStep = 4.0;
 
 CropHandle GeometryHandle(CropFrameItem::FrameHandle handle)
 {
-    switch (handle) {
-    case CropFrameItem::TopLeft:
-        return CropHandle::TopLeft;
-    case CropFrameItem::Top:
-        return CropHandle::Top;
-    case CropFrameItem::TopRight:
-        return CropHandle::TopRight;
-    case CropFrameItem::Right:
-        return CropHandle::Right;
-    case CropFrameItem::BottomRight:
-        return CropHandle::BottomRight;
-    case CropFrameItem::Bottom:
-        return CropHandle::Bottom;
-    case CropFrameItem::BottomLeft:
-        return CropHandle::BottomLeft;
-    case CropFrameItem::Left:
-        return CropHandle::Left;
-    case CropFrameItem::Inside:
+    // In the order of the frame's handles, 0 to 7.
+    static const CropHandle handles[] = { CropHandle::TopLeft, CropHandle::Top, CropHandle::TopRight, CropHandle::Right,
+        CropHandle::BottomRight, CropHandle::Bottom, CropHandle::BottomLeft, CropHandle::Left };
+    if (handle == CropFrameItem::Inside) {
         return CropHandle::Move;
-    case CropFrameItem::None:
-        break;
     }
-    return CropHandle::None;
+    return handle >= 0 && handle < 8 ? handles[handle] : CropHandle::None;
 }
 
 bool Within(double a, double b)

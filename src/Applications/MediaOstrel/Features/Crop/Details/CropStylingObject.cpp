@@ -7,22 +7,27 @@ CropStylingObject::CropStylingObject(QObject* parent)
 {
 }
 
-QBrush CropStylingObject::GetBrush(int element, bool alternate) const
+namespace {
+
+template <class Style> Style Pick(const QMap<int, QPair<Style, Style>>& styles, int element, bool alternate)
 {
-    const auto found = m_brushes.find(element);
-    if (found == m_brushes.end()) {
-        return QBrush();
+    const auto found = styles.find(element);
+    if (found == styles.end()) {
+        return Style();
     }
     return alternate ? found->second : found->first;
 }
 
+} // namespace
+
+QBrush CropStylingObject::GetBrush(int element, bool alternate) const
+{
+    return Pick(m_brushes, element, alternate);
+}
+
 QPen CropStylingObject::GetPen(int element, bool alternate) const
 {
-    const auto found = m_pens.find(element);
-    if (found == m_pens.end()) {
-        return QPen();
-    }
-    return alternate ? found->second : found->first;
+    return Pick(m_pens, element, alternate);
 }
 
 void CropStylingObject::SetHandleFillColors(const QColor& normal, const QColor& alternate)

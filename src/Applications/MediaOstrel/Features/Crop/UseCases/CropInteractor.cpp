@@ -231,6 +231,8 @@ void CropInteractor::OnCropChanged()
 
 void CropInteractor::OnCropFrameTouched()
 {
+    // The frame is drawn again as it is now taken up or let go.
+    UpdateOverlay();
     // The frame is edited on the source picture.
     if (m_outputViewShown) {
         m_windowPresenter->SwitchPlayerMode(IPlayerWindowPresenter::Input);

@@ -44,10 +44,10 @@ CropFrameItem::CropFrameItem(QGraphicsItem* parent)
     setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
-    m_style->SetHandleFillColors(QColor(Qt::white), QColor(Qt::white));
-    m_style->SetHandleOutlineColors(QColor(Qt::black), QColor(Qt::black));
-    m_style->SetLineColors(QColor(Qt::white), QColor(Qt::white));
-    m_style->SetDashColors(QColor(Qt::black), QColor(232, 110, 89));
+    m_style->SetColors(CropStylingObject::HandleFill, QColor(Qt::white), QColor(Qt::white));
+    m_style->SetColors(CropStylingObject::HandleOutline, QColor(Qt::black), QColor(Qt::black));
+    m_style->SetColors(CropStylingObject::LineColor, QColor(Qt::white), QColor(Qt::white));
+    m_style->SetColors(CropStylingObject::DashColor, QColor(Qt::black), QColor(232, 110, 89));
     m_style->SetLineWidth(1.5);
     m_style->UpdateStyles();
 }

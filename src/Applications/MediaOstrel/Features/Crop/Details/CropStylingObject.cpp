@@ -30,36 +30,19 @@ QPen CropStylingObject::GetPen(int element, bool alternate) const
     return Pick(m_pens, element, alternate);
 }
 
-void CropStylingObject::SetHandleFillColors(const QColor& normal, const QColor& alternate)
+void CropStylingObject::SetColors(ColorRole role, const QColor& normal, const QColor& alternate)
 {
-    m_handleFill[0] = normal;
-    m_handleFill[1] = alternate;
-}
-
-void CropStylingObject::SetHandleOutlineColors(const QColor& normal, const QColor& alternate)
-{
-    m_handleOutline[0] = normal;
-    m_handleOutline[1] = alternate;
-}
-
-void CropStylingObject::SetLineColors(const QColor& normal, const QColor& alternate)
-{
-    m_line[0] = normal;
-    m_line[1] = alternate;
-}
-
-void CropStylingObject::SetDashColors(const QColor& normal, const QColor& alternate)
-{
-    m_dash[0] = normal;
-    m_dash[1] = alternate;
+    m_colors[role][0] = normal;
+    m_colors[role][1] = alternate;
 }
 
 void CropStylingObject::UpdateStyles()
 {
     m_brushes.clear();
     m_pens.clear();
-    m_brushes.insert(
-        Handle, qMakePair(QBrush(m_handleFill[0], Qt::SolidPattern), QBrush(m_handleFill[1], Qt::SolidPattern)));
+    m_brushes.insert(Handle,
+        qMakePair(
+            QBrush(m_colors[HandleFill][0], Qt::SolidPattern), QBrush(m_colors[HandleFill][1], Qt::SolidPattern)));
     m_brushes.insert(Line, qMakePair(QBrush(Qt::NoBrush), QBrush(Qt::NoBrush)));
     m_brushes.insert(DashedLine, qMakePair(QBrush(Qt::NoBrush), QBrush(Qt::NoBrush)));
 
@@ -69,9 +52,9 @@ void CropStylingObject::UpdateStyles()
         made.setCosmetic(true);
         return made;
     };
-    m_pens.insert(Handle, qMakePair(pen(m_handleOutline[0]), pen(m_handleOutline[1])));
-    m_pens.insert(Line, qMakePair(pen(m_line[0]), pen(m_line[1])));
-    QPair<QPen, QPen> dashed(pen(m_dash[0]), pen(m_dash[1]));
+    m_pens.insert(Handle, qMakePair(pen(m_colors[HandleOutline][0]), pen(m_colors[HandleOutline][1])));
+    m_pens.insert(Line, qMakePair(pen(m_colors[LineColor][0]), pen(m_colors[LineColor][1])));
+    QPair<QPen, QPen> dashed(pen(m_colors[DashColor][0]), pen(m_colors[DashColor][1]));
     for (QPen* dash : { &dashed.first, &dashed.second }) {
         dash->setStyle(Qt::DashLine);
         dash->setDashPattern({ 4, 4 });

@@ -22,21 +22,18 @@ public:
     QBrush GetBrush(int element, bool alternate) const override;
     QPen GetPen(int element, bool alternate) const override;
 
+    enum ColorRole { HandleFill, HandleOutline, LineColor, DashColor };
+
     void SetLineWidth(double width) { m_lineWidth = width; }
-    void SetHandleFillColors(const QColor& normal, const QColor& alternate);
-    void SetHandleOutlineColors(const QColor& normal, const QColor& alternate);
-    void SetLineColors(const QColor& normal, const QColor& alternate);
-    void SetDashColors(const QColor& normal, const QColor& alternate);
+    void SetColors(ColorRole role, const QColor& normal, const QColor& alternate);
     // Builds the pens and brushes again from the colours and the width.
     void UpdateStyles();
 
 private:
     double m_scale = 1.0;
     double m_lineWidth = 0.0;
-    QColor m_handleFill[2];
-    QColor m_handleOutline[2];
-    QColor m_line[2];
-    QColor m_dash[2];
+    // Normal and alternate, by role.
+    QColor m_colors[4][2];
     QMap<int, QPair<QBrush, QBrush>> m_brushes;
     QMap<int, QPair<QPen, QPen>> m_pens;
 };

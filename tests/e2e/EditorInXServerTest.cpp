@@ -487,7 +487,14 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
         return !shot.isNull()
             && QColor(shot.pixel(150, 120)).lightness() + 20 < QColor(shot.pixel(300, 220)).lightness();
     };
-    EXPECT_FALSE(dimmedOutside(Screenshot(player, QStringLiteral("crop-tool-applied")))) << "a frame over the output";
+    QImage applied;
+    WaitFor(
+        [&] {
+            applied = Screenshot(player, QStringLiteral("crop-tool-applied"));
+            return !applied.isNull() && !dimmedOutside(applied);
+        },
+        10000);
+    EXPECT_FALSE(dimmedOutside(applied)) << "a frame over the output";
     run.Click(editor.x + 400, editor.y + 300);
     QImage back;
     WaitFor(

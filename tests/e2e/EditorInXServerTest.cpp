@@ -480,7 +480,30 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     Screenshot(player, QStringLiteral("crop-tool-moved"));
     run.Click(editor, ApplyButton);
     QThread::msleep(2000);
-    Screenshot(player, QStringLiteral("crop-tool-applied"));
+    // Applied, the player shows the output: the crop done, the frame's part of the picture over
+    // the whole player and no frame. A click on the picture goes back to the source view, frame
+    // and all.
+    const auto dimmedOutside = [](const QImage& shot) {
+        return !shot.isNull()
+            && QColor(shot.pixel(150, 120)).lightness() + 20 < QColor(shot.pixel(300, 220)).lightness();
+    };
+    QImage applied;
+    WaitFor(
+        [&] {
+            applied = Screenshot(player, QStringLiteral("crop-tool-applied"));
+            return !applied.isNull() && !dimmedOutside(applied);
+        },
+        10000);
+    EXPECT_FALSE(dimmedOutside(applied)) << "a frame over the output";
+    run.Click(editor.x + 400, editor.y + 300);
+    QImage back;
+    WaitFor(
+        [&] {
+            back = Screenshot(player, QStringLiteral("crop-tool-back-to-source"));
+            return dimmedOutside(back);
+        },
+        10000);
+    EXPECT_TRUE(dimmedOutside(back)) << "the click on the output did not bring the frame back";
     // A quarter turn clockwise, shown at once, and applied too.
     run.Click(editor.x + 851, editor.y + 91);
     QThread::msleep(2500);

@@ -58,6 +58,7 @@ extern "C" {
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Zelmar {
@@ -602,6 +603,17 @@ TEST_P(EditsTogetherTest, EveryAppliedEditReachesTheOutput)
     for (const Edit edit : order) {
         ASSERT_NO_FATAL_FAILURE(Make(edit, c.tool));
     }
+    // The tool bar marks exactly the tools whose edits the file holds.
+    EffectsToolBar* bar = window->GetEffectsToolBar();
+    const std::set<Ostrel::EffectsToolBarButton*> marked = { bar->GetButton(c.tool.tool),
+        bar->GetButton(Keys::FILTER_CUT_CONTROLLER), bar->GetButton(Keys::GUI_EFFECT_CAPTIONS) };
+    for (const std::string& id : { Keys::GUI_EFFECT_ADJUST_AUDIO, Keys::GUI_EFFECT_ADJUST_COLORS,
+             Keys::GUI_EFFECT_EFFECTS, Keys::GUI_EFFECT_STABILIZER, Keys::GUI_EFFECT_SUBTITLES,
+             Keys::GUI_EFFECT_CAPTIONS, Keys::GUI_EFFECT_CROP, Keys::FILTER_CUT_CONTROLLER }) {
+        Ostrel::EffectsToolBarButton* button = bar->GetButton(id);
+        ASSERT_TRUE(button) << id;
+        EXPECT_EQ(button->IsIndicatorVisible(), marked.count(button) > 0) << id;
+    }
     ClickDone();
     // Every edit was applied: leaving a tool never had anything to ask.
     EXPECT_EQ(questions, 0);
@@ -627,6 +639,31 @@ TEST_P(EditsTogetherTest, EveryAppliedEditReachesTheOutput)
 
 INSTANTIATE_TEST_SUITE_P(Tools, EditsTogetherTest, ::testing::ValuesIn(TableCases()),
     [](const ::testing::TestParamInfo<TableCase>& info) { return CaseName(info.param); });
+
+// The tool bar shows the edits of the file being edited, not those of the file edited before.
+TEST_F(EditorSession, TheToolBarMarksTheToolsOfTheEditedFileOnly)
+{
+    const std::uint32_t first = AddClip(clips[true]);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(first));
+    ASSERT_NO_FATAL_FAILURE(Choose(Keys::GUI_EFFECT_STABILIZER));
+    Control<QSpinBox>(Page()->GetStabilizerSettingsWidget(), "shakinessSpinBox")->setValue(8);
+    ClickApply();
+    ASSERT_NO_FATAL_FAILURE(Choose(Keys::GUI_EFFECT_CROP));
+    Page()->GetCropWidget()->SetKeepAspect(false);
+    Page()->GetCropWidget()->SetCropRect(QRectF(0.0, 0.0, 0.5, 0.5));
+    ClickApply();
+    EffectsToolBar* bar = window->GetEffectsToolBar();
+    EXPECT_TRUE(bar->GetButton(Keys::GUI_EFFECT_STABILIZER)->IsIndicatorVisible());
+    EXPECT_TRUE(bar->GetButton(Keys::GUI_EFFECT_CROP)->IsIndicatorVisible());
+    ClickDone();
+
+    const std::uint32_t second = AddClip(clips[false]);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(second));
+    for (const std::string& id : { Keys::GUI_EFFECT_STABILIZER, Keys::GUI_EFFECT_CROP, Keys::FILTER_CUT_CONTROLLER }) {
+        EXPECT_FALSE(bar->GetButton(id)->IsIndicatorVisible()) << id;
+    }
+    ClickDone();
+}
 
 // "As separate files" holds for the editing session it was chosen in: once the editor is closed,
 // the next file trimmed into segments stays one file.

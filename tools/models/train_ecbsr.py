@@ -92,7 +92,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 DEFAULT_BLOCKS = {2: 4, 4: 4, 8: 5}
 DEFAULT_CHANNELS = {2: 8, 4: 16, 8: 20}
 DEFAULT_PATCH = {2: 48, 4: 32, 8: 16}
-DEFAULT_ITERATIONS = {2: 20000, 4: 30000, 8: 20000}
+DEFAULT_ITERATIONS = {2: 20000, 4: 18000, 8: 20000}
 BLOCKS = 4
 CHANNELS = 16
 BORDER = BLOCKS + 2
@@ -545,6 +545,8 @@ def main():
     parser.add_argument("--packages", default=",".join(DEFAULT_TRAINING), help="the packages trained on")
     parser.add_argument("--held-out", default=",".join(DEFAULT_HELD_OUT),
                         help="the packages validated on, each reported by itself; none of them trained on")
+    parser.add_argument("--measure", default="",
+                        help="an exported model whose held-out gains to report, without training")
     parser.add_argument("--init", default="", help="an exported model to train further instead of from scratch")
     parser.add_argument("--validation-limit", type=int, default=0, help="validate on the first N pictures only")
     parser.add_argument("--cache", default=os.path.expanduser("~/.cache/mediaostrel-ecbsr"))
@@ -561,13 +563,15 @@ def main():
     torch.set_num_threads(arguments.threads)
     torch.manual_seed(SEED + scale)
     torch.use_deterministic_algorithms(True)
-    log_path = arguments.log or os.path.join(ROOT, "tools", "models", "train_ecbsr_x%d.log" % scale)
-    log_file = open(log_path, "w")
+    log_path = arguments.log or ("" if arguments.measure else
+                                 os.path.join(ROOT, "tools", "models", "train_ecbsr_x%d.log" % scale))
+    log_file = open(log_path, "w") if log_path else None
 
     def log(text):
         print(text, flush=True)
-        log_file.write(text + "\n")
-        log_file.flush()
+        if log_file:
+            log_file.write(text + "\n")
+            log_file.flush()
 
     started = time.time()
     packages = [package for package in arguments.packages.split(",") if package]
@@ -610,6 +614,22 @@ def main():
             len(training_pairs), arguments.scales, arguments.degrade, arguments.iterations, arguments.batch, patch,
             patch + 2 * BORDER, arguments.rate, time.time() - started))
 
+    def report(network):
+        """Logs the held-out gains of the network picture by picture and package by package."""
+        _, scores = validate(network, validation_pairs, scale)
+        for (package, group, path, _), score, reference in zip(validation, scores, bicubic):
+            log("  %s %s: model %.3f dB, bicubic %.3f dB, gain %+.3f dB" % (package, group, score, reference,
+                                                                            score - reference))
+        for package, (model_mean, reference, gain) in package_gains(validation_packages, scores, bicubic).items():
+            log("  %s: model %.3f dB, bicubic %.3f dB, gain %+.3f dB" % (package, model_mean, reference, gain))
+        return gains_summary(validation_packages, scores, bicubic)
+
+    if arguments.measure:
+        # The file itself, as the program runs it: its own weights, padded and rounded alike.
+        log("measuring %s" % arguments.measure)
+        log("x%d: %s" % (scale, report(load_plain(Upscaler(scale), arguments.measure))[1]))
+        return
+
     model = Upscaler(scale)
     if arguments.init:
         # Trained further as the plain network: the branches only ease training from scratch.
@@ -650,13 +670,7 @@ def main():
         difference = (plain(probe) - model(probe)).abs().max().item()
     if difference > 1e-4:
         raise RuntimeError("The re-parameterised network differs from the trained one by %g" % difference)
-    mean, scores = validate(plain, validation_pairs, scale)
-    for (package, group, path, _), score, reference in zip(validation, scores, bicubic):
-        log("  %s %s: model %.3f dB, bicubic %.3f dB, gain %+.3f dB" % (package, group, score, reference,
-                                                                        score - reference))
-    for package, (model_mean, reference, gain) in package_gains(validation_packages, scores, bicubic).items():
-        log("  %s: model %.3f dB, bicubic %.3f dB, gain %+.3f dB" % (package, model_mean, reference, gain))
-    lowest, summary = gains_summary(validation_packages, scores, bicubic)
+    lowest, summary = report(plain)
     log("final x%d: %s; training %.1f min" % (scale, summary, (time.time() - training_started) / 60.0))
 
     os.makedirs(arguments.output, exist_ok=True)

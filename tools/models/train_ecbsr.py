@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Trains the neural upscaling models resources/AI/Upscaling/ecbsr_x2.onnx and ecbsr_x4.onnx.
+"""Trains the neural upscaling models resources/AI/Upscaling/ecbsr_x2.onnx, ecbsr_x4.onnx and ecbsr_x8.onnx.
 
 The network is an ECBSR-style super-resolution net on the luma plane: a head block, BLOCKS body
 blocks of CHANNELS features and a tail block giving s*s channels, PReLU between blocks (4 blocks
-of 8 features for 2x, which keeps a 1280x720 frame well under 100 ms in the program; 4 blocks of
-16 features for 4x). Each block
+of 8 features for 2x, which keeps a 1280x720 frame within 100 ms in the program; 4 blocks of 16
+features for 4x; 5 blocks of 20 features for 8x, whose tail has 64 channels). Each block
 is an edge-oriented convolution block while training: a 3x3 convolution, a 1x1 expansion followed by
 a 3x3 squeeze, 1x1 convolutions followed by fixed Sobel-x, Sobel-y and Laplacian filters with learnt
 per-channel scales, and (in the body) the identity. All branches are linear, so each block is
@@ -22,32 +22,32 @@ The file contract the program relies on:
   (OpenCV's ONNX importer takes no depth-to-space node with a dynamic size).
 BORDER is BLOCKS + 2, one pixel per 3x3 convolution; the program reads it from the output size.
 
-Training data: the pictures of the Debian packages of --packages, drawn from
-plasma-workspace-wallpapers, ukui-wallpapers, lomiri-wallpapers-20.04, gnome-backgrounds (its
-bitmaps) and sway-backgrounds, each also reduced to the factors of --scales if asked (every
-reduction weighing as much as the picture); the validation set is the camera photographs of
-lomiri-wallpapers-16.04, none of them trained on, so the gain the log gives is the gain on
-pictures from another source. By default 2x trains on the first three and sway-backgrounds, 4x on
-the first three, at their own size only: gnome-backgrounds' patterns and pixel art (and, with the
-small 2x network of earlier files, the reductions) lowered the gain on the photographs. The script installs the packages, with
-python3-torch, python3-onnx, python3-numpy and python3-pil. Pictures of one wallpaper (its sizes and
-dark variant) form one group, its largest picture standing for it. Each picture becomes luma
-(ITU-R 601), reduced so its longer side is at most MAX_SIDE; its low-resolution input is PIL's
-bicubic reduction (antialiased) rounded to 8 bits. Training takes random aligned patches with random
-flips and quarter turns, L1 loss, Adam with a cosine schedule; --init trains an exported model
-further instead of starting from scratch. Every epoch the log gives the validation luma PSNR of the
-model and of bicubic (PIL's bicubic enlargement of the same input), both on 8-bit results with
-SHAVE * s pixels of border left out.
+Pictures: the Debian packages of WALLPAPERS. A run trains on --packages (by default
+plasma-workspace-wallpapers, ukui-wallpapers and sway-backgrounds) and holds out --held-out (by
+default the camera photographs of lomiri-wallpapers-16.04, with close-ups before out-of-focus
+backgrounds and JPEG artefacts, and lomiri-wallpapers-20.04); the log gives the gain over bicubic
+of every held-out picture and of every held-out package by itself, and a model is judged by its
+lowest package gain. gnome-backgrounds (patterns and pixel art) lowered the gain on photographs in
+earlier runs and is left out of both. The script installs the packages, with python3-torch,
+python3-onnx, python3-numpy and python3-pil. Pictures of one wallpaper (its sizes and dark variant)
+form one group, its largest picture standing for it. Each picture becomes luma (ITU-R 601), reduced
+so its longer side is at most MAX_SIDE; its low-resolution input is PIL's bicubic reduction
+(antialiased) rounded to 8 bits. Beside each training picture, --degrade of the training is taken
+from three variants of it, as cameras also give pictures: slightly out of focus (a Gaussian blur),
+JPEG-compressed, and both; each variant is then reduced like any picture. Training takes random
+aligned patches with random flips and quarter turns, L1 loss, Adam with a cosine schedule; --init
+trains an exported model further instead of starting from scratch, and --measure only reports the
+held-out gains of an exported file, read back from its own weights. PSNR is measured on 8-bit
+results with SHAVE * s pixels of border left out, bicubic being PIL's bicubic enlargement of the
+same input.
 
 The run is deterministic for a given thread count (fixed seeds, deterministic algorithms).
 
-    /usr/bin/python3 tools/models/train_ecbsr.py --scale 2 [--iterations N] [--threads 3]
+    /usr/bin/python3 tools/models/train_ecbsr.py --scale 2|4|8 [--iterations N] [--threads 2]
 
-The shipped files were made by `--scale 2 --threads 2` and `--scale 4 --threads 3`; the logs beside
-this script are those runs' (written to another folder first, hence the path in their last line).
-The 4x run's file held the skip as one 13x13 convolution; the shipped 4x file is that network
-written again by this script's export (the same outputs within 3e-7 in OpenCV). On the photographs
-they gain +2.07 dB (2x) and +1.56 dB (4x) over bicubic.
+The shipped files were made by `--scale 2`, `--scale 4` and `--scale 8` with the defaults (2
+threads each); the logs beside this script are those runs' (written to another folder first, hence
+the path in their last line).
 """
 
 import argparse
@@ -534,6 +534,8 @@ def main():
     parser.add_argument("--channels", type=int, default=0, help="features per block; 8 for 2x, 16 for 4x, 20 for 8x")
     parser.add_argument("--iterations", type=int, default=0, help="DEFAULT_ITERATIONS of the factor")
     parser.add_argument("--epoch", type=int, default=1000, help="iterations between validations")
+    parser.add_argument("--stop", type=int, default=0,
+                        help="end after this many iterations of the --iterations schedule (default: all of them)")
     parser.add_argument("--batch", type=int, default=64)
     parser.add_argument("--patch", type=int, default=0, help="output patch side in input pixels")
     parser.add_argument("--rate", type=float, default=5e-4)
@@ -645,7 +647,8 @@ def main():
         mean, bicubic_mean, gains_summary(validation_packages, scores, bicubic)[1]))
     training_started = time.time()
     running = 0.0
-    for iteration in range(1, arguments.iterations + 1):
+    last = min(arguments.stop or arguments.iterations, arguments.iterations)
+    for iteration in range(1, last + 1):
         inputs, targets = sampler.batch(arguments.batch)
         output = depth_to_space(model(inputs), scale)[:, None]
         loss = F.l1_loss(output, targets)
@@ -654,7 +657,7 @@ def main():
         optimiser.step()
         schedule.step()
         running += loss.item()
-        if iteration % arguments.epoch == 0 or iteration == arguments.iterations:
+        if iteration % arguments.epoch == 0 or iteration == last:
             count = arguments.epoch if iteration % arguments.epoch == 0 else iteration % arguments.epoch
             mean, scores = validate(model, validation_pairs, scale)
             log("epoch %d (iteration %d, %.0f s): loss %.5f, held-out PSNR model %.3f dB, bicubic %.3f dB; %s" % (

@@ -45,9 +45,13 @@ The run is deterministic for a given thread count (fixed seeds, deterministic al
 
     /usr/bin/python3 tools/models/train_ecbsr.py --scale 2|4|8 [--iterations N] [--threads 2]
 
-The shipped files were made by `--scale 2`, `--scale 4` and `--scale 8` with the defaults (2
-threads each); the logs beside this script are those runs' (written to another folder first, hence
-the path in their last line).
+The shipped files were made with 2 threads each: 8x by `--scale 8` with the defaults, 2x by
+`--scale 2 --stop 16000` and 4x by `--scale 4 --stop 13000` (the first iterations of their
+schedules; the machine was too busy to finish them). The logs beside this script are those runs':
+the 8x log as the run wrote it (to another folder first, hence the path in its last line); the 2x
+and 4x logs up to the iteration where they stopped, followed by `--measure` of the shipped file.
+On the held-out packages they gain at least +2.16 dB (2x), +1.56 dB (4x) and +1.02 dB (8x) over
+bicubic, and +0.57, +0.45 and +0.14 dB on their lowest picture.
 """
 
 import argparse

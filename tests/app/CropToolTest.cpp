@@ -99,8 +99,8 @@ protected:
     }
     std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
     std::shared_ptr<DataItem> WorkingCopy() const { return effects->GetEffectController()->GetItem(uid); }
-    QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
-    QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
+    QAbstractButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
+    QAbstractButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
 
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();

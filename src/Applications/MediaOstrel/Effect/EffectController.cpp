@@ -451,9 +451,7 @@ void EffectController::SetCurrentItem(std::uint32_t uid)
     const EffectsAvailabilitySettings availability = m_workingCopy->GetEffectsAvailabilitySettings();
     emit AvailableEffectsChanged(
         availability.hasVideo, availability.hasAudio, availability.isImage, availability.picturePreset);
-    for (const auto& entry : m_panels) {
-        emit EditorEffectAppliedChanged(entry.first, entry.second->IsApplied());
-    }
+    EmitAppliedTools();
 }
 
 void EffectController::RemoveEffects(std::uint32_t uid, std::set<GUIEffectId> ids)
@@ -501,9 +499,7 @@ void EffectController::RemoveEffects(std::uint32_t uid, std::set<GUIEffectId> id
         if (AbstractItemEditor* active = ActivePanel()) {
             active->SetCurrentItem(uid);
         }
-        for (const auto& entry : m_panels) {
-            emit EditorEffectAppliedChanged(entry.first, entry.second->IsApplied());
-        }
+        EmitAppliedTools();
     }
 }
 
@@ -568,6 +564,14 @@ void EffectController::SplitCutItem()
     splitter.Split();
     m_workingCopy.reset();
     emit ItemSplit(uid);
+}
+
+void EffectController::EmitAppliedTools()
+{
+    for (const auto& entry : m_panels) {
+        emit EditorEffectAppliedChanged(entry.first, entry.second->IsApplied());
+    }
+    emit EditorEffectAppliedChanged(Keys::GUI_EFFECT_ROTATE, IsEffectApplied(Keys::GUI_EFFECT_CROP));
 }
 
 void EffectController::OnPanelAppliedChanged(const GUIEffectId& id, bool applied)

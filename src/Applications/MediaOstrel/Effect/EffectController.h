@@ -131,6 +131,8 @@ private:
     std::shared_ptr<DataItem> ListItem() const;
     void UpdateApplyState();
     void OnPanelAppliedChanged(const GUIEffectId& id, bool applied);
+    // Every tool's applied state to the tool bar, the turns (kept by the crop page) included.
+    void EmitAppliedTools();
     UnappliedChangesDecision AskApplyChanges();
     // Leaving the active tool: trim applies, the others ask when something is not applied.
     // False when the question was closed without an answer.

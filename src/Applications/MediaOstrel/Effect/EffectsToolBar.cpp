@@ -86,6 +86,9 @@ void EffectsToolBar::Retranslate()
     m_effectWatermarkButton->setText(tr("Watermark"));
     m_effectCropButton->setText(tr("Crop"));
     m_effectTrimButton->setText(tr("Trim"));
+    for (const auto& entry : m_clickId) {
+        entry.first->SetIndicatorVisible(entry.first->IsIndicatorVisible());
+    }
 }
 
 void EffectsToolBar::changeEvent(QEvent* event)

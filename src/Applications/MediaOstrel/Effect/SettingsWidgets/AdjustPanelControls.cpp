@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -17,6 +18,19 @@ void Couple(QSlider* slider, QSpinBox* box)
     QObject::connect(slider, &QSlider::rangeChanged, box, &QSpinBox::setRange);
     QObject::connect(slider, &QSlider::valueChanged, box, &QSpinBox::setValue);
     QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+}
+
+void NameAfter(const QLabel* label, std::initializer_list<QWidget*> controls)
+{
+    QString name = label->text();
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    for (QWidget* control : controls) {
+        control->setAccessibleName(name);
+    }
 }
 
 void ShowAsHelpButton(QAbstractButton* button)

@@ -2806,6 +2806,22 @@
         <source>Position</source>
         <translation>Положение</translation>
     </message>
+    <message>
+        <source>Crop width</source>
+        <translation>Ширина кадрирования</translation>
+    </message>
+    <message>
+        <source>Crop height</source>
+        <translation>Высота кадрирования</translation>
+    </message>
+    <message>
+        <source>Crop left edge</source>
+        <translation>Левый край кадрирования</translation>
+    </message>
+    <message>
+        <source>Crop top edge</source>
+        <translation>Верхний край кадрирования</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::CustomPresetDialog</name>

@@ -1,6 +1,7 @@
 #include "ui/WidgetKit/ZLabel.h"
 
 #include <QFontMetrics>
+#include <QtMath>
 
 ZLabel::ZLabel(QWidget* parent, Qt::WindowFlags flags)
     : QLabel(parent, flags)
@@ -19,8 +20,7 @@ void ZLabel::SetFullText(const QString& text)
 }
 
 // QLabel measures the text it shows, which is the elided one once the label has been squeezed; a
-// layout would then never give the whole text back its room. It also measures the ink of the
-// glyphs, a pixel or two less than the advance that eliding goes by: given just its hint, the
+// layout would then never give the whole text back its room. Given a width rounded down, the
 // label would cut "Output" short.
 QSize ZLabel::sizeHint() const
 {
@@ -29,8 +29,9 @@ QSize ZLabel::sizeHint() const
         return hint;
     }
     const QMargins margins = contentsMargins();
-    const int whole = fontMetrics().horizontalAdvance(m_fullText) + margins.left() + margins.right() + 2 * margin()
-        + 2 * frameWidth();
+    // Eliding measures in fractions of a pixel: the whole text needs the pixel it starts.
+    const int advance = qCeil(QFontMetricsF(font()).horizontalAdvance(m_fullText));
+    const int whole = advance + margins.left() + margins.right() + 2 * margin() + 2 * frameWidth();
     const int missing = fontMetrics().horizontalAdvance(m_fullText) - fontMetrics().horizontalAdvance(text());
     return QSize(qMax(whole, hint.width() + qMax(0, missing)), hint.height());
 }

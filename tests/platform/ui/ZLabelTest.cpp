@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QWidget>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST(ZLabel, ShowsTheWholeTextInTheRoomItAsksFor)
         ZLabel label;
         label.SetFullText(text);
         label.show();
+        EXPECT_GE(label.sizeHint().width(), qCeil(QFontMetricsF(label.font()).horizontalAdvance(text)));
         label.resize(label.sizeHint());
         QApplication::processEvents();
         EXPECT_EQ(label.text(), text);

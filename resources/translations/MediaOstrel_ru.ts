@@ -3412,7 +3412,7 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     </message>
     <message>
         <source>Fix Vert&lt;br&gt; Video</source>
-        <translation>Вертикальное&lt;br&gt; видео</translation>
+        <translation>Верт.&lt;br&gt; видео</translation>
     </message>
     <message>
         <source>Sharpen&lt;br&gt; Hi</source>

@@ -224,9 +224,9 @@ public:
 
 TEST(SegmentRowTest, TimesReadToTheMillisecond)
 {
-    const std::pair<std::int64_t, const char*> cases[] = { { 0, "00:00:00.000" }, { 65000000, "00:01:05.000" },
-        { 3600000000, "01:00:00.000" }, { 90000000000, "01:00:00.000" }, { 999999, "00:00:00.999" },
-        { 3990000, "00:00:03.990" } };
+    const std::pair<std::int64_t, const char*> cases[]
+        = { { 0, "00:00:00.000" }, { 65000000, "00:01:05.000" }, { 3600000000, "01:00:00.000" },
+              { 90000000000, "01:00:00.000" }, { 999999, "00:00:00.999" }, { 3990000, "00:00:03.990" } };
     for (const auto& [time, text] : cases) {
         EXPECT_EQ(Details::CutItemCollectionDelegate::FormatTime(time).toStdString(), text);
     }

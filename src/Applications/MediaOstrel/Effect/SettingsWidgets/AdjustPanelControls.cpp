@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <iterator>
+
 namespace Zelmar::AdjustPanelControls {
 
 void Couple(QSlider* slider, QSpinBox* box)
@@ -20,8 +22,15 @@ void Couple(QSlider* slider, QSpinBox* box)
     QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
 }
 
-void NameAfter(const QLabel* label, std::initializer_list<QWidget*> controls)
+void NameAfter(QLabel* label, std::initializer_list<QWidget*> controls)
 {
+    // The buddy is the one the keyboard reaches: a number box rather than its slider.
+    for (QWidget* control : controls) {
+        if (control->focusPolicy() != Qt::NoFocus || control == *std::prev(controls.end())) {
+            label->setBuddy(control);
+            break;
+        }
+    }
     QString name = label->text();
     name.remove(QLatin1Char('&'));
     name = name.trimmed();

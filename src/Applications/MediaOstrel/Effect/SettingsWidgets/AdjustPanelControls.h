@@ -47,8 +47,9 @@ template <typename Form> void RetranslateOnLanguageChange(const QEvent* event, F
 void Couple(QSlider* slider, QSpinBox* box);
 
 // The controls that a label stands over are read by its text to screen readers (a slider and
-// its number box both). Called again after a language change.
-void NameAfter(const QLabel* label, std::initializer_list<QWidget*> controls);
+// its number box both), and the label is the label of the one the keyboard reaches on the accessibility bus (a combo
+// box is read by that relation alone). Called again after a language change.
+void NameAfter(QLabel* label, std::initializer_list<QWidget*> controls);
 
 // A small round question mark, not an empty box, whatever the theme paints for the style hint.
 void ShowAsHelpButton(QAbstractButton* button);

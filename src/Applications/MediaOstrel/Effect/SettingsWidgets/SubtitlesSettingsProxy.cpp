@@ -121,6 +121,11 @@ SubtitlesSettingsProxy::SubtitlesSettingsProxy(QWidget* parent)
     m_burnIn->setObjectName(QStringLiteral("burnInComboBox"));
     m_status->setObjectName(QStringLiteral("subtitlesStatusLabel"));
     m_status->setWordWrap(true);
+    // A track reads "Track 1 · eng · English subtitles (subrip)": whole, on two lines if need be.
+    for (QListWidget* list : { m_streams, m_files }) {
+        list->setWordWrap(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);

@@ -355,8 +355,7 @@ TEST(EffectsToolBar, BothThemesPictureTheAppliedMark)
             QApplication::processEvents();
             const auto mark = [&bar](const std::string& id) {
                 const QLabel* indicator = bar.GetButton(id)->findChild<QLabel*>(QStringLiteral("effectsIndicator"));
-                return indicator && indicator->isVisible() && indicator->pixmap() ? indicator->pixmap()->toImage()
-                                                                                  : QImage();
+                return indicator && indicator->isVisible() ? indicator->pixmap(Qt::ReturnByValue).toImage() : QImage();
             };
             const QImage open = mark(Keys::FILTER_CUT_CONTROLLER);
             const QImage other = mark(Keys::GUI_EFFECT_EFFECTS);

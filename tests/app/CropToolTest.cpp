@@ -110,8 +110,8 @@ protected:
         const auto* label = Panel()->GetCropPanel()->findChild<QLabel*>(QStringLiteral("resolutionSizeLabel"));
         return label ? label->text() : QString();
     }
-    QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
-    QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
+    QAbstractButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
+    QAbstractButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
 
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();

@@ -22,6 +22,7 @@
 #include "support/TestPattern.h"
 #include "ui/QtUtil/LibraryPath.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -291,6 +292,39 @@ TEST_F(PlayerMediatorTest, TheEditorOpensOnTheLastToolTheFileCanUse)
         EXPECT_EQ(mediator->GetActiveToolId(), c.opened);
         Window().close();
     }
+}
+
+// A turn applied to one file marks the crop tool only while that file is edited: the next file,
+// which has none, opens with the tool bar clear.
+TEST_F(PlayerMediatorTest, TheToolBarMarksAnAppliedTurnOnlyOnItsOwnFile)
+{
+    const std::uint32_t turned = items.Add(clip);
+    const std::uint32_t plain = items.Add(clip);
+    const auto controller = mediator->GetEffectMediator()->GetEffectController();
+    controller->SetQuestion([] {
+        EffectController::Answer answer;
+        answer.decision = EffectController::UnappliedChangesDecision::Apply;
+        return answer;
+    });
+    const auto* cropTool = Window().GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_CROP);
+    mediator->OnItemClicked(turned);
+    mediator->OnShowEditor();
+    mediator->GetEffectMediator()->ActivateEffect(Keys::GUI_EFFECT_CROP);
+    auto* clockwise = Window().GetEffectsWidget()->findChild<QAbstractButton*>(QStringLiteral("rotateClockwiseButton"));
+    ASSERT_NE(clockwise, nullptr);
+    clockwise->click();
+    controller->Apply();
+    EXPECT_TRUE(cropTool->IsIndicatorVisible());
+    Window().GetEffectsWidget()->GetDoneButton()->click();
+
+    mediator->OnItemClicked(plain);
+    mediator->OnShowEditor();
+    EXPECT_FALSE(cropTool->IsIndicatorVisible()) << "the other file's turn still marks the crop tool";
+    Window().GetEffectsWidget()->GetDoneButton()->click();
+    mediator->OnItemClicked(turned);
+    mediator->OnShowEditor();
+    EXPECT_TRUE(cropTool->IsIndicatorVisible());
+    Window().close();
 }
 
 // The editor of a still picture made into a picture: the file's availability decides the tools,

@@ -66,8 +66,8 @@ protected:
         effects.reset();
     }
 
-    QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
-    QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
+    QAbstractButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
+    QAbstractButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
 
     QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(name); }
 
@@ -103,8 +103,8 @@ TEST_F(TrimToolTest, CutFromTheStripUndoRedoAndApplyReachTheListItem)
 
     const auto panel = TrimSettingsWidget::GetCutItemCollectionPanel();
     ASSERT_TRUE(panel);
-    QPushButton* apply = ApplyButton();
-    QPushButton* reset = ResetButton();
+    QAbstractButton* apply = ApplyButton();
+    QAbstractButton* reset = ResetButton();
     EXPECT_TRUE(apply->isEnabled());
     EXPECT_TRUE(reset->isEnabled());
     // Nothing reaches the list item before Apply.

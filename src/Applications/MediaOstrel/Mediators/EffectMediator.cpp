@@ -13,7 +13,7 @@
 #include "Player/PlayerWidget.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 
-#include <QPushButton>
+#include <QToolButton>
 
 namespace Zelmar {
 
@@ -55,19 +55,19 @@ EffectMediator::EffectMediator(
         OnEffectActivated(Keys::GUI_EFFECT_CAPTIONS);
     });
     connect(m_effectsToolBar, &EffectsToolBar::EffectActivated, this, &EffectMediator::OnEffectActivated);
-    connect(m_effectsWidget->GetApplyButton(), &QPushButton::clicked, this, [this] {
+    connect(m_effectsWidget->GetApplyButton(), &QAbstractButton::clicked, this, [this] {
         m_effectController->Apply();
         if (m_activeEffect == Keys::GUI_EFFECT_CROP) {
             Ostrel::Adapters::PlayerWindowPresenter::Instance().SwitchPlayerMode(
                 Ostrel::UseCases::IPlayerWindowPresenter::Output);
         }
     });
-    connect(m_effectsWidget->GetResetButton(), &QPushButton::clicked, this, [this] {
+    connect(m_effectsWidget->GetResetButton(), &QAbstractButton::clicked, this, [this] {
         Ostrel::EditorCommonStatisticsHandler::GetInstance().OnResetClicked();
         m_effectController->Reset();
     });
-    connect(
-        m_effectsWidget->GetDoneButton(), &QPushButton::clicked, controller, &EffectController::OnPlayerCloseRequest);
+    connect(m_effectsWidget->GetDoneButton(), &QAbstractButton::clicked, controller,
+        &EffectController::OnPlayerCloseRequest);
 
     connect(controller, &EffectController::ApplyActiveChanged, m_effectsWidget, &EffectsWidget::SetApplyEnabled);
     connect(controller, &EffectController::ResetActiveChanged, m_effectsWidget, &EffectsWidget::SetResetEnabled);

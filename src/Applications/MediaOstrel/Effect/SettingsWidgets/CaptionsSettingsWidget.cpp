@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/WatermarkPageControls.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
@@ -283,6 +284,8 @@ void CaptionsSettingsWidget::Retranslate()
     m_outline->setToolTip(tr("Outline color"));
     m_outline->setAccessibleName(m_outline->toolTip());
     m_transparencyLabel->setText(tr("Text transparency"));
+    AdjustPanelControls::NameAfter(m_transparencyLabel, { m_slider, m_counter });
+    m_text->setAccessibleName(tr("Caption text"));
     m_showFromLabel->setText(tr("Show from"));
     m_showUntilLabel->setText(tr("Show until"));
 }

@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/WatermarkPageControls.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
@@ -148,6 +149,8 @@ void WatermarkSettingsWidget::Retranslate()
     m_browse->setToolTip(tr("Open File"));
     m_browse->setAccessibleName(m_browse->toolTip());
     m_transparencyLabel->setText(tr("Transparency"));
+    AdjustPanelControls::NameAfter(m_transparencyLabel, { m_slider, m_counter });
+    m_pathEdit->setAccessibleName(tr("Image file"));
     m_keepAspect->setText(tr("Keep aspect ratio"));
 }
 

@@ -180,16 +180,4 @@ void EffectsToolBar::RefreshEnabled()
     }
 }
 
-GUIEffectId EffectsToolBar::FirstAvailableEffect() const
-{
-    for (EffectsToolBarButton* button :
-        { m_effectAdjustAudioButton, m_effectAdjustVideoButton, m_effectEffectsButton, m_effectStabilizerButton,
-            m_effectSubtitlesButton, m_effectWatermarkButton, m_effectCropButton, m_effectTrimButton }) {
-        if (button->isEnabled()) {
-            return m_clickId.at(button);
-        }
-    }
-    return GUIEffectId();
-}
-
 } // namespace Zelmar

@@ -42,6 +42,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSlider>
@@ -705,6 +706,10 @@ TEST_F(EditorSession, DontApplyDropsOnlyTheUnappliedChange)
         ASSERT_NO_FATAL_FAILURE(Choose(tool));
     }
     EXPECT_EQ(questions, 0) << "nothing was changed";
+    // "Changes applied" speaks of the open tool: the crop holds nothing.
+    const auto* applied = window->findChild<QLabel*>(QStringLiteral("appliedEffectLabel"));
+    ASSERT_TRUE(applied);
+    EXPECT_FALSE(applied->isVisibleTo(window));
 
     decision = EffectController::UnappliedChangesDecision::DontApply;
     ASSERT_NO_FATAL_FAILURE(Choose(Keys::GUI_EFFECT_CAPTIONS));

@@ -189,7 +189,8 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     const auto preset = MkvSamePreset();
     const std::uint32_t item = items.Add(source, preset);
     QTemporaryDir out;
-    ListItem(item)->SetDestinationPath(ioPath(out.filePath("clip.mkv").toStdString()));
+    // Into the output folder, which nothing has made yet.
+    ListItem(item)->SetDestinationPath(ioPath(out.filePath("new/clip.mkv").toStdString()));
 
     // A look on the file: nothing can be copied until it is gone.
     Open(item, Keys::GUI_EFFECT_EFFECTS);
@@ -235,9 +236,9 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     ASSERT_TRUE(finished.first().at(0).toBool());
     EXPECT_FALSE(saver->GetSaveButton()->IsProgressEnabled());
     const QString saved = finished.first().at(1).toString();
-    EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(out.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(out.filePath("new")).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(saved).fileName().endsWith(QStringLiteral(".mkv"))) << saved.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(out.filePath("clip.mkv")));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath("new/clip.mkv")));
     // The person is told where it went.
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().endsWith(saved)) << told.front().toStdString();

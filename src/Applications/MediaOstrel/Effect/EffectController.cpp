@@ -394,6 +394,11 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
         m_coordinator->SetActiveEffect(id);
     }
     m_activeEffectId = id;
+    // "Changes applied" speaks of this tool's edit, not of the tool left.
+    const std::set<GUIEffectId> applied = AppliedTools();
+    const std::vector<GUIEffectId> parts = PartsOf(id);
+    SetEffectApplyed(std::any_of(
+        parts.begin(), parts.end(), [&applied](const GUIEffectId& part) { return applied.count(part) > 0; }));
     emit SetApplyToAllVisible(
         !(id == Keys::GUI_EFFECT_CROP || id == Keys::FILTER_CUT_CONTROLLER || id == Keys::GUI_EFFECT_SUBTITLES));
 }

@@ -16,7 +16,9 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -126,18 +128,25 @@ void LosslessSaveHost::Save()
         extension.insert(extension.begin(), '.');
     }
     ioPath path = ioPath::FromUtf8(output->GetDestinationPath().ToUtf8() + extension);
+    // The output folder is made the first time something is written into it, as a batch does.
+    const QString folder = QFileInfo(QString::fromStdString(path.ToUtf8())).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        LOG(ERROR) << "The output folder cannot be made";
+        OnFailedToStart(tr("The output folder %1 cannot be made.").arg(folder));
+        return;
+    }
     try {
         Core::UpdateFilePathIfExist(nullptr, false, extension, &path);
     } catch (const std::exception& error) {
         LOG(ERROR) << "No free name for the saved file: " << error.what();
-        emit SaveFinished(false, QString());
+        OnFailedToStart(tr("The file could not be saved without converting."));
         return;
     }
     output->SetDestinationPath(path);
     output->SetTranscodingFeatures(TranscodingFeaturesHyperpass);
     if (!m_transcoder->ReadyToStart()) {
         LOG(ERROR) << "The lossless save's transcoder is busy";
-        emit SaveFinished(false, QString());
+        OnFailedToStart(tr("The file could not be saved without converting."));
         return;
     }
     m_transcoder->SetOverwriteExistingFiles(false);
@@ -190,16 +199,27 @@ void LosslessSaveHost::OnFinished(bool aborted, bool success)
     emit SaveFinished(saved, saved ? output : QString());
     // A stopped save was the person's own choice: only an end they did not ask for is told.
     if (!aborted) {
-        const QString title = tr("Save without converting");
-        const QString text = saved ? tr("The kept part was saved without converting as:\n%1").arg(output)
-                                   : tr("The file could not be saved without converting.");
-        if (m_alert) {
-            m_alert(title, text, !saved);
-        } else if (saved) {
-            QMessageBox::information(m_panel->window(), title, text);
-        } else {
-            QMessageBox::warning(m_panel->window(), title, text);
-        }
+        Tell(saved ? tr("The kept part was saved without converting as:\n%1").arg(output)
+                   : tr("The file could not be saved without converting."),
+            !saved);
+    }
+}
+
+void LosslessSaveHost::OnFailedToStart(const QString& why)
+{
+    emit SaveFinished(false, QString());
+    Tell(why, true);
+}
+
+void LosslessSaveHost::Tell(const QString& text, bool failed)
+{
+    const QString title = tr("Save without converting");
+    if (m_alert) {
+        m_alert(title, text, failed);
+    } else if (failed) {
+        QMessageBox::warning(m_panel->window(), title, text);
+    } else {
+        QMessageBox::information(m_panel->window(), title, text);
     }
 }
 

@@ -66,6 +66,8 @@ private:
     void Abort();
     void ClearEffects();
     void OnFinished(bool aborted, bool success);
+    void OnFailedToStart(const QString& why);
+    void Tell(const QString& text, bool failed);
     // The tools, other than trimming, whose edits the item carries: their groups and ids.
     std::map<std::string, std::set<std::string>> OtherToolGroups() const;
     // The item with the segments the page shows.

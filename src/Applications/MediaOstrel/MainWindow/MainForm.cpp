@@ -1,16 +1,16 @@
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormInternal.h"
 
+#include "Dialogs/SettingsDialog.h"
 #include "FileList/FilePreloadingController.h"
 #include "FileList/FilePreloadingWidget.h"
 #include "FileList/ItemListHeader.h"
 #include "FileList/MediaFileListRoles.h"
 #include "FileList/ToolTipWidget.h"
-#include "Dialogs/SettingsDialog.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
-#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/MainFormSignals.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
@@ -178,11 +178,7 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
         }
     });
     connect(m_ui->actionCheck_For_Updates, &QAction::triggered, this, &MainForm::CheckForUpdatesRequested);
-    connect(m_ui->actionAbout, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, tr("About %1").arg(windowTitle()),
-            tr("<b>%1</b> %2<br>A desktop media converter.")
-                .arg(windowTitle(), QCoreApplication::applicationVersion()));
-    });
+    connect(m_ui->actionAbout, &QAction::triggered, this, &MainForm::OnAbout);
 
     InitAddDestinationButton();
     UpdateDragFilesAreaText();

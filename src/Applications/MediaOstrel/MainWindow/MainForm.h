@@ -150,8 +150,8 @@ public:
     // A menu icon: the pixmaps "<prefix>/<name>_<state>.png" for normal, hovered and disabled
     // where the resources hold them, else the desktop theme's icon for that entry.
     static QIcon MakeMenuIcon(const QString& prefix, const QString& name);
-    static void AddIconState(const QString& prefix, const QString& name, QIcon& icon, const QString& state,
-        QIcon::Mode mode, bool force);
+    static void AddIconState(
+        const QString& prefix, const QString& name, QIcon& icon, const QString& state, QIcon::Mode mode, bool force);
 
     // ---- hints ----
     ToolTipWidget* GetJoinTooltip() const { return m_joinTooltip; }
@@ -312,6 +312,9 @@ public slots:
 
 private slots:
     void OnItemClicked(QModelIndex index);
+    // The about box: the product, its version and, where the product's site is configured, its
+    // home page.
+    void OnAbout();
     void OnFilesDropped();
     void OnDragAreaClicked();
     void OnConvertStopClicked();

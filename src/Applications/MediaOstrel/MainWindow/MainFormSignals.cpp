@@ -1,8 +1,8 @@
 #include "MainWindow/MainFormSignals.h"
 
+#include "Feedback/FeedbackMediator.h"
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormWebServices.h"
-#include "Feedback/FeedbackMediator.h"
 
 #include <QListWidgetItem>
 
@@ -56,10 +56,10 @@ void MainFormSignals::OnDevicesChanged()
     m_form.OnDevicesChanged();
 }
 
-void MainFormSignals::ShowFeedbackDialog()
+bool MainFormSignals::ShowFeedbackDialog()
 {
     // The conversion's own request: asked only where something could be sent.
-    m_form.GetWebServices().GetFeedbackMediator().RequestFeedback(QStringLiteral("appstore_review"));
+    return m_form.GetWebServices().GetFeedbackMediator().RequestFeedback(QStringLiteral("appstore_review"));
 }
 
 PresetsWidget* MainFormSignals::GetPresetsPanel()

@@ -5,6 +5,7 @@
 #include "FileList/MediaFileListModel.h"
 #include "FileList/MediaFileListRoles.h"
 #include "FileListTestSupport.h"
+#include "MainWindow/MainFormUi.h"
 #include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
@@ -15,7 +16,6 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
-#include "MainWindow/MainFormUi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,16 +59,12 @@ protected:
         QObject::connect(&form, &MainForm::AllTranscodingAborted, [this](const PathList&) { ++aborts; });
         form.resize(1000, 700);
     }
-    void TearDown() override
-    {
-        mediator.reset();
-    }
+    void TearDown() override { mediator.reset(); }
 
     MediaFileListModel* List() const { return conversion->GetListModel(); }
     bool Analysed() const
     {
-        return core.GetItemCount() > 0 && core.GetNotReadyItems().empty()
-            && !(core.GetStatus() & MainForm::StatusBusy);
+        return core.GetItemCount() > 0 && core.GetNotReadyItems().empty() && !(core.GetStatus() & MainForm::StatusBusy);
     }
     QStringList Outputs() const { return QDir(output.path()).entryList(QDir::Files); }
     // A clip that probes well and is spoilt afterwards, as a file broken on disk would be.
@@ -97,10 +93,12 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
         ui.start->click();
         ASSERT_TRUE(PumpUntil([&] { return ui.bottomPanel->currentWidget() == ui.stopPage; }, 20000));
-        ASSERT_TRUE(PumpUntil([&] {
-            const auto item = core.GetItemByIndex(0);
-            return item && item->GetStatus() == DataItemStatusConverting;
-        }, 20000));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const auto item = core.GetItemByIndex(0);
+                return item && item->GetStatus() == DataItemStatusConverting;
+            },
+            20000));
     }
 
     QTemporaryDir input;
@@ -171,8 +169,8 @@ TEST_F(MainWindowConversionTest, ConvertFinishesTheGoodFilesAndReportsTheSpoiltO
     const QStringList outputs = Outputs();
     ASSERT_EQ(outputs.size(), 2) << outputs.join(QLatin1Char(',')).toStdString();
     for (const QString& name : outputs) {
-        const Zelmar::Test::ProbedFile probed = Zelmar::Test::MediaProbe::Probe(
-            QDir(output.path()).filePath(name).toStdString());
+        const Zelmar::Test::ProbedFile probed
+            = Zelmar::Test::MediaProbe::Probe(QDir(output.path()).filePath(name).toStdString());
         ASSERT_TRUE(probed.opened) << probed.error;
         ASSERT_FALSE(probed.streams.empty());
         EXPECT_EQ(probed.streams[0].type, "video");
@@ -193,7 +191,8 @@ TEST_F(MainWindowConversionTest, ConvertingAgainNeverWritesOverTheFirstOutputs)
     }
     EXPECT_EQ(Outputs().size(), 2) << Outputs().join(QLatin1Char(',')).toStdString();
     for (const QString& name : Outputs()) {
-        EXPECT_NE(QDir(output.path()).filePath(name), QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)));
+        EXPECT_NE(
+            QDir(output.path()).filePath(name), QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)));
     }
 }
 
@@ -409,6 +408,46 @@ TEST_F(MainWindowConversionTest, APresetMadeInTheCustomPresetDialogConvertsToWha
     EXPECT_EQ(audio->channels, 1);
 }
 
+// "Customize" under the list starts the custom preset dialog from the preset chosen last.
+TEST_F(MainWindowConversionTest, CustomizeStartsTheCustomPresetDialogFromTheChosenPreset)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
+    PresetsWidget* panel = form.GetPresetsPanel();
+    QListWidget* popular = panel->GetListWidget(PresetsWidget::PopularTab);
+    QListWidgetItem* webm
+        = PresetsWidget::FindItem(popular, QStringLiteral("webm_vp9_1080p"), PresetsWidget::PresetIdRole);
+    ASSERT_NE(webm, nullptr);
+    popular->scrollToItem(webm);
+    QTest::mouseClick(popular->viewport(), Qt::LeftButton, {}, popular->visualItemRect(webm).center());
+    ASSERT_EQ(conversion->GetCurrentPreset()->GetId(), "webm_vp9_1080p");
+    ASSERT_TRUE(ui.presetSettingsButton->isVisible());
+
+    std::map<std::string, QString> shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("customPresetDialog"));
+        for (const char* combo : { "containerCombo", "videoCodecCombo", "audioCodecCombo" }) {
+            shown[combo] = dialog->findChild<QComboBox*>(QLatin1String(combo))->currentData().toString();
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(QStringLiteral("My WebM"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    ui.presetSettingsButton->click();
+    EXPECT_EQ(shown["containerCombo"], QStringLiteral("webm"));
+    EXPECT_EQ(shown["videoCodecCombo"], QStringLiteral("libvpx-vp9"));
+    EXPECT_EQ(shown["audioCodecCombo"], QStringLiteral("libopus"));
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    EXPECT_TRUE(conversion->GetCurrentPreset()->IsUserPreset());
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetParentId(), "webm_vp9_1080p");
+    EXPECT_EQ(core.GetItemByIndex(0)->GetPreset()->GetName(), "My WebM") << "the list converts to the new preset";
+}
+
 struct SessionEndCase {
     const char* name;
     QMessageBox::StandardButton answer;
@@ -439,7 +478,8 @@ TEST_P(SessionEndTest, AnEndingSessionAsksOnlyWhileABatchConverts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SessionEndTest,
-    ::testing::Values(SessionEndCase { "Yes", QMessageBox::Yes, true }, SessionEndCase { "No", QMessageBox::No, false }),
+    ::testing::Values(
+        SessionEndCase { "Yes", QMessageBox::Yes, true }, SessionEndCase { "No", QMessageBox::No, false }),
     [](const ::testing::TestParamInfo<SessionEndCase>& info) { return std::string(info.param.name); });
 
 struct RemoveAllCase {
@@ -516,8 +556,8 @@ TEST_F(MainWindowConversionTest, FileInformationShowsTheSelectedItemsAnalysis)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     const QString text = dialog->Text();
-    for (const char* expected : { "Format: mov,mp4", "Duration: 00:00:0", "Codec: h264", "Frame size: ",
-             "Codec: aac", "Sample rate: ", "Channels: " }) {
+    for (const char* expected : { "Format: mov,mp4", "Duration: 00:00:0", "Codec: h264", "Frame size: ", "Codec: aac",
+             "Sample rate: ", "Channels: " }) {
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
     }
     dialog->close();

@@ -235,7 +235,6 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
     // wires one shows it.
     m_ui->aiFeatureButtonFrame->hide();
-    m_ui->presetSettingsButtonFrame->hide();
     // Shown only where an account service is configured.
     m_webServices->InitAccountButton();
 

@@ -32,6 +32,7 @@ MainFormSignals::MainFormSignals(MainForm& form)
     connect(&form, &MainForm::CurrentPresetChanged, this, &IMainWindowSignals::CurrentPresetChanged);
     connect(&form, &MainForm::ItemClicked, this, &IMainWindowSignals::ItemClicked);
     connect(&form, &MainForm::NeedToDetectDevice, this, &IMainWindowSignals::NeedToDetectDevice);
+    connect(&form, &MainForm::ConfigurePresetClicked, this, &IMainWindowSignals::ConfigurePresetClicked);
     // The window re-emits the mediator's completion signals for its other listeners.
     connect(this, &IMainWindowSignals::AllTranscodingCompleted, &form, &MainForm::AllTranscodingCompleted);
     connect(this, &IMainWindowSignals::AllTranscodingAborted, &form, &MainForm::AllTranscodingAborted);

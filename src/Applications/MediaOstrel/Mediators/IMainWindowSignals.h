@@ -58,6 +58,8 @@ public slots:
 signals:
     // Device detection: true when the user asked for it, false after a change of devices.
     void NeedToDetectDevice(bool detectAnyway);
+    // "Customize" under the list: a preset of the user's own, made from the current one.
+    void ConfigurePresetClicked();
     void ConvertStartClicked();
     void ConvertPauseClicked();
     void ConvertResumeClicked();

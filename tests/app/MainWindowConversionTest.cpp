@@ -18,6 +18,7 @@
 #include "support/MediaProbe.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -446,6 +447,42 @@ TEST_F(MainWindowConversionTest, CustomizeStartsTheCustomPresetDialogFromTheChos
     EXPECT_TRUE(conversion->GetCurrentPreset()->IsUserPreset());
     EXPECT_EQ(conversion->GetCurrentPreset()->GetParentId(), "webm_vp9_1080p");
     EXPECT_EQ(core.GetItemByIndex(0)->GetPreset()->GetName(), "My WebM") << "the list converts to the new preset";
+}
+
+// Through the accessibility bus alone: the Press action of a tile chooses its preset, that of a
+// group tile opens the group, and that of the group's row chooses the row's preset.
+TEST_F(MainWindowConversionTest, ThePressActionOfATileChoosesItsPresetAsAClickDoes)
+{
+    form.show();
+    PresetsWidget* panel = form.GetPresetsPanel();
+    const auto press = [](QAbstractItemView* view, const QString& id, int role) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+        const auto* model = view->model();
+        for (int i = 0; list && i < list->childCount(); ++i) {
+            QAccessibleInterface* item = list->child(i);
+            if (model->index(i, 0).data(role).toString() == id) {
+                EXPECT_FALSE(item->text(QAccessible::Name).isEmpty());
+                EXPECT_EQ(item->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(press(panel->GetListWidget(PresetsWidget::PopularTab), QStringLiteral("webm_vp9_1080p"),
+        PresetsWidget::PresetIdRole));
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "webm_vp9_1080p");
+    EXPECT_EQ(ui.presetNameLabel->text(), panel->GetCurrentItem()->data(PresetsWidget::PresetNameRole).toString());
+
+    panel->SetCurrentTab(PresetsWidget::AudioTab);
+    ASSERT_TRUE(press(
+        panel->GetListWidget(PresetsWidget::AudioTab), QStringLiteral("format_mp3"), PresetsWidget::GroupTagRole));
+    QListWidget* popup = panel->GetGroupList();
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(press(popup, QStringLiteral("mp3_128"), PresetsWidget::PresetIdRole));
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "mp3_128");
+    EXPECT_FALSE(popup->isVisible());
 }
 
 struct SessionEndCase {

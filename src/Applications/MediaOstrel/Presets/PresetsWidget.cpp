@@ -5,6 +5,7 @@
 #include "Presets/PresetItemDelegate.h"
 #include "Presets/PresetsFiller.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Utils/AccessibleItemView.h"
 #include "Utils/AccessibleTabButton.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -225,6 +226,8 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         pageLayout->setContentsMargins(0, 0, 0, 0);
         QListWidget* list = MakeTabList(page, QLatin1String(listNames[tab]));
         Util::SetTextsOnLanguageChange(list, [list] { list->setAccessibleName(tr("Output presets")); });
+        // A screen reader's press on a tile chooses it, as a click does.
+        Util::ExposeClickableItems(list);
         pageLayout->addWidget(list);
         m_stack->addWidget(page);
         m_lists.append(list);
@@ -250,6 +253,9 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         connect(m_lists[tab], &QListWidget::itemClicked, this, &PresetsWidget::OnGroupItemActivated);
     }
     connect(m_groupList, &QListWidget::itemClicked, this, &PresetsWidget::OnPresetItemActivated);
+    for (QListWidget* popup : { m_groupList, m_searchList }) {
+        Util::ExposeClickableItems(popup);
+    }
     connect(m_searchList, &QListWidget::itemClicked, this, &PresetsWidget::OnPresetItemActivated);
     connect(m_clearSearchButton, &QPushButton::clicked, m_search, &QLineEdit::clear);
     // The search follows the typing a short moment after the last key, and at once on Return.

@@ -41,7 +41,7 @@ constexpr int PopupMaxHeight = 402;
 constexpr int PopupRowHeight = 80;
 constexpr int SearchDelayMs = 250;
 constexpr int TileWidth = 128;
-constexpr int TileHeight = 96;
+constexpr int TileHeight = 155;
 
 QListWidget* MakeTabList(QWidget* parent, const QString& name)
 {
@@ -57,7 +57,7 @@ QListWidget* MakeTabList(QWidget* parent, const QString& name)
     list->setMovement(QListView::Static);
     list->setResizeMode(QListView::Adjust);
     list->setSpacing(0);
-    list->setIconSize(QSize(48, 48));
+    list->setIconSize(QSize(PresetItemDelegate::PictureSize, PresetItemDelegate::PictureSize));
     list->setGridSize(QSize(TileWidth, TileHeight));
     list->setUniformItemSizes(true);
     list->setWordWrap(true);
@@ -241,7 +241,8 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     layout->setContentsMargins(0, 4, 0, 0);
     layout->addLayout(top);
     layout->addWidget(box, 1);
-    setMinimumHeight(140);
+    // The tab row over one row of tiles.
+    setMinimumHeight(TileHeight + 44);
 
     connect(m_tabGroup, &QButtonGroup::idClicked, this, &PresetsWidget::OnTabGroupClicked);
     for (int tab : { PopularTab, UsersTab }) {
@@ -296,13 +297,15 @@ PresetsWidget::PresetsWidget(QWidget* parent)
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
-    auto* delegate = new PresetItemDelegate(this);
+    m_tileDelegate = new PresetItemDelegate(this);
+    m_tileDelegate->SetItemSize(TileWidth, TileHeight);
+    PresetItemDelegate* delegate = m_tileDelegate;
     for (QListWidget* list : m_lists) {
         list->setItemDelegate(delegate);
         m_acceleration->AddList(list);
     }
+    // The pop-ups keep their row delegates.
     for (QListWidget* popup : { m_groupList, m_searchList }) {
-        popup->setItemDelegate(delegate);
         m_acceleration->AddList(popup);
     }
     connect(m_acceleration, &AccelerationCapabilitiesHandler::UpdateCurrentPresetAcceleration, this,
@@ -347,7 +350,7 @@ void PresetsWidget::Initialize(boost::intrusive_ptr<ClientAPI::PresetStorage> st
 
 QSize PresetsWidget::sizeHint() const
 {
-    return QSize(602, 150);
+    return QSize(602, TileHeight + 44);
 }
 
 QListWidget* PresetsWidget::GetListWidget(int tab) const
@@ -716,6 +719,7 @@ void PresetsWidget::UpdateListsLayout()
     const int extra = visible ? ExtraTileWidth(visible->width(), m_windowState) : 0;
     if (extra != m_extraWidth) {
         m_extraWidth = extra;
+        m_tileDelegate->SetExtraWidth(extra);
         for (QListWidget* list : m_lists) {
             list->setGridSize(QSize(TileWidth + extra, TileHeight));
         }

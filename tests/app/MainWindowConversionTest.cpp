@@ -17,6 +17,9 @@
 #include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
 
+#include "Tutorials/HelpSystem/HintPlacement.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
+#include "support/InMemorySettingsManager.h"
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -483,6 +486,57 @@ TEST_F(MainWindowConversionTest, ThePressActionOfATileChoosesItsPresetAsAClickDo
     ASSERT_TRUE(press(popup, QStringLiteral("mp3_128"), PresetsWidget::PresetIdRole));
     EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "mp3_128");
     EXPECT_FALSE(popup->isVisible());
+}
+
+// A new user's first start: the drop field's tooltip, then the preset browser's once a file is
+// listed, then Convert's once a format is chosen, each clear of what it points at and of the
+// list's output size; and none again in the next run.
+TEST_F(MainWindowConversionTest, TheFirstRunTooltipsLeadANewUserOnceThroughAddChooseAndConvert)
+{
+    auto memory = std::make_shared<InMemorySettingsManager>();
+    form.SetSettingsManager(memory);
+    form.show();
+    HelpSystem::MainWindowTooltipPresenter* tooltips = form.GetMainWindowTooltipPresenter();
+    ASSERT_NE(tooltips, nullptr);
+    using Presenter = HelpSystem::MainWindowTooltipPresenter;
+    PumpUntil([&] { return tooltips->IsShown(Presenter::AddFiles); }, 2000);
+    ASSERT_TRUE(tooltips->IsShown(Presenter::AddFiles))
+        << memory->GetInt(HelpSystem::UseCases::TooltipInteractor::StepKey, -1);
+    const auto clear = [&](int type, QWidget* target) {
+        const QRect bubble = HelpSystem::GlobalRect(tooltips->GetTooltip(type));
+        EXPECT_FALSE(bubble.intersects(tooltips->GetFocus(type))) << type;
+        EXPECT_FALSE(bubble.intersects(HelpSystem::GlobalRect(target))) << type;
+        for (const QRect& figure : HelpSystem::MainWindowFiguresRects(&form, tooltips->GetTooltip(type))) {
+            EXPECT_FALSE(bubble.intersects(figure)) << type;
+        }
+    };
+    clear(Presenter::AddFiles, form.findChild<QWidget*>(QStringLiteral("dragAndDropAreaIcon")));
+
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    EXPECT_FALSE(tooltips->IsShown(Presenter::AddFiles));
+    ASSERT_TRUE(PumpUntil([&] { return tooltips->IsShown(Presenter::ChooseFormat); }, 20000));
+    clear(Presenter::ChooseFormat, ui.presetsPanel);
+
+    PresetsWidget* panel = form.GetPresetsPanel();
+    QListWidget* popular = panel->GetListWidget(PresetsWidget::PopularTab);
+    QListWidgetItem* mkv
+        = PresetsWidget::FindItem(popular, QStringLiteral("mkv_h264_1080p"), PresetsWidget::PresetIdRole);
+    ASSERT_NE(mkv, nullptr);
+    QTest::mouseClick(popular->viewport(), Qt::LeftButton, {}, popular->visualItemRect(mkv).center());
+    EXPECT_FALSE(tooltips->IsShown(Presenter::ChooseFormat));
+    ASSERT_TRUE(tooltips->IsShown(Presenter::Convert));
+    clear(Presenter::Convert, ui.start);
+    EXPECT_EQ(memory->GetInt(HelpSystem::UseCases::TooltipInteractor::StepKey, 0), 3);
+
+    // The next run of the same user.
+    TranscoderModel nextCore;
+    AnsweringForm next { nextCore };
+    next.SetSettingsManager(memory);
+    next.show();
+    next.ShowFirstOnboarding();
+    for (int type : { Presenter::AddFiles, Presenter::ChooseFormat, Presenter::Convert }) {
+        EXPECT_FALSE(next.GetMainWindowTooltipPresenter()->IsShown(type));
+    }
 }
 
 struct SessionEndCase {

@@ -1,14 +1,14 @@
 // The guided tour of the main window: the help window's steps, the areas and tooltips of the
 // main form and of the first ready row, the intro panel, the sample video and the help hint.
+#include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "Statistics/StatisticsHandler.h"
-#include "stats/GeneralStats/GeneralZelmarTracker.h"
-#include "FileList/MediaFileListModel.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
+#include "Tutorials/HelpSystem/HintPlacement.h"
 #include "Tutorials/IntroTutorialMediator.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "Tutorials/ItemTutorialMediator.h"
@@ -17,6 +17,7 @@
 #include "media/OstrelCore/ITranscoderModelEvent.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/TrackerDoubles.h"
@@ -88,10 +89,7 @@ protected:
         Pump();
     }
 
-    QString BubbleText() const
-    {
-        return help->GetOverlay()->findChild<QLabel*>(QStringLiteral("helpText"))->text();
-    }
+    QString BubbleText() const { return help->GetOverlay()->findChild<QLabel*>(QStringLiteral("helpText"))->text(); }
     QPushButton* Button(const char* name) const
     {
         return help->GetOverlay()->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -258,7 +256,8 @@ TEST_F(MainFormTutorialTest, ATourFromTheHelpButtonIsReportedAreaByArea)
         names.push_back(event.first);
     }
     EXPECT_EQ(names,
-        (std::vector<std::string> { "HELP_AREA_OPENED", "HELP_WINDOW_OPENED", "HELP_AREA_CLOSED", "HELP_WINDOW_CLOSED" }));
+        (std::vector<std::string> {
+            "HELP_AREA_OPENED", "HELP_WINDOW_OPENED", "HELP_AREA_CLOSED", "HELP_WINDOW_CLOSED" }));
     ASSERT_EQ(recorder->events.size(), 4u);
     EXPECT_EQ(recorder->events[0].second.at("NAME"), firstArea.toStdString());
     EXPECT_EQ(recorder->events[1].second.at("BUTTON"), "HINT_BUTTON");
@@ -319,7 +318,8 @@ TEST_F(ItemTutorialTest, AReadyFirstRowGetsTheItemAreaFirstWithItsSixTooltips)
     mediator->GetMainFormTutorialMediator()->GetItemTutorial()->Update();
     ASSERT_EQ(ChildIds(help).front(), "Item");
     EXPECT_EQ(ChildIds(Child(help, "Item")),
-        (std::vector<std::string> { "Selection", "Preview", "InfoBefore", "OutputName", "SizeAndQuality", "EditFile" }));
+        (std::vector<std::string> {
+            "Selection", "Preview", "InfoBefore", "OutputName", "SizeAndQuality", "EditFile" }));
     auto edit = Child(Child(help, "Item"), "EditFile");
     ASSERT_FALSE(edit->GetTarget().widgets.isEmpty()) << "the tooltip points at the row's edit button";
     EXPECT_EQ(edit->GetTarget().widgets.front()->objectName(), QStringLiteral("editItemButton"));
@@ -330,7 +330,8 @@ TEST_F(ItemTutorialTest, AReadyFirstRowGetsTheItemAreaFirstWithItsSixTooltips)
     help->SetExpanded(false);
 
     // Join mode: three tooltips go, and come back in their places.
-    const std::function<void()> update = [this] { mediator->GetMainFormTutorialMediator()->GetItemTutorial()->Update(); };
+    const std::function<void()> update
+        = [this] { mediator->GetMainFormTutorialMediator()->GetItemTutorial()->Update(); };
     mediator->GetTranscoderMediator()->GetListModel()->SetJoinMode(true);
     ASSERT_TRUE(core.IsJoinModeEnabled());
     ASSERT_TRUE(PumpUntil([&] {
@@ -345,7 +346,8 @@ TEST_F(ItemTutorialTest, AReadyFirstRowGetsTheItemAreaFirstWithItsSixTooltips)
     });
     ASSERT_TRUE(Child(help, "Item"));
     EXPECT_EQ(ChildIds(Child(help, "Item")),
-        (std::vector<std::string> { "Selection", "Preview", "InfoBefore", "OutputName", "SizeAndQuality", "EditFile" }));
+        (std::vector<std::string> {
+            "Selection", "Preview", "InfoBefore", "OutputName", "SizeAndQuality", "EditFile" }));
 
     // The list emptied: no row, no area.
     mediator->GetTranscoderMediator()->OnRemoveAllFiles(false);
@@ -515,6 +517,37 @@ INSTANTIATE_TEST_SUITE_P(Moments, HelpHintTest,
         IntroCase { "ShownInAnEarlierRun", 0, 9, true, false, 1, false },
         IntroCase { "HelpButtonClickedFirst", 0, 9, false, true, 1, false }),
     [](const ::testing::TestParamInfo<IntroCase>& info) { return std::string(info.param.name); });
+
+// Under the help button, the hint leaves the list's output size in view: it narrows (its text
+// in more lines) rather than cover it.
+TEST_F(IntroTutorialTest, TheHelpHintLeavesTheOutputSizeInView)
+{
+    ui.filePanel->setCurrentWidget(ui.nonemptyPage);
+    auto* size = form.findChild<QLabel*>(QStringLiteral("textOutputSizeNormalModeLabel"));
+    ASSERT_NE(size, nullptr);
+    auto intro = Make();
+    Pump();
+    intro->GetModelEventTarget().OnAllTranscodingCompleted(true, {});
+    ASSERT_TRUE(Hint()->isVisible());
+    const int natural = Hint()->width();
+    // The figure grows until the hint's usual width would cover it.
+    const QRect hint = Zelmar::HelpSystem::GlobalRect(Hint());
+    QString text = QStringLiteral("Output size: ~1.5 GB");
+    while (Zelmar::HelpSystem::GlobalRect(size).right() < hint.left() + 40 && text.size() < 400) {
+        text.prepend(QLatin1Char(' '));
+        text.append(QStringLiteral(" x"));
+        size->setText(text);
+        Pump();
+    }
+    ASSERT_GE(Zelmar::HelpSystem::GlobalRect(size).right(), hint.left() + 40) << "the figure reaches under the hint";
+    Pump();
+    const QRect placed = Zelmar::HelpSystem::GlobalRect(Hint());
+    EXPECT_FALSE(placed.intersects(Zelmar::HelpSystem::GlobalRect(size)));
+    EXPECT_LT(Hint()->width(), natural);
+    const QPoint button = ui.helpButton->mapToGlobal(QPoint(ui.helpButton->width(), ui.helpButton->height()));
+    EXPECT_EQ(placed.right() + 1, button.x()) << "still right-aligned under the button";
+    EXPECT_EQ(placed.top(), button.y());
+}
 
 TEST_F(IntroTutorialTest, TheSampleVideoFillsTheEmptyListAndGoesWhenTheUsersFilesCome)
 {

@@ -15,6 +15,7 @@
 #include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "Utils/AccessibleApplication.h"
 #include "media/OstrelCore/DataItem.h"
@@ -594,6 +595,16 @@ void MainForm::OnDestinationDirectoryChanged(QString path, bool destinationTheSa
 void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
 {
     emit CurrentPresetChanged(item);
+    // Only a preset the user chose leads the first-run tooltips on: the program chooses the first
+    // one, and the browser announces the same one again when it refills.
+    const QString presetId = item ? item->data(PresetsWidget::PresetIdRole).toString() : QString();
+    if (m_tooltipInteractor && !presetId.isEmpty() && presetId != m_onboardingPresetId) {
+        const bool first = m_onboardingPresetId.isEmpty();
+        m_onboardingPresetId = presetId;
+        if (!first) {
+            m_tooltipInteractor->ShowConvertOnboardingTooltip();
+        }
+    }
 }
 
 void MainForm::OnDevicesChanged()

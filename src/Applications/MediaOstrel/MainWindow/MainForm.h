@@ -41,6 +41,12 @@ class MainFormWebServices;
 class SettingsDialog;
 class ItemListHeader;
 class TaskbarProgress;
+namespace HelpSystem {
+class MainWindowTooltipPresenter;
+namespace UseCases {
+class TooltipInteractor;
+}
+} // namespace HelpSystem
 class ToolTipWidget;
 class PresetsWidget;
 class TranscoderModel;
@@ -156,6 +162,10 @@ public:
     // ---- hints ----
     ToolTipWidget* GetJoinTooltip() const { return m_joinTooltip; }
     ToolTipWidget* GetBackgroundModeTooltip() const { return m_backgroundModeTooltip; }
+    HelpSystem::MainWindowTooltipPresenter* GetMainWindowTooltipPresenter() const
+    {
+        return m_mainWindowTooltipPresenter.get();
+    }
     QTimer& GetBackgroundTooltipTimer() { return m_backgroundTooltipTimer; }
     // One tick of the background hint's timer.
     void AvailabilityBackgroundModeToolTipT();
@@ -309,6 +319,8 @@ public slots:
     void PrepareMenuToShow();
     void OnToolActionTriggered(const std::string& effectId);
     void RestoreAfterMinimize(bool showNormal);
+    // The first of the first-run tooltips, once the application has started.
+    void ShowFirstOnboarding();
 
 private slots:
     void OnItemClicked(QModelIndex index);
@@ -359,6 +371,8 @@ private:
     void RebuildSettingsMenuWhenClosed();
     void InitHomepageAction();
     void InitHints();
+    void InitOnboardingTooltips();
+    void ResetTooltipInteractor();
     void RetranslateHints();
     // Opens the page behind a link key; false when none is configured.
     bool OpenLink(int key) const;
@@ -415,6 +429,10 @@ private:
     bool m_canHibernate = true;
     // Tool actions already connected to the editor: preparing a menu again connects nothing twice.
     std::set<QAction*> m_connectedToolActions;
+    std::shared_ptr<HelpSystem::MainWindowTooltipPresenter> m_mainWindowTooltipPresenter;
+    std::shared_ptr<HelpSystem::UseCases::TooltipInteractor> m_tooltipInteractor;
+    // The preset the first-run tooltips last saw; the first one is the program's choice.
+    QString m_onboardingPresetId;
     ToolTipWidget* m_joinTooltip = nullptr;
     ToolTipWidget* m_backgroundModeTooltip = nullptr;
     std::unique_ptr<TaskbarProgress> m_taskbarProgress;

@@ -455,11 +455,10 @@ void MainForm::OnAbout()
         text += QStringLiteral("<br><br><a href=\"%1\" style=\"%2\">%3</a>")
                     .arg(homepage.toHtmlEscaped(), style.toHtmlEscaped(), tr("Visit Homepage"));
     }
-    auto* box = new QMessageBox(QMessageBox::Information, tr("About %1").arg(product), text, QMessageBox::Close, this);
+    QMessageBox about(QMessageBox::Information, tr("About %1").arg(product), text, QMessageBox::Close, this);
+    QMessageBox* box = &about;
     box->setObjectName(QStringLiteral("aboutBox"));
     box->setTextFormat(Qt::RichText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         // The page opens in the user's browser, through the links manager's own checks.
         label->setTextInteractionFlags(Qt::TextBrowserInteraction);
@@ -472,7 +471,7 @@ void MainForm::OnAbout()
     if (!windowIcon().isNull()) {
         box->setIconPixmap(windowIcon().pixmap(64, 64));
     }
-    box->show();
+    box->exec();
 }
 
 void MainForm::InitHomepageAction()

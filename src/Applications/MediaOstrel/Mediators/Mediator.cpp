@@ -2,24 +2,24 @@
 
 #include "Mediators/StatisticsRelays.h"
 
-#include "ExternalStimulus/ExternalStimulusController.h"
-#include "MainWindow/MainForm.h"
-#include "Mediators/PlayerMediator.h"
-#include "Mediators/DestinationDirectoryMediator.h"
 #include "Effect/EffectController.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "ExternalStimulus/ExternalStimulusController.h"
 #include "FileList/MediaFileListModel.h"
+#include "MainWindow/MainForm.h"
+#include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/EffectMediator.h"
-#include "media/OstrelCore/TranscoderModel.h"
-#include "Player/PlayerWidget.h"
+#include "Mediators/PlayerMediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "OstrelApplication.h"
+#include "Player/PlayerWidget.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
 #include "Tutorials/IntroTutorialMediator.h"
 #include "Tutorials/MainFormTutorialMediator.h"
 #include "Utils/HotkeyManagerInstance.h"
 #include "app/LaunchType/ILaunchTypeProcessor.h"
+#include "media/OstrelCore/TranscoderModel.h"
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
@@ -35,13 +35,13 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QLocale>
-#include <QPointer>
-#include <QMenu>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
@@ -69,6 +69,7 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     }
 
     connect(m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
+    connect(this, &Mediator::ApplicationStarted, m_mainForm, &MainForm::ShowFirstOnboarding);
     m_mainForm->RestoreWindowState();
     CreateTutorials(model, launchTypeProcessor);
 
@@ -86,8 +87,8 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     }
 
     m_hotkeyManager = Ostrel::GetHotkeyManager();
-    m_transcoderMediator = new TranscoderMediator(
-        this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
+    m_transcoderMediator
+        = new TranscoderMediator(this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
     connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
     m_mainFormTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
     m_introTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
@@ -175,8 +176,8 @@ void Mediator::CreateTutorials(
     if (launchTypeProcessor && launchTypeProcessor->getFirstLaunchTime() > 0) {
         constexpr std::int64_t microsecondsPerDay = 86400LL * 1000 * 1000;
         const std::int64_t now = QDateTime::currentMSecsSinceEpoch() * 1000;
-        facts.daysPassed = int(std::max<std::int64_t>(0, now - launchTypeProcessor->getFirstLaunchTime())
-            / microsecondsPerDay);
+        facts.daysPassed
+            = int(std::max<std::int64_t>(0, now - launchTypeProcessor->getFirstLaunchTime()) / microsecondsPerDay);
     }
     try {
         facts.launchCount = Ostrel::AppLaunchCounter::GetInstance().GetTotalLaunchCount();
@@ -227,8 +228,7 @@ void Mediator::FillLookAndFeelMenus()
                 delete old;
             }
             locales->clear();
-            fill(locales, lookAndFeel->GetLocale(), lookAndFeel->GetCurrentLocale(),
-                &Mediator::LanguageMenuName,
+            fill(locales, lookAndFeel->GetLocale(), lookAndFeel->GetCurrentLocale(), &Mediator::LanguageMenuName,
                 [lookAndFeel](const std::string& locale) { lookAndFeel->SetLocale(locale); });
         };
         fillLocales();
@@ -245,7 +245,8 @@ void Mediator::FillLookAndFeelMenus()
                 delete old;
             }
             themes->clear();
-            fill(themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
+            fill(
+                themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
                 [lookAndFeel](const std::string& theme) {
                     const std::string name = lookAndFeel->GetLocalizedThemeName(theme);
                     return QString::fromStdString(name.empty() ? theme : name);
@@ -265,7 +266,8 @@ void Mediator::FillLookAndFeelMenus()
 void Mediator::LoadHotkeys(const QString& folder)
 {
     try {
-        const QString path = QDir::toNativeSeparators(QFileInfo(QDir(folder), QStringLiteral("Hotkeys.json")).absoluteFilePath());
+        const QString path
+            = QDir::toNativeSeparators(QFileInfo(QDir(folder), QStringLiteral("Hotkeys.json")).absoluteFilePath());
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             LOG(ERROR) << "Can not load hotkeys from the Hotkeys.json file";

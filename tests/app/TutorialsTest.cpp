@@ -1,5 +1,6 @@
 // The guided tour of the main window: the help window's steps, the areas and tooltips of the
 // main form and of the first ready row, the intro panel, the sample video and the help hint.
+#include "Dialogs/SettingsDialog.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
 #include "MainFormTestSupport.h"
@@ -370,6 +371,25 @@ struct IntroCase {
     bool hintShows;
 };
 
+// The preferences' option as the tests see it: a box and its frame, starting from the settings.
+class TutorialOption : public Ostrel::IShowTutorialOption {
+public:
+    explicit TutorialOption(const App::ISettingsManager* settings)
+        : m_checked(settings->GetBool(Settings::showIntroTutorial, Settings::showIntroTutorialDefault))
+        , m_visible(settings->GetBool(
+              Settings::showSettingsIntroTutorialCheckbox, Settings::showSettingsIntroTutorialCheckboxDefault))
+    {
+    }
+    bool IsShowTutorialChecked() const override { return m_checked; }
+    void SetShowTutorialChecked(bool checked) override { m_checked = checked; }
+    void SetShowTutorialVisible(bool visible) override { m_visible = visible; }
+    bool IsShowTutorialVisible() const { return m_visible; }
+
+private:
+    bool m_checked;
+    bool m_visible;
+};
+
 class IntroTutorialTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -383,7 +403,7 @@ protected:
 
     std::unique_ptr<Ostrel::IntroTutorialMediator> Make(int daysPassed = 0, std::int64_t launchCount = 1)
     {
-        option = std::make_unique<Ostrel::StoredShowTutorialOption>(settings.get());
+        option = std::make_unique<TutorialOption>(settings.get());
         Ostrel::IntroTutorialFacts facts;
         facts.daysPassed = daysPassed;
         facts.launchCount = launchCount;
@@ -410,7 +430,7 @@ protected:
     QuietForm form { core };
     Ui::MainFormClass& ui = form.GetUi();
     std::unique_ptr<Ostrel::MainFormTutorialMediator> tour;
-    std::unique_ptr<Ostrel::StoredShowTutorialOption> option;
+    std::unique_ptr<TutorialOption> option;
 };
 
 TEST_F(IntroTutorialTest, AFirstStartShowsThePanelWithoutCloseButtonAndLetsGoOpensTheTour)
@@ -547,6 +567,46 @@ TEST_F(IntroTutorialTest, TheHelpHintLeavesTheOutputSizeInView)
     const QPoint button = ui.helpButton->mapToGlobal(QPoint(ui.helpButton->width(), ui.helpButton->height()));
     EXPECT_EQ(placed.right() + 1, button.x()) << "still right-aligned under the button";
     EXPECT_EQ(placed.top(), button.y());
+}
+
+// The panel follows the preferences dialog's box as soon as the dialog is accepted, whether the
+// dialog was built before the tutorial asked or after.
+TEST_F(IntroTutorialTest, ThePanelFollowsThePreferencesBoxAtOnce)
+{
+    SettingsDialog* built = nullptr;
+    std::unique_ptr<SettingsDialog> dialog;
+    const auto make = [&]() -> Ostrel::IShowTutorialOption* {
+        if (!built) {
+            SettingsDialogServices services;
+            services.applicationSettings = settings;
+            dialog = std::make_unique<SettingsDialog>(services, &form);
+            built = dialog.get();
+        }
+        return built;
+    };
+    Ostrel::PreferencesTutorialOption preferences([&] { return built; }, make, settings.get());
+    Ostrel::IntroTutorialFacts facts;
+    facts.applicationFolder = ioPath(folder.path().toStdString());
+    Ostrel::IntroTutorialMediator intro(
+        &form, &core, &preferences, customization.get(), settings.get(), tour->GetHelpWindow(), facts);
+    Pump();
+    ASSERT_EQ(Panel()->isVisible(), Settings::showIntroTutorialDefault) << "before the dialog, as stored";
+    EXPECT_EQ(built, nullptr) << "reading the option builds no dialog";
+
+    make();
+    // The user ticks or unticks the box and presses OK.
+    for (const bool checked : { false, true, false }) {
+        built->SetShowTutorialChecked(checked);
+        emit form.SettingsChanged();
+        EXPECT_EQ(Panel()->isVisible(), checked);
+    }
+    // Closing the panel unticks the dialog's box.
+    built->SetShowTutorialChecked(true);
+    emit form.SettingsChanged();
+    ASSERT_TRUE(Panel()->isVisible());
+    emit Panel()->Close();
+    EXPECT_FALSE(built->IsShowTutorialChecked());
+    EXPECT_FALSE(Panel()->isVisible());
 }
 
 TEST_F(IntroTutorialTest, TheSampleVideoFillsTheEmptyListAndGoesWhenTheUsersFilesCome)

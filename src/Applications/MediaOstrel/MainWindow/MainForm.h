@@ -96,6 +96,8 @@ public:
     MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
     // Built when first asked for: most sessions never open it.
     SettingsDialog* GetPreferencesDialog();
+    // The dialog once it is built; null before.
+    SettingsDialog* GetBuiltPreferencesDialog() const { return m_preferencesDialog; }
     MainFormWebServices& GetWebServices() const { return *m_webServices; }
 
     void QueueFilesToAdd(const QStringList& paths);

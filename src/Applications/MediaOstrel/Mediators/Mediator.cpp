@@ -2,6 +2,7 @@
 
 #include "Mediators/StatisticsRelays.h"
 
+#include "Dialogs/SettingsDialog.h"
 #include "Effect/EffectController.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "ExternalStimulus/ExternalStimulusController.h"
@@ -171,7 +172,11 @@ void Mediator::CreateTutorials(
     if (m_settingsManager) {
         Ostrel::IntroTutorialMediator::CarryOverEarlierGuide(*m_settingsManager);
     }
-    m_showTutorialOption = std::make_unique<Ostrel::StoredShowTutorialOption>(m_settingsManager);
+    // The intro tutorial follows the preferences dialog's own box.
+    MainForm* form = m_mainForm;
+    m_showTutorialOption = std::make_unique<Ostrel::PreferencesTutorialOption>(
+        [form]() -> Ostrel::IShowTutorialOption* { return form->GetBuiltPreferencesDialog(); },
+        [form]() -> Ostrel::IShowTutorialOption* { return form->GetPreferencesDialog(); }, m_settingsManager);
     Ostrel::IntroTutorialFacts facts;
     if (launchTypeProcessor && launchTypeProcessor->getFirstLaunchTime() > 0) {
         constexpr std::int64_t microsecondsPerDay = 86400LL * 1000 * 1000;

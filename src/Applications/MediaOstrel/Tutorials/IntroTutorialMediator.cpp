@@ -51,12 +51,33 @@ QAbstractButton* FindHelpButton(QWidget* mainForm)
 }
 } // namespace
 
-StoredShowTutorialOption::StoredShowTutorialOption(const App::ISettingsManager* settings)
-    : m_checked(settings && settings->GetBool(Settings::showIntroTutorial, Settings::showIntroTutorialDefault))
-    , m_visible(settings
-          && settings->GetBool(
-              Settings::showSettingsIntroTutorialCheckbox, Settings::showSettingsIntroTutorialCheckboxDefault))
+PreferencesTutorialOption::PreferencesTutorialOption(Dialog built, Dialog build, const App::ISettingsManager* settings)
+    : m_built(std::move(built))
+    , m_build(std::move(build))
+    , m_settings(settings)
 {
+}
+
+bool PreferencesTutorialOption::IsShowTutorialChecked() const
+{
+    if (IShowTutorialOption* dialog = m_built ? m_built() : nullptr) {
+        return dialog->IsShowTutorialChecked();
+    }
+    return m_settings && m_settings->GetBool(Settings::showIntroTutorial, Settings::showIntroTutorialDefault);
+}
+
+void PreferencesTutorialOption::SetShowTutorialChecked(bool checked)
+{
+    if (IShowTutorialOption* dialog = m_build ? m_build() : nullptr) {
+        dialog->SetShowTutorialChecked(checked);
+    }
+}
+
+void PreferencesTutorialOption::SetShowTutorialVisible(bool visible)
+{
+    if (IShowTutorialOption* dialog = m_build ? m_build() : nullptr) {
+        dialog->SetShowTutorialVisible(visible);
+    }
 }
 
 void IntroTutorialMediator::CarryOverEarlierGuide(App::ISettingsManager& settings)

@@ -15,18 +15,21 @@
 #include "Tutorials/ItemTutorialMediator.h"
 #include "Tutorials/MainFormHelpTooltip.h"
 #include "Tutorials/MainFormTutorialMediator.h"
+#include "base/AppPaths/AppLocations.h"
 #include "media/OstrelCore/ITranscoderModelEvent.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
+#include "support/MediaProbe.h"
 #include "support/TrackerDoubles.h"
 
 #include "app/AppCore/CustomizationManager.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -631,6 +634,25 @@ TEST_F(IntroTutorialTest, TheSampleVideoFillsTheEmptyListAndGoesWhenTheUsersFile
     EXPECT_FALSE(intro->HasTutorialItem());
     intro->GetModelEventTarget().OnItemAdded(10);
     EXPECT_EQ(removal.count(), 1) << "a second addition requests nothing";
+}
+
+// The clip that the program ships as its sample video is where the tutorial looks for it, and it
+// is a short, small video with picture and sound, as a user's file would be.
+TEST(ShippedTutorialVideo, LiesInTheApplicationFolderAndIsAShortSmallVideo)
+{
+    const App::CustomizationManager customization("VideoOstrelCustom.ini", nullptr, nullptr, nullptr, 0);
+    const std::string name = customization.GetValue("TUTORIAL_VIDEO_NAME");
+    ASSERT_FALSE(name.empty());
+    const QString path
+        = QString::fromStdString((Core::AppLocations::GetLocations().GetApplicationFolder() / ioPath(name)).ToUtf8());
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_LT(QFileInfo(path).size(), 512 * 1024) << "kept small";
+    const Zelmar::Test::ProbedFile probed = Zelmar::Test::MediaProbe::Probe(path.toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_TRUE(probed.FirstOf("video").has_value());
+    EXPECT_TRUE(probed.FirstOf("audio").has_value());
+    EXPECT_GT(probed.seconds, 5.0);
+    EXPECT_LT(probed.seconds, 60.0);
 }
 
 TEST_F(IntroTutorialTest, WithFilesInTheListLetsGoOpensTheTourWithoutTheSampleVideo)

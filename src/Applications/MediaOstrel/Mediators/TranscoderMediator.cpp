@@ -82,6 +82,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     m_batchTranscoder->SetTranscoderModel(&m_model);
 
     LoadPresets();
+    // A user preset's change is told against the stored one.
+    m_statistics->SetPresetStorage(m_presetStorage);
     m_listModel = new MediaFileListModel(m_model, m_presetStorage, this);
     // The live rows, the output name pop-up and the header's counts.
     m_fileListRows = new FileListRows(

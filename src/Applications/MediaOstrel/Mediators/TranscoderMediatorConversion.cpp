@@ -238,6 +238,10 @@ void TranscoderMediator::StartConversion(
 
 void TranscoderMediator::OnItemFinished(std::uint32_t uid, int status, const ioPath& destination)
 {
+    if (status == DataItemStatusConverting) {
+        // A new conversion of the item: its result is news again, also when it ends as the last.
+        m_statistics->OnItemConversionStarted(uid);
+    }
     if (m_whenCompleteAction) {
         return;
     }
@@ -299,6 +303,9 @@ void TranscoderMediator::OnQuit()
     record.stopped = true;
     record.paused = m_pauseCounter != 0;
     m_statistics->OnAllTranscodingFinished(record);
+    if (!IsWatchFolderMode()) {
+        m_statistics->OnPresetChanged(m_model.GetFirstItemUid());
+    }
     m_batchTranscoder->Abort();
 }
 

@@ -65,6 +65,9 @@ public:
     void OnConvertStarted(const TranscodingInfo& info);
     void OnAllTranscodingFinished(const TranscodingInfo& info);
     void OnItemStatusChanged(std::uint32_t uid, bool joinMode, bool isJoinedItem);
+    // The conversion core started converting the item (again): the result it reaches is reported
+    // even when it is the result of its last conversion.
+    void OnItemConversionStarted(std::uint32_t uid);
     // One item's conversion ended (info.itemUid, info.success; info.origin 1 from the trim window).
     void OnItemConverted(const TranscodingInfo& info);
     void OnFileAdded(std::uint32_t uid, bool copyProtected);
@@ -130,7 +133,9 @@ private:
     void ReportFailedSessions();
     void TrackApplicationStart();
     void TrackWindowSize();
-    void OnSettingValueChanged(const std::string& key, const QVariant& value, const std::string& text, bool noPrevious);
+    // previous is invalid when the key held no value before.
+    void OnSettingValueChanged(
+        const std::string& key, const QVariant& value, const std::string& text, const QVariant& previous);
     void TrackUpdateEvent(const std::string& event, const Core::Version& current, const Core::Version& offered);
     void AppendConversionParameters(const DataItem& item, std::map<std::string, std::string>& properties) const;
     static void AppendConversionKind(const TranscodingInfo& info, std::map<std::string, std::string>& properties);

@@ -42,15 +42,16 @@ std::string Decimal(double value)
 
 // Duration, size, bitrate, bitrate type and frame (or sample) rate of one file, under the given
 // keys; nothing when the file cannot be probed.
-void AppendFileInfoParameters(const ModelStreamInfo& stream, const ioPath& path, const std::vector<std::string>& keys,
-    Properties& properties)
+void AppendFileInfoParameters(
+    const ModelStreamInfo& stream, const ioPath& path, const std::vector<std::string>& keys, Properties& properties)
 {
     try {
         const boost::intrusive_ptr<ClientAPI::MediaSourceInfo> info = ClientAPI::MediaSourceInfo::Create(path);
         if (!info || info->GetStreamCount() == 0) {
             return;
         }
-        const std::size_t index = stream.streamId >= 0 && static_cast<std::size_t>(stream.streamId) < info->GetStreamCount()
+        const std::size_t index
+            = stream.streamId >= 0 && static_cast<std::size_t>(stream.streamId) < info->GetStreamCount()
             ? static_cast<std::size_t>(stream.streamId)
             : 0;
         properties[keys[0]] = std::to_string(static_cast<std::uint64_t>(info->GetFileDuration() / 1000000));
@@ -65,12 +66,14 @@ void AppendFileInfoParameters(const ModelStreamInfo& stream, const ioPath& path,
             // The rate is kept as the ratio "num/den".
             const QString ratio = QString::fromStdString(Ostrel::PropertyText(fps));
             const double num = ratio.section(QLatin1Char('/'), 0, 0).toDouble();
-            const double den = ratio.contains(QLatin1Char('/')) ? ratio.section(QLatin1Char('/'), 1, 1).toDouble() : 1.0;
+            const double den
+                = ratio.contains(QLatin1Char('/')) ? ratio.section(QLatin1Char('/'), 1, 1).toDouble() : 1.0;
             const double rate = den < 1 ? 0 : num / den;
             properties[keys[4]] = Decimal(rate);
         } else if (codecInfo.GetName() == Conf::IFormatCodecAudio::TAG_FORMAT_CODEC_AUDIO
             && codecInfo.ChildExists(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)) {
-            properties[keys[4]] = std::to_string(Ostrel::PropertyInteger(codecInfo.Child(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)));
+            properties[keys[4]]
+                = std::to_string(Ostrel::PropertyInteger(codecInfo.Child(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)));
         }
     } catch (const std::exception& error) {
         LOG(ERROR) << "Error filling file info params: " << error.what();
@@ -168,6 +171,15 @@ void StatisticsHandler::OnItemStatusChanged(std::uint32_t uid, bool, bool isJoin
         break;
     default:
         break;
+    }
+}
+
+void StatisticsHandler::OnItemConversionStarted(std::uint32_t uid)
+{
+    const auto found = m_reportedStatuses.find(uid);
+    if (found != m_reportedStatuses.end()) {
+        found->second.erase(DataItemStatusConverted);
+        found->second.erase(DataItemStatusFailed);
     }
 }
 
@@ -283,7 +295,8 @@ void StatisticsHandler::AppendConversionParameters(const DataItem& item, Propert
     if (preset.GetBitrateMode() == "VBR") {
         const Core::Property& encoder = usableVideo ? videoEncoder : audioEncoder;
         if (encoder.ChildExists(Conf::IFormatCodec::TAG_QUALITY)) {
-            properties["OUTPUT_QUALITY"] = std::to_string(Ostrel::PropertyInteger(encoder.Child(Conf::IFormatCodec::TAG_QUALITY)));
+            properties["OUTPUT_QUALITY"]
+                = std::to_string(Ostrel::PropertyInteger(encoder.Child(Conf::IFormatCodec::TAG_QUALITY)));
         }
     } else {
         properties["OUTPUT_QUALITY"] = "NONE";

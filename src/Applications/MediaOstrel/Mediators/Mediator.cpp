@@ -293,6 +293,8 @@ void Mediator::OnLocaleChanged(const std::string& locale)
 {
     if (m_customizationManager) {
         m_customizationManager->SetCurrentLocale(locale);
+        // The build's hidden controls stay hidden in the language's texts too.
+        m_customizationManager->UpdateControls(m_mainForm);
     }
     if (App::Application* application = App::Application::Instance()) {
         if (auto product = application->GetProductSettingsManager()) {
@@ -319,6 +321,9 @@ void Mediator::OnThemeChanged(const std::string& theme)
         if (auto product = application->GetProductSettingsManager()) {
             product->SetString("theme", theme);
         }
+    }
+    if (m_transcoderMediator) {
+        m_transcoderMediator->UpdateCapabilities();
     }
 }
 

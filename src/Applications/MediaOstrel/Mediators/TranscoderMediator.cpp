@@ -149,8 +149,12 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     });
     if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
         if (QItemSelectionModel* selection = view->selectionModel()) {
-            connect(selection, &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { OnCurrentRowChanged(current.isValid() ? current.row() : -1); });
+            connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+                // Rows removed together move the current row on their way: only where it ends counts.
+                if (!m_removingRows) {
+                    OnCurrentRowChanged(current.isValid() ? current.row() : -1);
+                }
+            });
         }
         // A row dropped in a new place is the one selected there.
         if (auto* list = qobject_cast<DragDropListView*>(view)) {
@@ -317,13 +321,24 @@ TranscoderMediator::~TranscoderMediator()
 
 void TranscoderMediator::RemoveRows(QModelIndexList indexes)
 {
+    QAbstractItemView* view = m_mainWindow.GetFileListView();
+    const auto currentUid = [&] {
+        return view && view->currentIndex().isValid() ? m_listModel->GetUidByRow(view->currentIndex().row()) : 0u;
+    };
+    const std::uint32_t before = currentUid();
     // From the bottom up, so the rows still to go keep their numbers.
     std::sort(
         indexes.begin(), indexes.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+    m_removingRows = true;
     for (const QModelIndex& index : indexes) {
         if (index.isValid()) {
             m_listModel->RemoveItem(QPersistentModelIndex(index));
         }
+    }
+    m_removingRows = false;
+    // The row the removal left current is told once.
+    if (view && currentUid() != before) {
+        OnCurrentRowChanged(view->currentIndex().isValid() ? view->currentIndex().row() : -1);
     }
     UpdateListHeader();
 }

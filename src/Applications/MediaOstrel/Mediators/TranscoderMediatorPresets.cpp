@@ -181,6 +181,13 @@ void TranscoderMediator::OnItemCapabilitiesChanged(unsigned int uid, Transcoding
     }
 }
 
+void TranscoderMediator::UpdateCapabilities()
+{
+    if (m_featuresManager) {
+        m_featuresManager->UpdateCapabilities();
+    }
+}
+
 void TranscoderMediator::OnSettingsChanged()
 {
     if (m_featuresManager) {

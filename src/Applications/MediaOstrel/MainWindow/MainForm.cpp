@@ -766,6 +766,7 @@ void MainForm::changeEvent(QEvent* event)
             // restoring from the tray does.
             SetIdlePriority(false);
             emit RestoredFromTray();
+            QTimer::singleShot(0, this, &MainForm::ShowMoveFailureWarning);
         }
     }
     QMainWindow::changeEvent(event);

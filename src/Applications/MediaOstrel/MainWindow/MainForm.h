@@ -297,6 +297,12 @@ public slots:
     void OnConvertStartClicked();
     void AddFile(QString path);
     void ShowTrayMessage(QString title, QString text);
+    // The watch folder could not move or delete an original: said in the tray where there is
+    // one, and in a warning once the window is back (without a tray, its task bar entry asks
+    // for attention meanwhile).
+    void OnFailToMoveFile();
+    // The warning of a failed move, once, when one is pending.
+    void ShowMoveFailureWarning();
     // The program runs as a watch folder (or no longer): the window goes to the tray and stays
     // there after each batch.
     void OnWatchFolderEnabled(bool enabled);
@@ -360,6 +366,8 @@ protected:
     // The end of a batch that ran while the window was in the tray, told through the tray (the
     // desktop's notification service shows it).
     virtual void NotifyBatchEnd(const QString& title, const QString& text);
+    // A warning over the window that waits for the user.
+    virtual void Warn(const QString& title, const QString& text);
 
 private:
     void ExecPreferencesDialog();
@@ -440,6 +448,7 @@ private:
     std::unique_ptr<TaskbarProgress> m_taskbarProgress;
     // The preset the guide last saw; the first one is the program's choice, not the user's.
     bool m_firstShowPending = true;
+    bool m_moveFailurePending = false;
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;
     bool m_quitting = false;

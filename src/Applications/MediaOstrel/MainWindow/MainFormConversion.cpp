@@ -271,6 +271,7 @@ void MainForm::OnAllTranscodingCompleted(bool success, Zelmar::PathList)
         } else {
             showNormal();
         }
+        ShowMoveFailureWarning();
     }
     if (m_trayIcon.isVisible() && !m_watchFolderMode) {
         m_trayIcon.hide();

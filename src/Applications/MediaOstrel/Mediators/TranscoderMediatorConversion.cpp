@@ -238,10 +238,14 @@ void TranscoderMediator::StartConversion(
 
 void TranscoderMediator::OnItemFinished(std::uint32_t uid, int status, const ioPath& destination)
 {
-    if (status == DataItemStatusConverting) {
-        // A new conversion of the item: its result is news again, also when it ends as the last.
+    // The core tells every change of a converting item (its progress too): the first one that
+    // finds it converting starts a new conversion, whose result is news again, also when it ends
+    // as the last one did.
+    int& last = m_lastItemStatus[uid];
+    if (status == DataItemStatusConverting && last != DataItemStatusConverting) {
         m_statistics->OnItemConversionStarted(uid);
     }
+    last = status;
     if (m_whenCompleteAction) {
         return;
     }

@@ -304,6 +304,37 @@ TEST_F(StatisticsHubTest, EachStatusOfAnItemIsReportedOnce)
     EXPECT_TRUE(recorder->Named("EDITOR_LAUNCH").empty()) << "the plain player is not the editor";
 }
 
+// Each conversion the core starts has its result reported once: the list may read a result
+// before or after it hears of the start, and reads an old result before the next start.
+TEST_F(StatisticsHubTest, EachConversionTheCoreStartsIsReportedOnce)
+{
+    MakeHub();
+    const std::uint32_t uid = AddAnalysed(model, "/m/clip.mp4", Mp4Preset());
+    const auto converted = [&] { return recorder->Named("CONVERTING_SUCCESS").size(); };
+    // A quick conversion: the list reads the result for both of the core's reports.
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverting);
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverting);
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverted);
+    StatusChanged(uid, DataItemStatusConverted);
+    StatusChanged(uid, DataItemStatusConverted);
+    EXPECT_EQ(converted(), 1u);
+    // The row converted again: its old result read before the start counts for nothing.
+    StatusChanged(uid, DataItemStatusConverted);
+    EXPECT_EQ(converted(), 1u);
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverting);
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverted);
+    StatusChanged(uid, DataItemStatusConverted);
+    StatusChanged(uid, DataItemStatusConverted);
+    EXPECT_EQ(converted(), 2u);
+    // A failed third one.
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverting);
+    StatusChanged(uid, DataItemStatusConverting);
+    hub->NoteCoreItemStatus(uid, DataItemStatusFailed);
+    StatusChanged(uid, DataItemStatusFailed);
+    EXPECT_EQ(recorder->Named("CONVERTING_FAILED").size(), 1u);
+    EXPECT_EQ(converted(), 2u);
+}
+
 TEST_F(StatisticsHubTest, TheFirstStartAndLaterStartsSendDifferentEventsAfterTheFailedSessions)
 {
     Tracking::setSessionTrackerInstance(std::make_shared<BadSessions>());

@@ -211,8 +211,6 @@ private:
     boost::intrusive_ptr<TranscoderFeaturesManager> m_featuresManager;
     // While rows are removed together, the view's passing current rows are not told.
     bool m_removingRows = false;
-    // The status each item had when the core last told of it.
-    std::map<std::uint32_t, int> m_lastItemStatus;
     QPointer<AccelerationCapabilitiesHandler> m_accelerationHandler;
     // Aimed at this mediator; the features manager may call it from its worker.
     std::unique_ptr<TranscoderFeaturesAdapter> m_featuresAdapter;

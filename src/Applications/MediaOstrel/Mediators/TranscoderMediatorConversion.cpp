@@ -172,13 +172,19 @@ void TranscoderMediator::StartConversion(
             }
         }
         try {
-            transcoder->SetItemChangedCallback([this](std::uint32_t uid) {
+            const std::weak_ptr<StatisticsHandler> statistics = m_statistics;
+            transcoder->SetItemChangedCallback([this, statistics](std::uint32_t uid) {
                 m_model.NotifyItemChanged(uid);
                 const std::shared_ptr<DataItem> item = m_model.GetItem(uid);
                 if (!item) {
                     return;
                 }
                 const int status = item->GetStatus();
+                // Told at once, in the core's order: a new start must be known before the list
+                // reads the status it leads to.
+                if (const auto hub = statistics.lock()) {
+                    hub->NoteCoreItemStatus(uid, status);
+                }
                 const ioPath destination = item->GetDestinationPath();
                 m_forwarder.Forward([this, uid, status, destination] { OnItemFinished(uid, status, destination); });
             });
@@ -238,14 +244,6 @@ void TranscoderMediator::StartConversion(
 
 void TranscoderMediator::OnItemFinished(std::uint32_t uid, int status, const ioPath& destination)
 {
-    // The core tells every change of a converting item (its progress too): the first one that
-    // finds it converting starts a new conversion, whose result is news again, also when it ends
-    // as the last one did.
-    int& last = m_lastItemStatus[uid];
-    if (status == DataItemStatusConverting && last != DataItemStatusConverting) {
-        m_statistics->OnItemConversionStarted(uid);
-    }
-    last = status;
     if (m_whenCompleteAction) {
         return;
     }

@@ -140,7 +140,16 @@ void StatisticsHandler::OnItemStatusChanged(std::uint32_t uid, bool, bool isJoin
         return;
     }
     const int status = item->GetStatus();
-    if (!m_reportedStatuses[uid].insert(status).second) {
+    if (status == DataItemStatusConverted || status == DataItemStatusFailed) {
+        // A result is news once for each conversion the core started of the item: a row
+        // converted again is reported again, and its old result seen before the new start is not.
+        const int run = ConversionRunOf(uid);
+        const auto reported = m_reportedRuns.find(uid);
+        if (reported != m_reportedRuns.end() && reported->second == run) {
+            return;
+        }
+        m_reportedRuns[uid] = run;
+    } else if (!m_reportedStatuses[uid].insert(status).second) {
         return;
     }
     if (item->GetAudioStreams().size() != item->GetAudioStreamsInfo().size()) {
@@ -174,13 +183,21 @@ void StatisticsHandler::OnItemStatusChanged(std::uint32_t uid, bool, bool isJoin
     }
 }
 
-void StatisticsHandler::OnItemConversionStarted(std::uint32_t uid)
+void StatisticsHandler::NoteCoreItemStatus(std::uint32_t uid, int status)
 {
-    const auto found = m_reportedStatuses.find(uid);
-    if (found != m_reportedStatuses.end()) {
-        found->second.erase(DataItemStatusConverted);
-        found->second.erase(DataItemStatusFailed);
+    std::lock_guard<std::mutex> lock(m_runsMutex);
+    int& last = m_lastCoreStatus[uid];
+    if (status == DataItemStatusConverting && last != DataItemStatusConverting) {
+        ++m_conversionRuns[uid];
     }
+    last = status;
+}
+
+int StatisticsHandler::ConversionRunOf(std::uint32_t uid) const
+{
+    std::lock_guard<std::mutex> lock(m_runsMutex);
+    const auto found = m_conversionRuns.find(uid);
+    return found == m_conversionRuns.end() ? 0 : found->second;
 }
 
 void StatisticsHandler::OnFileAdded(std::uint32_t uid, bool copyProtected)

@@ -166,6 +166,23 @@ TEST_F(TooltipWindow, ADisabledConvertButtonOrAHiddenTargetGetsNoTooltipAndKeeps
     EXPECT_EQ(Shown(), std::vector<int> { Presenter::Convert });
 }
 
+// The guided tour speaks alone: a tooltip on screen goes when it opens, and none comes while it
+// is open; its turn comes again after.
+TEST_F(TooltipWindow, NoTooltipShowsWhileTheGuidedTourIsOpen)
+{
+    TooltipInteractor interactor(presenter, settings);
+    interactor.ShowAddFilesOnboardingTooltip();
+    ASSERT_EQ(Shown(), std::vector<int> { Presenter::AddFiles });
+    presenter->SetSuppressed(true);
+    EXPECT_TRUE(Shown().empty());
+    interactor.ShowChooseFormatOnboardingTooltip();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(interactor.GetStep(), 1) << "still due";
+    presenter->SetSuppressed(false);
+    interactor.ShowChooseFormatOnboardingTooltip();
+    EXPECT_EQ(Shown(), std::vector<int> { Presenter::ChooseFormat });
+}
+
 TEST_F(TooltipWindow, ATooltipStaysClearOfTheWindowsFigures)
 {
     // The list's output size just above the preset browser, where its tooltip would go first.

@@ -16,6 +16,7 @@
 #include "Player/PlayerWidget.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
 #include "Tutorials/IntroTutorialMediator.h"
 #include "Tutorials/MainFormTutorialMediator.h"
 #include "Utils/HotkeyManagerInstance.h"
@@ -169,6 +170,13 @@ void Mediator::CreateTutorials(
     TranscoderModel& model, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor)
 {
     m_mainFormTutorialMediator = std::make_unique<Ostrel::MainFormTutorialMediator>(m_mainForm, model);
+    // The first-run tooltips keep quiet while the guided tour is open.
+    if (const auto tour = m_mainFormTutorialMediator->GetHelpWindow()) {
+        if (HelpSystem::MainWindowTooltipPresenter* tooltips = m_mainForm->GetMainWindowTooltipPresenter()) {
+            connect(tour.get(), &HelpSystem::TutorialComponent::ExpandedChanged, tooltips,
+                &HelpSystem::MainWindowTooltipPresenter::SetSuppressed);
+        }
+    }
     if (m_settingsManager) {
         Ostrel::IntroTutorialMediator::CarryOverEarlierGuide(*m_settingsManager);
     }

@@ -88,7 +88,7 @@ void MainWindowTooltipPresenter::SetTexts(int type, const QString& title, const 
 
 bool MainWindowTooltipPresenter::Show(int type)
 {
-    if (type < AddFiles || type > Convert || !m_window || !m_window->isVisible()
+    if (m_suppressed || type < AddFiles || type > Convert || !m_window || !m_window->isVisible()
         || (m_window->windowState() & Qt::WindowMinimized)) {
         return false;
     }
@@ -115,6 +115,14 @@ void MainWindowTooltipPresenter::HideAll()
 {
     for (int type = AddFiles; type <= Convert; ++type) {
         Hide(type);
+    }
+}
+
+void MainWindowTooltipPresenter::SetSuppressed(bool suppressed)
+{
+    m_suppressed = suppressed;
+    if (suppressed) {
+        HideAll();
     }
 }
 

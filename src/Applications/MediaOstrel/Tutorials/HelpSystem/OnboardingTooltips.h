@@ -42,6 +42,8 @@ public:
     bool Show(int type);
     void Hide(int type);
     void HideAll();
+    // While the guided tour is open it speaks alone: no bubble shows, and those on screen go.
+    void SetSuppressed(bool suppressed);
     // Places the bubble on screen again, as the window around it changed (its size, another
     // hint). The bubbles are the window's own children, so they move with it.
     void PlaceShown();
@@ -62,6 +64,7 @@ private:
 
     QPointer<QWidget> m_window;
     std::array<Component, 3> m_components;
+    bool m_suppressed = false;
 };
 
 namespace UseCases {

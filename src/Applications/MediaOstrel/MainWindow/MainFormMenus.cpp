@@ -17,6 +17,7 @@
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "base/FilePath/FileHelpers.h"
 #include "base/StringConv/StringConv.h"
+#include "base/Version/Version.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -440,14 +441,17 @@ void MainForm::InitAfterConversionMenu(QMenu* menu)
 void MainForm::OnAbout()
 {
     QString product = windowTitle();
+    QString version = QCoreApplication::applicationVersion();
     if (App::Application* application = App::Application::Instance()) {
         if (const auto customization = application->GetCustomizationManager()) {
             const QString about = Util::Utf8ToQString(customization->GetProductNameAbout());
             product = about.isEmpty() ? product : about;
+            // The product's own version, as the update check compares it.
+            version = QString::fromStdString(Core::Util::VersionToString(customization->GetProductVersion(), 0, "."));
         }
     }
-    QString text = tr("<b>%1</b> %2<br>A desktop media converter.")
-                       .arg(product.toHtmlEscaped(), QCoreApplication::applicationVersion().toHtmlEscaped());
+    QString text
+        = tr("<b>%1</b> %2<br>A desktop media converter.").arg(product.toHtmlEscaped(), version.toHtmlEscaped());
     const QString homepage = m_linksManager ? m_linksManager->GetUrl(URLKeys::HOMEPAGE_URL_menuabout) : QString();
     if (!homepage.isEmpty()) {
         QCoreApplication* application = QCoreApplication::instance();

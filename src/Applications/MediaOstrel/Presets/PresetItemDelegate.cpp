@@ -2,6 +2,7 @@
 
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsWidget.h"
+#include "ui/QtUtil/StyledPalette.h"
 
 #include <QFontMetrics>
 #include <QIcon>
@@ -17,11 +18,6 @@ namespace {
 // Where the picture sits in its cell.
 constexpr int PictureLeft = 7;
 constexpr int PictureTop = 20;
-
-bool DarkPalette(const QPalette& palette)
-{
-    return palette.color(QPalette::Base).lightness() < 128;
-}
 
 } // namespace
 
@@ -121,7 +117,7 @@ void PresetItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     initStyleOption(&tile, index);
     const QString caption = index.data(Qt::DisplayRole).toString();
     const bool currentGroup = index.data(PresetsWidget::GroupMarkRole).toBool();
-    const TileLook look = Look(StateOf(tile.state, currentGroup), DarkPalette(tile.palette));
+    const TileLook look = Look(StateOf(tile.state, currentGroup), Util::IsDarkPalette(tile.palette));
 
     QIcon icon = qvariant_cast<QIcon>(index.data(look.pictureRole));
     if (icon.isNull()) {

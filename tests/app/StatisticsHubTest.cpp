@@ -304,6 +304,25 @@ TEST_F(StatisticsHubTest, EachStatusOfAnItemIsReportedOnce)
     EXPECT_TRUE(recorder->Named("EDITOR_LAUNCH").empty()) << "the plain player is not the editor";
 }
 
+// A file the list first reads when it is already converting, as after a start right after its
+// analysis, is reported added all the same, and once.
+TEST_F(StatisticsHubTest, AFileFirstReadOnItsWayIsStillReportedAddedOnce)
+{
+    MakeHub();
+    const std::uint32_t uid = AddAnalysed(model, "/m/clip.mp4", Mp4Preset());
+    StatusChanged(uid, DataItemStatusConverting);
+    ASSERT_EQ(recorder->Named("FILE_ADDED").size(), 1u);
+    EXPECT_EQ(recorder->Named("FILE_ADDED")[0].properties.at("COPY_PROTECTED_FILE"), "NO");
+    StatusChanged(uid, DataItemStatusReady);
+    StatusChanged(uid, DataItemStatusConverted);
+    EXPECT_EQ(recorder->Named("FILE_ADDED").size(), 1u);
+    // A file that never opened was never added.
+    const std::uint32_t broken = AddAnalysed(model, "/m/broken.mp4", Mp4Preset(), DataItemStatusDamaged,
+        Proc::ProcessingError(Proc::STREAM_INFO_NOT_FOUND, "invalid data"));
+    hub->OnItemStatusChanged(broken, false, false);
+    EXPECT_EQ(recorder->Named("FILE_ADDED").size(), 1u);
+}
+
 // Each conversion the core starts has its result reported once: the list may read a result
 // before or after it hears of the start, and reads an old result before the next start.
 TEST_F(StatisticsHubTest, EachConversionTheCoreStartsIsReportedOnce)

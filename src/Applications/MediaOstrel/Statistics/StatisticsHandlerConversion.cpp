@@ -33,6 +33,14 @@ using namespace StatisticsHandlerInternal;
 
 namespace {
 
+// Whether an item in the status has been opened and was ready before: it converts or exports,
+// or has done so.
+bool WasReadyBefore(int status)
+{
+    return status == DataItemStatusConverting || status == DataItemStatusConverted || status == DataItemStatusFailed
+        || (status >= DataItemStatusExporting && status <= DataItemStatusBurnAppMissing);
+}
+
 std::string Decimal(double value)
 {
     char buffer[64];
@@ -140,6 +148,12 @@ void StatisticsHandler::OnItemStatusChanged(std::uint32_t uid, bool, bool isJoin
         return;
     }
     const int status = item->GetStatus();
+    // The list reads the status when it gets to the news, so an item can be read first when it
+    // is already converting (a start right after its analysis, or an automatic one): it was
+    // added all the same.
+    if (WasReadyBefore(status) && m_reportedStatuses[uid].insert(DataItemStatusReady).second) {
+        OnFileAdded(uid, false);
+    }
     if (status == DataItemStatusConverted || status == DataItemStatusFailed) {
         // A result is news once for each conversion the core started of the item: a row
         // converted again is reported again, and its old result seen before the new start is not.

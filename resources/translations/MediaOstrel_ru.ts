@@ -1309,6 +1309,10 @@
         <source>Sending feedback is not configured: no address is set for the feedback service.</source>
         <translation>Отправка отзывов не настроена: адрес службы отзывов не задан.</translation>
     </message>
+    <message>
+        <source>The address set for the feedback service is not an https address, so it is not used.</source>
+        <translation>Адрес, заданный для службы отзывов, не является адресом https, поэтому он не используется.</translation>
+    </message>
 </context>
 <context>
     <name>PlayerControlPanel</name>
@@ -3110,6 +3114,13 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::HelpSystem::MainWindowTooltipPresenter</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::InGroupItem</name>
     <message>
         <source>Acceleration</source>
@@ -3324,6 +3335,42 @@
     <message>
         <source>The new OpenGL setting takes effect when the program starts again. Restart now?</source>
         <translation>Новая настройка OpenGL вступит в силу после перезапуска программы. Перезапустить сейчас?</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Добавьте файлы</translation>
+    </message>
+    <message>
+        <source>Drag and drop files to ​​the working area of the program.</source>
+        <translation>Перетащите файлы в ​​рабочую область программы.</translation>
+    </message>
+    <message>
+        <source>Choose a format</source>
+        <translation>Выберите формат</translation>
+    </message>
+    <message>
+        <source>Click on the icon of the required format. If this format is not in the menu, use the search</source>
+        <translation>Нажмите на значок нужного формата. Если этого формата нет в меню, воспользуйтесь поиском</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Конвертируйте</translation>
+    </message>
+    <message>
+        <source>Click on the button to start converting</source>
+        <translation>Нажмите на кнопку, чтобы начать конвертацию</translation>
+    </message>
+    <message>
+        <source>Visit Homepage</source>
+        <translation>Открыть сайт</translation>
+    </message>
+    <message>
+        <source>Watch Folder failed to move all files from watching dialog. Please, move them</source>
+        <translation>Не удалось переместить все файлы из отслеживаемой папки. Переместите их вручную</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Внимание</translation>
     </message>
 </context>
 <context>
@@ -4249,14 +4296,6 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
 </context>
 <context>
     <name>Zelmar::WatchFolderMode</name>
-    <message>
-        <source>Warning</source>
-        <translation>Внимание</translation>
-    </message>
-    <message>
-        <source>Watch Folder failed to move all files from watching dialog. Please, move them</source>
-        <translation>Не удалось переместить все файлы из отслеживаемой папки. Переместите их вручную</translation>
-    </message>
     <message>
         <source>Show Log</source>
         <translation>Показать журнал</translation>

@@ -111,9 +111,11 @@ TEST(AIUpscalingMessageManager, MessagesGoToTheBoxOverTheWindow)
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], QStringLiteral("Could not upscale this file. Please try again."));
     EXPECT_EQ(texts[1], QStringLiteral("Output size is very big for preview or upscaling."));
-    // Without a links manager or a link style both links are there, empty.
-    EXPECT_TRUE(texts[2].contains(QStringLiteral("<a href=\"\" style=\"\">our supported formats page</a>")));
-    EXPECT_TRUE(texts[2].contains(QStringLiteral("<a href=\"\" style=\"\">Support Center</a>")));
+    // Without a links manager the pages are named, leading nowhere: no empty link.
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("see our supported formats page to make sure")))
+        << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("contact our Support Center."))) << texts[2].toStdString();
+    EXPECT_FALSE(texts[2].contains(QStringLiteral("<a "))) << texts[2].toStdString();
     manager.ShowWaiting();
     manager.ShowWaiting();
     EXPECT_TRUE(manager.GetHoldingLabel()->isVisible());

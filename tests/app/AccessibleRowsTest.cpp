@@ -112,6 +112,58 @@ TEST(AccessibleRows, AnOpenPopupIsAWindowOfTheApplication)
     EXPECT_FALSE(hasPopup());
 }
 
+// Items that act on a click (preset tiles, the rows of a preset pop-up) act on the Press action
+// too, its default one: the item becomes current and the view reports the click once.
+TEST(AccessibleRows, ThePressOfAClickableItemDoesWhatAClickDoes)
+{
+    for (const bool rowWidgets : { false, true }) {
+        QListWidget list;
+        list.resize(400, 300);
+        for (const char* name : { "first", "second", "third" }) {
+            auto* item = new QListWidgetItem(QString::fromLatin1(name), &list);
+            if (rowWidgets) {
+                item->setSizeHint(QSize(380, 60));
+                list.setItemWidget(item, Row(QStringLiteral("Info")));
+            }
+        }
+        if (rowWidgets) {
+            Zelmar::Util::ExposeRowWidgets(&list);
+        }
+        Zelmar::Util::ExposeClickableItems(&list);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        QStringList clicked;
+        QObject::connect(&list, &QListWidget::itemClicked, [&](QListWidgetItem* item) { clicked << item->text(); });
+
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->childCount(), 3);
+        QAccessibleInterface* second = view->child(1);
+        ASSERT_TRUE(second && second->actionInterface()) << rowWidgets;
+        EXPECT_EQ(second->role(), QAccessible::ListItem);
+        EXPECT_EQ(second->parent(), view);
+        EXPECT_EQ(view->indexOfChild(second), 1);
+        if (!rowWidgets) {
+            EXPECT_EQ(second->text(QAccessible::Name), QStringLiteral("second"));
+            EXPECT_EQ(view->child(1), second) << "an item keeps its interface";
+        }
+        EXPECT_EQ(second->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+        second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(clicked, QStringList { QStringLiteral("second") }) << rowWidgets;
+        EXPECT_EQ(list.currentRow(), 1);
+        EXPECT_TRUE(list.item(1)->isSelected());
+        EXPECT_TRUE(second->state().selected);
+
+        // A disabled item does nothing, as a click on it would.
+        list.item(2)->setFlags(list.item(2)->flags() & ~Qt::ItemIsEnabled);
+        view->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(clicked.size(), 1);
+        // Items that go take their interfaces with them.
+        delete list.takeItem(0);
+        EXPECT_EQ(view->childCount(), 2);
+    }
+}
+
 TEST(AccessiblePresetTabs, TheToggleActionOfATabShowsItsPage)
 {
     Zelmar::PresetsWidget widget;

@@ -22,6 +22,7 @@ public:
     bool closeAccepted = true;
     int closeAction = 1;
     QStringList questions;
+    QStringList warnings;
     int closeQuestions = 0;
 
 protected:
@@ -30,6 +31,7 @@ protected:
         questions << text;
         return answer;
     }
+    void Warn(const QString&, const QString& text) override { warnings << text; }
     bool AskCloseAction(int& action) override
     {
         ++closeQuestions;
@@ -37,7 +39,6 @@ protected:
         return closeAccepted;
     }
 };
-
 
 } // namespace MainWindowTest
 } // namespace Zelmar

@@ -3,6 +3,7 @@
 #include "Feedback/FeedbackMediator.h"
 #include "Feedback/FeedbackModel.h"
 #include "Feedback/FeedbackSenderController.h"
+#include "Feedback/FeedbackSenderMock.h"
 #include "Feedback/NPSCollector.h"
 #include "Feedback/NoInternetAlertBox.h"
 
@@ -353,8 +354,15 @@ TEST(FeedbackMediator, SaysWhyNoWindowOpensOtherwiseOpensIt)
     EXPECT_EQ(mediator.GetDialog(), nullptr);
 
     auto links = std::make_shared<TableLinks>();
-    links->urls[URLKeys::FEEDBACK_URL_POST] = QStringLiteral("https://127.0.0.1:1/feedback");
+    links->urls[URLKeys::FEEDBACK_URL_POST] = QStringLiteral("http://127.0.0.1:1/feedback");
     controller->GetSender().SetLinksManager(links);
+    BoxWatcher refused;
+    refused.Arm();
+    mediator.ShowFeedbackDialog();
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("not an https address"))) << refused.text.toStdString();
+    EXPECT_EQ(mediator.GetDialog(), nullptr);
+
+    links->urls[URLKeys::FEEDBACK_URL_POST] = QStringLiteral("https://127.0.0.1:1/feedback");
     mediator.SetConnectionCheck([] { return false; });
     BoxWatcher offline;
     offline.Arm();
@@ -371,6 +379,71 @@ TEST(FeedbackMediator, SaysWhyNoWindowOpensOtherwiseOpensIt)
     mediator.GetDialog()->close();
 }
 
+// The sender that sends nothing: its completions come after the delay, fixed or alternating, and
+// one request at a time.
+TEST(FeedbackSenderMock, ReportsAfterTheDelayFixedOrInTurn)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> fixed;
+        std::vector<bool> results;
+    } const cases[] = {
+        { "alternating", std::nullopt, { true, false, true } },
+        { "always failing", false, { false, false, false } },
+        { "always succeeding", true, { true, true, true } },
+    };
+    for (const Case& c : cases) {
+        Ostrel::Feedback::FeedbackSenderMock sender(c.fixed, 30);
+        RecordingSenderObserver observer;
+        sender.AddObserver(&observer);
+        EXPECT_TRUE(sender.IsConfigured()) << c.name;
+        for (std::size_t i = 0; i < c.results.size(); ++i) {
+            const int64_t id = i % 2 == 0
+                ? sender.SendFeedback(QStringLiteral("Nice"), QStringLiteral("me@example.org"))
+                : sender.SendNPS(8);
+            EXPECT_EQ(id, int64_t(i + 1)) << c.name;
+            EXPECT_EQ(sender.SendNPS(1), -1) << c.name;
+            EXPECT_EQ(observer.finished.size(), i) << c.name;
+            Spin([&] { return observer.finished.size() == i + 1; });
+            ASSERT_EQ(observer.finished.size(), i + 1) << c.name;
+            EXPECT_EQ(observer.finished.back(), std::make_pair(id, bool(c.results[i]))) << c.name << " " << i;
+        }
+        sender.RemoveObserver(&observer);
+    }
+}
+
+TEST(FeedbackSenderMock, IsChosenOnlyWhenTheEnvironmentAsksAndKeepsTheTextOutOfTheLog)
+{
+    qunsetenv("MEDIAOSTREL_FEEDBACK_TEST");
+    {
+        QWidget window;
+        FeedbackMediator mediator(&window);
+        EXPECT_NE(dynamic_cast<FeedbackSenderController*>(mediator.GetSender().get()), nullptr);
+    }
+    qputenv("MEDIAOSTREL_FEEDBACK_TEST", "failure");
+    QWidget window;
+    FeedbackMediator mediator(&window);
+    qunsetenv("MEDIAOSTREL_FEEDBACK_TEST");
+    auto* mock = dynamic_cast<Ostrel::Feedback::FeedbackSenderMock*>(mediator.GetSender().get());
+    ASSERT_NE(mock, nullptr);
+    QStringList debug;
+    static QStringList* sink = nullptr;
+    sink = &debug;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { sink->append(message); });
+    mock->SendFeedback(QStringLiteral("my secret opinion"), QStringLiteral("me@example.org"));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(debug.size(), 1);
+    EXPECT_TRUE(debug.front().startsWith(QStringLiteral("Test send feedback:")));
+    EXPECT_FALSE(debug.front().contains(QStringLiteral("secret")));
+    EXPECT_FALSE(debug.front().contains(QStringLiteral("me@example.org")));
+    // The window opens without any service address.
+    mediator.SetConnectionCheck([] { return true; });
+    mediator.ShowFeedbackDialog();
+    ASSERT_NE(mediator.GetDialog(), nullptr);
+    mediator.GetDialog()->close();
+}
+
 TEST(FeedbackMediator, TheProgramsOwnRequestStaysSilentWithoutAnAddressAndPrefersTheSurvey)
 {
     QWidget window;
@@ -378,7 +451,7 @@ TEST(FeedbackMediator, TheProgramsOwnRequestStaysSilentWithoutAnAddressAndPrefer
     mediator.SetConnectionCheck([] { return true; });
     bool surveyConfigured = false;
     mediator.SetSurveyConfigured([&] { return surveyConfigured; });
-    mediator.RequestFeedback(Ostrel::FeedbackIds::SecondFeedback);
+    EXPECT_FALSE(mediator.RequestFeedback(Ostrel::FeedbackIds::SecondFeedback));
     QCoreApplication::processEvents();
     EXPECT_EQ(mediator.GetDialog(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -389,14 +462,15 @@ TEST(FeedbackMediator, TheProgramsOwnRequestStaysSilentWithoutAnAddressAndPrefer
         sentScore = score;
         return true;
     });
-    mediator.RequestFeedback(Ostrel::FeedbackIds::SecondFeedback);
+    EXPECT_TRUE(mediator.RequestFeedback(Ostrel::FeedbackIds::SecondFeedback));
     auto* dialog = mediator.GetDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetMode(), Ostrel::Feedback::FeedbackDialog::Survey);
     dialog->findChild<QPushButton*>(QStringLiteral("score9"))->click();
     dialog->findChild<QPushButton*>(QStringLiteral("sendButton"))->click();
     EXPECT_EQ(sentScore, 9);
-    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("statusLabel"))->text().contains(QStringLiteral("Thank you")));
+    EXPECT_TRUE(
+        dialog->findChild<QLabel*>(QStringLiteral("statusLabel"))->text().contains(QStringLiteral("Thank you")));
     dialog->close();
 }
 

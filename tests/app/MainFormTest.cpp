@@ -2,10 +2,10 @@
 
 #include "AnsweringForm.h"
 #include "FileListTestSupport.h"
+#include "MainWindow/MainFormUi.h"
 #include "Mediators/IMainWindowSignals.h"
 #include "Presets/PresetsWidget.h"
 #include "media/OstrelCore/TranscoderModel.h"
-#include "MainWindow/MainFormUi.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,7 +30,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
 
 using namespace Zelmar;
 using namespace Zelmar::FileListTest;
@@ -156,11 +155,11 @@ TEST_P(MainFormCommandTest, TheCommandCarriesItsIdAndKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(Form, MainFormCommandTest,
-    ::testing::Values(Command { "actionHelp_Topics", "Help", "F1" }, Command { "actionAdd_Video", "AddVideo", "Ctrl+O" },
-        Command { "actionDuplicate", "Duplicate", "Ctrl+D" }, Command { "actionRemove", "Remove", "Del" },
-        Command { "actionRemove_All", "RemoveAll", "Shift+Del" }, Command { "actionSelect_All", "SelectAll", "Ctrl+A" },
-        Command { "actionConvert", "Convert", "Ctrl+F5" }, Command { "actionAdd_Folder", "AddFolder", "Ctrl+F" },
-        Command { "start", "Convert", "Ctrl+F5" }));
+    ::testing::Values(Command { "actionHelp_Topics", "Help", "F1" },
+        Command { "actionAdd_Video", "AddVideo", "Ctrl+O" }, Command { "actionDuplicate", "Duplicate", "Ctrl+D" },
+        Command { "actionRemove", "Remove", "Del" }, Command { "actionRemove_All", "RemoveAll", "Shift+Del" },
+        Command { "actionSelect_All", "SelectAll", "Ctrl+A" }, Command { "actionConvert", "Convert", "Ctrl+F5" },
+        Command { "actionAdd_Folder", "AddFolder", "Ctrl+F" }, Command { "start", "Convert", "Ctrl+F5" }));
 
 class MainFormTest : public ::testing::Test {
 protected:
@@ -288,11 +287,10 @@ TEST_P(AddFilesTest, HandsOnFilesFoldersAndDvds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddFilesTest,
-    ::testing::Values(
-        AddCase { "FolderOwnFilesFirst", { "m/a.png", "m/sub/v1.mp4", "m/sub/v2.mp4" }, { "m" },
-            { "m/a.png", "m/sub/v1.mp4", "m/sub/v2.mp4" }, false, 0, 1, "m", {} },
-        AddCase { "FolderPathEndingInSlash", { "m/a.mp4", "m/sub/b.mp3" }, { "m/" }, { "m/a.mp4", "m/sub/b.mp3" },
-            true, 0, 1, "m", {} },
+    ::testing::Values(AddCase { "FolderOwnFilesFirst", { "m/a.png", "m/sub/v1.mp4", "m/sub/v2.mp4" }, { "m" },
+                          { "m/a.png", "m/sub/v1.mp4", "m/sub/v2.mp4" }, false, 0, 1, "m", {} },
+        AddCase { "FolderPathEndingInSlash", { "m/a.mp4", "m/sub/b.mp3" }, { "m/" }, { "m/a.mp4", "m/sub/b.mp3" }, true,
+            0, 1, "m", {} },
         AddCase { "UnsupportedFilesOfAFolderAreLeftOut", { "m/a.mp4", "m/notes.txt", "m/sub/b.mkv", "m/sub/c.doc" },
             { "m" }, { "m/a.mp4", "m/sub/b.mkv" }, true, 0, 1, "m", {} },
         AddCase { "VideoTsSubfolderIsOneDvd", { "m/VIDEO_TS/VTS_01_1.VOB", "m/VIDEO_TS/VIDEO_TS.IFO" }, { "m" }, {},
@@ -302,8 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddFilesTest,
         AddCase { "LoneVobIsAnOrdinaryFile", { "x/clip.vob" }, { "x/clip.vob" }, { "x/clip.vob" }, true, 1, 0, "", {} },
         AddCase { "LoneVobGoesAfterTheOtherFiles", { "x/clip.vob", "x/a.mp4" }, { "x/clip.vob", "x/a.mp4" },
             { "x/a.mp4", "x/clip.vob" }, true, 0, 1, "", {} },
-        AddCase { "MissingPathsAreSkipped", { "f/a.mp4" }, { "f/gone.mp4", "f/a.mp4" }, { "f/a.mp4" }, true, 1, 0, "",
-            {} },
+        AddCase {
+            "MissingPathsAreSkipped", { "f/a.mp4" }, { "f/gone.mp4", "f/a.mp4" }, { "f/a.mp4" }, true, 1, 0, "", {} },
         AddCase { "AFileNamedTwiceIsHandedOnTwice", { "f/a.mp4" }, { "f/a.mp4", "f/a.mp4" }, { "f/a.mp4", "f/a.mp4" },
             true, 0, 1, "", {} },
         AddCase { "AnEmptyFolderHandsOnNothing", { "e/notes.txt" }, { "e" }, {}, true, 0, 0, "", {} }),
@@ -354,17 +352,16 @@ TEST_P(DropTest, ADropIsOneAdditionOnTheNextTurn)
         expected.push_back(path.toStdString());
     }
     // The drop target is where the page shows it: the empty page's area or the list itself.
-    ui.filePanel->setCurrentWidget(QString::fromLatin1(GetParam().target) == QLatin1String("files")
-            ? ui.nonemptyPage
-            : ui.emptyPage);
+    ui.filePanel->setCurrentWidget(
+        QString::fromLatin1(GetParam().target) == QLatin1String("files") ? ui.nonemptyPage : ui.emptyPage);
     form.resize(900, 600);
     form.show();
     Handed handed;
     Record(form, handed);
     QWidget* target = form.findChild<QWidget*>(QString::fromLatin1(GetParam().target));
     ASSERT_NE(target, nullptr);
-    QWidget* receiver = qobject_cast<QAbstractItemView*>(target) ? qobject_cast<QAbstractItemView*>(target)->viewport()
-                                                                 : target;
+    QWidget* receiver
+        = qobject_cast<QAbstractItemView*>(target) ? qobject_cast<QAbstractItemView*>(target)->viewport() : target;
     QMimeData data;
     data.setUrls(urls);
     const QPoint point = receiver->rect().center();
@@ -526,6 +523,31 @@ TEST_F(MainFormTest, WithoutATrayTheWatchFolderWindowWaitsMinimizedAndRestoringI
     QCoreApplication::processEvents();
     EXPECT_EQ(restored, 1);
     form.OnWatchFolderEnabled(false);
+}
+
+// Originals the watch folder could not move are told without a tray too: once the window that
+// waited in the task bar is back, in one warning however many failed.
+TEST_F(MainFormTest, WithoutATrayAFailedMoveIsToldWhenTheWindowIsBack)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        GTEST_SKIP() << "this platform has a system tray";
+    }
+    form.show();
+    form.OnWatchFolderEnabled(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.isMinimized());
+    form.OnFailToMoveFile();
+    form.OnFailToMoveFile();
+    EXPECT_TRUE(form.warnings.isEmpty()) << "nothing pops up over the task bar";
+    form.showNormal();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.warnings.size(), 1);
+    EXPECT_TRUE(form.warnings.front().contains(QStringLiteral("failed to move")));
+    form.OnWatchFolderEnabled(false);
+    // With the window on screen, at once.
+    form.OnFailToMoveFile();
+    EXPECT_EQ(form.warnings.size(), 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "FileList/MediaFileListModel.h"
 #include "FileList/MediaFileListRoles.h"
 #include "FileListTestSupport.h"
+#include "MainWindow/MainFormUi.h"
 #include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/Mediator.h"
@@ -15,9 +16,12 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/FileMediaFixture.h"
 #include "support/MediaProbe.h"
-#include "MainWindow/MainFormUi.h"
 
+#include "Tutorials/HelpSystem/HintPlacement.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
+#include "support/InMemorySettingsManager.h"
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,16 +63,12 @@ protected:
         QObject::connect(&form, &MainForm::AllTranscodingAborted, [this](const PathList&) { ++aborts; });
         form.resize(1000, 700);
     }
-    void TearDown() override
-    {
-        mediator.reset();
-    }
+    void TearDown() override { mediator.reset(); }
 
     MediaFileListModel* List() const { return conversion->GetListModel(); }
     bool Analysed() const
     {
-        return core.GetItemCount() > 0 && core.GetNotReadyItems().empty()
-            && !(core.GetStatus() & MainForm::StatusBusy);
+        return core.GetItemCount() > 0 && core.GetNotReadyItems().empty() && !(core.GetStatus() & MainForm::StatusBusy);
     }
     QStringList Outputs() const { return QDir(output.path()).entryList(QDir::Files); }
     // A clip that probes well and is spoilt afterwards, as a file broken on disk would be.
@@ -97,10 +97,12 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
         ui.start->click();
         ASSERT_TRUE(PumpUntil([&] { return ui.bottomPanel->currentWidget() == ui.stopPage; }, 20000));
-        ASSERT_TRUE(PumpUntil([&] {
-            const auto item = core.GetItemByIndex(0);
-            return item && item->GetStatus() == DataItemStatusConverting;
-        }, 20000));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const auto item = core.GetItemByIndex(0);
+                return item && item->GetStatus() == DataItemStatusConverting;
+            },
+            20000));
     }
 
     QTemporaryDir input;
@@ -171,8 +173,8 @@ TEST_F(MainWindowConversionTest, ConvertFinishesTheGoodFilesAndReportsTheSpoiltO
     const QStringList outputs = Outputs();
     ASSERT_EQ(outputs.size(), 2) << outputs.join(QLatin1Char(',')).toStdString();
     for (const QString& name : outputs) {
-        const Zelmar::Test::ProbedFile probed = Zelmar::Test::MediaProbe::Probe(
-            QDir(output.path()).filePath(name).toStdString());
+        const Zelmar::Test::ProbedFile probed
+            = Zelmar::Test::MediaProbe::Probe(QDir(output.path()).filePath(name).toStdString());
         ASSERT_TRUE(probed.opened) << probed.error;
         ASSERT_FALSE(probed.streams.empty());
         EXPECT_EQ(probed.streams[0].type, "video");
@@ -193,7 +195,8 @@ TEST_F(MainWindowConversionTest, ConvertingAgainNeverWritesOverTheFirstOutputs)
     }
     EXPECT_EQ(Outputs().size(), 2) << Outputs().join(QLatin1Char(',')).toStdString();
     for (const QString& name : Outputs()) {
-        EXPECT_NE(QDir(output.path()).filePath(name), QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)));
+        EXPECT_NE(
+            QDir(output.path()).filePath(name), QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)));
     }
 }
 
@@ -409,6 +412,133 @@ TEST_F(MainWindowConversionTest, APresetMadeInTheCustomPresetDialogConvertsToWha
     EXPECT_EQ(audio->channels, 1);
 }
 
+// "Customize" under the list starts the custom preset dialog from the preset chosen last.
+TEST_F(MainWindowConversionTest, CustomizeStartsTheCustomPresetDialogFromTheChosenPreset)
+{
+    form.show();
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
+    PresetsWidget* panel = form.GetPresetsPanel();
+    QListWidget* popular = panel->GetListWidget(PresetsWidget::PopularTab);
+    QListWidgetItem* webm
+        = PresetsWidget::FindItem(popular, QStringLiteral("webm_vp9_1080p"), PresetsWidget::PresetIdRole);
+    ASSERT_NE(webm, nullptr);
+    popular->scrollToItem(webm);
+    QTest::mouseClick(popular->viewport(), Qt::LeftButton, {}, popular->visualItemRect(webm).center());
+    ASSERT_EQ(conversion->GetCurrentPreset()->GetId(), "webm_vp9_1080p");
+    ASSERT_TRUE(ui.presetSettingsButton->isVisible());
+
+    std::map<std::string, QString> shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("customPresetDialog"));
+        for (const char* combo : { "containerCombo", "videoCodecCombo", "audioCodecCombo" }) {
+            shown[combo] = dialog->findChild<QComboBox*>(QLatin1String(combo))->currentData().toString();
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(QStringLiteral("My WebM"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    ui.presetSettingsButton->click();
+    EXPECT_EQ(shown["containerCombo"], QStringLiteral("webm"));
+    EXPECT_EQ(shown["videoCodecCombo"], QStringLiteral("libvpx-vp9"));
+    EXPECT_EQ(shown["audioCodecCombo"], QStringLiteral("libopus"));
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    EXPECT_TRUE(conversion->GetCurrentPreset()->IsUserPreset());
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetParentId(), "webm_vp9_1080p");
+    EXPECT_EQ(core.GetItemByIndex(0)->GetPreset()->GetName(), "My WebM") << "the list converts to the new preset";
+}
+
+// Through the accessibility bus alone: the Press action of a tile chooses its preset, that of a
+// group tile opens the group, and that of the group's row chooses the row's preset.
+TEST_F(MainWindowConversionTest, ThePressActionOfATileChoosesItsPresetAsAClickDoes)
+{
+    form.show();
+    PresetsWidget* panel = form.GetPresetsPanel();
+    const auto press = [](QAbstractItemView* view, const QString& id, int role) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+        const auto* model = view->model();
+        for (int i = 0; list && i < list->childCount(); ++i) {
+            QAccessibleInterface* item = list->child(i);
+            if (model->index(i, 0).data(role).toString() == id) {
+                EXPECT_FALSE(item->text(QAccessible::Name).isEmpty());
+                EXPECT_EQ(item->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(press(panel->GetListWidget(PresetsWidget::PopularTab), QStringLiteral("webm_vp9_1080p"),
+        PresetsWidget::PresetIdRole));
+    ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "webm_vp9_1080p");
+    EXPECT_EQ(ui.presetNameLabel->text(), panel->GetCurrentItem()->data(PresetsWidget::PresetNameRole).toString());
+
+    panel->SetCurrentTab(PresetsWidget::AudioTab);
+    ASSERT_TRUE(press(
+        panel->GetListWidget(PresetsWidget::AudioTab), QStringLiteral("format_mp3"), PresetsWidget::GroupTagRole));
+    QListWidget* popup = panel->GetGroupList();
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(press(popup, QStringLiteral("mp3_128"), PresetsWidget::PresetIdRole));
+    EXPECT_EQ(conversion->GetCurrentPreset()->GetId(), "mp3_128");
+    EXPECT_FALSE(popup->isVisible());
+}
+
+// A new user's first start: the drop field's tooltip, then the preset browser's once a file is
+// listed, then Convert's once a format is chosen, each clear of what it points at and of the
+// list's output size; and none again in the next run.
+TEST_F(MainWindowConversionTest, TheFirstRunTooltipsLeadANewUserOnceThroughAddChooseAndConvert)
+{
+    auto memory = std::make_shared<InMemorySettingsManager>();
+    form.SetSettingsManager(memory);
+    form.show();
+    HelpSystem::MainWindowTooltipPresenter* tooltips = form.GetMainWindowTooltipPresenter();
+    ASSERT_NE(tooltips, nullptr);
+    using Presenter = HelpSystem::MainWindowTooltipPresenter;
+    PumpUntil([&] { return tooltips->IsShown(Presenter::AddFiles); }, 2000);
+    ASSERT_TRUE(tooltips->IsShown(Presenter::AddFiles))
+        << memory->GetInt(HelpSystem::UseCases::TooltipInteractor::StepKey, -1);
+    const auto clear = [&](int type, QWidget* target) {
+        const QRect bubble = HelpSystem::GlobalRect(tooltips->GetTooltip(type));
+        EXPECT_FALSE(bubble.intersects(tooltips->GetFocus(type))) << type;
+        EXPECT_FALSE(bubble.intersects(HelpSystem::GlobalRect(target))) << type;
+        for (const QRect& figure : HelpSystem::MainWindowFiguresRects(&form, tooltips->GetTooltip(type))) {
+            EXPECT_FALSE(bubble.intersects(figure)) << type;
+        }
+    };
+    clear(Presenter::AddFiles, form.findChild<QWidget*>(QStringLiteral("dragAndDropAreaIcon")));
+
+    form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)) });
+    EXPECT_FALSE(tooltips->IsShown(Presenter::AddFiles));
+    ASSERT_TRUE(PumpUntil([&] { return tooltips->IsShown(Presenter::ChooseFormat); }, 20000));
+    clear(Presenter::ChooseFormat, ui.presetsPanel);
+
+    PresetsWidget* panel = form.GetPresetsPanel();
+    QListWidget* popular = panel->GetListWidget(PresetsWidget::PopularTab);
+    QListWidgetItem* mkv
+        = PresetsWidget::FindItem(popular, QStringLiteral("mkv_h264_1080p"), PresetsWidget::PresetIdRole);
+    ASSERT_NE(mkv, nullptr);
+    QTest::mouseClick(popular->viewport(), Qt::LeftButton, {}, popular->visualItemRect(mkv).center());
+    EXPECT_FALSE(tooltips->IsShown(Presenter::ChooseFormat));
+    ASSERT_TRUE(tooltips->IsShown(Presenter::Convert));
+    clear(Presenter::Convert, ui.start);
+    EXPECT_EQ(memory->GetInt(HelpSystem::UseCases::TooltipInteractor::StepKey, 0), 3);
+
+    // The next run of the same user.
+    TranscoderModel nextCore;
+    AnsweringForm next { nextCore };
+    next.SetSettingsManager(memory);
+    next.show();
+    next.ShowFirstOnboarding();
+    for (int type : { Presenter::AddFiles, Presenter::ChooseFormat, Presenter::Convert }) {
+        EXPECT_FALSE(next.GetMainWindowTooltipPresenter()->IsShown(type));
+    }
+}
+
 struct SessionEndCase {
     const char* name;
     QMessageBox::StandardButton answer;
@@ -439,7 +569,8 @@ TEST_P(SessionEndTest, AnEndingSessionAsksOnlyWhileABatchConverts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SessionEndTest,
-    ::testing::Values(SessionEndCase { "Yes", QMessageBox::Yes, true }, SessionEndCase { "No", QMessageBox::No, false }),
+    ::testing::Values(
+        SessionEndCase { "Yes", QMessageBox::Yes, true }, SessionEndCase { "No", QMessageBox::No, false }),
     [](const ::testing::TestParamInfo<SessionEndCase>& info) { return std::string(info.param.name); });
 
 struct RemoveAllCase {
@@ -516,8 +647,8 @@ TEST_F(MainWindowConversionTest, FileInformationShowsTheSelectedItemsAnalysis)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     const QString text = dialog->Text();
-    for (const char* expected : { "Format: mov,mp4", "Duration: 00:00:0", "Codec: h264", "Frame size: ",
-             "Codec: aac", "Sample rate: ", "Channels: " }) {
+    for (const char* expected : { "Format: mov,mp4", "Duration: 00:00:0", "Codec: h264", "Frame size: ", "Codec: aac",
+             "Sample rate: ", "Channels: " }) {
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
     }
     dialog->close();

@@ -30,10 +30,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -163,12 +165,13 @@ TEST_P(SettingsMenuTest, TheEntriesAreThoseThatLeadSomewhere)
 
 INSTANTIATE_TEST_SUITE_P(Links, SettingsMenuTest,
     ::testing::Values(SettingsCase { "NoneConfigured", {},
-                          { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionLeaveFeedback",
-                              "actionCheckForUpdates", "actionAbout" },
+                          { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction",
+                              "actionLeaveFeedback", "actionCheckForUpdates", "actionAbout" },
                           {} },
         SettingsCase { "AllConfigured", AllLinks,
-            { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionHelp", "actionFAQ", "actionContactSupport",
-                "actionLeaveFeedback", "actionCheckForUpdates", "visitHomePageAction", "socialNetworksMenuAction", "actionAbout" },
+            { "actionPreferences", "m_localesMenuAction", "afterConversionMenuAction", "actionHelp", "actionFAQ",
+                "actionContactSupport", "actionLeaveFeedback", "actionCheckForUpdates", "visitHomePageAction",
+                "socialNetworksMenuAction", "actionAbout" },
             { "visitVkontakteAction", "visitOdnoklassnikiAction", "visitFacebookAction", "visitInstagramAction",
                 "visitYoutubeAction" } },
         SettingsCase { "OnlyVideoTutorials", { URLKeys::YOU_TUBE_URL_menu },
@@ -212,6 +215,28 @@ TEST_F(MenusTest, SocialEntriesNameTheOrganisation)
     OpenSettings();
     EXPECT_EQ(Find(Settings(), "visitFacebookAction")->text(), "MediaOstrel on Facebook");
     EXPECT_EQ(Find(Settings(), "visitYoutubeAction")->text(), "Video tutorials on YouTube");
+}
+
+// The about box names the version, and links the home page only where one is configured.
+TEST_F(MenusTest, TheAboutBoxShowsTheVersionAndTheHomePageWhereItIsSet)
+{
+    for (const bool homepage : { false, true }) {
+        auto links = std::make_shared<FakeLinks>(
+            homepage ? std::set<URLKeys> { URLKeys::HOMEPAGE_URL_menuabout } : std::set<URLKeys> {});
+        form.SetLinksManager(links);
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName(), QStringLiteral("aboutBox"));
+            text = box->text();
+            box->accept();
+        });
+        ui.actionAbout->trigger();
+        EXPECT_TRUE(text.contains(QCoreApplication::applicationVersion())) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("href=\"https://example.org/62\"")), homepage) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("href=\"\""))) << "no link leads nowhere";
+    }
 }
 
 // ---- when complete -----------------------------------------------------------------------------

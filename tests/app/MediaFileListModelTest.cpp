@@ -1,7 +1,7 @@
 #include "FileList/MediaFileListModel.h"
 
-#include "FileListTestSupport.h"
 #include "Constants/EffectKeys.h"
+#include "FileListTestSupport.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
@@ -235,7 +235,7 @@ struct DropCase {
     std::vector<int> expected; // original positions in their new order
 };
 
-class MediaFileListDropTest : public MediaFileListModelTest, public ::testing::WithParamInterface<DropCase> {};
+class MediaFileListDropTest : public MediaFileListModelTest, public ::testing::WithParamInterface<DropCase> { };
 
 TEST_P(MediaFileListDropTest, MovesTheFirstRowWhereTheDropLands)
 {
@@ -282,9 +282,11 @@ TEST_F(MediaFileListModelTest, ADropOfAnotherTypeIsRefusedAndLeavesTheOrder)
 TEST_F(MediaFileListModelTest, FolderOfAddedFilesIsReportedWithItsSubfolders)
 {
     QSignalSpy tracked(&model, &MediaFileListModel::NeedToTrackFolderAdded);
-    model.AddListItems({ ioPath("/music/a.mp3"), ioPath("/music/live/b.mp3"), ioPath("/music/c.mp3") }, nullptr,
-        "/music");
+    model.AddListItems(
+        { ioPath("/music/a.mp3"), ioPath("/music/live/b.mp3"), ioPath("/music/c.mp3") }, nullptr, "/music");
     model.AddListItems({ ioPath("/music/d.mp3") }, nullptr, "/music");
+    // Files chosen one by one in the dialog, or handed over by a second start: no folder.
+    model.AddListItems({ ioPath("/music/e.mp3"), ioPath("/video/f.mp4") }, nullptr, QString());
     ASSERT_EQ(tracked.count(), 2);
     EXPECT_EQ(tracked.at(0).at(0).toInt(), 3);
     EXPECT_TRUE(tracked.at(0).at(1).toBool());
@@ -297,7 +299,7 @@ struct DvdCase {
     const char* start;
 };
 
-class MediaFileListDvdTest : public MediaFileListModelTest, public ::testing::WithParamInterface<DvdCase> {};
+class MediaFileListDvdTest : public MediaFileListModelTest, public ::testing::WithParamInterface<DvdCase> { };
 
 TEST_P(MediaFileListDvdTest, AFolderTheCoreCannotOpenIsReported)
 {
@@ -388,8 +390,9 @@ TEST_F(MediaFileListModelTest, ApplyToAllPlacesOverlaysOnEachFilesOwnPicture)
         SCOPED_TRACE(cases[i].width);
         const auto streams = core.GetItem(uids[i])->GetVideoStreams();
         ASSERT_EQ(streams.size(), 1u);
-        for (const auto& [owner, expected] : { std::make_pair(Ostrel::EffectKeys::GUI_EFFECT_WATERMARK, cases[i].watermark),
-                 std::make_pair(Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS, cases[i].caption) }) {
+        for (const auto& [owner, expected] :
+            { std::make_pair(Ostrel::EffectKeys::GUI_EFFECT_WATERMARK, cases[i].watermark),
+                std::make_pair(Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS, cases[i].caption) }) {
             const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
                 streams.front()->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, owner));
             ASSERT_TRUE(mixer) << owner;

@@ -199,7 +199,8 @@ TEST_F(PresetsBrowserTest, AGroupTileOpensItsPresetsAndASecondClickClosesThem)
 TEST_F(PresetsBrowserTest, AGroupPopupStaysInsideTheWindow)
 {
     Controller();
-    m_widget.resize(700, 300);
+    // The tiles' row under the tabs, and room for a pop-up under it.
+    m_widget.resize(700, 460);
     m_widget.move(30, 40);
     m_widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_widget));

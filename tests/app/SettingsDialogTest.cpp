@@ -47,8 +47,14 @@ public:
     {
         return Keys(encoders);
     }
-    Strings GetDecoders(const std::string& implName, const std::int64_t&) const override { return Find(decoders, implName); }
-    Strings GetEncoders(const std::string& implName, const std::int64_t&) const override { return Find(encoders, implName); }
+    Strings GetDecoders(const std::string& implName, const std::int64_t&) const override
+    {
+        return Find(decoders, implName);
+    }
+    Strings GetEncoders(const std::string& implName, const std::int64_t&) const override
+    {
+        return Find(encoders, implName);
+    }
     Strings GetDecoderImplementations(const std::string&) const override { return {}; }
     Strings GetEncoderImplementations(const std::string&) const override { return {}; }
     Strings GetDecoderNames(const std::string&, const std::string&) const override { return {}; }
@@ -72,7 +78,7 @@ private:
 
 class FakeLookAndFeel : public App::ILookAndFeelManager {
 public:
-    void Initialize(const std::string&, const std::string&) override {}
+    void Initialize(const std::string&, const std::string&) override { }
     std::string GetCurrentLocale() const override { return current; }
     std::vector<std::string> GetLocale() const override { return { "en", "de", "fr" }; }
     std::vector<std::string> GetThemes() const override { return {}; }
@@ -84,11 +90,11 @@ public:
     bool SetTheme(const std::string&) override { return false; }
     std::string GetCurrentTheme() const override { return {}; }
     std::string GetLocalizedThemeName(const std::string&) const override { return {}; }
-    void ApplyTheme(const App::ThemeDescription&) override {}
+    void ApplyTheme(const App::ThemeDescription&) override { }
     std::string GetUnitedStylesheet() const override { return {}; }
     std::string GetDefaultLocale() const override { return "en"; }
-    void RegisterObserver(App::ILookAndFeelObserver*) override {}
-    void UnregisterObserver(App::ILookAndFeelObserver*) override {}
+    void RegisterObserver(App::ILookAndFeelObserver*) override { }
+    void UnregisterObserver(App::ILookAndFeelObserver*) override { }
     std::string current = "en";
 };
 
@@ -303,24 +309,28 @@ TEST_F(SettingsDialogTest, CancelRestoresThePoliciesTheDialogTouched)
     EXPECT_FALSE(settings->Contains(App::CodecPolicyController::PREFIX_DECODER));
 }
 
-TEST_F(SettingsDialogTest, UntouchedPartlyEnabledAccelerationKeepsItsCodecs)
+// Some of an implementation's encoders enabled shows as a ticked box, and OK applies every box:
+// as ticked, all of them; once unticked, none.
+TEST_F(SettingsDialogTest, APartlyEnabledAccelerationShowsTickedAndOkAppliesEveryBox)
 {
     encoderPolicy->SetImplementationDisabled("hevc", ImplNames::QSV, true);
     auto dialog = Open(SettingsDialog::AccelerationTab);
     auto* intel = Find<QCheckBox>(*dialog, "intelHWConversionCheckBox");
-    EXPECT_EQ(intel->checkState(), Qt::PartiallyChecked);
-    Press(*dialog, QDialogButtonBox::Ok);
-    EXPECT_FALSE(encoderPolicy->IsImplementationDisabled("h264", ImplNames::QSV));
-    EXPECT_TRUE(encoderPolicy->IsImplementationDisabled("hevc", ImplNames::QSV));
-
-    // Once clicked it is an ordinary two-state box.
-    dialog->LoadSettings(SettingsDialog::AccelerationTab);
-    intel->click();
+    EXPECT_EQ(intel->checkState(), Qt::Checked);
     EXPECT_FALSE(intel->isTristate());
     Press(*dialog, QDialogButtonBox::Ok);
-    const bool on = intel->isChecked();
-    EXPECT_EQ(encoderPolicy->IsImplementationDisabled("hevc", ImplNames::QSV), !on);
-    EXPECT_EQ(encoderPolicy->IsImplementationDisabled("h264", ImplNames::QSV), !on);
+    EXPECT_FALSE(encoderPolicy->IsImplementationDisabled("h264", ImplNames::QSV));
+    EXPECT_FALSE(encoderPolicy->IsImplementationDisabled("hevc", ImplNames::QSV));
+
+    dialog->LoadSettings(SettingsDialog::AccelerationTab);
+    intel->click();
+    ASSERT_FALSE(intel->isChecked());
+    Press(*dialog, QDialogButtonBox::Ok);
+    EXPECT_TRUE(encoderPolicy->IsImplementationDisabled("hevc", ImplNames::QSV));
+    EXPECT_TRUE(encoderPolicy->IsImplementationDisabled("h264", ImplNames::QSV));
+    // None enabled shows unticked.
+    dialog->LoadSettings(SettingsDialog::AccelerationTab);
+    EXPECT_EQ(intel->checkState(), Qt::Unchecked);
 }
 
 TEST_F(SettingsDialogTest, EachVendorLinksToItsOwnPage)
@@ -330,8 +340,12 @@ TEST_F(SettingsDialogTest, EachVendorLinksToItsOwnPage)
     const QString amd = Find<QLabel>(*dialog, "amdConversionLinkLabel")->text();
     EXPECT_TRUE(amd.contains(url(URLKeys::AMD_ENCODING_MORE_URL_settings))) << amd.toStdString();
     EXPECT_FALSE(amd.contains(url(URLKeys::NVIDIA_ENCODING_MORE_URL_settings))) << amd.toStdString();
-    EXPECT_TRUE(Find<QLabel>(*dialog, "nvidiaConversionLinkLabel")->text().contains(url(URLKeys::NVIDIA_ENCODING_MORE_URL_settings)));
-    EXPECT_TRUE(Find<QLabel>(*dialog, "intelMediaConversionLinkLabel")->text().contains(url(URLKeys::INTELMEDIA_ENCODING_MORE_URL_settings)));
+    EXPECT_TRUE(Find<QLabel>(*dialog, "nvidiaConversionLinkLabel")
+                    ->text()
+                    .contains(url(URLKeys::NVIDIA_ENCODING_MORE_URL_settings)));
+    EXPECT_TRUE(Find<QLabel>(*dialog, "intelMediaConversionLinkLabel")
+                    ->text()
+                    .contains(url(URLKeys::INTELMEDIA_ENCODING_MORE_URL_settings)));
 }
 
 TEST_F(SettingsDialogTest, WithoutPoliciesOkStillStoresAndCloses)

@@ -6,8 +6,8 @@
 #include "FileListTestSupport.h"
 #include "Statistics/AfterConversionModeFiller.h"
 #include "Statistics/CustomPresetSettingsFiller.h"
-#include "Statistics/PresetParamsFiller.h"
 #include "Statistics/PlayerStatistics.h"
+#include "Statistics/PresetParamsFiller.h"
 #include "Statistics/SessionInfoFiller.h"
 #include "Statistics/StatisticsPrivacy.h"
 #include "Statistics/UsedAccelerationFiller.h"
@@ -129,7 +129,8 @@ protected:
 
     void MakeHub(int launchType = 0)
     {
-        hub = std::make_unique<StatisticsHandler>(model, ioPath(), std::make_shared<FixedLaunchType>(launchType), tracker);
+        hub = std::make_unique<StatisticsHandler>(
+            model, ioPath(), std::make_shared<FixedLaunchType>(launchType), tracker);
     }
 
     // Sends what the list model sends when the item reaches the status.
@@ -141,7 +142,8 @@ protected:
 
     TranscoderModel model;
     std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
-    std::shared_ptr<Tracking::GeneralZelmarTracker> tracker = std::make_shared<Tracking::GeneralZelmarTracker>(recorder);
+    std::shared_ptr<Tracking::GeneralZelmarTracker> tracker
+        = std::make_shared<Tracking::GeneralZelmarTracker>(recorder);
     std::unique_ptr<StatisticsHandler> hub;
 };
 
@@ -160,12 +162,14 @@ TEST_F(StatisticsHubTest, EachUserActionSendsItsEventWithItsProperties)
         { "a folder of three files, one in a subfolder",
             [](StatisticsHandler& s, TranscoderModel&) { s.OnFolderAdded(3, true); }, "FOLDER_ADDED",
             { { "FILE_COUNT", "3" }, { "SUBFOLDER", "YES" } }, {} },
-        { "the watch-folder tool", [](StatisticsHandler& s, TranscoderModel&) { s.OnToolsClicked("WATCH_FOLDER_TOOLS_ACTION"); },
+        { "the watch-folder tool",
+            [](StatisticsHandler& s, TranscoderModel&) { s.OnToolsClicked("WATCH_FOLDER_TOOLS_ACTION"); },
             "TOOLS_CLICKED", { { "WF_CLICKED", "YES" } }, {} },
         { "a tool outside the table", [](StatisticsHandler& s, TranscoderModel&) { s.OnToolsClicked("$$NO_SUCH$$"); },
             "TOOLS_CLICKED", { { "", "YES" } }, {} },
-        { "the crop edits removed from a row", [](StatisticsHandler& s, TranscoderModel&) { s.OnEffectsUndone("Crop"); },
-            "UNDO_EFFECTS_MAIN_WINDOW", { { "CROP_REMOVE", "YES" } }, {} },
+        { "the crop edits removed from a row",
+            [](StatisticsHandler& s, TranscoderModel&) { s.OnEffectsUndone("Crop"); }, "UNDO_EFFECTS_MAIN_WINDOW",
+            { { "CROP_REMOVE", "YES" } }, {} },
         { "the applied edits list opened", [](StatisticsHandler& s, TranscoderModel&) { s.OnAppliedEffectsClicked(); },
             "APPLIED_EFFECTS_CLICKED", {}, {} },
         { "variable bitrate chosen", [](StatisticsHandler& s, TranscoderModel&) { s.OnBitrateTypeChanged(1); },
@@ -174,19 +178,23 @@ TEST_F(StatisticsHubTest, EachUserActionSendsItsEventWithItsProperties)
             "MAIN_WINDOW_FILE_SIZE_CHANGE", { { "APPLY_TO_ALL", "YES" } }, {} },
         { "the audio track given to every file", [](StatisticsHandler& s, TranscoderModel&) { s.OnFileAudioChanged(); },
             "MAIN_WINDOW_FILE_AUDIO_CHANGE", { { "APPLY_TO_ALL", "YES" } }, {} },
-        { "the subtitles given to every file", [](StatisticsHandler& s, TranscoderModel&) { s.OnFileSubtitlesChanged(); },
+        { "the subtitles given to every file",
+            [](StatisticsHandler& s, TranscoderModel&) { s.OnFileSubtitlesChanged(); },
             "MAIN_WINDOW_FILE_SUBTITLES_CHANGE", { { "APPLY_TO_ALL", "YES" } }, {} },
         { "the quality pop-up of an audio output",
-            [](StatisticsHandler& s, TranscoderModel& m) { s.OnQualityDialogShown(AddAnalysed(m, "/m/a.mp4", Mp3Preset())); },
+            [](StatisticsHandler& s, TranscoderModel& m) {
+                s.OnQualityDialogShown(AddAnalysed(m, "/m/a.mp4", Mp3Preset()));
+            },
             "MAIN_WINDOW_FILE_SIZE_CHANGE", { { "SHOWN", "YES" }, { "DIALOG_TYPE", "AUDIO" } }, {} },
         { "the quality pop-up of a file no longer listed",
-            [](StatisticsHandler& s, TranscoderModel&) { s.OnQualityDialogShown(4242); }, "MAIN_WINDOW_FILE_SIZE_CHANGE",
-            { { "SHOWN", "YES" }, { "DIALOG_TYPE", "" } }, {} },
+            [](StatisticsHandler& s, TranscoderModel&) { s.OnQualityDialogShown(4242); },
+            "MAIN_WINDOW_FILE_SIZE_CHANGE", { { "SHOWN", "YES" }, { "DIALOG_TYPE", "" } }, {} },
         { "the editor opened on the tutorial's file",
             [](StatisticsHandler& s, TranscoderModel&) { s.OnEditorLaunched(true, true); }, "EDITOR_LAUNCH",
             { { "TEST_FILE_LAUNCH", "YES" } }, {} },
-        { "software OpenGL switched on", [](StatisticsHandler& s, TranscoderModel&) { s.OnSoftwareOpenglChanged(true); },
-            "PREF_CHANGE", { { "USE_SOFTWARE_OPENGL", "YES" } }, {} },
+        { "software OpenGL switched on",
+            [](StatisticsHandler& s, TranscoderModel&) { s.OnSoftwareOpenglChanged(true); }, "PREF_CHANGE",
+            { { "USE_SOFTWARE_OPENGL", "YES" } }, {} },
         { "the devices tab", [](StatisticsHandler& s, TranscoderModel&) { s.OnPresetsTabClicked(1); },
             "PRESETS_TAB_CLICKED", { { "DEVICES", "YES" } }, {} },
         { "hibernation picked, then a conversion started",
@@ -211,13 +219,14 @@ TEST_F(StatisticsHubTest, EachUserActionSendsItsEventWithItsProperties)
                 s.OnItemStatusChanged(uid, false, false);
             },
             "FILE_ADDED",
-            { { "SIZE", "12.35" }, { "DURATION", "7" }, { "FILE_EXTENSION", ".mp4" }, { "INPUT_VIDEO_TRACK_COUNT", "1" },
-                { "INPUT_AUDIO_TRACK_COUNT", "1" }, { "COPY_PROTECTED_FILE", "NO" }, { "INPUT_VIDEO_CODEC_1", "h264" },
-                { "INPUT_AUDIO_CODEC_1", "aac" }, { "DVD_INPUT", "NO" } },
+            { { "SIZE", "12.35" }, { "DURATION", "7" }, { "FILE_EXTENSION", ".mp4" },
+                { "INPUT_VIDEO_TRACK_COUNT", "1" }, { "INPUT_AUDIO_TRACK_COUNT", "1" }, { "COPY_PROTECTED_FILE", "NO" },
+                { "INPUT_VIDEO_CODEC_1", "h264" }, { "INPUT_AUDIO_CODEC_1", "aac" }, { "DVD_INPUT", "NO" } },
             {} },
         { "a file whose extension is part of its name",
             [](StatisticsHandler& s, TranscoderModel& m) {
-                s.OnItemStatusChanged(AddAnalysed(m, "/home/ann/letter to bob.for anna only", Mp4Preset()), false, false);
+                s.OnItemStatusChanged(
+                    AddAnalysed(m, "/home/ann/letter to bob.for anna only", Mp4Preset()), false, false);
             },
             "FILE_ADDED", { { "FILE_EXTENSION", "OTHER" } }, {} },
         { "a damaged file whose library error quotes its path",
@@ -240,14 +249,16 @@ TEST_F(StatisticsHubTest, EachUserActionSendsItsEventWithItsProperties)
         { "a file that fails to convert and left no output",
             [](StatisticsHandler& s, TranscoderModel& m) {
                 const std::uint32_t uid = AddAnalysed(m, "/m/gone.mp4", Mp4Preset());
-                m.GetItem(uid)->SetProcessingError(Proc::ProcessingError(Proc::NOT_ENOUGH_DISK_SPACE, "/out/gone.mp4: full"));
+                m.GetItem(uid)->SetProcessingError(
+                    Proc::ProcessingError(Proc::NOT_ENOUGH_DISK_SPACE, "/out/gone.mp4: full"));
                 m.GetItem(uid)->SetStatus(DataItemStatusFailed);
                 s.OnItemStatusChanged(uid, false, false);
             },
             "CONVERTING_FAILED",
-            { { "ERROR_CODE", "NOT_ENOUGH_DISK_SPACE" }, { "ERROR_DESCRIPTION", "19" }, { "PRESET_ID", "mp4_h264_720p" },
-                { "OUTPUT_VIDEO_CODEC", "h264" }, { "OUTPUT_FORMAT", "mp4" }, { "ACCELERATION_FLAG", "NONE" },
-                { "EFFECT_CROP", "NO" }, { "EFFECT_CUT", "NO" }, { "INPUT_VIDEO_CODEC_1", "h264" } },
+            { { "ERROR_CODE", "NOT_ENOUGH_DISK_SPACE" }, { "ERROR_DESCRIPTION", "19" },
+                { "PRESET_ID", "mp4_h264_720p" }, { "OUTPUT_VIDEO_CODEC", "h264" }, { "OUTPUT_FORMAT", "mp4" },
+                { "ACCELERATION_FLAG", "NONE" }, { "EFFECT_CROP", "NO" }, { "EFFECT_CUT", "NO" },
+                { "INPUT_VIDEO_CODEC_1", "h264" } },
             { "INPUT_DURATION", "OUTPUT_DURATION", "OUTPUT_QUALITY" } },
     };
     for (const ActionCase& c : cases) {
@@ -293,12 +304,62 @@ TEST_F(StatisticsHubTest, EachStatusOfAnItemIsReportedOnce)
     EXPECT_TRUE(recorder->Named("EDITOR_LAUNCH").empty()) << "the plain player is not the editor";
 }
 
+// A file the list first reads when it is already converting, as after a start right after its
+// analysis, is reported added all the same, and once.
+TEST_F(StatisticsHubTest, AFileFirstReadOnItsWayIsStillReportedAddedOnce)
+{
+    MakeHub();
+    const std::uint32_t uid = AddAnalysed(model, "/m/clip.mp4", Mp4Preset());
+    StatusChanged(uid, DataItemStatusConverting);
+    ASSERT_EQ(recorder->Named("FILE_ADDED").size(), 1u);
+    EXPECT_EQ(recorder->Named("FILE_ADDED")[0].properties.at("COPY_PROTECTED_FILE"), "NO");
+    StatusChanged(uid, DataItemStatusReady);
+    StatusChanged(uid, DataItemStatusConverted);
+    EXPECT_EQ(recorder->Named("FILE_ADDED").size(), 1u);
+    // A file that never opened was never added.
+    const std::uint32_t broken = AddAnalysed(model, "/m/broken.mp4", Mp4Preset(), DataItemStatusDamaged,
+        Proc::ProcessingError(Proc::STREAM_INFO_NOT_FOUND, "invalid data"));
+    hub->OnItemStatusChanged(broken, false, false);
+    EXPECT_EQ(recorder->Named("FILE_ADDED").size(), 1u);
+}
+
+// Each conversion the core starts has its result reported once: the list may read a result
+// before or after it hears of the start, and reads an old result before the next start.
+TEST_F(StatisticsHubTest, EachConversionTheCoreStartsIsReportedOnce)
+{
+    MakeHub();
+    const std::uint32_t uid = AddAnalysed(model, "/m/clip.mp4", Mp4Preset());
+    const auto converted = [&] { return recorder->Named("CONVERTING_SUCCESS").size(); };
+    // A quick conversion: the list reads the result for both of the core's reports.
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverting);
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverting);
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverted);
+    StatusChanged(uid, DataItemStatusConverted);
+    StatusChanged(uid, DataItemStatusConverted);
+    EXPECT_EQ(converted(), 1u);
+    // The row converted again: its old result read before the start counts for nothing.
+    StatusChanged(uid, DataItemStatusConverted);
+    EXPECT_EQ(converted(), 1u);
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverting);
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverted);
+    StatusChanged(uid, DataItemStatusConverted);
+    StatusChanged(uid, DataItemStatusConverted);
+    EXPECT_EQ(converted(), 2u);
+    // A failed third one.
+    hub->NoteCoreItemStatus(uid, DataItemStatusConverting);
+    StatusChanged(uid, DataItemStatusConverting);
+    hub->NoteCoreItemStatus(uid, DataItemStatusFailed);
+    StatusChanged(uid, DataItemStatusFailed);
+    EXPECT_EQ(recorder->Named("CONVERTING_FAILED").size(), 1u);
+    EXPECT_EQ(converted(), 2u);
+}
+
 TEST_F(StatisticsHubTest, TheFirstStartAndLaterStartsSendDifferentEventsAfterTheFailedSessions)
 {
     Tracking::setSessionTrackerInstance(std::make_shared<BadSessions>());
     MakeHub(App::LaunchTypeFirstStart);
-    EXPECT_EQ(recorder->Names(),
-        (std::vector<std::string> { "APP_FAILED", "APP_FAILED", "APP_FAILED", "APP_FIRST_START" }));
+    EXPECT_EQ(
+        recorder->Names(), (std::vector<std::string> { "APP_FAILED", "APP_FAILED", "APP_FAILED", "APP_FIRST_START" }));
     EXPECT_EQ(recorder->events[0].properties.at("SID"), "crashed-1");
     EXPECT_EQ(recorder->events[2].properties.at("SID"), "crashed-3");
     EXPECT_EQ(recorder->events[3].properties.at("SESSION_ID"), "this-session");
@@ -342,20 +403,34 @@ TEST_F(StatisticsHubTest, WithdrawnConsentSilencesEveryHolderAtOnceAndGivingItBa
     EXPECT_EQ(recorder->Named("PLAYER_LAUNCH").size(), 1u) << "the hub takes the tracker back when it goes";
 }
 
-TEST_F(StatisticsHubTest, APreferenceWrittenFirstWithItsDefaultIsNoChange)
+// A preference is reported each time it changes, and only then: the preferences write every
+// option on OK and the program writes some at every start with the values they already hold.
+TEST_F(StatisticsHubTest, EachChangedPreferenceIsReportedOnceAndAnUnchangedOneNot)
 {
     MakeHub();
     recorder->events.clear();
     hub->OnBoolChanged("autoUpdate", true, boost::none);
     hub->OnStringChanged("locale", "unknown", boost::none);
     hub->OnBoolChanged("someOtherKey", false, true);
-    EXPECT_TRUE(recorder->events.empty());
+    hub->OnStringChanged("encoderPolicy", "h264:qsv=1", boost::none);
+    EXPECT_TRUE(recorder->events.empty()) << "first values that change nothing";
+    // OK in the preferences: five options changed, the language written again as it was.
     hub->OnBoolChanged("autoUpdate", true, true);
+    hub->OnStringChanged("locale", "en", std::string("en"));
+    hub->OnBoolChanged("overWriteExistingFiles", true, false);
+    hub->OnBoolChanged("detectLowVolume", false, true);
+    hub->OnBoolChanged("deviceAutoDetect", false, boost::none);
+    hub->OnBoolChanged("extendedLogsEnabled", true, false);
+    hub->OnStringChanged("encoderPolicy", "h264:qsv=1;hevc:qsv=1", std::string("h264:qsv=1"));
     hub->OnStringChanged("locale", "de", std::string("en"));
-    const std::vector<Event> changes = recorder->Named("PREF_CHANGE");
-    ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[0].properties, (Properties { { "AUTO_UPDATE_CHECKING", "YES" } }));
-    EXPECT_EQ(changes[1].properties, (Properties { { "APP_LANGUAGE", "de" } }));
+    std::vector<Properties> changes;
+    for (const Event& event : recorder->Named("PREF_CHANGE")) {
+        changes.push_back(event.properties);
+    }
+    EXPECT_EQ(changes,
+        (std::vector<Properties> { { { "OVERWRITE_OUTPUT_FILES", "YES" } }, { { "DETECT_LOW_VOLUME", "NO" } },
+            { { "DEVICE_AUTO_DETECT", "NO" } }, { { "EXTENDED_LOGS", "YES" } },
+            { { "ENCODER_POLICY", "h264:qsv=1;hevc:qsv=1" } }, { { "APP_LANGUAGE", "de" } } }));
 }
 
 TEST_F(StatisticsHubTest, UserPresetChangesCarryTheStoredPresetsIdentifier)
@@ -375,15 +450,15 @@ TEST(StatisticsFillers, ValuesAtTheEdges)
     session.appendParams(sessionProperties);
     EXPECT_EQ(sessionProperties, (Properties { { "DURATION", "59" } }));
 
-    const std::vector<std::pair<int, std::string>> modes { { 0, "NONE" }, { 1, "SHUTDOWN" }, { 2, "HYBERNATE" }, { 3, "" } };
+    const std::vector<std::pair<int, std::string>> modes { { 0, "NONE" }, { 1, "SHUTDOWN" }, { 2, "HYBERNATE" },
+        { 3, "" } };
     for (const auto& mode : modes) {
         Properties properties;
         Tracking::Fillers::AfterConversionModeFiller(mode.first).appendParams(properties);
         EXPECT_EQ(properties.at("AFTER_CONVERSION_MODE"), mode.second) << mode.first;
     }
-    const std::vector<std::pair<int, std::string>> accelerations {
-        { 0, "NONE" }, { 1, "HYPERPASS" }, { 2, "IM_HW" }, { 3, "IM_SW" }, { 4, "NVENC" }, { 7, "NONE" }
-    };
+    const std::vector<std::pair<int, std::string>> accelerations { { 0, "NONE" }, { 1, "HYPERPASS" }, { 2, "IM_HW" },
+        { 3, "IM_SW" }, { 4, "NVENC" }, { 7, "NONE" } };
     for (const auto& acceleration : accelerations) {
         Properties properties { { "ACCELERATION_FLAG", "stale" } };
         Tracking::Fillers::UsedAccelerationFiller(acceleration.first).appendParams(properties);
@@ -412,7 +487,8 @@ TEST(StatisticsFillers, AUserPresetIsReportedAsCustomWithWhatWasChangedInIt)
 
     Properties changes;
     Tracking::Fillers::CustomPresetSettingsFiller(UserPreset(2500000), UserPreset(2000000)).appendParams(changes);
-    EXPECT_EQ(changes, (Properties { { "PRESET_ID", "user_1f2e" }, { "VIDEO_BITRATE", "2500000" }, { "ENCODING_TYPE", "true" } }));
+    EXPECT_EQ(changes,
+        (Properties { { "PRESET_ID", "user_1f2e" }, { "VIDEO_BITRATE", "2500000" }, { "ENCODING_TYPE", "true" } }));
 
     Properties unchanged;
     Tracking::Fillers::CustomPresetSettingsFiller(UserPreset(2000000), nullptr).appendParams(unchanged);
@@ -425,7 +501,8 @@ TEST(StatisticsPrivacy, OnlyPlainExtensionsAndShortWordsAreKept)
     EXPECT_EQ(Ostrel::StatisticsFileExtension(""), "OTHER");
     EXPECT_EQ(Ostrel::StatisticsFileExtension(".my secret"), "OTHER");
     EXPECT_EQ(Ostrel::StatisticsFileExtension(".backup2026"), "OTHER");
-    EXPECT_EQ(Ostrel::StatisticsExportParameter("quality", "HD"), std::make_pair(std::string("quality"), std::string("HD")));
+    EXPECT_EQ(
+        Ostrel::StatisticsExportParameter("quality", "HD"), std::make_pair(std::string("quality"), std::string("HD")));
     EXPECT_EQ(Ostrel::StatisticsExportParameter("folder", "/tmp/x").second, "LENGTH=6");
 }
 

@@ -93,7 +93,8 @@ protected:
     MediaFileListModel& List() { return *mediator->GetListModel(); }
     bool SizeShown() const
     {
-        return window.header.findChild<QLabel*>(QStringLiteral("textOutputSizeNormalModeLabel"))->isVisibleTo(&window.frame);
+        return window.header.findChild<QLabel*>(QStringLiteral("textOutputSizeNormalModeLabel"))
+            ->isVisibleTo(&window.frame);
     }
 
     QTemporaryDir output;
@@ -157,14 +158,43 @@ TEST_F(TranscoderMediatorListTest, RowsAreAnnouncedOneByOneAndTheCurrentOneReach
     EXPECT_EQ(Ostrel::Items::Details::ItemCollectionViewProxy::GetInstance().GetSelectedItem(), second);
 }
 
+// Selected rows go from the bottom up, and the current rows they pass on the way are not told:
+// only the row current after them is, once.
+TEST_F(TranscoderMediatorListTest, RemovingSelectedRowsTellsOnlyTheRowCurrentAfterThem)
+{
+    std::vector<std::uint32_t> uids;
+    for (const char* name : { "r0.mp4", "r1.mp4", "r2.mp4", "r3.mp4", "r4.mp4", "r5.mp4" }) {
+        uids.push_back(Add(Clip(name)));
+    }
+    window.view.setCurrentIndex(List().index(4));
+    QItemSelectionModel* selection = window.view.selectionModel();
+    selection->clearSelection();
+    for (int row : { 1, 4, 2 }) {
+        selection->select(List().index(row), QItemSelectionModel::Select);
+    }
+    QSignalSpy current(mediator.get(), &TranscoderMediator::CurrentItemChanged);
+    emit window.RemoveSelectedFilesClicked();
+    Pump();
+    std::vector<std::uint32_t> left;
+    for (int row = 0; row < List().rowCount(); ++row) {
+        left.push_back(List().GetUidByRow(row));
+    }
+    EXPECT_EQ(left, (std::vector<std::uint32_t> { uids[0], uids[3], uids[5] }));
+    ASSERT_LE(current.count(), 1) << "nothing in between";
+    if (window.view.currentIndex().isValid()) {
+        ASSERT_EQ(current.count(), 1);
+        EXPECT_EQ(current.front().front().toUInt(), List().GetUidByRow(window.view.currentIndex().row()));
+    }
+}
+
 TEST_F(TranscoderMediatorListTest, AFileTakingARowsNameMovesTheRowToTheNextName)
 {
     const std::uint32_t uid = Add(Clip("taken.mp4"));
     const QString name = List().data(List().GetIndexByUid(uid), OutputFileNameRole).toString();
     ASSERT_FALSE(name.isEmpty());
     std::ofstream(QDir(output.path()).filePath(name).toStdString()) << "written by another program";
-    EXPECT_TRUE(PumpUntil([&] { return List().data(List().GetIndexByUid(uid), OutputFileNameRole).toString() != name; },
-        10000));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return List().data(List().GetIndexByUid(uid), OutputFileNameRole).toString() != name; }, 10000));
     EXPECT_EQ(List().data(List().GetIndexByUid(uid), OutputFileNameRole).toString(),
         QFileInfo(name).completeBaseName() + QStringLiteral(" (1).") + QFileInfo(name).suffix());
 }
@@ -178,8 +208,8 @@ TEST_F(TranscoderMediatorListTest, TheItemsLearnTheirCapabilitiesFromTheCore)
     core.SetLosslessConversionEnabled(true);
     mediator->OnSettingsChanged();
     const std::uint32_t uid = core.AddItem(ioPath(Clip("capabilities.mp4")), same);
-    EXPECT_TRUE(PumpUntil(
-        [&] { return core.GetItem(uid)->GetTranscodingFeatures() == TranscodingFeaturesHyperpass; }, 15000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return core.GetItem(uid)->GetTranscodingFeatures() == TranscodingFeaturesHyperpass; }, 15000));
     EXPECT_EQ(List().data(List().GetIndexByUid(uid), TranscodingFeaturesRole).value<TranscodingFeatures>(),
         TranscodingFeaturesHyperpass);
 }

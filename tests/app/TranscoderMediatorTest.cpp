@@ -1,5 +1,7 @@
 #include "Mediators/TranscoderMediator.h"
 #include "Statistics/StatisticsHandler.h"
+#include "media/FormatConfig/IFormatFile.h"
+#include "media/MediaClient/PresetJson.h"
 #include "media/OstrelCore/Settings.h"
 
 #include "Mediators/DestinationDirectoryMediator.h"
@@ -22,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -318,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, WhenCompleteEndingTest,
         WhenCompleteEnding { "ShutDownAfterAFailure", TranscoderMediator::ShutDown, WhenCompleteEnding::Fails, 0, 0 },
         WhenCompleteEnding { "HibernateAfterAFailure", TranscoderMediator::Hibernate, WhenCompleteEnding::Fails, 0, 0 },
         WhenCompleteEnding { "ShutDownAfterAStop", TranscoderMediator::ShutDown, WhenCompleteEnding::IsStopped, 0, 0 },
-        WhenCompleteEnding { "NothingAfterSuccess", TranscoderMediator::DoNothing, WhenCompleteEnding::Succeeds, 0, 0 }),
+        WhenCompleteEnding {
+            "NothingAfterSuccess", TranscoderMediator::DoNothing, WhenCompleteEnding::Succeeds, 0, 0 }),
     [](const ::testing::TestParamInfo<WhenCompleteEnding>& info) { return std::string(info.param.name); });
 
 TEST_F(TranscoderMediatorTest, StopMidBatchLeavesNoPartialFile)
@@ -427,6 +432,53 @@ TEST_F(TranscoderMediatorTest, QuitDuringABatchReportsItStoppedAndAbortsWithoutO
     // Quitting looks at no state: with nothing running it reports again and aborts nothing.
     emit window.NotifyOnQuit();
     EXPECT_EQ(tracker->Named("ALL_TRANSCODING_FINISH").size(), 2u);
+}
+
+// Each conversion of a row is reported, the second batch of the same rows as much as the first.
+TEST_F(TranscoderMediatorTest, EveryConversionOfARowIsReportedAsOftenAsItHappens)
+{
+    const auto mediator = MakeMediator();
+    Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    Add(Fixture().Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle));
+    for (int batch = 1; batch <= 2; ++batch) {
+        completions.clear();
+        ASSERT_TRUE(ConvertUntilDone()) << batch;
+        EXPECT_EQ(completions, std::vector<bool> { true }) << batch;
+        EXPECT_EQ(tracker->Named("CONVERTING_SUCCESS").size(), std::size_t(2 * batch)) << batch;
+    }
+    EXPECT_EQ(tracker->Named("FILE_ADDED").size(), 2u) << "a file is added once however often it converts";
+}
+
+// A user preset's change is told against the stored preset, also when the program quits during
+// the batch.
+TEST_F(TranscoderMediatorTest, AQuitDuringABatchStillTellsTheUserPresetsChange)
+{
+    auto made = MakeMediator();
+    const auto storage = made->GetPresetStorage();
+    const Conf::IPresetPtr parent = storage->GetPreset("mp4_h264_1080p");
+    ASSERT_NE(parent, nullptr);
+    const Conf::IPresetPtr mine = storage->AddUserPreset(parent, "Mine",
+        ClientAPI::PresetJson::ToProperty(
+            QJsonObject { { "$$CONTAINER$$", "mkv" },
+                { "$$STREAMS$$",
+                    QJsonArray { QJsonObject { { "$$TYPE_ID$$", "video" },
+                        { "$$VIDEO_CODEC$$",
+                            QJsonObject { { "codecId", "h264" }, { "encoder", "libx264" }, { "pixelFormat", "yuv420p" },
+                                { "bitrateMode", "cbrAuto" } } },
+                        { "$$VIDEO_RESIZE$$",
+                            QJsonObject { { "$$RESIZE$$", QJsonObject { { "frameSize", "original" } } } } } } } } },
+            Conf::IFormatFile::TAG_CONTAINER));
+    ASSERT_NE(mine, nullptr);
+    made->SetCurrentPreset(mine);
+    const std::uint32_t uid = core.AddItem(ioPath(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)), mine);
+    ASSERT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() != DataItemStatusAnalyzing; }, 20000));
+    emit window.ConvertStartClicked();
+    ASSERT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() == DataItemStatusConverting; }, 20000));
+    emit window.NotifyOnQuit();
+    const std::vector<TrackedEvent> changes = tracker->Named("PRESET_CHANGE");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].properties.at("PRESET_ID"), mine->GetId()) << "compared with the stored preset";
+    ASSERT_TRUE(PumpUntil([&] { return aborts == 1; }, 20000));
 }
 
 class WatchFolderMode : public TranscoderMediatorTest {
@@ -604,8 +656,8 @@ TEST_F(TranscoderMediatorTest, AClipTakesAFreeNameWhenItsNameIsTaken)
     QFile kept(taken);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
-    EXPECT_TRUE(Zelmar::Test::MediaProbe::Probe(output.filePath(QStringLiteral("Preview beach (1).mp4")).toStdString())
-                    .opened)
+    EXPECT_TRUE(
+        Zelmar::Test::MediaProbe::Probe(output.filePath(QStringLiteral("Preview beach (1).mp4")).toStdString()).opened)
         << Outputs().join(", ").toStdString();
 }
 

@@ -1,30 +1,35 @@
 // The guided tour of the main window: the help window's steps, the areas and tooltips of the
 // main form and of the first ready row, the intro panel, the sample video and the help hint.
+#include "Dialogs/SettingsDialog.h"
+#include "FileList/MediaFileListModel.h"
 #include "FileListTestSupport.h"
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "Statistics/StatisticsHandler.h"
-#include "stats/GeneralStats/GeneralZelmarTracker.h"
-#include "FileList/MediaFileListModel.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
+#include "Tutorials/HelpSystem/HintPlacement.h"
 #include "Tutorials/IntroTutorialMediator.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "Tutorials/ItemTutorialMediator.h"
 #include "Tutorials/MainFormHelpTooltip.h"
 #include "Tutorials/MainFormTutorialMediator.h"
+#include "base/AppPaths/AppLocations.h"
 #include "media/OstrelCore/ITranscoderModelEvent.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
+#include "support/MediaProbe.h"
 #include "support/TrackerDoubles.h"
 
 #include "app/AppCore/CustomizationManager.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -88,10 +93,7 @@ protected:
         Pump();
     }
 
-    QString BubbleText() const
-    {
-        return help->GetOverlay()->findChild<QLabel*>(QStringLiteral("helpText"))->text();
-    }
+    QString BubbleText() const { return help->GetOverlay()->findChild<QLabel*>(QStringLiteral("helpText"))->text(); }
     QPushButton* Button(const char* name) const
     {
         return help->GetOverlay()->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -258,7 +260,8 @@ TEST_F(MainFormTutorialTest, ATourFromTheHelpButtonIsReportedAreaByArea)
         names.push_back(event.first);
     }
     EXPECT_EQ(names,
-        (std::vector<std::string> { "HELP_AREA_OPENED", "HELP_WINDOW_OPENED", "HELP_AREA_CLOSED", "HELP_WINDOW_CLOSED" }));
+        (std::vector<std::string> {
+            "HELP_AREA_OPENED", "HELP_WINDOW_OPENED", "HELP_AREA_CLOSED", "HELP_WINDOW_CLOSED" }));
     ASSERT_EQ(recorder->events.size(), 4u);
     EXPECT_EQ(recorder->events[0].second.at("NAME"), firstArea.toStdString());
     EXPECT_EQ(recorder->events[1].second.at("BUTTON"), "HINT_BUTTON");
@@ -319,7 +322,8 @@ TEST_F(ItemTutorialTest, AReadyFirstRowGetsTheItemAreaFirstWithItsSixTooltips)
     mediator->GetMainFormTutorialMediator()->GetItemTutorial()->Update();
     ASSERT_EQ(ChildIds(help).front(), "Item");
     EXPECT_EQ(ChildIds(Child(help, "Item")),
-        (std::vector<std::string> { "Selection", "Preview", "InfoBefore", "OutputName", "SizeAndQuality", "EditFile" }));
+        (std::vector<std::string> {
+            "Selection", "Preview", "InfoBefore", "OutputName", "SizeAndQuality", "EditFile" }));
     auto edit = Child(Child(help, "Item"), "EditFile");
     ASSERT_FALSE(edit->GetTarget().widgets.isEmpty()) << "the tooltip points at the row's edit button";
     EXPECT_EQ(edit->GetTarget().widgets.front()->objectName(), QStringLiteral("editItemButton"));
@@ -330,7 +334,8 @@ TEST_F(ItemTutorialTest, AReadyFirstRowGetsTheItemAreaFirstWithItsSixTooltips)
     help->SetExpanded(false);
 
     // Join mode: three tooltips go, and come back in their places.
-    const std::function<void()> update = [this] { mediator->GetMainFormTutorialMediator()->GetItemTutorial()->Update(); };
+    const std::function<void()> update
+        = [this] { mediator->GetMainFormTutorialMediator()->GetItemTutorial()->Update(); };
     mediator->GetTranscoderMediator()->GetListModel()->SetJoinMode(true);
     ASSERT_TRUE(core.IsJoinModeEnabled());
     ASSERT_TRUE(PumpUntil([&] {
@@ -345,7 +350,8 @@ TEST_F(ItemTutorialTest, AReadyFirstRowGetsTheItemAreaFirstWithItsSixTooltips)
     });
     ASSERT_TRUE(Child(help, "Item"));
     EXPECT_EQ(ChildIds(Child(help, "Item")),
-        (std::vector<std::string> { "Selection", "Preview", "InfoBefore", "OutputName", "SizeAndQuality", "EditFile" }));
+        (std::vector<std::string> {
+            "Selection", "Preview", "InfoBefore", "OutputName", "SizeAndQuality", "EditFile" }));
 
     // The list emptied: no row, no area.
     mediator->GetTranscoderMediator()->OnRemoveAllFiles(false);
@@ -368,6 +374,25 @@ struct IntroCase {
     bool hintShows;
 };
 
+// The preferences' option as the tests see it: a box and its frame, starting from the settings.
+class TutorialOption : public Ostrel::IShowTutorialOption {
+public:
+    explicit TutorialOption(const App::ISettingsManager* settings)
+        : m_checked(settings->GetBool(Settings::showIntroTutorial, Settings::showIntroTutorialDefault))
+        , m_visible(settings->GetBool(
+              Settings::showSettingsIntroTutorialCheckbox, Settings::showSettingsIntroTutorialCheckboxDefault))
+    {
+    }
+    bool IsShowTutorialChecked() const override { return m_checked; }
+    void SetShowTutorialChecked(bool checked) override { m_checked = checked; }
+    void SetShowTutorialVisible(bool visible) override { m_visible = visible; }
+    bool IsShowTutorialVisible() const { return m_visible; }
+
+private:
+    bool m_checked;
+    bool m_visible;
+};
+
 class IntroTutorialTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -381,7 +406,7 @@ protected:
 
     std::unique_ptr<Ostrel::IntroTutorialMediator> Make(int daysPassed = 0, std::int64_t launchCount = 1)
     {
-        option = std::make_unique<Ostrel::StoredShowTutorialOption>(settings.get());
+        option = std::make_unique<TutorialOption>(settings.get());
         Ostrel::IntroTutorialFacts facts;
         facts.daysPassed = daysPassed;
         facts.launchCount = launchCount;
@@ -408,7 +433,7 @@ protected:
     QuietForm form { core };
     Ui::MainFormClass& ui = form.GetUi();
     std::unique_ptr<Ostrel::MainFormTutorialMediator> tour;
-    std::unique_ptr<Ostrel::StoredShowTutorialOption> option;
+    std::unique_ptr<TutorialOption> option;
 };
 
 TEST_F(IntroTutorialTest, AFirstStartShowsThePanelWithoutCloseButtonAndLetsGoOpensTheTour)
@@ -516,6 +541,77 @@ INSTANTIATE_TEST_SUITE_P(Moments, HelpHintTest,
         IntroCase { "HelpButtonClickedFirst", 0, 9, false, true, 1, false }),
     [](const ::testing::TestParamInfo<IntroCase>& info) { return std::string(info.param.name); });
 
+// Under the help button, the hint leaves the list's output size in view: it narrows (its text
+// in more lines) rather than cover it.
+TEST_F(IntroTutorialTest, TheHelpHintLeavesTheOutputSizeInView)
+{
+    ui.filePanel->setCurrentWidget(ui.nonemptyPage);
+    auto* size = form.findChild<QLabel*>(QStringLiteral("textOutputSizeNormalModeLabel"));
+    ASSERT_NE(size, nullptr);
+    auto intro = Make();
+    Pump();
+    intro->GetModelEventTarget().OnAllTranscodingCompleted(true, {});
+    ASSERT_TRUE(Hint()->isVisible());
+    const int natural = Hint()->width();
+    // The figure grows until the hint's usual width would cover it.
+    const QRect hint = Zelmar::HelpSystem::GlobalRect(Hint());
+    QString text = QStringLiteral("Output size: ~1.5 GB");
+    while (Zelmar::HelpSystem::GlobalRect(size).right() < hint.left() + 40 && text.size() < 400) {
+        text.prepend(QLatin1Char(' '));
+        text.append(QStringLiteral(" x"));
+        size->setText(text);
+        Pump();
+    }
+    ASSERT_GE(Zelmar::HelpSystem::GlobalRect(size).right(), hint.left() + 40) << "the figure reaches under the hint";
+    Pump();
+    const QRect placed = Zelmar::HelpSystem::GlobalRect(Hint());
+    EXPECT_FALSE(placed.intersects(Zelmar::HelpSystem::GlobalRect(size)));
+    EXPECT_LT(Hint()->width(), natural);
+    const QPoint button = ui.helpButton->mapToGlobal(QPoint(ui.helpButton->width(), ui.helpButton->height()));
+    EXPECT_EQ(placed.right() + 1, button.x()) << "still right-aligned under the button";
+    EXPECT_EQ(placed.top(), button.y());
+}
+
+// The panel follows the preferences dialog's box as soon as the dialog is accepted, whether the
+// dialog was built before the tutorial asked or after.
+TEST_F(IntroTutorialTest, ThePanelFollowsThePreferencesBoxAtOnce)
+{
+    SettingsDialog* built = nullptr;
+    std::unique_ptr<SettingsDialog> dialog;
+    const auto make = [&]() -> Ostrel::IShowTutorialOption* {
+        if (!built) {
+            SettingsDialogServices services;
+            services.applicationSettings = settings;
+            dialog = std::make_unique<SettingsDialog>(services, &form);
+            built = dialog.get();
+        }
+        return built;
+    };
+    Ostrel::PreferencesTutorialOption preferences([&] { return built; }, make, settings.get());
+    Ostrel::IntroTutorialFacts facts;
+    facts.applicationFolder = ioPath(folder.path().toStdString());
+    Ostrel::IntroTutorialMediator intro(
+        &form, &core, &preferences, customization.get(), settings.get(), tour->GetHelpWindow(), facts);
+    Pump();
+    ASSERT_EQ(Panel()->isVisible(), Settings::showIntroTutorialDefault) << "before the dialog, as stored";
+    EXPECT_EQ(built, nullptr) << "reading the option builds no dialog";
+
+    make();
+    // The user ticks or unticks the box and presses OK.
+    for (const bool checked : { false, true, false }) {
+        built->SetShowTutorialChecked(checked);
+        emit form.SettingsChanged();
+        EXPECT_EQ(Panel()->isVisible(), checked);
+    }
+    // Closing the panel unticks the dialog's box.
+    built->SetShowTutorialChecked(true);
+    emit form.SettingsChanged();
+    ASSERT_TRUE(Panel()->isVisible());
+    emit Panel()->Close();
+    EXPECT_FALSE(built->IsShowTutorialChecked());
+    EXPECT_FALSE(Panel()->isVisible());
+}
+
 TEST_F(IntroTutorialTest, TheSampleVideoFillsTheEmptyListAndGoesWhenTheUsersFilesCome)
 {
     ASSERT_TRUE(QFile::copy(QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
@@ -538,6 +634,25 @@ TEST_F(IntroTutorialTest, TheSampleVideoFillsTheEmptyListAndGoesWhenTheUsersFile
     EXPECT_FALSE(intro->HasTutorialItem());
     intro->GetModelEventTarget().OnItemAdded(10);
     EXPECT_EQ(removal.count(), 1) << "a second addition requests nothing";
+}
+
+// The clip that the program ships as its sample video is where the tutorial looks for it, and it
+// is a short, small video with picture and sound, as a user's file would be.
+TEST(ShippedTutorialVideo, LiesInTheApplicationFolderAndIsAShortSmallVideo)
+{
+    const App::CustomizationManager customization("VideoOstrelCustom.ini", nullptr, nullptr, nullptr, 0);
+    const std::string name = customization.GetValue("TUTORIAL_VIDEO_NAME");
+    ASSERT_FALSE(name.empty());
+    const QString path
+        = QString::fromStdString((Core::AppLocations::GetLocations().GetApplicationFolder() / ioPath(name)).ToUtf8());
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_LT(QFileInfo(path).size(), 512 * 1024) << "kept small";
+    const Zelmar::Test::ProbedFile probed = Zelmar::Test::MediaProbe::Probe(path.toStdString());
+    ASSERT_TRUE(probed.opened) << probed.error;
+    EXPECT_TRUE(probed.FirstOf("video").has_value());
+    EXPECT_TRUE(probed.FirstOf("audio").has_value());
+    EXPECT_GT(probed.seconds, 5.0);
+    EXPECT_LT(probed.seconds, 60.0);
 }
 
 TEST_F(IntroTutorialTest, WithFilesInTheListLetsGoOpensTheTourWithoutTheSampleVideo)

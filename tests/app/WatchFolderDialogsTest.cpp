@@ -4,6 +4,10 @@
 #include "WatchFolder/WatchFolderLogViewer.h"
 #include "WatchFolder/WatchFolderSettingsDialog.h"
 
+#include "FileListTestSupport.h"
+#include "Presets/InGroupItem.h"
+#include "Presets/PresetItemCreator.h"
+
 #include "media/OstrelCore/Settings.h"
 #include "support/InMemorySettingsManager.h"
 
@@ -80,7 +84,10 @@ protected:
         engine->Log().Append(level, message, QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(12, 0)));
     }
     QListWidget* List(QDialog& viewer) { return viewer.findChild<QListWidget*>(QStringLiteral("logWidget")); }
-    QPushButton* Button(QDialog& viewer, const char* name) { return viewer.findChild<QPushButton*>(QLatin1String(name)); }
+    QPushButton* Button(QDialog& viewer, const char* name)
+    {
+        return viewer.findChild<QPushButton*>(QLatin1String(name));
+    }
 
     QTemporaryDir root;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
@@ -91,11 +98,11 @@ struct GroupingCase {
     const char* name;
     friend void PrintTo(const GroupingCase& c, std::ostream* out) { *out << c.name; }
     std::vector<int> daysAgo; // in writing order; the message is "d<days>"
-    const char* shown;        // the list, joined with '|'
+    const char* shown; // the list, joined with '|'
 };
 
-class WatchFolderViewerGroupingTest : public WatchFolderViewerTest, public ::testing::WithParamInterface<GroupingCase> {
-};
+class WatchFolderViewerGroupingTest : public WatchFolderViewerTest,
+                                      public ::testing::WithParamInterface<GroupingCase> { };
 
 TEST_P(WatchFolderViewerGroupingTest, NewestFirstUnderOneHeadingPerAge)
 {
@@ -108,8 +115,7 @@ TEST_P(WatchFolderViewerGroupingTest, NewestFirstUnderOneHeadingPerAge)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WatchFolderViewerGroupingTest,
-    ::testing::Values(GroupingCase { "ThreeAges", { 20, 3, 0 },
-                          "#Today|d0|#Last 7 days|d3|#More than a week ago|d20" },
+    ::testing::Values(GroupingCase { "ThreeAges", { 20, 3, 0 }, "#Today|d0|#Last 7 days|d3|#More than a week ago|d20" },
         GroupingCase { "OnlyOlder", { 9, 1 }, "#Yesterday|d1|#More than a week ago|d9" },
         GroupingCase { "FutureIsToday", { 2, -5 }, "#Today|d-5|#Last 7 days|d2" },
         GroupingCase { "WeekBoundary", { 8, 7 }, "#Last 7 days|d7|#More than a week ago|d8" },
@@ -147,8 +153,7 @@ struct SaveCase {
     const char* saved;
 };
 
-class WatchFolderViewerSaveTest : public WatchFolderViewerTest, public ::testing::WithParamInterface<SaveCase> {
-};
+class WatchFolderViewerSaveTest : public WatchFolderViewerTest, public ::testing::WithParamInterface<SaveCase> { };
 
 TEST_P(WatchFolderViewerSaveTest, TheChosenNameGetsTxtOnlyWithoutASuffix)
 {
@@ -157,7 +162,8 @@ TEST_P(WatchFolderViewerSaveTest, TheChosenNameGetsTxtOnlyWithoutASuffix)
     QObject::connect(&viewer, &WatchFolderLogViewer::SaveLog, engine.get(), &Engine::OnSaveLog);
     viewer.answer = root.filePath(QString::fromUtf8(GetParam().chosen));
     Button(viewer, "save")->click();
-    EXPECT_EQ(viewer.suggested, QDir::toNativeSeparators(root.filePath(QStringLiteral("watch"))) + QStringLiteral("/Log.txt"));
+    EXPECT_EQ(viewer.suggested,
+        QDir::toNativeSeparators(root.filePath(QStringLiteral("watch"))) + QStringLiteral("/Log.txt"));
     QFile saved(root.filePath(QString::fromUtf8(GetParam().saved)));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("entry"));
@@ -201,18 +207,45 @@ protected:
 
     std::unique_ptr<AnsweredSettingsDialog> Make()
     {
-        auto dialog = std::make_unique<AnsweredSettingsDialog>(nullptr, settings, root.filePath(QStringLiteral("autostart")));
+        auto dialog
+            = std::make_unique<AnsweredSettingsDialog>(nullptr, settings, root.filePath(QStringLiteral("autostart")));
         dialog->show();
         return dialog;
     }
-    template <typename T> T* Find(QDialog& dialog, const char* name) { return dialog.findChild<T*>(QLatin1String(name)); }
+    template <typename T> T* Find(QDialog& dialog, const char* name)
+    {
+        return dialog.findChild<T*>(QLatin1String(name));
+    }
     void Ok(QDialog& dialog) { Find<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click(); }
-    void Cancel(QDialog& dialog) { Find<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->click(); }
+    void Cancel(QDialog& dialog)
+    {
+        Find<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    }
     QString AutoStartFile() const { return root.filePath(QStringLiteral("autostart/Zelmar Watch Folder.desktop")); }
 
     QTemporaryDir root;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
 };
+
+// The preset the files are converted with shows as its row in the preset pop-ups does, without
+// the help button: it is chosen in the main window, not here.
+TEST_F(WatchFolderSettingsDialogTest, TheChosenPresetShowsAsAPresetRow)
+{
+    auto dialog = Make();
+    Zelmar::InGroupItem* row = dialog->GetCurrentPresetRow();
+    ASSERT_NE(row, nullptr);
+    const std::unique_ptr<QListWidgetItem> item(
+        Zelmar::PresetItemCreator().CreatePresetItem(Zelmar::FileListTest::Mp4Preset(), "My MP4", 6));
+    dialog->OnPresetItemChanged(item.get());
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("presetName"))->text(), QStringLiteral("My MP4"));
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("format"))->text(), item->data(264).toString());
+    EXPECT_FALSE(row->findChild<QLabel*>(QStringLiteral("presetIcon"))->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_FALSE(row->findChild<QPushButton*>(QStringLiteral("tooltipButton"))->isVisible());
+    // A list item of no preset changes nothing.
+    QListWidgetItem group(QStringLiteral("A group"));
+    dialog->OnPresetItemChanged(&group);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("presetName"))->text(), QStringLiteral("My MP4"));
+}
 
 TEST_F(WatchFolderSettingsDialogTest, ChoicesAreStoredAndShownAgainNextTime)
 {
@@ -348,8 +381,7 @@ struct ExecQuoteCase {
     const char* quoted; // as written after "Exec=" in the desktop file
 };
 
-class WatchFolderAutoStartQuoteTest : public ::testing::TestWithParam<ExecQuoteCase> {
-};
+class WatchFolderAutoStartQuoteTest : public ::testing::TestWithParam<ExecQuoteCase> { };
 
 // The desktop file is read by the session's launcher: a path must stay one argument and never
 // expand a variable, run a command or become a field code.
@@ -363,8 +395,7 @@ TEST_P(WatchFolderAutoStartQuoteTest, AnExecutablePathStaysOneLiteralArgument)
 INSTANTIATE_TEST_SUITE_P(Arguments, WatchFolderAutoStartQuoteTest,
     ::testing::Values(ExecQuoteCase { "/opt/Media Ostrel/bin", "\"/opt/Media Ostrel/bin\"" },
         ExecQuoteCase { "/x/$HOME/`id`", "\"/x/\\\\$HOME/\\\\`id\\\\`\"" },
-        ExecQuoteCase { "/x/\"q\"", "\"/x/\\\\\"q\\\\\"\"" },
-        ExecQuoteCase { "/x/100%u", "\"/x/100%%u\"" },
+        ExecQuoteCase { "/x/\"q\"", "\"/x/\\\\\"q\\\\\"\"" }, ExecQuoteCase { "/x/100%u", "\"/x/100%%u\"" },
         ExecQuoteCase { "C:\\dir", "\"C:\\\\\\\\dir\"" }));
 
 } // namespace

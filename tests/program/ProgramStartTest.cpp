@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        for (const char* folder : {"config", "data", "cache", "runtime"}) {
+        for (const char* folder : { "config", "data", "cache", "runtime" }) {
             QDir(home.path()).mkpath(QString::fromLatin1(folder));
         }
         QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
@@ -87,9 +87,15 @@ protected:
 
 TEST_F(ProgramStartTest, StartsReachesTheEventLoopAndShutsDownInOrderOnTermination)
 {
-    Program program(home.path(), {QStringLiteral("--statistic-dump-file=") + home.path() + QStringLiteral("/Stats.json")});
+    Program program(
+        home.path(), { QStringLiteral("--statistic-dump-file=") + home.path() + QStringLiteral("/Stats.json") });
     ASSERT_TRUE(program.WaitForLog("Starting up...")) << program.Log().toStdString();
     ASSERT_TRUE(program.WaitForLog("Performance log:")) << program.Log().toStdString();
+    // The start-up profile has each phase, the waits for the core and OpenGL among them.
+    ASSERT_TRUE(program.WaitForLog("Main window show:")) << program.Log().toStdString();
+    for (const char* phase : { "ApplicationInit:", "CoreWaitInit:", "OpenGLInit:", "MainWindowCreate:" }) {
+        EXPECT_TRUE(program.Log().contains(phase)) << phase;
+    }
     program.Terminate();
     EXPECT_EQ(program.WaitForExit(), 0) << program.Log().toStdString();
     EXPECT_TRUE(program.Log().contains("Terminating...")) << program.Log().toStdString();
@@ -100,7 +106,7 @@ TEST_F(ProgramStartTest, SecondInstanceLeavesWithOneWhileTheFirstRuns)
     Program first(home.path());
     ASSERT_TRUE(first.WaitForLog("Performance log:")) << first.Log().toStdString();
 
-    Program second(home.path(), {QStringLiteral("/tmp/clip.mp4")});
+    Program second(home.path(), { QStringLiteral("/tmp/clip.mp4") });
     EXPECT_EQ(second.WaitForExit(), 1) << second.Log().toStdString();
     EXPECT_FALSE(second.Log().contains("Starting up...")) << "a second instance never loads the core";
 
@@ -180,7 +186,8 @@ TEST_F(ProgramStartTest, AnotherProgramAddsFilesAndSwitchesThePresetTab)
     EXPECT_TRUE(output.contains("accepted=1 result=0")) << output.toStdString();
     EXPECT_TRUE(program.WaitForLog("IPC: 2 received files go to the list")) << program.Log().toStdString();
 
-    ASSERT_EQ(RunPeer({ endpoint, QStringLiteral("1.0.0.0"), QStringLiteral("OnSwitchPresetTab"), QStringLiteral("AudioTab") },
+    ASSERT_EQ(RunPeer({ endpoint, QStringLiteral("1.0.0.0"), QStringLiteral("OnSwitchPresetTab"),
+                          QStringLiteral("AudioTab") },
                   output),
         0)
         << output.toStdString();

@@ -8,7 +8,8 @@ namespace Zelmar {
 enum class URLKeys : int;
 } // namespace Zelmar
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 // Builds finished web addresses from link keys. An empty address means the link is not available.
 class ILinksGenerator {
@@ -19,6 +20,10 @@ public:
     // The address of key with arguments filled in: "1" or "%1" fills the marker "%1" of the template
     // (percent-encoded); any other name is added as a query argument.
     virtual QString GenerateUrl(const QString& key, QMap<QString, QString> arguments) = 0;
+    // The address as configured, also when it is not an https address; for the web services,
+    // which refuse such an address and tell the user why instead of calling it unset.
+    virtual QString GetConfiguredUrl(Zelmar::URLKeys key) { return GetUrl(key); }
 };
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -31,7 +31,21 @@ bool StartsWithHttps(const std::string& address)
     return true;
 }
 
+// The host as set, without the slashes that would double the one the template begins with.
+std::string ProductHost(const LinkSettingLookup& lookup)
+{
+    std::string host = lookup ? lookup(ProductHostSettingKey) : std::string();
+    const std::size_t first = host.find_first_not_of(" \t");
+    host = first == std::string::npos ? std::string() : host.substr(first, host.find_last_not_of(" \t") - first + 1);
+    while (!host.empty() && host.back() == '/') {
+        host.pop_back();
+    }
+    return host;
+}
+
 } // namespace
+
+const char* const ProductHostSettingKey = "Links/HOST";
 
 std::string LinkSettingKey(const std::string& linkKey)
 {
@@ -44,8 +58,13 @@ std::string ReadLinkTemplate(const std::string& linkKey, const LinkSettingLookup
     if (found == DefaultLinks.end()) {
         return std::string();
     }
-    std::string configured = lookup ? lookup(LinkSettingKey(linkKey)) : std::string();
-    return configured.empty() ? found->second : configured;
+    const std::string configured = lookup ? lookup(LinkSettingKey(linkKey)) : std::string();
+    const std::string& linkTemplate = configured.empty() ? found->second : configured;
+    if (linkTemplate.empty() || linkTemplate.front() != '/') {
+        return linkTemplate;
+    }
+    const std::string host = ProductHost(lookup);
+    return host.empty() ? std::string() : host + linkTemplate;
 }
 
 std::string FillLinkTemplate(const std::string& linkTemplate, const LinkArguments& arguments)
@@ -84,17 +103,20 @@ std::string FillLinkTemplate(const std::string& linkTemplate, const LinkArgument
     return result;
 }
 
-std::string ResolveLink(URLKeys link, const LinkSettingLookup& lookup, const LinkArguments& arguments)
+std::string ResolveLinkUnchecked(URLKeys link, const LinkSettingLookup& lookup, const LinkArguments& arguments)
 {
     const std::string key = FindLinkKey(link);
     if (key.empty()) {
         return std::string();
     }
     const std::string linkTemplate = ReadLinkTemplate(key, lookup);
-    if (!StartsWithHttps(linkTemplate)) {
-        return std::string();
-    }
-    return FillLinkTemplate(linkTemplate, arguments);
+    return linkTemplate.empty() ? std::string() : FillLinkTemplate(linkTemplate, arguments);
+}
+
+std::string ResolveLink(URLKeys link, const LinkSettingLookup& lookup, const LinkArguments& arguments)
+{
+    const std::string address = ResolveLinkUnchecked(link, lookup, arguments);
+    return StartsWithHttps(address) ? address : std::string();
 }
 
 } // namespace App

@@ -30,8 +30,14 @@ using LinkSettingLookup = std::function<std::string(const std::string& key)>;
 // The setting that holds the template of a link key: "Links/<KEY>".
 std::string LinkSettingKey(const std::string& linkKey);
 
-// The configured template of a link key, else its default (empty). A key outside the link
-// table reads nothing and gives an empty template.
+// The setting that names the host of the product's own pages and services ("https://" and the
+// host, optionally with a leading path); empty by default, and then every link of the product's
+// own site is unavailable.
+extern const char* const ProductHostSettingKey;
+
+// The configured template of a link key, else its default. A key outside the link table reads
+// nothing and gives an empty template. A template of the product's own site (one that begins
+// with "/") comes back with the product's host in front, or empty while no host is set.
 std::string ReadLinkTemplate(const std::string& linkKey, const LinkSettingLookup& lookup);
 
 // Fills the placeholders of a template in one pass over the template: text that a value brings
@@ -43,6 +49,10 @@ std::string FillLinkTemplate(const std::string& linkTemplate, const LinkArgument
 // template, or its template is not an https address: the query may carry the user's name and
 // e-mail address and the tracking arguments, which must not travel in the clear.
 std::string ResolveLink(URLKeys link, const LinkSettingLookup& lookup, const LinkArguments& arguments);
+
+// The same address whatever its scheme, for a web service that refuses a plain http address
+// and says why; still empty when the link has no template.
+std::string ResolveLinkUnchecked(URLKeys link, const LinkSettingLookup& lookup, const LinkArguments& arguments);
 
 } // namespace App
 } // namespace Zelmar

@@ -9,7 +9,8 @@
 
 #include <glog/logging.h>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 namespace {
 
@@ -31,7 +32,8 @@ int FindLinkNumber(const std::string& key)
 
 bool IsOpenableAddress(const QUrl& url)
 {
-    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !url.host().isEmpty();
+    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && !url.host().isEmpty();
 }
 
 } // namespace
@@ -79,33 +81,33 @@ struct LinksManager::Impl {
         arguments.name = mailSettings->GetString(MailNameKey, std::string());
         arguments.email = mailSettings->GetString(MailEmailKey, std::string());
         arguments.newsletterConfirmed = mailSettings->GetBool(MailNewsletterKey, false) ? "true" : "false";
-        arguments.additionalsInstalled =
-            installerSettings && installerSettings->GetBool(InstallerAdditionalsKey, false) ? "true" : "false";
+        arguments.additionalsInstalled
+            = installerSettings && installerSettings->GetBool(InstallerAdditionalsKey, false) ? "true" : "false";
         return arguments;
     }
 
-    QString Resolve(int number) const
+    QString Resolve(int number, bool httpsOnly = true) const
     {
         if (!LinkKeys.count(number)) {
             return QString();
         }
-        const std::string address = ResolveLink(static_cast<URLKeys>(number),
-            [this](const std::string& key) { return Lookup(key); }, Arguments());
+        const LinkSettingLookup lookup = [this](const std::string& key) { return Lookup(key); };
+        const std::string address = httpsOnly ? ResolveLink(static_cast<URLKeys>(number), lookup, Arguments())
+                                              : ResolveLinkUnchecked(static_cast<URLKeys>(number), lookup, Arguments());
         return QString::fromStdString(address);
     }
 };
 
 LinksManager::LinksManager(const std::shared_ptr<ICustomizationManager>& customization,
-    const std::shared_ptr<IHardwareInfo>& hardwareInfo,
-    const std::shared_ptr<ILookAndFeelManager>& lookAndFeel,
+    const std::shared_ptr<IHardwareInfo>& hardwareInfo, const std::shared_ptr<ILookAndFeelManager>& lookAndFeel,
     const std::shared_ptr<IMailSettingsManager>& mailSettings,
     const std::shared_ptr<IProductSettingsManager>& productSettings,
-    const std::shared_ptr<IUserSettingsManager>& userSettings,
-    const std::shared_ptr<ILaunchTypeProcessor>& launchType,
+    const std::shared_ptr<IUserSettingsManager>& userSettings, const std::shared_ptr<ILaunchTypeProcessor>& launchType,
     const std::shared_ptr<IPartnerTracking>& partnerTracking,
     const std::shared_ptr<IInstallerSettingsManager>& installerSettings)
     : m_impl(new Impl { NotNull<std::shared_ptr<ICustomizationManager>>(customization),
-        NotNull<std::shared_ptr<IHardwareInfo>>(hardwareInfo), NotNull<std::shared_ptr<ILookAndFeelManager>>(lookAndFeel),
+        NotNull<std::shared_ptr<IHardwareInfo>>(hardwareInfo),
+        NotNull<std::shared_ptr<ILookAndFeelManager>>(lookAndFeel),
         NotNull<std::shared_ptr<IMailSettingsManager>>(mailSettings),
         NotNull<std::shared_ptr<IProductSettingsManager>>(productSettings),
         NotNull<std::shared_ptr<IUserSettingsManager>>(userSettings),
@@ -126,6 +128,11 @@ QString LinksManager::GetUrl(Zelmar::URLKeys key)
     return m_impl->Resolve(static_cast<int>(key));
 }
 
+QString LinksManager::GetConfiguredUrl(Zelmar::URLKeys key)
+{
+    return m_impl->Resolve(static_cast<int>(key), false);
+}
+
 QString LinksManager::GenerateUrl(const QString& key, QMap<QString, QString> arguments)
 {
     QString address = GetUrl(key);
@@ -144,7 +151,8 @@ QString LinksManager::GenerateUrl(const QString& key, QMap<QString, QString> arg
         }
     }
     if (!extra.isEmpty()) {
-        address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + extra.toString(QUrl::FullyEncoded);
+        address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?'))
+            + extra.toString(QUrl::FullyEncoded);
     }
     return address;
 }
@@ -153,7 +161,8 @@ bool LinksManager::OpenUrl(const QString& url) const
 {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!IsOpenableAddress(parsed)) {
-        LOG(WARNING) << "Link not opened: " << (url.isEmpty() ? std::string("no address is configured") : "not an https address");
+        LOG(WARNING) << "Link not opened: "
+                     << (url.isEmpty() ? std::string("no address is configured") : "not an https address");
         return false;
     }
     return m_impl->opener && m_impl->opener(url);
@@ -169,4 +178,5 @@ void LinksManager::SetOpener(Opener opener)
     m_impl->opener = std::move(opener);
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QPointer>
 
-namespace Zelmar { namespace App { namespace Feedback {
+namespace Zelmar {
+namespace App {
+namespace Feedback {
 
 FeedbackSender::FeedbackSender(std::shared_ptr<ICustomizationManager> customization,
     std::shared_ptr<ILinksManager> links, std::shared_ptr<IProductSettingsManager> productSettings,
@@ -27,12 +29,18 @@ FeedbackSender::~FeedbackSender() = default;
 
 QUrl FeedbackSender::Address() const
 {
-    return m_links ? QUrl(m_links->GetUrl(URLKeys::FEEDBACK_URL_POST), QUrl::StrictMode) : QUrl();
+    // As configured, whatever its scheme: the client refuses a plain http address itself.
+    return m_links ? QUrl(m_links->GetConfiguredUrl(URLKeys::FEEDBACK_URL_POST), QUrl::StrictMode) : QUrl();
 }
 
 bool FeedbackSender::IsConfigured() const
 {
-    return Web::WebServiceClient::CheckAddress(Address()) == Web::ServiceResult::Success;
+    return GetAddressState() == Web::ServiceResult::Success;
+}
+
+Web::ServiceResult FeedbackSender::GetAddressState() const
+{
+    return Web::WebServiceClient::CheckAddress(Address());
 }
 
 int64_t FeedbackSender::SendFeedback(const FeedbackPacket& packet)
@@ -52,8 +60,8 @@ int64_t FeedbackSender::SendFeedback(const FeedbackPacket& packet)
     return Post(QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-int64_t FeedbackSender::SendNPS(int score, const QString& email, const QString& comment, const QString& userId,
-    const QMap<QString, QString>& extra)
+int64_t FeedbackSender::SendNPS(
+    int score, const QString& email, const QString& comment, const QString& userId, const QMap<QString, QString>& extra)
 {
     QJsonObject body;
     body.insert(QStringLiteral("nps"), score);
@@ -76,8 +84,8 @@ int64_t FeedbackSender::Post(const QByteArray& body)
 {
     const int64_t id = ++m_lastId;
     QPointer<FeedbackSender> self(this);
-    m_client.Post(Address(), body, { { "Content-Type", "application/json" } },
-        [self, id](const Web::ServiceReply& reply) {
+    m_client.Post(
+        Address(), body, { { "Content-Type", "application/json" } }, [self, id](const Web::ServiceReply& reply) {
             if (self) {
                 emit self->Finished(qint64(id), reply.result == Web::ServiceResult::Success);
             }
@@ -85,4 +93,6 @@ int64_t FeedbackSender::Post(const QByteArray& body)
     return id;
 }
 
-}}} // namespace Zelmar::App::Feedback
+} // namespace Feedback
+} // namespace App
+} // namespace Zelmar

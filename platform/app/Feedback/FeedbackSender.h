@@ -10,14 +10,18 @@
 #include <cstdint>
 #include <memory>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 class ICustomizationManager;
 class ILinksManager;
 class IProductSettingsManager;
 class IUserSettingsManager;
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar
 
-namespace Zelmar { namespace App { namespace Feedback {
+namespace Zelmar {
+namespace App {
+namespace Feedback {
 
 // One written feedback. The six texts are, in order: e-mail, subject, message, product, user id,
 // extra; kind says what the message is (3 is a message the user wrote).
@@ -27,7 +31,8 @@ struct FeedbackPacket {
 };
 
 // Sends feedback and recommendation scores to the feedback service whose address is the link
-// "FEEDBACK_URL_POST" (the product setting "Links/FEEDBACK_URL_POST"); none is built in. Each send
+// "FEEDBACK_URL_POST" (on the product's host, "Links/HOST", or the product setting
+// "Links/FEEDBACK_URL_POST"); none is built in, and an address that is not https is refused. Each send
 // gets an id, reported again by Finished when the request ends; without an address a send fails
 // at once (on the next turn of the event loop) and nothing leaves the machine.
 class FeedbackSender : public QObject {
@@ -40,6 +45,8 @@ public:
 
     // Whether a usable (https) address is configured.
     bool IsConfigured() const;
+    // Success for a usable address, NotConfigured without one, Insecure for one that is not https.
+    Web::ServiceResult GetAddressState() const;
     int64_t SendFeedback(const FeedbackPacket& packet);
     int64_t SendNPS(int score, const QString& email, const QString& comment, const QString& userId,
         const QMap<QString, QString>& extra);
@@ -62,4 +69,6 @@ private:
     int64_t m_lastId = 0;
 };
 
-}}} // namespace Zelmar::App::Feedback
+} // namespace Feedback
+} // namespace App
+} // namespace Zelmar

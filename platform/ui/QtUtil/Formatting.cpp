@@ -1,5 +1,7 @@
 #include "ui/QtUtil/Formatting.h"
 
+#include <QRegularExpression>
+
 #include <QCoreApplication>
 
 #include <cmath>
@@ -99,6 +101,17 @@ int PrecisionForFileSize(std::uint64_t bytes)
         return 2;
     }
     return decimals;
+}
+
+QString WithoutEmptyLinks(const QString& html)
+{
+    // An anchor whose href holds nothing but blanks, in either kind of quotes, with whatever
+    // other attributes it has; the text between the tags is kept.
+    static const QRegularExpression empty(QStringLiteral("<a\\s+[^>]*href\\s*=\\s*(\"\\s*\"|'\\s*')[^>]*>(.*?)</a>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString text = html;
+    text.replace(empty, QStringLiteral("\\2"));
+    return text;
 }
 
 } // namespace Zelmar::Util

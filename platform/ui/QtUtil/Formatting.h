@@ -20,4 +20,8 @@ QString FormatFileSize(std::uint64_t bytes, int precision = -1, int unit = Auto,
 // for plain bytes.
 int PrecisionForFileSize(std::uint64_t bytes);
 
+// A rich text with every link that leads nowhere (an empty or blank href, as a message built
+// around an unset link address has) turned into its plain text; other links stay as they are.
+QString WithoutEmptyLinks(const QString& html);
+
 } // namespace Zelmar::Util

@@ -5,6 +5,11 @@
 namespace Zelmar {
 namespace Util {
 
+bool IsDarkPalette(const QPalette& palette)
+{
+    return palette.color(QPalette::Base).lightness() < 128;
+}
+
 StyledPalette::StyledPalette()
     : QWidget(nullptr)
     , m_original(QApplication::palette())

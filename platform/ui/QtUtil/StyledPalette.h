@@ -7,6 +7,9 @@
 namespace Zelmar {
 namespace Util {
 
+// Whether the palette paints light on dark: its base colour is in the darker half.
+bool IsDarkPalette(const QPalette& palette);
+
 // Brings the theme's colours into the application palette, for what paints with the palette
 // rather than the style sheet (selection frames, links in rich text, highlights drawn by hand).
 // The style sheet sets them on this hidden widget by its object name "styledPalette", e.g.

@@ -5,7 +5,9 @@
 
 #include "app/AppFramework/Application.h"
 #include "app/AppFramework/LifetimeManager.h"
+#include "app/AppUtil/LaunchStatistics.h"
 #include "base/Core/ScopedFunctionCall.h"
+#include "base/Profiler/Profiler.h"
 #include "stats/CoreStats/CoreTracker.h"
 #include "stats/StatsFactory/ApplicationTrackerFactory.h"
 
@@ -21,12 +23,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace Zelmar { namespace Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
 namespace {
 
 // Options of the program that take a value, written "--name=value" or "--name value".
-const char* const OptionsWithValue[] = {"--statistic-dump-file", "--launch-configuration"};
+const char* const OptionsWithValue[] = { "--statistic-dump-file", "--launch-configuration" };
 
 bool IsOptionWithValue(const char* argument, bool& valueFollows)
 {
@@ -71,7 +74,8 @@ LaunchArguments ReadLaunchArguments(int argc, char** argv, const std::string& wa
 
 CoreAndOpenGL::CoreAndOpenGL()
     : m_coreTracker(new Tracking::CoreTracker(Tracking::ApplicationTrackerFactory::getApplicationTracker()))
-    , m_openGl(std::make_shared<Core::ScopedFunctionCall>([] { InitializeOpengl(); }, [] { DeinitializeOpengl(); }, false))
+    , m_openGl(
+          std::make_shared<Core::ScopedFunctionCall>([] { InitializeOpengl(); }, [] { DeinitializeOpengl(); }, false))
     , m_core(std::make_shared<Core::ScopedFunctionCall>(
           [tracker = m_coreTracker] { InitializeCore(tracker); }, [] { UninitializeCore(); }, false))
 {
@@ -84,8 +88,14 @@ CoreAndOpenGL::~CoreAndOpenGL()
 
 void CoreAndOpenGL::Initialize()
 {
+    // Both waits are phases of the start-up profile of their own.
+    Profiler::Profiler& profiler = Profiler::getProfiler();
+    profiler.open(App::Util::Statistics::PROFILER_CORE_WAIT_INIT);
     m_core->Enter();
+    profiler.commit();
+    profiler.open(App::Util::Statistics::PROFILER_OPEGL_INIT);
     m_openGl->Enter();
+    profiler.commit();
 }
 
 void CoreAndOpenGL::Release()
@@ -96,7 +106,7 @@ void CoreAndOpenGL::Release()
 }
 
 namespace {
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = { -1, -1 };
 
 void OnTerminationSignal(int)
 {
@@ -123,11 +133,11 @@ void QuitOnTerminationSignals(App::Application& application)
             QCoreApplication::quit();
         }
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
         ::sigaction(signal, &action, nullptr);
     }
 }
@@ -158,4 +168,5 @@ void RestartIfRequested(App::Application& application, int argc, char** argv)
     }
 }
 
-}} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

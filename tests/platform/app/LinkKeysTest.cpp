@@ -48,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LinkKeyLookup,
         LinkKeyCase { 41, "NVIDIA_ENCODING_MORE_URL_settings" }, LinkKeyCase { 62, "HOMEPAGE_URL_menuabout" },
         LinkKeyCase { 71, "BAD_CODECS_PAGE_URL_other" }, LinkKeyCase { 74, "CONTACT_SUPPORT_URL_menu" },
         LinkKeyCase { 83, "PRIVACY_POLICY_URL" }, LinkKeyCase { 120, "GET_MORE_EFFECTS_URL_effects" },
-        LinkKeyCase { 124, "CHANGELOG_URL" }, LinkKeyCase { 130, "AMD_ENCODING_MORE_URL_settings" }, LinkKeyCase { 0, "" }, LinkKeyCase { 1, "" }, LinkKeyCase { 6, "" },
-        LinkKeyCase { 125, "" }, LinkKeyCase { -2, "" }));
+        LinkKeyCase { 124, "CHANGELOG_URL" }, LinkKeyCase { 130, "AMD_ENCODING_MORE_URL_settings" },
+        LinkKeyCase { 0, "" }, LinkKeyCase { 1, "" }, LinkKeyCase { 6, "" }, LinkKeyCase { 125, "" },
+        LinkKeyCase { -2, "" }));
 
 using SettingValues = std::map<std::string, std::string>;
 
@@ -100,6 +101,77 @@ TEST(LinkTemplates, UnknownNumberReadsNoSetting)
     EXPECT_EQ(ResolveLink(static_cast<URLKeys>(999), settings.Lookup(), {}), "");
     EXPECT_EQ(ReadLinkTemplate("NOT_A_LINK", settings.Lookup()), "");
     EXPECT_TRUE(settings.Asked().empty());
+}
+
+// The product's own pages wait for its host; outside services carry theirs; the two custom about
+// links stay empty until configured.
+TEST(LinkKeys, DefaultsNameTheirHostOrWaitForTheProducts)
+{
+    for (const auto& entry : LinkKeys) {
+        const std::string& linkTemplate = DefaultLinks.at(entry.second);
+        const int number = entry.first;
+        if (number == 77 || number == 78) {
+            EXPECT_EQ(linkTemplate, "") << entry.second;
+        } else if (number >= 96 && number <= 119 && number != 115) {
+            EXPECT_EQ(linkTemplate.rfind("https://", 0), 0u) << entry.second;
+        } else {
+            EXPECT_EQ(linkTemplate.rfind("/", 0), 0u) << entry.second;
+        }
+    }
+    EXPECT_EQ(DefaultLinks.at("CONTACT_SUPPORT_URL_menu"), "/support/contact/?asrc=menu&-TAIL_WITH_ARGS-");
+    EXPECT_EQ(DefaultLinks.at("FEEDBACK_URL_GET"), "/feedback/feedback?asrc=&-TAIL_WITH_ARGS-&email=%1&feedback=%2");
+    EXPECT_EQ(DefaultLinks.at("YOUTUBE_UPLOAD_URL"),
+        "https://www.googleapis.com/upload/youtube/v3/videos?uploadType=resumable&part=%1");
+}
+
+struct HostCase {
+    const char* name;
+    const char* host;
+    URLKeys link;
+    const char* resolved;
+    const char* unchecked;
+};
+
+void PrintTo(const HostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProductHost : public testing::TestWithParam<HostCase> { };
+
+TEST_P(ProductHost, GoesInFrontOfTheProductsOwnPages)
+{
+    const HostCase& c = GetParam();
+    const LinkSettings settings(c.host ? SettingValues { { "Links/HOST", c.host } } : SettingValues {});
+    LinkArguments arguments;
+    arguments.tailWithArgs = "ver=1";
+    EXPECT_EQ(ResolveLink(c.link, settings.Lookup(), arguments), c.resolved);
+    EXPECT_EQ(ResolveLinkUnchecked(c.link, settings.Lookup(), arguments), c.unchecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ProductHost,
+    testing::Values(HostCase { "Unset", nullptr, URLKeys::HELP_URL_menu, "", "" },
+        HostCase { "Blank", "  ", URLKeys::HELP_URL_menu, "", "" },
+        HostCase { "Set", "https://www.example.test", URLKeys::HELP_URL_menu,
+            "https://www.example.test/help/?asrc=menu&ver=1", "https://www.example.test/help/?asrc=menu&ver=1" },
+        HostCase { "TrailingSlashes", "https://www.example.test//", URLKeys::PRIVACY_POLICY_URL,
+            "https://www.example.test/privacy.html", "https://www.example.test/privacy.html" },
+        HostCase { "WithPath", " https://example.test/en ", URLKeys::HOMEPAGE_URL_menuabout,
+            "https://example.test/en/?asrc=menuabout&ver=1", "https://example.test/en/?asrc=menuabout&ver=1" },
+        HostCase { "PlainHttp", "http://www.example.test", URLKeys::FEEDBACK_URL_POST, "",
+            "http://www.example.test/feedback/feedback?asrc=&ver=1" },
+        HostCase { "OutsideServiceNeedsNone", nullptr, URLKeys::YOUTUBE_VIDEO_URL, "https://www.youtube.com/watch?v=%1",
+            "https://www.youtube.com/watch?v=%1" },
+        HostCase { "OutsideServiceKeepsItsOwn", "https://www.example.test", URLKeys::FACEBOOK_GRAPH_URL,
+            "https://graph.facebook.com/v2.9/%1", "https://graph.facebook.com/v2.9/%1" },
+        HostCase { "CustomAboutStaysUnset", "https://www.example.test", URLKeys::CUSTOM_ABOUT_URL, "", "" }));
+
+// A template set for one link may be a path of the product's site too.
+TEST(LinkTemplates, ConfiguredPathTakesTheHost)
+{
+    const LinkSettings settings(
+        SettingValues { { "Links/HOST", "https://www.example.test" }, { "Links/FAQ_URL_menu", "/questions" } });
+    EXPECT_EQ(ResolveLink(URLKeys::FAQ_URL_menu, settings.Lookup(), {}), "https://www.example.test/questions");
 }
 
 struct SchemeCase {

@@ -11,7 +11,12 @@
 
 namespace Zelmar {
 // The numbers the program's link table gives these links.
-enum class URLKeys : int { FEEDBACK_URL_GET = 3, HELP_URL_menu = 66, CONTACT_SUPPORT_URL_menu = 74, CUSTOM_ABOUT_URL = 77 };
+enum class URLKeys : int {
+    FEEDBACK_URL_GET = 3,
+    HELP_URL_menu = 66,
+    CONTACT_SUPPORT_URL_menu = 74,
+    CUSTOM_ABOUT_URL = 77
+};
 } // namespace Zelmar
 
 using namespace Zelmar::App;
@@ -37,8 +42,8 @@ protected:
     {
         customization = std::make_shared<CustomizationManager>("VideoOstrelCustom.ini", webLinks, nullptr, nullptr, 0);
         links = std::make_shared<LinksManager>(customization, std::make_shared<FixedHardwareInfo>(),
-            std::make_shared<LookAndFeelManager>("/nonexistent", "ThemeName", std::vector<std::string>(),
-                std::vector<std::string>()),
+            std::make_shared<LookAndFeelManager>(
+                "/nonexistent", "ThemeName", std::vector<std::string>(), std::vector<std::string>()),
             settings, settings, settings, std::make_shared<FixedLaunchType>());
         links->SetOpener([this](const QString& url) {
             opened << url;
@@ -96,11 +101,30 @@ TEST_F(LinksManagerTest, AddressesThatAreNotHttpsAreRefused)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(LinksManagerTest, TheProductsHostMakesItsPagesAvailable)
+{
+    EXPECT_TRUE(links->GetUrl(URLKeys::CONTACT_SUPPORT_URL_menu).isEmpty());
+    settings->SetString("Links/HOST", "https://www.example.org");
+    const QUrl support(links->GetUrl(URLKeys::CONTACT_SUPPORT_URL_menu));
+    EXPECT_EQ(support.host(), "www.example.org");
+    EXPECT_EQ(support.path(), "/support/contact/");
+    EXPECT_EQ(QUrlQuery(support).queryItemValue("asrc"), "menu");
+    EXPECT_TRUE(links->OpenUrl(URLKeys::CONTACT_SUPPORT_URL_menu));
+    EXPECT_EQ(opened.size(), 1);
+    // A plain http host is not used for links; a web service learns the address it refuses.
+    settings->SetString("Links/HOST", "http://www.example.org");
+    EXPECT_TRUE(links->GetUrl(URLKeys::CONTACT_SUPPORT_URL_menu).isEmpty());
+    EXPECT_TRUE(
+        links->GetConfiguredUrl(URLKeys::CONTACT_SUPPORT_URL_menu).startsWith("http://www.example.org/support/"));
+    EXPECT_FALSE(links->OpenUrl(URLKeys::CONTACT_SUPPORT_URL_menu));
+    EXPECT_EQ(opened.size(), 1);
+}
+
 TEST_F(LinksManagerTest, GenerateUrlFillsMarkersEncodedAndAddsNamedArguments)
 {
     settings->SetString("Links/FEEDBACK_URL_GET", "https://fb.example.org/f?asrc=&email=%1&feedback=%2");
-    const QString url = links->GenerateUrl(QStringLiteral("FEEDBACK_URL_GET"),
-        { { "1", "a@b.c" }, { "%2", "x&evil=1" }, { "extra", "y z" } });
+    const QString url = links->GenerateUrl(
+        QStringLiteral("FEEDBACK_URL_GET"), { { "1", "a@b.c" }, { "%2", "x&evil=1" }, { "extra", "y z" } });
     const QUrlQuery query { QUrl(url) };
     EXPECT_EQ(query.queryItemValue("email", QUrl::FullyDecoded), "a@b.c");
     EXPECT_EQ(query.queryItemValue("feedback", QUrl::FullyDecoded), "x&evil=1");

@@ -113,3 +113,23 @@ TEST(AvTime, ConvertsBothWaysAtMillisecondResolution)
     EXPECT_EQ(AvTimeToQTime(100ll * 3600 * 1000000), QTime(23, 59, 59, 999));
     EXPECT_EQ(QTimeToAvTime(QTime()), 0);
 }
+
+struct LinkCase {
+    const char* html;
+    const char* expected;
+};
+
+class EmptyLinks : public testing::TestWithParam<LinkCase> { };
+
+// A message built around an unset link address names the page without a link to nowhere.
+TEST_P(EmptyLinks, BecomeTheirPlainText)
+{
+    EXPECT_EQ(WithoutEmptyLinks(QString::fromUtf8(GetParam().html)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, EmptyLinks,
+    testing::Values(LinkCase { "Contact our <a href=\"\" style=\"x\">support team</a>.", "Contact our support team." },
+        LinkCase { "Please <a href=''  style=\"\">install it</a> first.", "Please install it first." },
+        LinkCase { "<a style=\"s\" href=\" \">A</a> and <a href=\"https://x.test/\">B</a>",
+            "A and <a href=\"https://x.test/\">B</a>" },
+        LinkCase { "<A HREF=\"\">Up</A>", "Up" }, LinkCase { "No link at all", "No link at all" }));

@@ -1,17 +1,17 @@
 #include "Dialogs/SettingsDialog.h"
 #include "Dialogs/SettingsDialogInternal.h"
 
+#include "Zelmar/App/AccelerationHelper/AccelerationHelper.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
-#include "Zelmar/App/AccelerationHelper/AccelerationHelper.h"
+#include "app/SettingsStore/ISettingsManager.h"
 #include "media/CodecPolicy/CodecPolicyController.h"
 #include "media/FormatConfig/ImplNames.h"
 #include "media/OstrelCore/Settings.h"
-#include "ui/QtUtil/AlertBox.h"
-#include "ui/QtUtil/WidgetHelpers.h"
-#include "app/SettingsStore/ISettingsManager.h"
 #include "media/ProcessingSetup/ModuleOptions.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
+#include "ui/QtUtil/AlertBox.h"
+#include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QCheckBox>
 
@@ -60,9 +60,8 @@ void SettingsDialog::LoadAcceleration()
     const auto codecs = [&](const std::string& impl) {
         return factory && Acceleration::Details::HasCodecsForImplementation(*factory, impl);
     };
-    const auto impl = [&](const std::string& name) {
-        return factory && Acceleration::Details::HasImplementation(*factory, name);
-    };
+    const auto impl
+        = [&](const std::string& name) { return factory && Acceleration::Details::HasImplementation(*factory, name); };
     const auto state = [&](const std::string& name) {
         return factory && m_encoderPolicy && m_decoderPolicy
             ? Acceleration::Details::GetImplementationState(*factory, name, *m_encoderPolicy, *m_decoderPolicy)
@@ -70,13 +69,15 @@ void SettingsDialog::LoadAcceleration()
     };
     if (Acceleration::NeedToUpdateDriver(ImplNames::NVENC) && m_driverWarningPending && codecs(ImplNames::NVENC)
         && m_encoderPolicy) {
-        ForEachCodec(ImplNames::NVENC, true,
-            [&](const std::string& codec) { m_encoderPolicy->SetImplementationDisabled(codec, ImplNames::NVENC, true); });
+        ForEachCodec(ImplNames::NVENC, true, [&](const std::string& codec) {
+            m_encoderPolicy->SetImplementationDisabled(codec, ImplNames::NVENC, true);
+        });
     }
     if (codecs(ImplNames::NVDEC) && m_decoderPolicy) {
         const bool on = state(ImplNames::NVDEC) != 0;
-        ForEachCodec(ImplNames::NVDEC, false,
-            [&](const std::string& codec) { m_decoderPolicy->SetImplementationDisabled(codec, ImplNames::NVDEC, !on); });
+        ForEachCodec(ImplNames::NVDEC, false, [&](const std::string& codec) {
+            m_decoderPolicy->SetImplementationDisabled(codec, ImplNames::NVDEC, !on);
+        });
     }
 
     const bool nvenc = codecs(ImplNames::NVENC);
@@ -102,13 +103,10 @@ void SettingsDialog::LoadAcceleration()
     f.amdConversionLinkLabel->setVisible(hasAmd);
     f.intelSWConversionCheckBox->parentWidget()->hide();
 
-    const auto checkState = [](int value) {
-        return value == 2 ? Qt::Checked : value == 1 ? Qt::PartiallyChecked : Qt::Unchecked;
-    };
-    // Partly enabled shows as a third state until the user decides.
-    const auto show = [&](QCheckBox* box, int value) {
-        box->setTristate(value == 1);
-        box->setCheckState(checkState(value));
+    // Some or all of an implementation's codecs enabled is a ticked box; OK then enables them all.
+    const auto show = [](QCheckBox* box, int value) {
+        box->setTristate(false);
+        box->setCheckState(value != 0 ? Qt::Checked : Qt::Unchecked);
     };
     if (qsv) {
         show(f.intelHWConversionCheckBox, EncoderStateOfQsv());
@@ -138,14 +136,15 @@ void SettingsDialog::LoadAcceleration()
 
 void SettingsDialog::ShowDriverNotice(int linkKey)
 {
-    QString text = tr("Your graphics card driver is out of date.<br>This may cause issues with video processing. Please "
-                      "download and install a new driver from the graphics card vendor's website.<br>");
+    QString text
+        = tr("Your graphics card driver is out of date.<br>This may cause issues with video processing. Please "
+             "download and install a new driver from the graphics card vendor's website.<br>");
     const QString url = Url(linkKey);
     if (!url.isEmpty()) {
         text += QStringLiteral("<a href=\"%1\">%2</a><br>").arg(url.toHtmlEscaped(), tr("Download NVIDIA Driver"));
     }
-    Util::AlertBox::Exec(2, tr("Driver Outdated"), text, QMessageBox::Close, this,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    Util::AlertBox::Exec(
+        2, tr("Driver Outdated"), text, QMessageBox::Close, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 void SettingsDialog::RememberPolicies()
@@ -192,10 +191,6 @@ void SettingsDialog::OnAccelerationStateChanged(std::string implName)
 {
     const auto found = m_accelerationBoxes.find(implName);
     if (found == m_accelerationBoxes.end()) {
-        return;
-    }
-    // A box still shown partly checked was not touched: its codecs keep their own states.
-    if (found->second->checkState() == Qt::PartiallyChecked) {
         return;
     }
     const bool checked = found->second->isChecked();
@@ -245,11 +240,11 @@ void SettingsDialog::ApplyCodecPolicy()
         throw std::logic_error("Can not apply empty decoder policy");
     }
     const auto factory = m_services.codecFactory ? m_services.codecFactory() : nullptr;
-    if (factory && Acceleration::Details::HasCodecsForImplementation(*factory, ImplNames::NVDEC)
-        && m_ui->nvidiaConversionCheckBox->checkState() != Qt::PartiallyChecked) {
+    if (factory && Acceleration::Details::HasCodecsForImplementation(*factory, ImplNames::NVDEC)) {
         const bool on = m_ui->nvidiaConversionCheckBox->isChecked();
-        ForEachCodec(ImplNames::NVDEC, false,
-            [&](const std::string& codec) { m_decoderPolicy->SetImplementationDisabled(codec, ImplNames::NVDEC, !on); });
+        ForEachCodec(ImplNames::NVDEC, false, [&](const std::string& codec) {
+            m_decoderPolicy->SetImplementationDisabled(codec, ImplNames::NVDEC, !on);
+        });
     }
     if (m_services.applicationSettings) {
         App::CodecPolicyController::SaveToSettings(

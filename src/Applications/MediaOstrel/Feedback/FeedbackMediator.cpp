@@ -4,6 +4,7 @@
 #include "Feedback/FeedbackDialog.h"
 #include "Feedback/FeedbackModel.h"
 #include "Feedback/FeedbackSenderController.h"
+#include "Feedback/FeedbackSenderMock.h"
 #include "Feedback/NPSCollector.h"
 #include "Feedback/NoInternetAlertBox.h"
 
@@ -31,7 +32,13 @@ FeedbackMediator::FeedbackMediator(QWidget* window)
             hardwareId = hardware->GetHardwareId();
         }
     }
-    m_sender = std::make_shared<Ostrel::Feedback::FeedbackSenderController>(MakeAnonymousId(hardwareId));
+    // A developer trying the feedback window without a service asks for the sender that sends
+    // nothing through the environment; everyone else gets the service's client.
+    if (auto mock = Ostrel::Feedback::FeedbackSenderMock::FromEnvironment()) {
+        m_sender = std::move(mock);
+    } else {
+        m_sender = std::make_shared<Ostrel::Feedback::FeedbackSenderController>(MakeAnonymousId(hardwareId));
+    }
 }
 
 FeedbackMediator::~FeedbackMediator()
@@ -89,9 +96,13 @@ bool FeedbackMediator::SendSurvey(int score, const QString& email, const QString
 void FeedbackMediator::ShowFeedbackDialog()
 {
     if (!m_sender->IsConfigured()) {
-        Util::AlertBox::Exec(Util::AlertBox::Information, QCoreApplication::translate("NPS+Feedback", "Feedback"),
-            QCoreApplication::translate("NPS+Feedback",
-                "Sending feedback is not configured: no address is set for the feedback service."),
+        const bool refused = m_sender->IsAddressRefused();
+        Util::AlertBox::Exec(refused ? Util::AlertBox::Error : Util::AlertBox::Information,
+            QCoreApplication::translate("NPS+Feedback", "Feedback"),
+            refused ? QCoreApplication::translate(
+                "NPS+Feedback", "The address set for the feedback service is not an https address, so it is not used.")
+                    : QCoreApplication::translate("NPS+Feedback",
+                        "Sending feedback is not configured: no address is set for the feedback service."),
             QMessageBox::Close, m_window);
         return;
     }
@@ -103,7 +114,7 @@ void FeedbackMediator::ShowFeedbackDialog()
     Open(Ostrel::Feedback::FeedbackDialog::Message);
 }
 
-void FeedbackMediator::RequestFeedback(const QString& requestId)
+bool FeedbackMediator::RequestFeedback(const QString& requestId)
 {
     bool answered = false;
     if (App::Application* application = App::Application::Instance()) {
@@ -113,15 +124,16 @@ void FeedbackMediator::RequestFeedback(const QString& requestId)
     }
     const bool survey = !answered && IsSurveyConfigured();
     if (!survey && !m_sender->IsConfigured()) {
-        return;
+        return false;
     }
     LOG(INFO) << "Feedback requested: " << requestId.toStdString();
     if (!IsOnline()) {
         Ostrel::NoInternetAlertBox box;
         box.Exec();
-        return;
+        return false;
     }
     Open(survey ? Ostrel::Feedback::FeedbackDialog::Survey : Ostrel::Feedback::FeedbackDialog::Message);
+    return true;
 }
 
 void FeedbackMediator::Open(int mode)
@@ -131,10 +143,9 @@ void FeedbackMediator::Open(int mode)
         m_dialog->activateWindow();
         return;
     }
-    m_dialog = new Ostrel::Feedback::FeedbackDialog(static_cast<Ostrel::Feedback::FeedbackDialog::Mode>(mode), m_model,
-        m_sender, [this](int score, const QString& email, const QString& comment) {
-            return SendSurvey(score, email, comment);
-        },
+    m_dialog = new Ostrel::Feedback::FeedbackDialog(
+        static_cast<Ostrel::Feedback::FeedbackDialog::Mode>(mode), m_model, m_sender,
+        [this](int score, const QString& email, const QString& comment) { return SendSurvey(score, email, comment); },
         m_window);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog->setWindowModality(Qt::WindowModal);

@@ -11,11 +11,13 @@ class QWidget;
 
 namespace Zelmar {
 
-namespace Ostrel { namespace Feedback {
+namespace Ostrel {
+namespace Feedback {
 class FeedbackDialog;
 class FeedbackModel;
 class IFeedbackSender;
-}} // namespace Ostrel::Feedback
+} // namespace Feedback
+} // namespace Ostrel
 
 // The main window's feedback command: opens the feedback window when the service is configured
 // and the machine is online, the offline alert when it is not online, and says so when no
@@ -32,7 +34,8 @@ public:
     void ShowFeedbackDialog();
     // The program asks for the user's opinion (requestId tells why): the survey while it has an
     // address and is unanswered, else the feedback window; nothing when neither has an address.
-    void RequestFeedback(const QString& requestId);
+    // True when a window was put before the user.
+    bool RequestFeedback(const QString& requestId);
 
     // 32 upper-case hexadecimal digits of the MD5 of the hardware id; empty for an empty id.
     static QString MakeAnonymousId(const std::string& hardwareId);
@@ -45,7 +48,10 @@ public:
     // address, and how a survey answer is sent.
     void SetConnectionCheck(std::function<bool()> online) { m_online = std::move(online); }
     void SetSurveyConfigured(std::function<bool()> configured) { m_surveyConfigured = std::move(configured); }
-    void SetSurveySender(std::function<bool(int, const QString&, const QString&)> send) { m_surveySender = std::move(send); }
+    void SetSurveySender(std::function<bool(int, const QString&, const QString&)> send)
+    {
+        m_surveySender = std::move(send);
+    }
 
 private:
     bool IsOnline() const;

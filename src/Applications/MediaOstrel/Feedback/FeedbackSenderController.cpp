@@ -3,7 +3,9 @@
 #include "app/AppFramework/Application.h"
 #include "app/Feedback/FeedbackSender.h"
 
-namespace Zelmar { namespace Ostrel { namespace Feedback {
+namespace Zelmar {
+namespace Ostrel {
+namespace Feedback {
 
 struct FeedbackSenderController::Impl {
     std::unique_ptr<App::Feedback::FeedbackSender> sender;
@@ -66,9 +68,16 @@ bool FeedbackSenderController::IsConfigured() const
     return m_impl->sender->IsConfigured();
 }
 
+bool FeedbackSenderController::IsAddressRefused() const
+{
+    return m_impl->sender->GetAddressState() == App::Web::ServiceResult::Insecure;
+}
+
 App::Feedback::FeedbackSender& FeedbackSenderController::GetSender()
 {
     return *m_impl->sender;
 }
 
-}}} // namespace Zelmar::Ostrel::Feedback
+} // namespace Feedback
+} // namespace Ostrel
+} // namespace Zelmar

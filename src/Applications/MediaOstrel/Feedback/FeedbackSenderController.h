@@ -7,11 +7,17 @@
 
 #include <memory>
 
-namespace Zelmar { namespace App { namespace Feedback {
+namespace Zelmar {
+namespace App {
+namespace Feedback {
 class FeedbackSender;
-}}} // namespace Zelmar::App::Feedback
+}
+} // namespace App
+} // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel { namespace Feedback {
+namespace Zelmar {
+namespace Ostrel {
+namespace Feedback {
 
 // The feedback service's client for the feedback window, with the user known only by an
 // anonymous id.
@@ -26,6 +32,7 @@ public:
     int64_t SendFeedback(const QString& text, const QString& email) override;
     int64_t SendNPS(int score) override;
     bool IsConfigured() const override;
+    bool IsAddressRefused() const override;
 
     App::Feedback::FeedbackSender& GetSender();
 
@@ -34,4 +41,6 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-}}} // namespace Zelmar::Ostrel::Feedback
+} // namespace Feedback
+} // namespace Ostrel
+} // namespace Zelmar

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace Zelmar { namespace Ostrel { namespace Feedback {
+namespace Zelmar {
+namespace Ostrel {
+namespace Feedback {
 
 class IFeedbackSenderObserver {
 public:
@@ -20,8 +22,12 @@ public:
     ~IFeedbackSender() override = default;
     virtual int64_t SendFeedback(const QString& text, const QString& email) = 0;
     virtual int64_t SendNPS(int score) = 0;
-    // Whether the service has an address at all; without one nothing is offered to send.
+    // Whether the service has a usable address; without one nothing is offered to send.
     virtual bool IsConfigured() const = 0;
+    // Whether an address is set but refused, for not being an https address.
+    virtual bool IsAddressRefused() const { return false; }
 };
 
-}}} // namespace Zelmar::Ostrel::Feedback
+} // namespace Feedback
+} // namespace Ostrel
+} // namespace Zelmar

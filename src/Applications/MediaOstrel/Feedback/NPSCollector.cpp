@@ -25,7 +25,8 @@ struct NPSCollector::Impl {
     QUrl Address() const
     {
         const auto links = context ? context->GetLinksManager() : nullptr;
-        return links ? QUrl(links->GetUrl(URLKeys::NPS_URL_POST), QUrl::TolerantMode) : QUrl();
+        // As configured, whatever its scheme: the client refuses a plain http address itself.
+        return links ? QUrl(links->GetConfiguredUrl(URLKeys::NPS_URL_POST), QUrl::TolerantMode) : QUrl();
     }
 };
 
@@ -87,7 +88,8 @@ bool NPSCollector::SendNPSInfo()
     }
     const QByteArray boundary = MakeBoundary();
     const QByteArray body = MakeBody(boundary);
-    const QMap<QByteArray, QByteArray> headers { { "Content-Type", "multipart/form-data; boundary=\"" + boundary + "\"" },
+    const QMap<QByteArray, QByteArray> headers { { "Content-Type",
+                                                     "multipart/form-data; boundary=\"" + boundary + "\"" },
         { "Content-Length", QByteArray::number(body.size()) } };
     bool success = false;
     QEventLoop loop;

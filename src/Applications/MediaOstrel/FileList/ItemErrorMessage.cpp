@@ -2,11 +2,12 @@
 
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
-#include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/Engine/JobRunner.h"
+#include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingApi/TranscodingErrors.h"
+#include "ui/QtUtil/Formatting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,11 +83,13 @@ QString ResolutionMessage(const std::string& codecId)
 {
     if (codecId == Conf::IFormatCodecVideo::CODEC_ID_MPEG1VIDEO
         || codecId == Conf::IFormatCodecVideo::CODEC_ID_MPEG2VIDEO) {
-        return Tr(QT_TRANSLATE_NOOP("QObject", "MPEG-1 and MPEG-2 codecs do not support resolutions above 3840x2160. Please select a lower "
-                  "resolution or a different format."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "MPEG-1 and MPEG-2 codecs do not support resolutions above 3840x2160. Please select a lower "
+            "resolution or a different format."));
     }
-    return Tr(QT_TRANSLATE_NOOP("QObject", "This codec does not support the selected resolution. Please choose another resolution or a different "
-              "format."));
+    return Tr(QT_TRANSLATE_NOOP("QObject",
+        "This codec does not support the selected resolution. Please choose another resolution or a different "
+        "format."));
 }
 
 // The codec the failing step was about: the one the error names, when it names one; otherwise
@@ -117,23 +120,31 @@ QString AccelerationMessage(const DataItem& item, const QString& support, const 
 {
     switch (item.GetTranscodingFeatures()) {
     case TranscodingFeaturesHyperpass:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Please uncheck the \"Enable Hyperpass conversion\" option in Preferences and try "
-                  "again. If you continue to see this error, contact our <a href=\"%1\" style=\"%2\">Support "
-                  "Center</a>."))
+        return Tr(
+            QT_TRANSLATE_NOOP("QObject",
+                "Conversion error. Please uncheck the \"Enable Hyperpass conversion\" option in Preferences and try "
+                "again. If you continue to see this error, contact our <a href=\"%1\" style=\"%2\">Support "
+                "Center</a>."))
             .arg(support, style);
     case TranscodingFeaturesIntel:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, an unknown conversion error has occurred. Try disabling Intel&reg; HD Graphics acceleration. "
-                  "If you continue to receive this error, please contact our <a href=\"%1\" style=\"%2\">Support "
-                  "Center</a>."))
+        return Tr(
+            QT_TRANSLATE_NOOP("QObject",
+                "Sorry, an unknown conversion error has occurred. Try disabling Intel&reg; HD Graphics acceleration. "
+                "If you continue to receive this error, please contact our <a href=\"%1\" style=\"%2\">Support "
+                "Center</a>."))
             .arg(support, style);
     case TranscodingFeaturesNvidia:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, an unknown conversion error has occurred. Try disabling NVIDIA GPU acceleration or updating "
-                  "your NVIDIA driver. If you continue to receive this error, please contact our <a href=\"%1\" "
-                  "style=\"%2\">Support Center</a>."))
+        return Tr(
+            QT_TRANSLATE_NOOP("QObject",
+                "Sorry, an unknown conversion error has occurred. Try disabling NVIDIA GPU acceleration or updating "
+                "your NVIDIA driver. If you continue to receive this error, please contact our <a href=\"%1\" "
+                "style=\"%2\">Support Center</a>."))
             .arg(support, style);
     default:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, unknown conversion error occured. Contact <a href=\"%1\" style=\"%2\">our support team</a>, "
-                  "please."))
+        return Tr(
+            QT_TRANSLATE_NOOP("QObject",
+                "Sorry, unknown conversion error occured. Contact <a href=\"%1\" style=\"%2\">our support team</a>, "
+                "please."))
             .arg(support, style);
     }
 }
@@ -143,19 +154,24 @@ QString ConversionErrorMessage(
 {
     switch (error.GetErrorCode()) {
     case 1:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Audio files cannot be converted into image formats."));
+        return Tr(
+            QT_TRANSLATE_NOOP("QObject", "Conversion error. Audio files cannot be converted into image formats."));
     case 2:
         return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings: unsupported stream type."));
     case 3:
         return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings."));
     case 4:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings: stream type is not supported by the specified format."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "Conversion error. Invalid preset settings: stream type is not supported by the specified format."));
     case 5:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings: too many streams for specified format."));
+        return Tr(QT_TRANSLATE_NOOP(
+            "QObject", "Conversion error. Invalid preset settings: too many streams for specified format."));
     case 6:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Invalid preset settings: unsupported codec for specified format."));
+        return Tr(QT_TRANSLATE_NOOP(
+            "QObject", "Conversion error. Invalid preset settings: unsupported codec for specified format."));
     case 7:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. Sorry, you cannot convert file without audio stream to audio format."));
+        return Tr(QT_TRANSLATE_NOOP(
+            "QObject", "Conversion error. Sorry, you cannot convert file without audio stream to audio format."));
     case 8: {
         const std::string codec = ErrorCodecId(item, error);
         if (codec != Conf::IFormatCodecAudio::CODEC_ID_AC3) {
@@ -165,17 +181,21 @@ QString ConversionErrorMessage(
         const bool allAc3 = std::all_of(audio.begin(), audio.end(),
             [](const ModelStreamInfo& stream) { return stream.codecId == Conf::IFormatCodecAudio::CODEC_ID_AC3; });
         if (allAc3) {
-            return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error: could not copy the AC3 audio stream. Please select a different output audio "
-                      "codec."));
+            return Tr(QT_TRANSLATE_NOOP("QObject",
+                "Conversion error: could not copy the AC3 audio stream. Please select a different output audio "
+                "codec."));
         }
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error: output AC3 audio codec is only supported for AC3 input. Please select a different "
-                  "output audio codec."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "Conversion error: output AC3 audio codec is only supported for AC3 input. Please select a different "
+            "output audio codec."));
     }
     case 10:
         if (ErrorCodecId(item, error) == Conf::IFormatCodecAudio::CODEC_ID_AMR_NB) {
-            return Tr(QT_TRANSLATE_NOOP("QObject", "The selected audio codec is not supported. Please choose a different audio codec."));
+            return Tr(QT_TRANSLATE_NOOP(
+                "QObject", "The selected audio codec is not supported. Please choose a different audio codec."));
         }
-        return Tr(QT_TRANSLATE_NOOP("QObject", "The selected codec is not supported. Please choose a different codec."));
+        return Tr(
+            QT_TRANSLATE_NOOP("QObject", "The selected codec is not supported. Please choose a different codec."));
     case 11:
         return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, this file format is unsupported and cannot be converted."));
     case 12:
@@ -187,20 +207,25 @@ QString ConversionErrorMessage(
     case 15:
         return ResolutionMessage(ErrorCodecId(item, error));
     case 22:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Conversion error. The files could not be converted because there is not enough disk space on drive "
-                  "%1. If you need assistance, please contact our <a href=\"%3\" style=\"%2\">Support Center</a>."))
+        return Tr(
+            QT_TRANSLATE_NOOP("QObject",
+                "Conversion error. The files could not be converted because there is not enough disk space on drive "
+                "%1. If you need assistance, please contact our <a href=\"%3\" style=\"%2\">Support Center</a>."))
             .arg(FullDiskOf(item.GetDestinationPath()), style, support);
     case 26:
         return Tr(QT_TRANSLATE_NOOP("QObject", "Sorry, this file is copyright protected and cannot be converted."));
     case 27:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "The specified files cannot be joined, as some files are missing a video stream. Please make sure "
-                  "that all files contain a video stream or select an audio preset."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "The specified files cannot be joined, as some files are missing a video stream. Please make sure "
+            "that all files contain a video stream or select an audio preset."));
     case 28:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "The specified files cannot be joined, as some files are missing an audio stream. Please make sure "
-                  "that all files contain an audio stream or select \"No audio\" for all of the files."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "The specified files cannot be joined, as some files are missing an audio stream. Please make sure "
+            "that all files contain an audio stream or select \"No audio\" for all of the files."));
     case 29:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Can't join files with multiple audio tracks. Please select one audio track for each file. If you "
-                  "have audio tracks in different languages, check that the language matches for each file."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "Can't join files with multiple audio tracks. Please select one audio track for each file. If you "
+            "have audio tracks in different languages, check that the language matches for each file."));
     case 30:
         return Tr(QT_TRANSLATE_NOOP("QObject", "Files without a video stream cannot be joined into a video format."));
     case 31:
@@ -210,9 +235,10 @@ QString ConversionErrorMessage(
     case 33:
         return Tr(QT_TRANSLATE_NOOP("QObject", "Can not create output file"));
     case 34:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Your system does not have enough memory to convert this file. To free up available memory, close "
-                  "other programs that you aren't using, choose a lower resolution, or try converting fewer files at a "
-                  "time."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "Your system does not have enough memory to convert this file. To free up available memory, close "
+            "other programs that you aren't using, choose a lower resolution, or try converting fewer files at a "
+            "time."));
     case 36:
     case 37:
         return Tr(QT_TRANSLATE_NOOP("QObject", "The input file is corrupted or missing from the specified location."));
@@ -221,9 +247,7 @@ QString ConversionErrorMessage(
     }
 }
 
-} // namespace
-
-QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
+QString ComposeItemErrorMessage(const std::shared_ptr<DataItem>& item)
 {
     if (!item) {
         return QString();
@@ -232,26 +256,29 @@ QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
     const QString style = LinkStyle();
     const QString support = Link(URLKeys::CONTACT_SUPPORT_URL_menu);
     // One multi-argument substitution, so a link text holding "%2" cannot be filled again.
-    const QString general
-        = Tr(QT_TRANSLATE_NOOP("QObject", "Could not open the file. The file may be damaged or encoded using an unsupported codec. Please see <a "
-             "href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video codec is supported "
-             "and try again. If you continue to receive this error, please contact our <a href=\"%3\" "
-             "style=\"%2\">Support Center</a>."))
-              .arg(Link(URLKeys::BAD_CODECS_PAGE_URL_other), style, support);
+    const QString general = Tr(
+        QT_TRANSLATE_NOOP("QObject",
+            "Could not open the file. The file may be damaged or encoded using an unsupported codec. Please see <a "
+            "href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video codec is supported "
+            "and try again. If you continue to receive this error, please contact our <a href=\"%3\" "
+            "style=\"%2\">Support Center</a>."))
+                                .arg(Link(URLKeys::BAD_CODECS_PAGE_URL_other), style, support);
 
     const int code = error.GetErrorCode();
     if (code == 11) {
         return general;
     }
     if (code == 15) {
-        return Tr(QT_TRANSLATE_NOOP("QObject", "This codec does not support the selected resolution. Please choose another resolution or a "
-                  "different format."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "This codec does not support the selected resolution. Please choose another resolution or a "
+            "different format."));
     }
     switch (item->GetStatus()) {
     case DataItemStatusReady:
     case DataItemStatusConverted:
         if (code == Proc::SOURCE_FILE_IO_ERROR) {
-            return Tr(QT_TRANSLATE_NOOP("QObject", "This file is damaged. Only the part of it that can be read is converted."));
+            return Tr(QT_TRANSLATE_NOOP(
+                "QObject", "This file is damaged. Only the part of it that can be read is converted."));
         }
         return code != 0 ? general : QString();
     case DataItemStatusFailed:
@@ -265,16 +292,28 @@ QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
     case DataItemStatusExportFailed:
         return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. Cannot export file"));
     case DataItemStatusExportAppMissing:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. Cannot export to iTunes because the iTunes application cannot be found. Please <a "
-                  "href='%1'  style=\"%2\">install it</a> first."))
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+                      "Warning. Cannot export to iTunes because the iTunes application cannot be found. Please <a "
+                      "href='%1'  style=\"%2\">install it</a> first."))
             .arg(Link(URLKeys::UPLOAD_ITUNES_URL_other), style);
     case DataItemStatusUploadAppMissing:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. Cannot use \"Upload to\u2026\" option, because the Sendora application cannot be found."));
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "Warning. Cannot use \"Upload to\u2026\" option, because the Sendora application cannot be found."));
     case DataItemStatusBurnAppMissing:
-        return Tr(QT_TRANSLATE_NOOP("QObject", "Warning. Cannot use \"Burn DVD\" option, because the Dorvex application cannot be found."));
+        return Tr(QT_TRANSLATE_NOOP(
+            "QObject", "Warning. Cannot use \"Burn DVD\" option, because the Dorvex application cannot be found."));
     default:
         return QString();
     }
+}
+
+} // namespace
+
+QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
+{
+    // The support and formats pages are unset until their host is configured; the message then
+    // names them without leading anywhere.
+    return Util::WithoutEmptyLinks(ComposeItemErrorMessage(item));
 }
 
 } // namespace Zelmar

@@ -7,6 +7,7 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/QtUtil/TimeFormatting.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace Zelmar {
@@ -87,7 +88,10 @@ void ItemListHeaderFeeder::RefreshNow()
     m_header->SetJoinedOutputSize(FormatSizePair(size.canConvert<SizePair>() ? size.value<SizePair>() : SizePair()));
     m_header->SetDuration(Util::DurationInSecondsToString(
         joined.data(OutputDurationRole).toLongLong() / 1000000, QStringLiteral("HH:mm:ss")));
-    m_header->SetJoinedFileName(joined.data(OutputFileNameRole).toString());
+    // A joined file without a title (its first part gone) says so rather than show no name.
+    m_header->SetJoinedFileName(joined.data(TitleRole).isValid()
+            ? joined.data(OutputFileNameRole).toString()
+            : QCoreApplication::translate("DataItemWidget", "File not found"));
     const QVariant status = joined.data(StatusRole);
     if (status.isValid()) {
         const QVariant error = joined.data(ProcessingErrorRole);

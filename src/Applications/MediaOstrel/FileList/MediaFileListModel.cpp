@@ -43,8 +43,8 @@ MediaFileListModel::MediaFileListModel(
     if (QCoreApplication* application = QCoreApplication::instance()) {
         application->installEventFilter(this);
     }
-    connect(m_effectListController.get(), &EffectListController::RemoveEffects, this,
-        &MediaFileListModel::RemoveEffects);
+    connect(
+        m_effectListController.get(), &EffectListController::RemoveEffects, this, &MediaFileListModel::RemoveEffects);
     connect(m_effectListController.get(), &EffectListController::NeedToTrackRemoveEffect, this,
         &MediaFileListModel::NeedToTrackRemoveEffect);
 }
@@ -255,8 +255,13 @@ void MediaFileListModel::AddListItems(
 {
     const std::string folderText = folder.toStdString();
     m_model->AddListItems(paths, preset, folderText);
-    const bool hasSubdir = std::any_of(paths.begin(), paths.end(),
-        [&](const ioPath& path) { return path.parent_path().ToUtf8() != folderText; });
+    // Files chosen one by one (in the dialog, or handed over) come without a folder: no folder
+    // was added.
+    if (folderText.empty()) {
+        return;
+    }
+    const bool hasSubdir = std::any_of(
+        paths.begin(), paths.end(), [&](const ioPath& path) { return path.parent_path().ToUtf8() != folderText; });
     emit NeedToTrackFolderAdded(int(paths.size()), hasSubdir);
 }
 
@@ -535,7 +540,8 @@ bool MediaFileListModel::eventFilter(QObject* watched, QEvent* event)
             row.second->RetranslateStreamTexts();
         }
         if (!m_uids.empty()) {
-            emit dataChanged(index(J()), index(int(m_uids.size()) - 1 + J()), { VideoStreamTextsRole, AudioStreamTextsRole });
+            emit dataChanged(
+                index(J()), index(int(m_uids.size()) - 1 + J()), { VideoStreamTextsRole, AudioStreamTextsRole });
         }
     }
     return QAbstractListModel::eventFilter(watched, event);
@@ -629,7 +635,8 @@ void MediaFileListModel::ApplyEffectToAllItems(uint32_t itemUid, std::vector<std
         if (classId == Proc::SettingsWatermarkMixer::CLASS_ID) {
             classes.emplace_back(classId, Ostrel::EffectKeys::GUI_EFFECT_WATERMARK);
             classes.emplace_back(classId, Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS);
-        } else if (classId == Proc::SettingsEffectTranspose::CLASS_ID || classId == Proc::SettingsEffectFlip::CLASS_ID) {
+        } else if (classId == Proc::SettingsEffectTranspose::CLASS_ID
+            || classId == Proc::SettingsEffectFlip::CLASS_ID) {
             classes.emplace_back(classId, Ostrel::EffectKeys::GUI_EFFECT_ROTATE);
         } else {
             classes.emplace_back(classId, std::string());
@@ -698,7 +705,7 @@ void MediaFileListModel::OnApplyBitrateToAllRequested(uint32_t itemUid)
         return;
     }
     const std::string& key = mode == Conf::IFormatCodec::TAG_BITRATE_MODE_VBR ? Conf::IFormatCodec::TAG_QUALITY
-                                                                             : Conf::IFormatCodec::TAG_BITRATE;
+                                                                              : Conf::IFormatCodec::TAG_BITRATE;
     const boost::optional<int64_t> value = settings.GetEncoderValue(key);
     if (!value) {
         return;

@@ -41,6 +41,11 @@ QString IPCLinksDecorator::GetUrl(Zelmar::URLKeys key)
     return m_links ? m_links->GetUrl(key) : QString();
 }
 
+QString IPCLinksDecorator::GetConfiguredUrl(Zelmar::URLKeys key)
+{
+    return m_links ? m_links->GetConfiguredUrl(key) : QString();
+}
+
 QString IPCLinksDecorator::GenerateUrl(const QString& key, QMap<QString, QString> arguments)
 {
     return m_links ? m_links->GenerateUrl(key, arguments) : QString();
@@ -77,6 +82,11 @@ QString IPCLinksDecoratorEmpty::GetUrl(const QString& key)
 QString IPCLinksDecoratorEmpty::GetUrl(Zelmar::URLKeys key)
 {
     return m_links ? m_links->GetUrl(key) : QString();
+}
+
+QString IPCLinksDecoratorEmpty::GetConfiguredUrl(Zelmar::URLKeys key)
+{
+    return m_links ? m_links->GetConfiguredUrl(key) : QString();
 }
 
 QString IPCLinksDecoratorEmpty::GenerateUrl(const QString& key, QMap<QString, QString> arguments)

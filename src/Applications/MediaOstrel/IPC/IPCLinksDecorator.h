@@ -26,6 +26,7 @@ public:
     QString GetUrl(const QString& key) override;
     QString GetUrl(Zelmar::URLKeys key) override;
     QString GenerateUrl(const QString& key, QMap<QString, QString> arguments) override;
+    QString GetConfiguredUrl(Zelmar::URLKeys key) override;
     bool OpenUrl(const QString& url) const override;
     bool OpenUrl(Zelmar::URLKeys key) const override;
 
@@ -48,6 +49,7 @@ public:
     QString GetUrl(const QString& key) override;
     QString GetUrl(Zelmar::URLKeys key) override;
     QString GenerateUrl(const QString& key, QMap<QString, QString> arguments) override;
+    QString GetConfiguredUrl(Zelmar::URLKeys key) override;
     bool OpenUrl(const QString& url) const override;
     bool OpenUrl(Zelmar::URLKeys key) const override;
 

@@ -1,20 +1,21 @@
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormInternal.h"
 
+#include "Dialogs/SettingsDialog.h"
 #include "FileList/FilePreloadingController.h"
 #include "FileList/FilePreloadingWidget.h"
 #include "FileList/ItemListHeader.h"
 #include "FileList/MediaFileListRoles.h"
 #include "FileList/ToolTipWidget.h"
-#include "Dialogs/SettingsDialog.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
-#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/MainFormSignals.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "Utils/AccessibleApplication.h"
 #include "media/OstrelCore/DataItem.h"
@@ -178,11 +179,7 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
         }
     });
     connect(m_ui->actionCheck_For_Updates, &QAction::triggered, this, &MainForm::CheckForUpdatesRequested);
-    connect(m_ui->actionAbout, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, tr("About %1").arg(windowTitle()),
-            tr("<b>%1</b> %2<br>A desktop media converter.")
-                .arg(windowTitle(), QCoreApplication::applicationVersion()));
-    });
+    connect(m_ui->actionAbout, &QAction::triggered, this, &MainForm::OnAbout);
 
     InitAddDestinationButton();
     UpdateDragFilesAreaText();
@@ -239,7 +236,6 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
     // wires one shows it.
     m_ui->aiFeatureButtonFrame->hide();
-    m_ui->presetSettingsButtonFrame->hide();
     // Shown only where an account service is configured.
     m_webServices->InitAccountButton();
 
@@ -599,6 +595,16 @@ void MainForm::OnDestinationDirectoryChanged(QString path, bool destinationTheSa
 void MainForm::OnCurrentPresetChanged(QListWidgetItem* item)
 {
     emit CurrentPresetChanged(item);
+    // Only a preset the user chose leads the first-run tooltips on: the program chooses the first
+    // one, and the browser announces the same one again when it refills.
+    const QString presetId = item ? item->data(PresetsWidget::PresetIdRole).toString() : QString();
+    if (m_tooltipInteractor && !presetId.isEmpty() && presetId != m_onboardingPresetId) {
+        const bool first = m_onboardingPresetId.isEmpty();
+        m_onboardingPresetId = presetId;
+        if (!first) {
+            m_tooltipInteractor->ShowConvertOnboardingTooltip();
+        }
+    }
 }
 
 void MainForm::OnDevicesChanged()
@@ -760,6 +766,7 @@ void MainForm::changeEvent(QEvent* event)
             // restoring from the tray does.
             SetIdlePriority(false);
             emit RestoredFromTray();
+            QTimer::singleShot(0, this, &MainForm::ShowMoveFailureWarning);
         }
     }
     QMainWindow::changeEvent(event);

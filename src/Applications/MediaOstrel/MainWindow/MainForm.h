@@ -41,6 +41,12 @@ class MainFormWebServices;
 class SettingsDialog;
 class ItemListHeader;
 class TaskbarProgress;
+namespace HelpSystem {
+class MainWindowTooltipPresenter;
+namespace UseCases {
+class TooltipInteractor;
+}
+} // namespace HelpSystem
 class ToolTipWidget;
 class PresetsWidget;
 class TranscoderModel;
@@ -90,6 +96,8 @@ public:
     MinimizePanelButton* GetMinimizePanelButton() const { return m_minimizePanelButton; }
     // Built when first asked for: most sessions never open it.
     SettingsDialog* GetPreferencesDialog();
+    // The dialog once it is built; null before.
+    SettingsDialog* GetBuiltPreferencesDialog() const { return m_preferencesDialog; }
     MainFormWebServices& GetWebServices() const { return *m_webServices; }
 
     void QueueFilesToAdd(const QStringList& paths);
@@ -150,12 +158,16 @@ public:
     // A menu icon: the pixmaps "<prefix>/<name>_<state>.png" for normal, hovered and disabled
     // where the resources hold them, else the desktop theme's icon for that entry.
     static QIcon MakeMenuIcon(const QString& prefix, const QString& name);
-    static void AddIconState(const QString& prefix, const QString& name, QIcon& icon, const QString& state,
-        QIcon::Mode mode, bool force);
+    static void AddIconState(
+        const QString& prefix, const QString& name, QIcon& icon, const QString& state, QIcon::Mode mode, bool force);
 
     // ---- hints ----
     ToolTipWidget* GetJoinTooltip() const { return m_joinTooltip; }
     ToolTipWidget* GetBackgroundModeTooltip() const { return m_backgroundModeTooltip; }
+    HelpSystem::MainWindowTooltipPresenter* GetMainWindowTooltipPresenter() const
+    {
+        return m_mainWindowTooltipPresenter.get();
+    }
     QTimer& GetBackgroundTooltipTimer() { return m_backgroundTooltipTimer; }
     // One tick of the background hint's timer.
     void AvailabilityBackgroundModeToolTipT();
@@ -285,6 +297,12 @@ public slots:
     void OnConvertStartClicked();
     void AddFile(QString path);
     void ShowTrayMessage(QString title, QString text);
+    // The watch folder could not move or delete an original: said in the tray where there is
+    // one, and in a warning once the window is back (without a tray, its task bar entry asks
+    // for attention meanwhile).
+    void OnFailToMoveFile();
+    // The warning of a failed move, once, when one is pending.
+    void ShowMoveFailureWarning();
     // The program runs as a watch folder (or no longer): the window goes to the tray and stays
     // there after each batch.
     void OnWatchFolderEnabled(bool enabled);
@@ -309,9 +327,14 @@ public slots:
     void PrepareMenuToShow();
     void OnToolActionTriggered(const std::string& effectId);
     void RestoreAfterMinimize(bool showNormal);
+    // The first of the first-run tooltips, once the application has started.
+    void ShowFirstOnboarding();
 
 private slots:
     void OnItemClicked(QModelIndex index);
+    // The about box: the product, its version and, where the product's site is configured, its
+    // home page.
+    void OnAbout();
     void OnFilesDropped();
     void OnDragAreaClicked();
     void OnConvertStopClicked();
@@ -343,6 +366,8 @@ protected:
     // The end of a batch that ran while the window was in the tray, told through the tray (the
     // desktop's notification service shows it).
     virtual void NotifyBatchEnd(const QString& title, const QString& text);
+    // A warning over the window that waits for the user.
+    virtual void Warn(const QString& title, const QString& text);
 
 private:
     void ExecPreferencesDialog();
@@ -356,6 +381,8 @@ private:
     void RebuildSettingsMenuWhenClosed();
     void InitHomepageAction();
     void InitHints();
+    void InitOnboardingTooltips();
+    void ResetTooltipInteractor();
     void RetranslateHints();
     // Opens the page behind a link key; false when none is configured.
     bool OpenLink(int key) const;
@@ -412,11 +439,16 @@ private:
     bool m_canHibernate = true;
     // Tool actions already connected to the editor: preparing a menu again connects nothing twice.
     std::set<QAction*> m_connectedToolActions;
+    std::shared_ptr<HelpSystem::MainWindowTooltipPresenter> m_mainWindowTooltipPresenter;
+    std::shared_ptr<HelpSystem::UseCases::TooltipInteractor> m_tooltipInteractor;
+    // The preset the first-run tooltips last saw; the first one is the program's choice.
+    QString m_onboardingPresetId;
     ToolTipWidget* m_joinTooltip = nullptr;
     ToolTipWidget* m_backgroundModeTooltip = nullptr;
     std::unique_ptr<TaskbarProgress> m_taskbarProgress;
     // The preset the guide last saw; the first one is the program's choice, not the user's.
     bool m_firstShowPending = true;
+    bool m_moveFailurePending = false;
     uint32_t m_currentItemUid = 0xFFFFFFFF;
     int m_savedListSpacing = 0;
     bool m_quitting = false;

@@ -1,10 +1,11 @@
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormInternal.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
 
 #include "FileList/FilePreloadingController.h"
 #include "IPC/FileStorageHolder.h"
-#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/MainFormSignals.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "Presets/PresetsWidget.h"
 #include "Statistics/MainWindowStatistics.h"
 #include "media/OstrelCore/DataItem.h"
@@ -160,6 +161,9 @@ void MainForm::AddFiles(const QStringList& paths)
         emit AddItem(files.front());
     } else if (files.size() > 1) {
         emit AddListItems(files, commonPath);
+    }
+    if (!files.empty() && m_tooltipInteractor) {
+        m_tooltipInteractor->OnItemAdded();
     }
 }
 

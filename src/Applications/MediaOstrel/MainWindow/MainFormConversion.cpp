@@ -1,13 +1,14 @@
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormInternal.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
 
+#include "Dialogs/SettingsDialog.h"
 #include "FileList/FilePreloadingController.h"
 #include "FileList/ItemListHeader.h"
 #include "FileList/ToolTipWidget.h"
-#include "Dialogs/SettingsDialog.h"
 #include "MainWindow/DragDropListView.h"
-#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/MainFormSignals.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "Presets/MinimizePanelButton.h"
 #include "Presets/PresetsWidget.h"
 #include "Statistics/MainWindowStatistics.h"
@@ -43,7 +44,8 @@ using namespace MainFormInternal;
 
 void MainForm::OnConvertStartClicked()
 {
-    if (!MainFormWebServices::ConfirmUploadsBeforeConvert(m_shareWidgets, GetWhenCompleteMode(), m_settings.get(), this)) {
+    if (!MainFormWebServices::ConfirmUploadsBeforeConvert(
+            m_shareWidgets, GetWhenCompleteMode(), m_settings.get(), this)) {
         return;
     }
     ResetRunControls();
@@ -104,6 +106,14 @@ void MainForm::OnTranscoderModelStatusChanged(unsigned int flags)
     m_interfaceBlocked = flags & StatusConverting;
     UpdateConversionWidgets();
     UpdateConversionActions();
+    if (m_mainWindowTooltipPresenter && (flags & StatusConverting)) {
+        // A batch runs: the first-run tooltips' moment has gone.
+        m_mainWindowTooltipPresenter->HideAll();
+    } else if (m_tooltipInteractor && (flags & StatusHasItems)
+        && m_tooltipInteractor->GetStep() <= HelpSystem::MainWindowTooltipPresenter::ChooseFormat
+        && !m_model.GetValidCheckedItems().empty()) {
+        m_tooltipInteractor->ShowChooseFormatOnboardingTooltip();
+    }
     if (flags & StatusConverting) {
         if (QItemSelectionModel* selection = m_ui->files->selectionModel()) {
             selection->clear();
@@ -148,9 +158,8 @@ void MainForm::UpdateConversionWidgets()
     m_ui->bottomPanel->setCurrentWidget((status & StatusConverting) ? m_ui->stopPage : m_ui->startPage);
     m_ui->presetIconLabel->setVisible(!blocked);
     m_ui->start->setEnabled((status & StatusCanConvert) && !blocked && !(status & StatusBusy) && !m_windowBlocked);
-    for (QWidget* widget :
-        std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton, m_ui->zelmarIdButton, m_ui->startPage,
-            m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader }) {
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton, m_ui->zelmarIdButton,
+             m_ui->startPage, m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader }) {
         widget->setEnabled(!blocked);
     }
     // The list holds a live widget per file: a thousand of them must not each be queued for
@@ -262,6 +271,7 @@ void MainForm::OnAllTranscodingCompleted(bool success, Zelmar::PathList)
         } else {
             showNormal();
         }
+        ShowMoveFailureWarning();
     }
     if (m_trayIcon.isVisible() && !m_watchFolderMode) {
         m_trayIcon.hide();

@@ -3,6 +3,10 @@
 #include "MainWindow/MainForm.h"
 
 #include "FileList/ToolTipWidget.h"
+#include "Statistics/AppLaunchCounter.h"
+#include "Tutorials/HelpSystem/HintPlacement.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
+#include "media/OstrelCore/TranscoderModel.h"
 #include "ui_MainForm.h"
 
 #include "ui/QtUtil/TimeFormatting.h"
@@ -11,6 +15,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTime>
 
 namespace Zelmar {
@@ -38,6 +43,7 @@ void MainForm::InitHints()
             body->setWordWrap(false);
         }
     }
+    InitOnboardingTooltips();
     RetranslateHints();
 
     m_backgroundTooltipTimer.setInterval(3000);
@@ -45,9 +51,52 @@ void MainForm::InitHints()
     connect(&m_backgroundTooltipTimer, &QTimer::timeout, this, &MainForm::AvailabilityBackgroundModeToolTipT);
 }
 
+void MainForm::InitOnboardingTooltips()
+{
+    using Presenter = HelpSystem::MainWindowTooltipPresenter;
+    m_mainWindowTooltipPresenter = std::make_shared<Presenter>(this);
+    // The drop field's tooltip points at its picture and caption, not at the whole empty list.
+    QPointer<QWidget> dropArea = m_ui->dragFilesArea;
+    m_mainWindowTooltipPresenter->AddTooltipComponents(Presenter::AddFiles, m_ui->dragFilesArea, [dropArea] {
+        QRect content;
+        if (dropArea) {
+            for (const char* name : { "dragAndDropAreaIcon", "dragAndDropAreaText" }) {
+                content |= HelpSystem::GlobalRect(dropArea->findChild<QWidget*>(QLatin1String(name)));
+            }
+        }
+        return content;
+    });
+    m_mainWindowTooltipPresenter->AddTooltipComponents(Presenter::ChooseFormat, m_ui->presetsPanel);
+    m_mainWindowTooltipPresenter->AddTooltipComponents(Presenter::Convert, m_ui->start);
+    ResetTooltipInteractor();
+}
+
+void MainForm::ResetTooltipInteractor()
+{
+    m_tooltipInteractor
+        = std::make_shared<HelpSystem::UseCases::TooltipInteractor>(m_mainWindowTooltipPresenter, m_settings);
+    std::int64_t launches = 1;
+    try {
+        launches = Ostrel::AppLaunchCounter::GetInstance().GetTotalLaunchCount();
+    } catch (const std::logic_error&) {
+        // Not counted in this process: a first start.
+    }
+    m_tooltipInteractor->UpdateLaunchCount(launches);
+}
+
+void MainForm::ShowFirstOnboarding()
+{
+    if (m_tooltipInteractor && m_model.GetItemCount() == 0) {
+        m_tooltipInteractor->ShowAddFilesOnboardingTooltip();
+    }
+}
+
 void MainForm::SetSettingsManager(std::shared_ptr<App::ISettingsManager> settings)
 {
     m_settings = std::move(settings);
+    if (m_mainWindowTooltipPresenter) {
+        ResetTooltipInteractor();
+    }
     for (ToolTipWidget* hint : { m_joinTooltip, m_backgroundModeTooltip }) {
         if (hint) {
             hint->SetSettingsManager(m_settings);
@@ -57,6 +106,15 @@ void MainForm::SetSettingsManager(std::shared_ptr<App::ISettingsManager> setting
 
 void MainForm::RetranslateHints()
 {
+    if (m_mainWindowTooltipPresenter) {
+        using Presenter = HelpSystem::MainWindowTooltipPresenter;
+        m_mainWindowTooltipPresenter->SetTexts(Presenter::AddFiles, tr("Add files"),
+            tr("Drag and drop files to \u200b\u200bthe working area of the program."));
+        m_mainWindowTooltipPresenter->SetTexts(Presenter::ChooseFormat, tr("Choose a format"),
+            tr("Click on the icon of the required format. If this format is not in the menu, use the search"));
+        m_mainWindowTooltipPresenter->SetTexts(
+            Presenter::Convert, tr("Convert"), tr("Click on the button to start converting"));
+    }
     if (m_joinTooltip) {
         m_joinTooltip->SetContentObjectName(QStringLiteral("joinToolTip"));
         m_joinTooltip->SetHeaderText(tr("<b>Would you like to merge the added files?</b>"));
@@ -88,6 +146,10 @@ void MainForm::OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible)
     const QPoint corner = m_ui->joinCheckBox->mapToGlobal(m_ui->joinCheckBox->rect().topRight());
     m_joinTooltip->Show();
     m_joinTooltip->move(corner.x() - m_joinTooltip->width() - 15, corner.y() - m_joinTooltip->height());
+    // A first-run tooltip on screen moves out from under it.
+    if (m_mainWindowTooltipPresenter) {
+        m_mainWindowTooltipPresenter->PlaceShown();
+    }
 }
 
 void MainForm::AvailabilityBackgroundModeToolTipT()
@@ -109,11 +171,14 @@ void MainForm::AvailabilityBackgroundModeToolTipT()
     }
     if (m_backgroundModeTooltip) {
         m_backgroundModeTooltip->setEnabled(true);
-        // Its bottom-right corner touches the tray button's top-right corner.
+        // Its bottom-right corner touches the tray button's top-right corner, unless it would hide
+        // the remaining time (or another hint) there: then it goes higher.
         const QPoint corner = m_ui->minimizeToTray->mapToGlobal(m_ui->minimizeToTray->rect().topRight());
         m_backgroundModeTooltip->Show();
+        const QSize size = m_backgroundModeTooltip->size();
         m_backgroundModeTooltip->move(
-            corner.x() - m_backgroundModeTooltip->width(), corner.y() - m_backgroundModeTooltip->height());
+            HelpSystem::FirstClearPlace(size, { QPoint(corner.x() - size.width(), corner.y() - size.height()) },
+                QRect(), HelpSystem::MainWindowFiguresRects(this, m_backgroundModeTooltip)));
     }
     // Due once per conversion, whether or not the bubble agreed to show.
     m_backgroundTooltipTimer.stop();
@@ -129,9 +194,19 @@ bool MainForm::event(QEvent* event)
         UpdateConversionWidgets();
         UpdateConversionActions();
         break;
+    case QEvent::Resize:
+        // The first-run tooltips are the window's own and move with it; a new size moves what
+        // they point at, once the layouts have followed.
+        if (m_mainWindowTooltipPresenter) {
+            QTimer::singleShot(0, this, [this] { m_mainWindowTooltipPresenter->PlaceShown(); });
+        }
+        break;
     case QEvent::WindowStateChange:
         if (QWidget* popup = QApplication::activePopupWidget()) {
             popup->hide();
+        }
+        if (m_mainWindowTooltipPresenter && (windowState() & Qt::WindowMinimized)) {
+            m_mainWindowTooltipPresenter->HideAll();
         }
         for (ToolTipWidget* hint : { m_joinTooltip, m_backgroundModeTooltip }) {
             if (hint) {

@@ -16,6 +16,8 @@
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "base/FilePath/FileHelpers.h"
+#include "base/StringConv/StringConv.h"
+#include "base/Version/Version.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -28,6 +30,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStorageInfo>
 #include <QWidgetAction>
@@ -220,11 +223,12 @@ void MainForm::InitAddMediaMenu()
     // are some.
     const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage();
     if (storage && storage->HasFiles()) {
-        add("addFilesStorageAction", QT_TRANSLATE_NOOP("MainFormClass", "Add files from the library"), "add_files_storage",
-            &MainForm::OnAddFilesStorageClicked);
+        add("addFilesStorageAction", QT_TRANSLATE_NOOP("MainFormClass", "Add files from the library"),
+            "add_files_storage", &MainForm::OnAddFilesStorageClicked);
         m_addMediaMenu->addSeparator();
     }
-    add("addFolderAction", QT_TRANSLATE_NOOP("MainFormClass", "Add folder"), "add_folder", &MainForm::OnAddFolderClicked);
+    add("addFolderAction", QT_TRANSLATE_NOOP("MainFormClass", "Add folder"), "add_folder",
+        &MainForm::OnAddFolderClicked);
     UpdateControls(m_addMediaMenu);
 }
 
@@ -362,7 +366,8 @@ void MainForm::InitSettingsMenu()
         m_settingsMenu->addAction(faq);
     }
     if (HasLink(int(URLKeys::CONTACT_SUPPORT_URL_menu))) {
-        QAction* support = make("actionContactSupport", QT_TRANSLATE_NOOP("MainFormClass", "Contact support"), "support");
+        QAction* support
+            = make("actionContactSupport", QT_TRANSLATE_NOOP("MainFormClass", "Contact support"), "support");
         connect(support, &QAction::triggered, this, [this] { OpenLink(int(URLKeys::CONTACT_SUPPORT_URL_menu)); });
         m_settingsMenu->addAction(support);
     }
@@ -372,7 +377,8 @@ void MainForm::InitSettingsMenu()
     m_settingsMenu->addAction(feedback);
     m_settingsMenu->addSeparator();
     if (m_webServices && m_webServices->IsUpdateCheckOffered()) {
-        QAction* update = make("actionCheckForUpdates", QT_TRANSLATE_NOOP("MainFormClass", "Check for Updates"), "update");
+        QAction* update
+            = make("actionCheckForUpdates", QT_TRANSLATE_NOOP("MainFormClass", "Check for Updates"), "update");
         connect(update, &QAction::triggered, this, &MainForm::CheckForUpdatesRequested);
         m_settingsMenu->addAction(update);
     }
@@ -406,7 +412,8 @@ void MainForm::InitAfterConversionMenu(QMenu* menu)
         bool offered;
     };
     const Choice choices[] = { { "actionDoNothing", QT_TRANSLATE_NOOP("MainFormClass", "Do nothing"), 0, true },
-        { "actionDoHybernate", QT_TRANSLATE_NOOP("MainFormClass", "Hibernate"), 2, m_canHibernate }, { "actionShutDown", QT_TRANSLATE_NOOP("MainFormClass", "Shut down"), 1, m_canTurnOff } };
+        { "actionDoHybernate", QT_TRANSLATE_NOOP("MainFormClass", "Hibernate"), 2, m_canHibernate },
+        { "actionShutDown", QT_TRANSLATE_NOOP("MainFormClass", "Shut down"), 1, m_canTurnOff } };
     const int mode = GetWhenCompleteMode();
     std::vector<QAction*> actions;
     for (const Choice& choice : choices) {
@@ -431,13 +438,53 @@ void MainForm::InitAfterConversionMenu(QMenu* menu)
     GUI::RoundWidgetCorners(menu);
 }
 
+void MainForm::OnAbout()
+{
+    QString product = windowTitle();
+    QString version = QCoreApplication::applicationVersion();
+    if (App::Application* application = App::Application::Instance()) {
+        if (const auto customization = application->GetCustomizationManager()) {
+            const QString about = Util::Utf8ToQString(customization->GetProductNameAbout());
+            product = about.isEmpty() ? product : about;
+            // The product's own version, as the update check compares it.
+            version = QString::fromStdString(Core::Util::VersionToString(customization->GetProductVersion(), 0, "."));
+        }
+    }
+    QString text
+        = tr("<b>%1</b> %2<br>A desktop media converter.").arg(product.toHtmlEscaped(), version.toHtmlEscaped());
+    const QString homepage = m_linksManager ? m_linksManager->GetUrl(URLKeys::HOMEPAGE_URL_menuabout) : QString();
+    if (!homepage.isEmpty()) {
+        QCoreApplication* application = QCoreApplication::instance();
+        const QString style = application ? application->property("linkStyle").toString() : QString();
+        text += QStringLiteral("<br><br><a href=\"%1\" style=\"%2\">%3</a>")
+                    .arg(homepage.toHtmlEscaped(), style.toHtmlEscaped(), tr("Visit Homepage"));
+    }
+    QMessageBox about(QMessageBox::Information, tr("About %1").arg(product), text, QMessageBox::Close, this);
+    QMessageBox* box = &about;
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setTextFormat(Qt::RichText);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        // The page opens in the user's browser, through the links manager's own checks.
+        label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        connect(label, &QLabel::linkActivated, this, [this](const QString& url) {
+            if (m_linksManager) {
+                m_linksManager->OpenUrl(url);
+            }
+        });
+    }
+    if (!windowIcon().isNull()) {
+        box->setIconPixmap(windowIcon().pixmap(64, 64));
+    }
+    box->exec();
+}
+
 void MainForm::InitHomepageAction()
 {
     if (!HasLink(int(URLKeys::HOMEPAGE_URL_menu))) {
         return;
     }
-    auto* homepage = new QAction(
-        MakeMenuIcon(SettingsPrefix, QStringLiteral("visit_homepage")), Text(QT_TRANSLATE_NOOP("MainFormClass", "Visit Homepage")), m_settingsMenu);
+    auto* homepage = new QAction(MakeMenuIcon(SettingsPrefix, QStringLiteral("visit_homepage")),
+        Text(QT_TRANSLATE_NOOP("MainFormClass", "Visit Homepage")), m_settingsMenu);
     homepage->setObjectName(QStringLiteral("visitHomePageAction"));
     connect(homepage, &QAction::triggered, this, [this] { OpenLink(int(URLKeys::HOMEPAGE_URL_menu)); });
     m_settingsMenu->addAction(homepage);
@@ -450,11 +497,14 @@ void MainForm::InitSocialMenu()
         const char* text;
         URLKeys key;
     };
-    const Network networks[] = { { "visitVkontakteAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Vkontakte"), URLKeys::VKONTAKTE_URL_menu },
-        { "visitOdnoklassnikiAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Odnoklassniki"), URLKeys::ODNOKLASSNIKI_URL_menu },
+    const Network networks[] = { { "visitVkontakteAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Vkontakte"),
+                                     URLKeys::VKONTAKTE_URL_menu },
+        { "visitOdnoklassnikiAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Odnoklassniki"),
+            URLKeys::ODNOKLASSNIKI_URL_menu },
         { "visitFacebookAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Facebook"), URLKeys::FACEBOOK_URL_menu },
         { "visitInstagramAction", QT_TRANSLATE_NOOP("MainFormClass", "%1 on Instagram"), URLKeys::INSTAGRAM_URL_menu },
-        { "visitYoutubeAction", QT_TRANSLATE_NOOP("MainFormClass", "Video tutorials on YouTube"), URLKeys::YOU_TUBE_URL_menu } };
+        { "visitYoutubeAction", QT_TRANSLATE_NOOP("MainFormClass", "Video tutorials on YouTube"),
+            URLKeys::YOU_TUBE_URL_menu } };
     const QString organization = OrganizationName();
     QMenu* social = nullptr;
     for (const Network& network : networks) {
@@ -462,7 +512,8 @@ void MainForm::InitSocialMenu()
             continue;
         }
         if (!social) {
-            social = new QMenu(Text(QT_TRANSLATE_NOOP("MainFormClass", "%1 Social Networks")).arg(organization), m_settingsMenu);
+            social = new QMenu(
+                Text(QT_TRANSLATE_NOOP("MainFormClass", "%1 Social Networks")).arg(organization), m_settingsMenu);
             social->setObjectName(QStringLiteral("socialNetworksMenu"));
             social->menuAction()->setObjectName(QStringLiteral("socialNetworksMenuAction"));
             social->setIcon(MakeMenuIcon(SettingsPrefix, QStringLiteral("social")));

@@ -1,8 +1,8 @@
 #include "MainWindow/MainFormSignals.h"
 
+#include "Feedback/FeedbackMediator.h"
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormWebServices.h"
-#include "Feedback/FeedbackMediator.h"
 
 #include <QListWidgetItem>
 
@@ -32,6 +32,7 @@ MainFormSignals::MainFormSignals(MainForm& form)
     connect(&form, &MainForm::CurrentPresetChanged, this, &IMainWindowSignals::CurrentPresetChanged);
     connect(&form, &MainForm::ItemClicked, this, &IMainWindowSignals::ItemClicked);
     connect(&form, &MainForm::NeedToDetectDevice, this, &IMainWindowSignals::NeedToDetectDevice);
+    connect(&form, &MainForm::ConfigurePresetClicked, this, &IMainWindowSignals::ConfigurePresetClicked);
     // The window re-emits the mediator's completion signals for its other listeners.
     connect(this, &IMainWindowSignals::AllTranscodingCompleted, &form, &MainForm::AllTranscodingCompleted);
     connect(this, &IMainWindowSignals::AllTranscodingAborted, &form, &MainForm::AllTranscodingAborted);
@@ -56,10 +57,10 @@ void MainFormSignals::OnDevicesChanged()
     m_form.OnDevicesChanged();
 }
 
-void MainFormSignals::ShowFeedbackDialog()
+bool MainFormSignals::ShowFeedbackDialog()
 {
     // The conversion's own request: asked only where something could be sent.
-    m_form.GetWebServices().GetFeedbackMediator().RequestFeedback(QStringLiteral("appstore_review"));
+    return m_form.GetWebServices().GetFeedbackMediator().RequestFeedback(QStringLiteral("appstore_review"));
 }
 
 PresetsWidget* MainFormSignals::GetPresetsPanel()

@@ -32,7 +32,7 @@ public:
     void OnUpdateJoinState(bool joinPossible, bool losslessJoinPossible) override;
     void SetCurrentItemUid(uint32_t uid) override;
     void OnDevicesChanged() override;
-    void ShowFeedbackDialog() override;
+    bool ShowFeedbackDialog() override;
 
 private:
     MainForm& m_form;

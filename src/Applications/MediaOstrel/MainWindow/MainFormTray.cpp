@@ -1,9 +1,12 @@
 #include "MainWindow/MainForm.h"
 
-#include "FileList/ToolTipWidget.h"
+#include "ui/QtControls/StandardDialogs.h"
+#include <QApplication>
+
 #include "Dialogs/SettingsDialog.h"
-#include "MainWindow/MainFormWebServices.h"
+#include "FileList/ToolTipWidget.h"
 #include "MainWindow/MainFormSignals.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Presets/PresetsWidget.h"
 #include "Tutorials/IntroTutorialPanel.h"
@@ -111,6 +114,35 @@ void MainForm::RestoreAfterMinimize(bool showNormal)
         showMinimized();
     }
     emit RestoredFromTray();
+    ShowMoveFailureWarning();
+}
+
+void MainForm::OnFailToMoveFile()
+{
+    m_moveFailurePending = true;
+    const QString text = tr("Watch Folder failed to move all files from watching dialog. Please, move them");
+    if (m_trayIcon.isVisible()) {
+        ShowTrayMessage(tr("Warning"), text);
+    } else if (isVisible() && !(windowState() & Qt::WindowMinimized)) {
+        ShowMoveFailureWarning();
+    } else {
+        // Waiting in the task bar: its entry asks for attention; the warning comes with the window.
+        QApplication::alert(this);
+    }
+}
+
+void MainForm::ShowMoveFailureWarning()
+{
+    if (!m_moveFailurePending) {
+        return;
+    }
+    m_moveFailurePending = false;
+    Warn(tr("Warning"), tr("Watch Folder failed to move all files from watching dialog. Please, move them"));
+}
+
+void MainForm::Warn(const QString& title, const QString& text)
+{
+    Gui::StandardDialogs::showWarning(this, title, text);
 }
 
 void MainForm::RestoreFromTray()

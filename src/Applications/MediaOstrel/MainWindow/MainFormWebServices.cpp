@@ -6,6 +6,7 @@
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormUi.h"
 #include "OstrelApplication.h"
+#include "Statistics/MainWindowStatistics.h"
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppCore/ILinksManager.h"
@@ -151,6 +152,7 @@ void MainFormWebServices::OnZelmarIdHidden()
 
 void MainForm::ShowFeedbackDialog()
 {
+    Ostrel::MainWindowStatistics::GetInstance().SetLeaveFeedbackClicked();
     m_webServices->GetFeedbackMediator().ShowFeedbackDialog();
 }
 
@@ -173,17 +175,20 @@ void MainFormWebServices::CheckForUpdates(bool automatic)
     }
     const auto& links = m_links;
     const auto customization = application ? application->GetCustomizationManager() : nullptr;
-    const QUrl manifest = links ? QUrl(links->GetUrl(URLKeys::CHECK_FOR_UPDATES_URL), QUrl::StrictMode) : QUrl();
+    // The manifest's address as configured, so that one that is not https is refused with a reason.
+    const QUrl manifest
+        = links ? QUrl(links->GetConfiguredUrl(URLKeys::CHECK_FOR_UPDATES_URL), QUrl::StrictMode) : QUrl();
     const QUrl page = links ? QUrl(links->GetUrl(URLKeys::DOWNLOAD_URL_checkupdatest), QUrl::StrictMode) : QUrl();
     const Core::Version current = customization ? customization->GetProductVersion() : Core::Version();
     m_checking = true;
     QPointer<MainFormWebServices> self(this);
-    m_updateChecker.Check(manifest, current, page, [self, automatic, current](const App::UpdateCheck::UpdateInfo& info) {
-        if (self) {
-            self->m_checking = false;
-            self->ShowUpdateResult(info, automatic, current);
-        }
-    });
+    m_updateChecker.Check(
+        manifest, current, page, [self, automatic, current](const App::UpdateCheck::UpdateInfo& info) {
+            if (self) {
+                self->m_checking = false;
+                self->ShowUpdateResult(info, automatic, current);
+            }
+        });
 }
 
 void MainFormWebServices::ShowUpdateResult(
@@ -198,10 +203,12 @@ void MainFormWebServices::ShowUpdateResult(
     int level = Util::AlertBox::Information;
     switch (info.state) {
     case Info::NotConfigured:
-        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Checking for updates is not configured: no address is set for the version information."));
+        text = Tr(QT_TRANSLATE_NOOP(
+            "UpdateCheck", "Checking for updates is not configured: no address is set for the version information."));
         break;
     case Info::Insecure:
-        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "The address set for update checks is not an https address, so it is not used."));
+        text = Tr(QT_TRANSLATE_NOOP(
+            "UpdateCheck", "The address set for update checks is not an https address, so it is not used."));
         level = Util::AlertBox::Error;
         break;
     case Info::Failed:
@@ -216,12 +223,14 @@ void MainFormWebServices::ShowUpdateResult(
         break;
     }
     delete m_updateBox;
-    auto* box = new Util::AlertBox(level, Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Check for Updates")), text, QMessageBox::Close, &m_form);
+    auto* box = new Util::AlertBox(
+        level, Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Check for Updates")), text, QMessageBox::Close, &m_form);
     box->setObjectName(QStringLiteral("updateCheckBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (info.state == Info::Available && !info.page.isEmpty()) {
         // The page opens in the user's browser; the program itself downloads nothing.
-        QPushButton* open = box->addButton(Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Open Download Page")), QMessageBox::AcceptRole);
+        QPushButton* open
+            = box->addButton(Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Open Download Page")), QMessageBox::AcceptRole);
         open->setObjectName(QStringLiteral("openDownloadPageButton"));
         const QUrl page = info.page;
         const Core::Version offered = info.offered;

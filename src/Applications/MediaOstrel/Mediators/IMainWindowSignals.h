@@ -41,7 +41,8 @@ public slots:
     virtual void OnAllTranscodingCompleted(bool, Zelmar::PathList) { }
     virtual void StopRamainingTimer() { }
     virtual void OnChangeTotalProgress(Zelmar::Progress) { }
-    virtual void ShowFeedbackDialog() { }
+    // The program's own request for the user's opinion; true when a window was shown.
+    virtual bool ShowFeedbackDialog() { return false; }
     // The output folder chooser's choice; the window hands it on to the conversion core.
     virtual void OnDestinationDirectoryChanged(QString, bool) { }
     // A subtitle track is being written: the progress panel shows a run.
@@ -57,6 +58,8 @@ public slots:
 signals:
     // Device detection: true when the user asked for it, false after a change of devices.
     void NeedToDetectDevice(bool detectAnyway);
+    // "Customize" under the list: a preset of the user's own, made from the current one.
+    void ConfigurePresetClicked();
     void ConvertStartClicked();
     void ConvertPauseClicked();
     void ConvertResumeClicked();

@@ -2,24 +2,26 @@
 
 #include "Mediators/StatisticsRelays.h"
 
-#include "ExternalStimulus/ExternalStimulusController.h"
-#include "MainWindow/MainForm.h"
-#include "Mediators/PlayerMediator.h"
-#include "Mediators/DestinationDirectoryMediator.h"
+#include "Dialogs/SettingsDialog.h"
 #include "Effect/EffectController.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "ExternalStimulus/ExternalStimulusController.h"
 #include "FileList/MediaFileListModel.h"
+#include "MainWindow/MainForm.h"
+#include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/EffectMediator.h"
-#include "media/OstrelCore/TranscoderModel.h"
-#include "Player/PlayerWidget.h"
+#include "Mediators/PlayerMediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "OstrelApplication.h"
+#include "Player/PlayerWidget.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
+#include "Tutorials/HelpSystem/OnboardingTooltips.h"
 #include "Tutorials/IntroTutorialMediator.h"
 #include "Tutorials/MainFormTutorialMediator.h"
 #include "Utils/HotkeyManagerInstance.h"
 #include "app/LaunchType/ILaunchTypeProcessor.h"
+#include "media/OstrelCore/TranscoderModel.h"
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
@@ -35,13 +37,13 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QLocale>
-#include <QPointer>
-#include <QMenu>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
@@ -69,6 +71,7 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     }
 
     connect(m_mainForm, &MainForm::FirstShow, this, &Mediator::OnApplicationStarted);
+    connect(this, &Mediator::ApplicationStarted, m_mainForm, &MainForm::ShowFirstOnboarding);
     m_mainForm->RestoreWindowState();
     CreateTutorials(model, launchTypeProcessor);
 
@@ -86,8 +89,8 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
     }
 
     m_hotkeyManager = Ostrel::GetHotkeyManager();
-    m_transcoderMediator = new TranscoderMediator(
-        this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
+    m_transcoderMediator
+        = new TranscoderMediator(this, m_mainForm->GetSignals(), model, statisticsDumpPath, launchTypeProcessor);
     connect(m_transcoderMediator, &TranscoderMediator::PresetChanged, this, &Mediator::UpdatePlayer);
     m_mainFormTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
     m_introTutorialMediator->SetStatisticsHandler(m_transcoderMediator->GetStatisticsHandler());
@@ -167,16 +170,27 @@ void Mediator::CreateTutorials(
     TranscoderModel& model, const std::shared_ptr<App::ILaunchTypeProcessor>& launchTypeProcessor)
 {
     m_mainFormTutorialMediator = std::make_unique<Ostrel::MainFormTutorialMediator>(m_mainForm, model);
+    // The first-run tooltips keep quiet while the guided tour is open.
+    if (const auto tour = m_mainFormTutorialMediator->GetHelpWindow()) {
+        if (HelpSystem::MainWindowTooltipPresenter* tooltips = m_mainForm->GetMainWindowTooltipPresenter()) {
+            connect(tour.get(), &HelpSystem::TutorialComponent::ExpandedChanged, tooltips,
+                &HelpSystem::MainWindowTooltipPresenter::SetSuppressed);
+        }
+    }
     if (m_settingsManager) {
         Ostrel::IntroTutorialMediator::CarryOverEarlierGuide(*m_settingsManager);
     }
-    m_showTutorialOption = std::make_unique<Ostrel::StoredShowTutorialOption>(m_settingsManager);
+    // The intro tutorial follows the preferences dialog's own box.
+    MainForm* form = m_mainForm;
+    m_showTutorialOption = std::make_unique<Ostrel::PreferencesTutorialOption>(
+        [form]() -> Ostrel::IShowTutorialOption* { return form->GetBuiltPreferencesDialog(); },
+        [form]() -> Ostrel::IShowTutorialOption* { return form->GetPreferencesDialog(); }, m_settingsManager);
     Ostrel::IntroTutorialFacts facts;
     if (launchTypeProcessor && launchTypeProcessor->getFirstLaunchTime() > 0) {
         constexpr std::int64_t microsecondsPerDay = 86400LL * 1000 * 1000;
         const std::int64_t now = QDateTime::currentMSecsSinceEpoch() * 1000;
-        facts.daysPassed = int(std::max<std::int64_t>(0, now - launchTypeProcessor->getFirstLaunchTime())
-            / microsecondsPerDay);
+        facts.daysPassed
+            = int(std::max<std::int64_t>(0, now - launchTypeProcessor->getFirstLaunchTime()) / microsecondsPerDay);
     }
     try {
         facts.launchCount = Ostrel::AppLaunchCounter::GetInstance().GetTotalLaunchCount();
@@ -227,8 +241,7 @@ void Mediator::FillLookAndFeelMenus()
                 delete old;
             }
             locales->clear();
-            fill(locales, lookAndFeel->GetLocale(), lookAndFeel->GetCurrentLocale(),
-                &Mediator::LanguageMenuName,
+            fill(locales, lookAndFeel->GetLocale(), lookAndFeel->GetCurrentLocale(), &Mediator::LanguageMenuName,
                 [lookAndFeel](const std::string& locale) { lookAndFeel->SetLocale(locale); });
         };
         fillLocales();
@@ -245,7 +258,8 @@ void Mediator::FillLookAndFeelMenus()
                 delete old;
             }
             themes->clear();
-            fill(themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
+            fill(
+                themes, lookAndFeel->GetThemes(), lookAndFeel->GetCurrentTheme(),
                 [lookAndFeel](const std::string& theme) {
                     const std::string name = lookAndFeel->GetLocalizedThemeName(theme);
                     return QString::fromStdString(name.empty() ? theme : name);
@@ -265,7 +279,8 @@ void Mediator::FillLookAndFeelMenus()
 void Mediator::LoadHotkeys(const QString& folder)
 {
     try {
-        const QString path = QDir::toNativeSeparators(QFileInfo(QDir(folder), QStringLiteral("Hotkeys.json")).absoluteFilePath());
+        const QString path
+            = QDir::toNativeSeparators(QFileInfo(QDir(folder), QStringLiteral("Hotkeys.json")).absoluteFilePath());
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             LOG(ERROR) << "Can not load hotkeys from the Hotkeys.json file";
@@ -286,6 +301,8 @@ void Mediator::OnLocaleChanged(const std::string& locale)
 {
     if (m_customizationManager) {
         m_customizationManager->SetCurrentLocale(locale);
+        // The build's hidden controls stay hidden in the language's texts too.
+        m_customizationManager->UpdateControls(m_mainForm);
     }
     if (App::Application* application = App::Application::Instance()) {
         if (auto product = application->GetProductSettingsManager()) {
@@ -312,6 +329,9 @@ void Mediator::OnThemeChanged(const std::string& theme)
         if (auto product = application->GetProductSettingsManager()) {
             product->SetString("theme", theme);
         }
+    }
+    if (m_transcoderMediator) {
+        m_transcoderMediator->UpdateCapabilities();
     }
 }
 

@@ -1,44 +1,44 @@
 #include "Mediators/TranscoderMediator.h"
 
-#include "FileList/MediaFileListModel.h"
-#include "FileList/ItemListHeader.h"
+#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "FileList/FileListRows.h"
+#include "FileList/ItemListHeader.h"
+#include "FileList/MediaFileListModel.h"
+#include "MainWindow/DragDropListView.h"
 #include "Mediators/DestinationDirectoryMediator.h"
+#include "Mediators/StatisticsRelays.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
-#include "media/Engine/JobRunner.h"
-#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "Presets/PresetsWidget.h"
-#include "MainWindow/DragDropListView.h"
+#include "SingleItemJobs/SingleItemJob.h"
+#include "Statistics/PlayerStatistics.h"
+#include "Statistics/StatisticsHandler.h"
+#include "Statistics/WindowStatisticsTrackers.h"
 #include "Utils/TranscoderFeaturesAdapter.h"
 #include "Utils/WheelEventFilter.h"
-#include "components/Items/ItemCollectionViewProxy.h"
 #include "app/AppCore/ICustomizationManager.h"
-#include "base/Version/Version.h"
-#include "media/MediaClient/PresetStorage.h"
-#include "media/OstrelCore/MediaInfoExtractorQueue.h"
-#include "components/Transcoder/TranscoderMediatorProxy.h"
-#include "media/FormatConfig/IPreset.h"
-#include "Statistics/StatisticsHandler.h"
-#include "Statistics/PlayerStatistics.h"
-#include "Mediators/StatisticsRelays.h"
-#include "Statistics/WindowStatisticsTrackers.h"
-#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "app/SettingsStore/ISettingsManager.h"
+#include "base/Version/Version.h"
+#include "components/Items/ItemCollectionViewProxy.h"
+#include "components/Transcoder/TranscoderMediatorProxy.h"
+#include "media/Engine/JobRunner.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/SystemActions.h"
-#include "SingleItemJobs/SingleItemJob.h"
-#include "app/SettingsStore/ISettingsManager.h"
 
 #include <QAbstractItemView>
+#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QListWidgetItem>
-#include <QFileSystemWatcher>
 #include <QTimer>
 #include <QWidget>
 
@@ -82,12 +82,15 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     m_batchTranscoder->SetTranscoderModel(&m_model);
 
     LoadPresets();
+    // A user preset's change is told against the stored one.
+    m_statistics->SetPresetStorage(m_presetStorage);
     m_listModel = new MediaFileListModel(m_model, m_presetStorage, this);
     // The live rows, the output name pop-up and the header's counts.
     m_fileListRows = new FileListRows(
         m_mainWindow.GetFileListView(), m_listModel, &m_model, m_mainWindow.GetItemListHeader(), this);
     // The quality pop-up's preview clip goes through the window's own requests.
-    connect(m_fileListRows, &FileListRows::PreviewClipRequested, &m_mainWindow, &IMainWindowSignals::PreviewClipRequested);
+    connect(
+        m_fileListRows, &FileListRows::PreviewClipRequested, &m_mainWindow, &IMainWindowSignals::PreviewClipRequested);
     connect(m_fileListRows, &FileListRows::PreviewClipAborted, &m_mainWindow, &IMainWindowSignals::PreviewClipAborted);
     connect(&m_mainWindow, &IMainWindowSignals::PreviewClipStatusUpdated, m_fileListRows,
         &FileListRows::PreviewClipStatusUpdated);
@@ -113,7 +116,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(&m_mainWindow, &IMainWindowSignals::RemoveCheckedFilesClicked, this, [this] { RemoveCheckedItems(); });
     connect(&m_mainWindow, &IMainWindowSignals::RemoveSelectedFilesClicked, this, [this] { RemoveCurrentItem(); });
     connect(&m_mainWindow, &IMainWindowSignals::RemoveAllFilesClicked, this, &TranscoderMediator::OnRemoveAllFiles);
-    connect(&m_mainWindow, &IMainWindowSignals::FilesLoadingCanceled, this, &TranscoderMediator::OnFilesLoadingCanceled);
+    connect(
+        &m_mainWindow, &IMainWindowSignals::FilesLoadingCanceled, this, &TranscoderMediator::OnFilesLoadingCanceled);
     connect(&m_mainWindow, &IMainWindowSignals::DuplicateRowsTriggered, this,
         &TranscoderMediator::OnDuplicateSelectedFiles);
     connect(m_listModel, &MediaFileListModel::ItemAboutToRemove, &m_mainWindow,
@@ -145,8 +149,12 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     });
     if (QAbstractItemView* view = m_mainWindow.GetFileListView()) {
         if (QItemSelectionModel* selection = view->selectionModel()) {
-            connect(selection, &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { OnCurrentRowChanged(current.isValid() ? current.row() : -1); });
+            connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+                // Rows removed together move the current row on their way: only where it ends counts.
+                if (!m_removingRows) {
+                    OnCurrentRowChanged(current.isValid() ? current.row() : -1);
+                }
+            });
         }
         // A row dropped in a new place is the one selected there.
         if (auto* list = qobject_cast<DragDropListView*>(view)) {
@@ -216,7 +224,6 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(
         &m_mainWindow, &IMainWindowSignals::ConvertResumeClicked, this, &TranscoderMediator::OnConvertResumeClicked);
 
-    connect(this, &TranscoderMediator::ShowFeedbackDialog, &m_mainWindow, &IMainWindowSignals::ShowFeedbackDialog);
     connect(&m_mainWindow, &IMainWindowSignals::AllTranscodingCompleted, this,
         &TranscoderMediator::OnAllTranscodingCompleted);
     connect(
@@ -242,8 +249,8 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     connect(&m_mainWindow, &IMainWindowSignals::PreviewClipRequested, this,
         [this](uint32_t uid, qint64 duration) { MakePreviewClip(uid, duration); });
     connect(&m_mainWindow, &IMainWindowSignals::PreviewClipAborted, this, &TranscoderMediator::AbortSingleItemJob);
-    connect(this, &TranscoderMediator::StartExtractSubtitles, &m_mainWindow,
-        &IMainWindowSignals::OnStartExtractSubtitles);
+    connect(
+        this, &TranscoderMediator::StartExtractSubtitles, &m_mainWindow, &IMainWindowSignals::OnStartExtractSubtitles);
     TranscoderMediatorProxy::GetInstance().SetExtractSubtitles(this);
 
     m_exportManager->AddExportModules();
@@ -314,13 +321,24 @@ TranscoderMediator::~TranscoderMediator()
 
 void TranscoderMediator::RemoveRows(QModelIndexList indexes)
 {
+    QAbstractItemView* view = m_mainWindow.GetFileListView();
+    const auto currentUid = [&] {
+        return view && view->currentIndex().isValid() ? m_listModel->GetUidByRow(view->currentIndex().row()) : 0u;
+    };
+    const std::uint32_t before = currentUid();
     // From the bottom up, so the rows still to go keep their numbers.
-    std::sort(indexes.begin(), indexes.end(),
-        [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+    std::sort(
+        indexes.begin(), indexes.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+    m_removingRows = true;
     for (const QModelIndex& index : indexes) {
         if (index.isValid()) {
             m_listModel->RemoveItem(QPersistentModelIndex(index));
         }
+    }
+    m_removingRows = false;
+    // The row the removal left current is told once.
+    if (view && currentUid() != before) {
+        OnCurrentRowChanged(view->currentIndex().isValid() ? view->currentIndex().row() : -1);
     }
     UpdateListHeader();
 }
@@ -342,7 +360,8 @@ void TranscoderMediator::RemoveCheckedItems()
 void TranscoderMediator::RemoveCurrentItem()
 {
     QAbstractItemView* view = m_mainWindow.GetFileListView();
-    QModelIndexList indexes = view && view->selectionModel() ? view->selectionModel()->selectedRows(0) : QModelIndexList();
+    QModelIndexList indexes
+        = view && view->selectionModel() ? view->selectionModel()->selectedRows(0) : QModelIndexList();
     if (indexes.isEmpty() && view && view->currentIndex().isValid()) {
         indexes.append(view->currentIndex());
     }

@@ -2,13 +2,13 @@
 
 #include "Mediators/ExportManager.h"
 #include "Mediators/IMainWindowSignals.h"
+#include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Statistics/ConversionStatistics.h"
 #include "Statistics/StatisticsHandler.h"
+#include "Utils/ITranscoderFeaturesHandler.h"
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
 #include "components/Transcoder/IExtractSubtitles.h"
-#include "Presets/AccelerationCapabilitiesHandler.h"
-#include "Utils/ITranscoderFeaturesHandler.h"
 
 #include <QPointer>
 
@@ -90,6 +90,9 @@ public:
     // The preset that new items get and that a preset change applies to every item.
     Conf::IPresetPtr GetCurrentPreset() const { return m_currentPreset; }
     void SetCurrentPreset(const Conf::IPresetPtr& preset);
+    // Has the conversion core work out again which presets and items convert faster, so that
+    // their marks are drawn anew (after a change of theme).
+    void UpdateCapabilities();
     boost::intrusive_ptr<ClientAPI::PresetStorage> GetPresetStorage() const;
     // The last preset the user chose, else the default preset of a first start, else the first
     // one of the catalogue.
@@ -206,6 +209,8 @@ private:
     // Declared after the storage it observes, so it goes first.
     std::shared_ptr<PresetsController> m_presetsController;
     boost::intrusive_ptr<TranscoderFeaturesManager> m_featuresManager;
+    // While rows are removed together, the view's passing current rows are not told.
+    bool m_removingRows = false;
     QPointer<AccelerationCapabilitiesHandler> m_accelerationHandler;
     // Aimed at this mediator; the features manager may call it from its worker.
     std::unique_ptr<TranscoderFeaturesAdapter> m_featuresAdapter;

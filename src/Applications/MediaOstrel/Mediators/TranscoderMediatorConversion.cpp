@@ -1,38 +1,39 @@
 #include "Mediators/TranscoderMediator.h"
+#include "ui/QtUtil/Formatting.h"
 
+#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
+#include "FileList/FileListRows.h"
 #include "FileList/MediaFileListModel.h"
 #include "IPC/FileStorageHolder.h"
-#include "FileList/FileListRows.h"
 #include "Mediators/DestinationDirectoryMediator.h"
+#include "Mediators/StatisticsRelays.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
-#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
-#include "components/Items/ItemCollectionViewProxy.h"
-#include "app/AppCore/ICustomizationManager.h"
-#include "app/SettingsStore/IProductSettingsManager.h"
-#include "base/Version/Version.h"
-#include "media/MediaClient/PresetStorage.h"
-#include "media/OstrelCore/MediaInfoExtractorQueue.h"
-#include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
-#include "Mediators/StatisticsRelays.h"
-#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
+#include "app/AppCore/ICustomizationManager.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "app/SettingsStore/IProductSettingsManager.h"
 #include "base/FilePath/FileHelpers.h"
+#include "base/Version/Version.h"
+#include "components/Items/ItemCollectionViewProxy.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/DataItemStatus.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "media/ProcessingApi/ProcessingError.h"
 #include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/SystemActions.h"
-#include "media/OstrelCore/DataItemStatus.h"
-#include "media/ProcessingApi/ProcessingError.h"
 
-#include <QSet>
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QSet>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QWidget>
@@ -107,9 +108,10 @@ QString TranscoderMediator::StartFailureText() const
     }
     QCoreApplication* application = QCoreApplication::instance();
     const QString style = application ? application->property("linkStyle").toString() : QString();
-    return tr("Could not start conversion: unknown error occured. Contact our <a href=\"%1\" "
-              "style=\"%2\">support team</a>, please.")
-        .arg(url, style);
+    // Without the support page's host the text names the team without a link.
+    return Util::WithoutEmptyLinks(tr("Could not start conversion: unknown error occured. Contact our <a href=\"%1\" "
+                                      "style=\"%2\">support team</a>, please.")
+                                       .arg(url, style));
 }
 
 void TranscoderMediator::RequestFeedbackIfDue()
@@ -124,10 +126,13 @@ void TranscoderMediator::RequestFeedbackIfDue()
     if (product->GetString(ReviewShownInVersionKey, std::string()) == version) {
         return;
     }
-    // Not in the first minutes of a run: a later batch asks again.
+    // Not in the first minutes of a run: a later batch asks again. Only a request the user saw
+    // counts as made (none is shown offline or without a service), so a later one may try again.
     if (m_creationTime.secsTo(QDateTime::currentDateTime()) > 300) {
         emit ShowFeedbackDialog();
-        product->SetString(ReviewShownInVersionKey, version);
+        if (m_mainWindow.ShowFeedbackDialog()) {
+            product->SetString(ReviewShownInVersionKey, version);
+        }
     }
 }
 
@@ -167,42 +172,48 @@ void TranscoderMediator::StartConversion(
             }
         }
         try {
-            transcoder->SetItemChangedCallback([this](std::uint32_t uid) {
+            const std::weak_ptr<StatisticsHandler> statistics = m_statistics;
+            transcoder->SetItemChangedCallback([this, statistics](std::uint32_t uid) {
                 m_model.NotifyItemChanged(uid);
                 const std::shared_ptr<DataItem> item = m_model.GetItem(uid);
                 if (!item) {
                     return;
                 }
                 const int status = item->GetStatus();
+                // Told at once, in the core's order: a new start must be known before the list
+                // reads the status it leads to.
+                if (const auto hub = statistics.lock()) {
+                    hub->NoteCoreItemStatus(uid, status);
+                }
                 const ioPath destination = item->GetDestinationPath();
                 m_forwarder.Forward([this, uid, status, destination] { OnItemFinished(uid, status, destination); });
             });
             // The transcoder owns the callback: a plain pointer keeps no cycle.
-            transcoder->SetTranscondingResultCallback([this, transcoderPointer = transcoder.get()](
-                                                          const Transcoder::TranscondingResult& result) {
-                // Queued before the model's news of the end, which enables Convert again: a click
-                // that follows it at once must find the mediator ready, not be dropped.
-                m_forwarder.Forward([this] { m_converting = false; });
-                if (result.aborted) {
-                    m_model.OnAllTranscodingAborted(result.outputs);
-                } else {
-                    // A batch whose last items failed reports no progress for them; the batch is
-                    // still over, and the total says so.
-                    emit ChangeTotalProgress(Progress { 100, 0, -1 });
-                    m_model.OnAllTranscodingCompleted(result.success, result.outputs);
-                }
-                m_model.SetTranscoding(false, false);
-                if (!result.aborted && result.success) {
-                    // Offered to the product's other programs; gone at shutdown.
-                    if (const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage()) {
-                        storage->AddFiles(result.outputs);
+            transcoder->SetTranscondingResultCallback(
+                [this, transcoderPointer = transcoder.get()](const Transcoder::TranscondingResult& result) {
+                    // Queued before the model's news of the end, which enables Convert again: a click
+                    // that follows it at once must find the mediator ready, not be dropped.
+                    m_forwarder.Forward([this] { m_converting = false; });
+                    if (result.aborted) {
+                        m_model.OnAllTranscodingAborted(result.outputs);
+                    } else {
+                        // A batch whose last items failed reports no progress for them; the batch is
+                        // still over, and the total says so.
+                        emit ChangeTotalProgress(Progress { 100, 0, -1 });
+                        m_model.OnAllTranscodingCompleted(result.success, result.outputs);
                     }
-                    if (transcoderPointer->IsEverySecondConversion()) {
-                        m_forwarder.Forward([this] { RequestFeedbackIfDue(); });
+                    m_model.SetTranscoding(false, false);
+                    if (!result.aborted && result.success) {
+                        // Offered to the product's other programs; gone at shutdown.
+                        if (const auto storage = Ostrel::FileStorageHolder::Instance().GetStorage()) {
+                            storage->AddFiles(result.outputs);
+                        }
+                        if (transcoderPointer->IsEverySecondConversion()) {
+                            m_forwarder.Forward([this] { RequestFeedbackIfDue(); });
+                        }
                     }
-                }
-                m_forwarder.Forward([this] { ScrollToFailedJoinedItem(); });
-            });
+                    m_forwarder.Forward([this] { ScrollToFailedJoinedItem(); });
+                });
             transcoder->SetTotalProgressCallback([this](int percent, int remaining) {
                 emit ChangeTotalProgress(Progress { percent, 0, remaining });
             });
@@ -294,6 +305,9 @@ void TranscoderMediator::OnQuit()
     record.stopped = true;
     record.paused = m_pauseCounter != 0;
     m_statistics->OnAllTranscodingFinished(record);
+    if (!IsWatchFolderMode()) {
+        m_statistics->OnPresetChanged(m_model.GetFirstItemUid());
+    }
     m_batchTranscoder->Abort();
 }
 

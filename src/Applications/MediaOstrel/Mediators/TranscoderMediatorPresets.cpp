@@ -1,45 +1,45 @@
 #include "Mediators/TranscoderMediator.h"
 
-#include "FileList/MediaFileListModel.h"
-#include "FileList/ItemListHeader.h"
-#include "FileList/FileListRows.h"
-#include "Presets/DefaultPresetInitializer.h"
-#include "Presets/AccelerationCapabilitiesHandler.h"
-#include "Presets/PresetsController.h"
-#include "app/UsbDevices/UsbDeviceWatcher.h"
-#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
-#include "Presets/PresetsWidget.h"
-#include "Utils/TranscoderFeaturesAdapter.h"
-#include "components/Items/ItemCollectionViewProxy.h"
-#include "media/OstrelCore/OstrelCoreFormats.h"
 #include "Constants/ProgramConstants.h"
-#include "app/AppCore/ICustomizationManager.h"
-#include "base/Version/Version.h"
-#include "base/AppPaths/AppLocations.h"
-#include "media/MediaClient/PresetStorage.h"
-#include "media/OstrelCore/MediaInfoExtractorQueue.h"
-#include "media/FormatConfig/IFormatFile.h"
-#include "media/FormatConfig/IPreset.h"
-#include "Statistics/StatisticsHandler.h"
-#include "Mediators/StatisticsRelays.h"
 #include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
+#include "FileList/FileListRows.h"
+#include "FileList/ItemListHeader.h"
+#include "FileList/MediaFileListModel.h"
+#include "Mediators/StatisticsRelays.h"
+#include "Presets/AccelerationCapabilitiesHandler.h"
+#include "Presets/DefaultPresetInitializer.h"
+#include "Presets/PresetsController.h"
+#include "Presets/PresetsWidget.h"
+#include "Statistics/StatisticsHandler.h"
+#include "Utils/TranscoderFeaturesAdapter.h"
+#include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "app/SettingsStore/ISettingsManager.h"
+#include "app/UsbDevices/UsbDeviceWatcher.h"
+#include "base/AppPaths/AppLocations.h"
 #include "base/Exception/Exception.h"
 #include "base/FilePath/FileHelpers.h"
+#include "base/Version/Version.h"
+#include "components/Items/ItemCollectionViewProxy.h"
+#include "media/FormatConfig/IFormatFile.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
+#include "media/OstrelCore/OstrelCoreFormats.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "media/OstrelCore/TranscoderModel.h"
-#include "app/SettingsStore/ISettingsManager.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QTimer>
 
 #include <boost/exception/diagnostic_information.hpp>
@@ -119,6 +119,8 @@ void TranscoderMediator::FillPresetsPanel()
         PresetsController* controller = m_presetsController.get();
         connect(
             &m_mainWindow, &IMainWindowSignals::NeedToDetectDevice, controller, &PresetsController::DetectDevicePreset);
+        connect(&m_mainWindow, &IMainWindowSignals::ConfigurePresetClicked, controller,
+            &PresetsController::OnConfigurePresetClicked);
         if (Usb::UsbDeviceWatcher* watcher = controller->GetDeviceWatcher()) {
             connect(
                 watcher, &Usb::UsbDeviceWatcher::DevicesChanged, &m_mainWindow, &IMainWindowSignals::OnDevicesChanged);
@@ -159,9 +161,8 @@ void TranscoderMediator::CreateFeaturesManager()
         m_accelerationHandler = handler;
         m_featuresManager->AddHandler(handler);
         // A window that goes first takes its handler along: the core must stop calling it.
-        connect(handler, &QObject::destroyed, this, [manager = m_featuresManager, handler] {
-            manager->RemoveHandler(handler);
-        });
+        connect(handler, &QObject::destroyed, this,
+            [manager = m_featuresManager, handler] { manager->RemoveHandler(handler); });
     }
     m_featuresAdapter = std::make_unique<TranscoderFeaturesAdapter>(this);
     m_featuresManager->AddHandler(m_featuresAdapter.get());
@@ -177,6 +178,13 @@ void TranscoderMediator::OnItemCapabilitiesChanged(unsigned int uid, Transcoding
 {
     if (m_model.GetItem(uid)) {
         m_model.SetTranscodingFeaturesCapabilitiesForItem(uid, features, available);
+    }
+}
+
+void TranscoderMediator::UpdateCapabilities()
+{
+    if (m_featuresManager) {
+        m_featuresManager->UpdateCapabilities();
     }
 }
 
@@ -262,7 +270,8 @@ void TranscoderMediator::SelectInitialPreset()
                 fallback = customization->GetValue(Ostrel::SettingsKeys::DefaultPresetId);
             }
         }
-        const std::string installer = m_settings ? m_settings->GetString(InstallerNameKey, std::string()) : std::string();
+        const std::string installer
+            = m_settings ? m_settings->GetString(InstallerNameKey, std::string()) : std::string();
         const Ostrel::DefaultPresetInitializer initializer(
             installer, fallback, Core::AppLocations::GetLocations().GetApplicationFolder());
         preset = m_presetStorage->GetPreset(initializer.GetDefaultPresetId());

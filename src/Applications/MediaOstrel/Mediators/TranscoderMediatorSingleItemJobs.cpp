@@ -1,33 +1,34 @@
 #include "Mediators/TranscoderMediator.h"
+#include "ui/QtUtil/Formatting.h"
 
-#include "FileList/MediaFileListModel.h"
+#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "FileList/FileListRows.h"
+#include "FileList/MediaFileListModel.h"
 #include "Mediators/DestinationDirectoryMediator.h"
+#include "Mediators/StatisticsRelays.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
-#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "Presets/PresetsWidget.h"
-#include "components/Items/ItemCollectionViewProxy.h"
-#include "base/Version/Version.h"
-#include "media/MediaClient/PresetStorage.h"
-#include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "SingleItemJobs/PreviewClipJob.h"
-#include "components/Transcoder/TranscoderMediatorProxy.h"
-#include "media/FormatConfig/IFormatCodecSubtitle.h"
-#include "media/FormatConfig/IFormatFile.h"
-#include "media/FormatConfig/IPreset.h"
 #include "Statistics/StatisticsHandler.h"
-#include "Mediators/StatisticsRelays.h"
-#include "Features/Cut/Adapters/SaveIntervalStatisticsHandler.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "base/FilePath/FileHelpers.h"
+#include "base/Version/Version.h"
+#include "components/Items/ItemCollectionViewProxy.h"
+#include "components/Transcoder/TranscoderMediatorProxy.h"
+#include "media/FormatConfig/IFormatCodecSubtitle.h"
+#include "media/FormatConfig/IFormatFile.h"
+#include "media/FormatConfig/IPreset.h"
+#include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/DataItemStatus.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "media/OstrelCore/TranscoderModel.h"
-#include "media/OstrelCore/DataItemStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,9 +174,8 @@ void TranscoderMediator::StartSingleItemJob(const std::shared_ptr<Ostrel::Single
             [this, job, path](const Transcoder::TranscondingResult& result) {
                 const bool aborted = result.aborted;
                 const bool success = result.success;
-                m_forwarder.Forward([this, job, path, aborted, success] {
-                    OnSingleItemJobResult(job, path, aborted, success);
-                });
+                m_forwarder.Forward(
+                    [this, job, path, aborted, success] { OnSingleItemJobResult(job, path, aborted, success); });
             });
         m_singleItemTranscoder->SetTotalProgressCallback([this, job](int percent, int remaining) {
             m_forwarder.Forward([job, percent, remaining] {
@@ -263,12 +263,10 @@ void TranscoderMediator::AbortSingleItemJob()
     m_currentJob.reset();
 }
 
-void TranscoderMediator::ExtractSubtitles(uint32_t, size_t)
-{
-}
+void TranscoderMediator::ExtractSubtitles(uint32_t, size_t) { }
 
-void TranscoderMediator::ExtractSubtitlesTrack(
-    std::uint32_t itemUid, std::size_t streamSubtitleId, const std::string& formatCodecID, const std::string& trackTitle)
+void TranscoderMediator::ExtractSubtitlesTrack(std::uint32_t itemUid, std::size_t streamSubtitleId,
+    const std::string& formatCodecID, const std::string& trackTitle)
 {
     const std::shared_ptr<DataItem> item = m_model.GetItem(itemUid);
     if (!item) {
@@ -295,9 +293,10 @@ void TranscoderMediator::ExtractSubtitlesTrack(
     }
     QCoreApplication* application = QCoreApplication::instance();
     const QString style = application ? application->property("linkStyle").toString() : QString();
-    const QString failure = tr("Could not extract subtitles: unknown error occured. Contact our <a href=\"%1\" "
-                               "style=\"%2\">support team</a>, please.")
-                                .arg(url, style);
+    const QString failure
+        = Util::WithoutEmptyLinks(tr("Could not extract subtitles: unknown error occured. Contact our <a href=\"%1\" "
+                                     "style=\"%2\">support team</a>, please.")
+                                      .arg(url, style));
 
     bool named = true;
     try {

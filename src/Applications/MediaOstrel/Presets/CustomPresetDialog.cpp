@@ -197,14 +197,40 @@ void CustomPresetDialog::FillContainers()
             m_container->addItem(QLatin1String(choice.label), QLatin1String(choice.container));
         }
     }
-    // Start from the container of the preset the user starts from, when it is offered.
+    // Start from the container and codecs of the preset the user starts from, where offered.
+    bool sameContainer = false;
     if (m_parentPreset) {
         const int index = m_container->findData(QString::fromStdString(m_parentPreset->GetContainer()));
         if (index >= 0) {
             m_container->setCurrentIndex(index);
+            sameContainer = true;
         }
     }
     OnContainerChanged();
+    if (!sameContainer) {
+        return;
+    }
+    bool video = false;
+    bool audio = false;
+    for (std::size_t i = 0; i < m_parentPreset->GetStreamCount(); ++i) {
+        const Conf::IPreset::StreamKind kind = m_parentPreset->GetStreamKind(i);
+        QComboBox* combo = kind == Conf::IPreset::StreamKindVideo ? m_videoCodec
+            : kind == Conf::IPreset::StreamKindAudio              ? m_audioCodec
+                                                                  : nullptr;
+        const int index = combo ? combo->findData(QString::fromStdString(m_parentPreset->GetEncoderName(i))) : -1;
+        if (index >= 0) {
+            combo->setCurrentIndex(index);
+        }
+        video = video || kind == Conf::IPreset::StreamKindVideo;
+        audio = audio || kind == Conf::IPreset::StreamKindAudio;
+    }
+    // A track the preset leaves out stays out.
+    for (auto [combo, present] : { std::make_pair(m_videoCodec, video), std::make_pair(m_audioCodec, audio) }) {
+        const int none = combo->findData(QString());
+        if (!present && none >= 0) {
+            combo->setCurrentIndex(none);
+        }
+    }
 }
 
 void CustomPresetDialog::OnContainerChanged()

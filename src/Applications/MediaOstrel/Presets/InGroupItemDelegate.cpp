@@ -2,6 +2,7 @@
 
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetItemDelegate.h"
+#include "ui/QtUtil/StyledPalette.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int RowHeight = 80;
 constexpr int SeparatorLength = 592;
-
-bool DarkPalette(const QPalette& palette)
-{
-    return palette.color(QPalette::Base).lightness() < 128;
-}
 
 } // namespace
 
@@ -60,7 +56,7 @@ void InGroupItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyleOptionViewItem row(option);
     initStyleOption(&row, index);
     const QStyle* style = row.widget ? row.widget->style() : QApplication::style();
-    const bool dark = DarkPalette(row.palette);
+    const bool dark = Util::IsDarkPalette(row.palette);
     const bool selected = row.state & QStyle::State_Selected;
     const bool hovered = row.state & QStyle::State_MouseOver;
     // The dark theme's own colours; a light palette gets its own shades of the same idea.

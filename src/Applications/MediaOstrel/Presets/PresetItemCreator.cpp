@@ -1,6 +1,7 @@
 #include "Presets/PresetItemCreator.h"
 
 #include "Presets/AccelerationCapabilitiesHandler.h"
+#include "Presets/PresetPicture.h"
 #include "Presets/PresetResolutionText.h"
 #include "app/Localization/LocalizationManager.h"
 #include "base/PropertyTree/Property.h"
@@ -60,8 +61,8 @@ QPixmap GroupPicture(const std::string& groupTag, const QString& suffix)
     return picture;
 }
 
-// The theme's icon of the kind of file a preset writes, for a preset with no picture of its
-// own and no group to borrow one from.
+// The picture of the kind of file a preset writes, with its format's name, for a preset with no
+// picture of its own and no group to borrow one from.
 QIcon KindIcon(const Conf::IPresetPtr& preset)
 {
     bool video = false;
@@ -72,10 +73,11 @@ QIcon KindIcon(const Conf::IPresetPtr& preset)
     }
     const std::string container = preset->GetContainer();
     const bool image = container == "image2" || container == "gif";
-    return QIcon::fromTheme(image ? QStringLiteral("image-x-generic")
-            : video               ? QStringLiteral("video-x-generic")
-            : audio               ? QStringLiteral("audio-x-generic")
-                                  : QStringLiteral("text-x-generic"));
+    return PresetPicture::Make(image ? QStringLiteral("image-x-generic")
+            : video                  ? QStringLiteral("video-x-generic")
+            : audio                  ? QStringLiteral("audio-x-generic")
+                                     : QStringLiteral("text-x-generic"),
+        Utf8(preset->GetFormatName()).toUpper());
 }
 
 } // namespace
@@ -217,9 +219,8 @@ QIcon PresetItemCreator::PresetGroupIcon(const std::string& groupTag, const QStr
     if (!picture.isNull()) {
         return QIcon(picture);
     }
-    // Without pictures of our own, the desktop theme's icon of the kind of group.
-    return QIcon::fromTheme(
-        BeginsWith(groupTag, Conf::IPreset::DEVICE_TAG_PREFIX) ? QStringLiteral("phone") : QStringLiteral("folder"));
+    // Without pictures of our own, one drawn from the desktop theme's icon of the kind of group.
+    return PresetPicture::Make(PresetPicture::GroupIconName(Utf8(groupTag)));
 }
 
 QIcon PresetItemCreator::PresetIcon(const Conf::IPresetPtr& preset, const std::string& groupTag, const QString& suffix)
@@ -238,7 +239,7 @@ QIcon PresetItemCreator::PresetIcon(const Conf::IPresetPtr& preset, const std::s
         return QIcon(picture);
     }
     // The group's plain picture stands in, whatever variant was asked for; where the resources
-    // have no group picture either, the theme's icon of the preset's kind of file.
+    // have no group picture either, the picture of the preset's kind of file and format.
     std::string group = groupTag;
     const std::list<std::string> tags = preset->GetTags();
     for (auto tag = tags.begin(); group.empty() && tag != tags.end(); ++tag) {

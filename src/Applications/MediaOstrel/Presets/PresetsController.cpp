@@ -147,8 +147,7 @@ void PresetsController::FillSearchListSlice()
     // The turn's other slices count against it too.
     QElapsedTimer clock;
     Util::TurnBudget::StartSlice(clock);
-    while (!AppendSearchRows(1) && !Util::TurnBudget::Spent(clock, SearchFillSliceMs)) {
-    }
+    while (!AppendSearchRows(1) && !Util::TurnBudget::Spent(clock, SearchFillSliceMs)) { }
 }
 
 void PresetsController::CompleteSearchList()
@@ -167,6 +166,13 @@ void PresetsController::AddToHistory(const Conf::IPresetPtr& preset)
     m_filler.FillRecentPresets(m_widget->GetListWidget(PresetsWidget::PopularTab), {});
     m_widget->UpdateAccelerationMarks();
     m_widget->SelectCurrentPreset();
+}
+
+void PresetsController::OnConfigurePresetClicked()
+{
+    if (m_widget && m_storage->GetPreset(m_widget->GetCurrentPresetId().toStdString())) {
+        OpenCustomPresetDialog();
+    }
 }
 
 void PresetsController::OpenCustomPresetDialog()

@@ -66,6 +66,9 @@ public:
     DeviceDetectionDialog* GetDeviceDialog() const { return m_deviceDialog; }
 
 public slots:
+    // "Customize": the dialog that makes a user preset, started from the current preset; nothing
+    // without one.
+    void OnConfigurePresetClicked();
     // Looks for known connected devices and offers the preset of the one found: detectAnyway is
     // true when the user asked (the detect button), false for a change of the connected devices.
     void DetectDevicePreset(bool detectAnyway);

@@ -5,6 +5,7 @@
 #include "Presets/PresetItemDelegate.h"
 #include "Presets/PresetsFiller.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Utils/AccessibleItemView.h"
 #include "Utils/AccessibleTabButton.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -40,7 +41,7 @@ constexpr int PopupMaxHeight = 402;
 constexpr int PopupRowHeight = 80;
 constexpr int SearchDelayMs = 250;
 constexpr int TileWidth = 128;
-constexpr int TileHeight = 96;
+constexpr int TileHeight = 155;
 
 QListWidget* MakeTabList(QWidget* parent, const QString& name)
 {
@@ -56,7 +57,7 @@ QListWidget* MakeTabList(QWidget* parent, const QString& name)
     list->setMovement(QListView::Static);
     list->setResizeMode(QListView::Adjust);
     list->setSpacing(0);
-    list->setIconSize(QSize(48, 48));
+    list->setIconSize(QSize(PresetItemDelegate::PictureSize, PresetItemDelegate::PictureSize));
     list->setGridSize(QSize(TileWidth, TileHeight));
     list->setUniformItemSizes(true);
     list->setWordWrap(true);
@@ -225,6 +226,8 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         pageLayout->setContentsMargins(0, 0, 0, 0);
         QListWidget* list = MakeTabList(page, QLatin1String(listNames[tab]));
         Util::SetTextsOnLanguageChange(list, [list] { list->setAccessibleName(tr("Output presets")); });
+        // A screen reader's press on a tile chooses it, as a click does.
+        Util::ExposeClickableItems(list);
         pageLayout->addWidget(list);
         m_stack->addWidget(page);
         m_lists.append(list);
@@ -238,7 +241,8 @@ PresetsWidget::PresetsWidget(QWidget* parent)
     layout->setContentsMargins(0, 4, 0, 0);
     layout->addLayout(top);
     layout->addWidget(box, 1);
-    setMinimumHeight(140);
+    // The tab row over one row of tiles.
+    setMinimumHeight(TileHeight + 44);
 
     connect(m_tabGroup, &QButtonGroup::idClicked, this, &PresetsWidget::OnTabGroupClicked);
     for (int tab : { PopularTab, UsersTab }) {
@@ -250,6 +254,9 @@ PresetsWidget::PresetsWidget(QWidget* parent)
         connect(m_lists[tab], &QListWidget::itemClicked, this, &PresetsWidget::OnGroupItemActivated);
     }
     connect(m_groupList, &QListWidget::itemClicked, this, &PresetsWidget::OnPresetItemActivated);
+    for (QListWidget* popup : { m_groupList, m_searchList }) {
+        Util::ExposeClickableItems(popup);
+    }
     connect(m_searchList, &QListWidget::itemClicked, this, &PresetsWidget::OnPresetItemActivated);
     connect(m_clearSearchButton, &QPushButton::clicked, m_search, &QLineEdit::clear);
     // The search follows the typing a short moment after the last key, and at once on Return.
@@ -290,13 +297,15 @@ PresetsWidget::PresetsWidget(QWidget* parent)
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
-    auto* delegate = new PresetItemDelegate(this);
+    m_tileDelegate = new PresetItemDelegate(this);
+    m_tileDelegate->SetItemSize(TileWidth, TileHeight);
+    PresetItemDelegate* delegate = m_tileDelegate;
     for (QListWidget* list : m_lists) {
         list->setItemDelegate(delegate);
         m_acceleration->AddList(list);
     }
+    // The pop-ups keep their row delegates.
     for (QListWidget* popup : { m_groupList, m_searchList }) {
-        popup->setItemDelegate(delegate);
         m_acceleration->AddList(popup);
     }
     connect(m_acceleration, &AccelerationCapabilitiesHandler::UpdateCurrentPresetAcceleration, this,
@@ -341,7 +350,7 @@ void PresetsWidget::Initialize(boost::intrusive_ptr<ClientAPI::PresetStorage> st
 
 QSize PresetsWidget::sizeHint() const
 {
-    return QSize(602, 150);
+    return QSize(602, TileHeight + 44);
 }
 
 QListWidget* PresetsWidget::GetListWidget(int tab) const
@@ -710,6 +719,7 @@ void PresetsWidget::UpdateListsLayout()
     const int extra = visible ? ExtraTileWidth(visible->width(), m_windowState) : 0;
     if (extra != m_extraWidth) {
         m_extraWidth = extra;
+        m_tileDelegate->SetExtraWidth(extra);
         for (QListWidget* list : m_lists) {
             list->setGridSize(QSize(TileWidth + extra, TileHeight));
         }

@@ -24,6 +24,8 @@ class QToolButton;
 
 namespace Zelmar {
 
+class PresetItemDelegate;
+
 class AccelerationCapabilitiesHandler;
 
 // The preset panel under the file list: six tabs (Popular, Devices, Video, Audio, Images, Users)
@@ -161,6 +163,7 @@ private:
     PresetItemCreator m_itemCreator;
     Qt::WindowStates m_windowState = Qt::WindowNoState;
     int m_extraWidth = 0;
+    PresetItemDelegate* m_tileDelegate = nullptr;
 };
 
 } // namespace Zelmar

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -65,6 +66,10 @@ public:
     void OnConvertStarted(const TranscodingInfo& info);
     void OnAllTranscodingFinished(const TranscodingInfo& info);
     void OnItemStatusChanged(std::uint32_t uid, bool joinMode, bool isJoinedItem);
+    // What the conversion core tells of an item as it changes, on the core's thread: the first
+    // change that finds the item converting starts a new conversion of it, whose result is then
+    // reported, also when it is the result its last conversion had. Any thread.
+    void NoteCoreItemStatus(std::uint32_t uid, int status);
     // One item's conversion ended (info.itemUid, info.success; info.origin 1 from the trim window).
     void OnItemConverted(const TranscodingInfo& info);
     void OnFileAdded(std::uint32_t uid, bool copyProtected);
@@ -130,7 +135,9 @@ private:
     void ReportFailedSessions();
     void TrackApplicationStart();
     void TrackWindowSize();
-    void OnSettingValueChanged(const std::string& key, const QVariant& value, const std::string& text, bool noPrevious);
+    // previous is invalid when the key held no value before.
+    void OnSettingValueChanged(
+        const std::string& key, const QVariant& value, const std::string& text, const QVariant& previous);
     void TrackUpdateEvent(const std::string& event, const Core::Version& current, const Core::Version& offered);
     void AppendConversionParameters(const DataItem& item, std::map<std::string, std::string>& properties) const;
     static void AppendConversionKind(const TranscodingInfo& info, std::map<std::string, std::string>& properties);
@@ -139,7 +146,15 @@ private:
     Ostrel::HelpStatistics* Help();
 
     IDataItemSource& m_items;
+    int ConversionRunOf(std::uint32_t uid) const;
+
     std::map<std::uint32_t, std::set<int>> m_reportedStatuses;
+    // Per item: the conversions the core started, the last status it told, and the conversion
+    // whose result was reported.
+    mutable std::mutex m_runsMutex;
+    std::map<std::uint32_t, int> m_conversionRuns;
+    std::map<std::uint32_t, int> m_lastCoreStatus;
+    std::map<std::uint32_t, int> m_reportedRuns;
     int m_afterConversionMode = 0;
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presetStorage;
     std::shared_ptr<Tracking::GeneralZelmarTracker> m_tracker;

@@ -33,6 +33,14 @@ using namespace StatisticsHandlerInternal;
 
 namespace {
 
+// Whether an item in the status has been opened and was ready before: it converts or exports,
+// or has done so.
+bool WasReadyBefore(int status)
+{
+    return status == DataItemStatusConverting || status == DataItemStatusConverted || status == DataItemStatusFailed
+        || (status >= DataItemStatusExporting && status <= DataItemStatusBurnAppMissing);
+}
+
 std::string Decimal(double value)
 {
     char buffer[64];
@@ -42,15 +50,16 @@ std::string Decimal(double value)
 
 // Duration, size, bitrate, bitrate type and frame (or sample) rate of one file, under the given
 // keys; nothing when the file cannot be probed.
-void AppendFileInfoParameters(const ModelStreamInfo& stream, const ioPath& path, const std::vector<std::string>& keys,
-    Properties& properties)
+void AppendFileInfoParameters(
+    const ModelStreamInfo& stream, const ioPath& path, const std::vector<std::string>& keys, Properties& properties)
 {
     try {
         const boost::intrusive_ptr<ClientAPI::MediaSourceInfo> info = ClientAPI::MediaSourceInfo::Create(path);
         if (!info || info->GetStreamCount() == 0) {
             return;
         }
-        const std::size_t index = stream.streamId >= 0 && static_cast<std::size_t>(stream.streamId) < info->GetStreamCount()
+        const std::size_t index
+            = stream.streamId >= 0 && static_cast<std::size_t>(stream.streamId) < info->GetStreamCount()
             ? static_cast<std::size_t>(stream.streamId)
             : 0;
         properties[keys[0]] = std::to_string(static_cast<std::uint64_t>(info->GetFileDuration() / 1000000));
@@ -65,12 +74,14 @@ void AppendFileInfoParameters(const ModelStreamInfo& stream, const ioPath& path,
             // The rate is kept as the ratio "num/den".
             const QString ratio = QString::fromStdString(Ostrel::PropertyText(fps));
             const double num = ratio.section(QLatin1Char('/'), 0, 0).toDouble();
-            const double den = ratio.contains(QLatin1Char('/')) ? ratio.section(QLatin1Char('/'), 1, 1).toDouble() : 1.0;
+            const double den
+                = ratio.contains(QLatin1Char('/')) ? ratio.section(QLatin1Char('/'), 1, 1).toDouble() : 1.0;
             const double rate = den < 1 ? 0 : num / den;
             properties[keys[4]] = Decimal(rate);
         } else if (codecInfo.GetName() == Conf::IFormatCodecAudio::TAG_FORMAT_CODEC_AUDIO
             && codecInfo.ChildExists(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)) {
-            properties[keys[4]] = std::to_string(Ostrel::PropertyInteger(codecInfo.Child(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)));
+            properties[keys[4]]
+                = std::to_string(Ostrel::PropertyInteger(codecInfo.Child(Conf::IFormatCodecAudio::TAG_SAMPLE_RATE)));
         }
     } catch (const std::exception& error) {
         LOG(ERROR) << "Error filling file info params: " << error.what();
@@ -137,7 +148,22 @@ void StatisticsHandler::OnItemStatusChanged(std::uint32_t uid, bool, bool isJoin
         return;
     }
     const int status = item->GetStatus();
-    if (!m_reportedStatuses[uid].insert(status).second) {
+    // The list reads the status when it gets to the news, so an item can be read first when it
+    // is already converting (a start right after its analysis, or an automatic one): it was
+    // added all the same.
+    if (WasReadyBefore(status) && m_reportedStatuses[uid].insert(DataItemStatusReady).second) {
+        OnFileAdded(uid, false);
+    }
+    if (status == DataItemStatusConverted || status == DataItemStatusFailed) {
+        // A result is news once for each conversion the core started of the item: a row
+        // converted again is reported again, and its old result seen before the new start is not.
+        const int run = ConversionRunOf(uid);
+        const auto reported = m_reportedRuns.find(uid);
+        if (reported != m_reportedRuns.end() && reported->second == run) {
+            return;
+        }
+        m_reportedRuns[uid] = run;
+    } else if (!m_reportedStatuses[uid].insert(status).second) {
         return;
     }
     if (item->GetAudioStreams().size() != item->GetAudioStreamsInfo().size()) {
@@ -169,6 +195,23 @@ void StatisticsHandler::OnItemStatusChanged(std::uint32_t uid, bool, bool isJoin
     default:
         break;
     }
+}
+
+void StatisticsHandler::NoteCoreItemStatus(std::uint32_t uid, int status)
+{
+    std::lock_guard<std::mutex> lock(m_runsMutex);
+    int& last = m_lastCoreStatus[uid];
+    if (status == DataItemStatusConverting && last != DataItemStatusConverting) {
+        ++m_conversionRuns[uid];
+    }
+    last = status;
+}
+
+int StatisticsHandler::ConversionRunOf(std::uint32_t uid) const
+{
+    std::lock_guard<std::mutex> lock(m_runsMutex);
+    const auto found = m_conversionRuns.find(uid);
+    return found == m_conversionRuns.end() ? 0 : found->second;
 }
 
 void StatisticsHandler::OnFileAdded(std::uint32_t uid, bool copyProtected)
@@ -283,7 +326,8 @@ void StatisticsHandler::AppendConversionParameters(const DataItem& item, Propert
     if (preset.GetBitrateMode() == "VBR") {
         const Core::Property& encoder = usableVideo ? videoEncoder : audioEncoder;
         if (encoder.ChildExists(Conf::IFormatCodec::TAG_QUALITY)) {
-            properties["OUTPUT_QUALITY"] = std::to_string(Ostrel::PropertyInteger(encoder.Child(Conf::IFormatCodec::TAG_QUALITY)));
+            properties["OUTPUT_QUALITY"]
+                = std::to_string(Ostrel::PropertyInteger(encoder.Child(Conf::IFormatCodec::TAG_QUALITY)));
         }
     } else {
         properties["OUTPUT_QUALITY"] = "NONE";

@@ -74,16 +74,27 @@ void StatisticsHandler::BuildPreferenceMap()
     PreferenceMap& map = PreferenceMapStorage();
     map["autoUpdate"] = { QVariant(true), "AUTO_UPDATE_CHECKING" };
     map["locale"] = { QVariant(QStringLiteral("unknown")), "APP_LANGUAGE" };
-    map[Settings::overWriteExistingFiles] = { QVariant(Settings::overWriteExistingFilesDefault), "OVERWRITE_OUTPUT_FILES" };
+    map[Settings::overWriteExistingFiles]
+        = { QVariant(Settings::overWriteExistingFilesDefault), "OVERWRITE_OUTPUT_FILES" };
     map[Settings::openFoldersAfterConversion]
         = { QVariant(Settings::openFoldersAfterConversionDefault), "OPEN_OUTPUT_FOLDER" };
     map[Settings::playSoundAfterConversion]
         = { QVariant(Settings::playSoundAfterConversionDefault), "PLAY_SOUND_AFTER_CONVERSION" };
     map[Settings::losslessConversion] = { QVariant(Settings::losslessConversionDefault), "HYPERPASS_ENABLED" };
+    // The rest of what the preferences dialog offers, so that each change in it is reported.
+    map[Settings::detectLowVolume] = { QVariant(Settings::detectLowVolumeDefault), "DETECT_LOW_VOLUME" };
+    map[Settings::deviceAutoDetect] = { QVariant(Settings::deviceAutoDetectDefault), "DEVICE_AUTO_DETECT" };
+    map[Settings::extendedLogsEnabled] = { QVariant(Settings::extendedLogsEnabledDefault), "EXTENDED_LOGS" };
+    map[Settings::showIntroTutorial] = { QVariant(Settings::showIntroTutorialDefault), "SHOW_TUTORIAL" };
+    map[ConsentKey] = { QVariant(true), "SEND_STATISTICS" };
+    // The codec choices (the acceleration boxes) are first written by the program itself at
+    // start: only a later change is the user's.
+    map["encoderPolicy"] = { QVariant(), "ENCODER_POLICY" };
+    map["decoderPolicy"] = { QVariant(), "DECODER_POLICY" };
 }
 
 void StatisticsHandler::OnSettingValueChanged(
-    const std::string& key, const QVariant& value, const std::string& text, bool noPrevious)
+    const std::string& key, const QVariant& value, const std::string& text, const QVariant& previous)
 {
     if (!m_tracker) {
         return;
@@ -93,7 +104,11 @@ void StatisticsHandler::OnSettingValueChanged(
     if (entry == map.end()) {
         return;
     }
-    if (noPrevious && value == entry->second.first) {
+    // Only a change is reported: the preferences write every option on OK, and the program
+    // writes some of them at every start, with the values they already hold. A first value
+    // counts as a change from the default.
+    const QVariant& before = previous.isValid() ? previous : entry->second.first;
+    if (!before.isValid() || value == before) {
         return;
     }
     OnPreferenceChanged(entry->second.second, text);
@@ -105,18 +120,19 @@ void StatisticsHandler::OnBoolChanged(const std::string& key, bool value, const 
         // Honoured from this moment, both ways, by every holder of the tracker.
         m_tracker->SetSendingAllowed(value);
     }
-    OnSettingValueChanged(key, QVariant(value), YesNo(value), !previous);
+    OnSettingValueChanged(key, QVariant(value), YesNo(value), previous ? QVariant(*previous) : QVariant());
 }
 
 void StatisticsHandler::OnIntChanged(const std::string& key, int value, const boost::optional<int>& previous)
 {
-    OnSettingValueChanged(key, QVariant(value), std::to_string(value), !previous);
+    OnSettingValueChanged(key, QVariant(value), std::to_string(value), previous ? QVariant(*previous) : QVariant());
 }
 
 void StatisticsHandler::OnStringChanged(
     const std::string& key, const std::string& value, const boost::optional<std::string>& previous)
 {
-    OnSettingValueChanged(key, QVariant(QString::fromStdString(value)), value, !previous);
+    OnSettingValueChanged(key, QVariant(QString::fromStdString(value)), value,
+        previous ? QVariant(QString::fromStdString(*previous)) : QVariant());
 }
 
 void StatisticsHandler::OnByteArrayChanged(
@@ -127,12 +143,14 @@ void StatisticsHandler::OnByteArrayChanged(
 void StatisticsHandler::OnInt64Changed(
     const std::string& key, std::int64_t value, const boost::optional<std::int64_t>& previous)
 {
-    OnSettingValueChanged(key, QVariant(static_cast<qlonglong>(value)), std::to_string(value), !previous);
+    OnSettingValueChanged(key, QVariant(static_cast<qlonglong>(value)), std::to_string(value),
+        previous ? QVariant(static_cast<qlonglong>(*previous)) : QVariant());
 }
 
 void StatisticsHandler::OnDoubleChanged(const std::string& key, double value, const boost::optional<double>& previous)
 {
-    OnSettingValueChanged(key, QVariant(value), boost::lexical_cast<std::string>(value), !previous);
+    OnSettingValueChanged(
+        key, QVariant(value), boost::lexical_cast<std::string>(value), previous ? QVariant(*previous) : QVariant());
 }
 
 } // namespace Zelmar

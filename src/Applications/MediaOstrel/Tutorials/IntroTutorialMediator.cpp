@@ -4,6 +4,7 @@
 
 #include "MainWindow/MainForm.h"
 #include "Tutorials/HelpSystem/HelpComponents.h"
+#include "Tutorials/HelpSystem/HintPlacement.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "Tutorials/MainFormHelpTooltip.h"
 #include "Utils/TranscoderModelEventGUIAdapter.h"
@@ -18,6 +19,7 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Zelmar {
@@ -49,12 +51,33 @@ QAbstractButton* FindHelpButton(QWidget* mainForm)
 }
 } // namespace
 
-StoredShowTutorialOption::StoredShowTutorialOption(const App::ISettingsManager* settings)
-    : m_checked(settings && settings->GetBool(Settings::showIntroTutorial, Settings::showIntroTutorialDefault))
-    , m_visible(settings
-          && settings->GetBool(
-              Settings::showSettingsIntroTutorialCheckbox, Settings::showSettingsIntroTutorialCheckboxDefault))
+PreferencesTutorialOption::PreferencesTutorialOption(Dialog built, Dialog build, const App::ISettingsManager* settings)
+    : m_built(std::move(built))
+    , m_build(std::move(build))
+    , m_settings(settings)
 {
+}
+
+bool PreferencesTutorialOption::IsShowTutorialChecked() const
+{
+    if (IShowTutorialOption* dialog = m_built ? m_built() : nullptr) {
+        return dialog->IsShowTutorialChecked();
+    }
+    return m_settings && m_settings->GetBool(Settings::showIntroTutorial, Settings::showIntroTutorialDefault);
+}
+
+void PreferencesTutorialOption::SetShowTutorialChecked(bool checked)
+{
+    if (IShowTutorialOption* dialog = m_build ? m_build() : nullptr) {
+        dialog->SetShowTutorialChecked(checked);
+    }
+}
+
+void PreferencesTutorialOption::SetShowTutorialVisible(bool visible)
+{
+    if (IShowTutorialOption* dialog = m_build ? m_build() : nullptr) {
+        dialog->SetShowTutorialVisible(visible);
+    }
 }
 
 void IntroTutorialMediator::CarryOverEarlierGuide(App::ISettingsManager& settings)
@@ -116,9 +139,16 @@ public:
         }
         QObject::connect(m_helpButton, &QAbstractButton::clicked, &m_owner, [this] { m_hintPending = false; });
         m_mainForm->installEventFilter(&m_owner);
+        // The list's figures the hint keeps clear of change their size as files come and go.
+        for (const char* name :
+            { "textOutputSizeNormalModeLabel", "textOutputSizeJoinModeLabel", "textDurationLabel" }) {
+            for (QWidget* figure : m_mainForm->findChildren<QWidget*>(QLatin1String(name))) {
+                figure->installEventFilter(&m_owner);
+            }
+        }
     }
 
-    void OnStatusChanged(unsigned int) override {}
+    void OnStatusChanged(unsigned int) override { }
     void OnItemAdded(unsigned int uid) override
     {
         if (m_videoBeingAdded) {
@@ -129,8 +159,8 @@ public:
         OnUserItemsAdded();
     }
     void OnItemsAdded(const std::vector<unsigned int>&) override { OnUserItemsAdded(); }
-    void OnItemChanged(unsigned int) override {}
-    void OnItemRemoved(unsigned int) override {}
+    void OnItemChanged(unsigned int) override { }
+    void OnItemRemoved(unsigned int) override { }
     void OnAllTranscodingCompleted(bool, const PathList&) override { OnBatchEnded(); }
     void OnAllTranscodingAborted(const PathList&) override { OnBatchEnded(); }
 
@@ -139,10 +169,27 @@ public:
         if (!m_hint->isVisible() || !m_helpButton) {
             return;
         }
-        QPoint corner = m_helpButton->mapTo(m_mainForm, QPoint(0, 0));
-        corner += QPoint(m_helpButton->width() - m_hint->width(), m_helpButton->height());
-        // The hint's parent is the central widget, placed at the form's origin or below it.
-        m_hint->move(m_hint->parentWidget()->mapFrom(m_mainForm, corner));
+        // Directly under the help button, right edges aligned; where that would hide the list's
+        // output size (or another hint), narrower, its text in more lines, as far as it can be.
+        const QPoint buttonCorner = m_helpButton->mapToGlobal(QPoint(m_helpButton->width(), m_helpButton->height()));
+        const QList<QRect> keepClear = HelpSystem::MainWindowFiguresRects(m_mainForm, m_hint);
+        m_hint->setMinimumWidth(0);
+        m_hint->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_hint->adjustSize();
+        const int natural = m_hint->width();
+        const int narrowest = std::min(natural, m_hint->minimumSizeHint().width());
+        QRect placed;
+        for (int width = natural; width >= narrowest; width -= 10) {
+            m_hint->setFixedWidth(width);
+            m_hint->adjustSize();
+            placed = QRect(QPoint(buttonCorner.x() - width, buttonCorner.y()), m_hint->size());
+            const bool clear = std::none_of(
+                keepClear.begin(), keepClear.end(), [&](const QRect& kept) { return kept.intersects(placed); });
+            if (clear) {
+                break;
+            }
+        }
+        m_hint->move(m_hint->parentWidget()->mapFromGlobal(placed.topLeft()));
     }
 
     bool HasTutorialItem() const { return m_tutorialItemUid != 0; }
@@ -179,10 +226,7 @@ private:
         UpdatePanelVisibility();
     }
 
-    void UpdatePanelVisibility()
-    {
-        m_panel->setVisible(m_preferences && m_preferences->IsShowTutorialChecked());
-    }
+    void UpdatePanelVisibility() { m_panel->setVisible(m_preferences && m_preferences->IsShowTutorialChecked()); }
 
     void OnExpandedChanged(bool expanded)
     {
@@ -243,7 +287,8 @@ private:
         if (m_hintPending && m_mainForm->isVisible()) {
             ShowHint();
         }
-        if (!m_settings || m_settings->GetBool(Settings::isTutorialPanelShowed, Settings::isTutorialPanelShowedDefault)) {
+        if (!m_settings
+            || m_settings->GetBool(Settings::isTutorialPanelShowed, Settings::isTutorialPanelShowedDefault)) {
             return;
         }
         if (m_preferences) {
@@ -307,7 +352,8 @@ ITranscoderModelEvent& IntroTutorialMediator::GetModelEventTarget() const
 
 bool IntroTutorialMediator::eventFilter(QObject* object, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && object->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show) && object->isWidgetType()) {
         m_impl->PlaceHint();
     }
     return false;

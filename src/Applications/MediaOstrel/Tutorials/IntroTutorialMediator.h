@@ -8,6 +8,7 @@
 class ITranscoderModelEvent;
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Zelmar {
@@ -24,20 +25,23 @@ class TutorialComponent;
 
 namespace Ostrel {
 
-// The show-intro-tutorial option as stored, for a window whose preferences dialog does not hold
-// it (yet): the check box starts from the stored values and is saved only by whoever accepts it.
-class StoredShowTutorialOption : public IShowTutorialOption {
+// The preferences dialog's show-intro-tutorial option, for the intro tutorial. The dialog is
+// built when it is first opened: until then the option reads as the settings hold it (which is
+// what the dialog shows when it is built), and a change builds the dialog so that it holds it.
+class PreferencesTutorialOption : public IShowTutorialOption {
 public:
-    // Without settings the option is off: the panel could not keep its promise to stay closed.
-    explicit StoredShowTutorialOption(const App::ISettingsManager* settings);
-    bool IsShowTutorialChecked() const override { return m_checked; }
-    void SetShowTutorialChecked(bool checked) override { m_checked = checked; }
-    void SetShowTutorialVisible(bool visible) override { m_visible = visible; }
-    bool IsShowTutorialVisible() const { return m_visible; }
+    using Dialog = std::function<IShowTutorialOption*()>;
+    // built gives the dialog once it exists (else null); build makes it when needed. Without
+    // settings the option reads off: the panel could not keep its promise to stay closed.
+    PreferencesTutorialOption(Dialog built, Dialog build, const App::ISettingsManager* settings);
+    bool IsShowTutorialChecked() const override;
+    void SetShowTutorialChecked(bool checked) override;
+    void SetShowTutorialVisible(bool visible) override;
 
 private:
-    bool m_checked;
-    bool m_visible;
+    Dialog m_built;
+    Dialog m_build;
+    const App::ISettingsManager* m_settings;
 };
 
 // What the intro tutorial learns of the installation when it starts.

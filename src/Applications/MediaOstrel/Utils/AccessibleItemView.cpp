@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QItemSelectionModel>
+#include <QListView>
 #include <QPointer>
 
 #include <mutex>
@@ -13,11 +14,49 @@ namespace Zelmar::Util {
 namespace {
 
 const char* const RowWidgetsProperty = "accessibleRowWidgets";
+const char* const ClickableItemsProperty = "accessibleClickableItems";
 
 bool ShowsRowWidgets(const QObject* object)
 {
     auto* view = qobject_cast<const QAbstractItemView*>(object);
     return view && view->property(RowWidgetsProperty).toBool();
+}
+
+bool HasClickableItems(const QObject* object)
+{
+    auto* view = qobject_cast<const QAbstractItemView*>(object);
+    return view && view->property(ClickableItemsProperty).toBool();
+}
+
+// What a mouse click on the item does: the view makes it current (and, as a click, selected) and
+// reports the click, on which its owner acts.
+void Click(QAbstractItemView* view, const QModelIndex& index)
+{
+    if (!view || !index.isValid() || !(index.flags() & Qt::ItemIsEnabled) || !view->isEnabled()) {
+        return;
+    }
+    if (view->selectionModel()) {
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
+    emit view->clicked(index);
+}
+
+// The items of the view's top level that it shows, in their order.
+QList<QPersistentModelIndex> ShownItems(const QAbstractItemView* view)
+{
+    QList<QPersistentModelIndex> items;
+    const QAbstractItemModel* model = view->model();
+    if (!model) {
+        return items;
+    }
+    const auto* list = qobject_cast<const QListView*>(view);
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        if (!list || !list->isRowHidden(row)) {
+            items.append(QPersistentModelIndex(model->index(row, 0, root)));
+        }
+    }
+    return items;
 }
 
 QAbstractItemView* ViewOfRow(const QWidget* row)
@@ -141,8 +180,195 @@ public:
         return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : QAccessibleWidget::parent();
     }
 
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (HasClickableItems(m_view)) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && HasClickableItems(m_view)) {
+            Click(m_view, Index());
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
 private:
     QPointer<QAbstractItemView> m_view;
+};
+
+class ClickableItemList;
+
+// One item of a view with clickable items, drawn by the view itself (no widget of its own).
+class ClickableItem : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ClickableItem(QAbstractItemView* view, const QPersistentModelIndex& index)
+        : m_view(view)
+        , m_index(index)
+    {
+    }
+
+    const QPersistentModelIndex& Index() const { return m_index; }
+
+    bool isValid() const override { return m_view && m_index.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid()) {
+            return QString();
+        }
+        if (kind == QAccessible::Name) {
+            const QString name = m_index.data(Qt::AccessibleTextRole).toString();
+            return name.isEmpty() ? m_index.data(Qt::DisplayRole).toString() : name;
+        }
+        if (kind == QAccessible::Description) {
+            const QString description = m_index.data(Qt::AccessibleDescriptionRole).toString();
+            return description.isEmpty() ? m_index.data(Qt::ToolTipRole).toString() : description;
+        }
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+
+    QRect rect() const override
+    {
+        if (!isValid()) {
+            return QRect();
+        }
+        const QRect shown = m_view->visualRect(m_index);
+        return QRect(m_view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.focusable = true;
+        if (m_view->selectionModel()) {
+            state.selected = m_view->selectionModel()->isSelected(m_index);
+        }
+        state.focused = m_view->hasFocus() && m_view->currentIndex() == m_index;
+        state.disabled = !(m_index.flags() & Qt::ItemIsEnabled) || !m_view->isEnabled();
+        // A tile scrolled out of the strip is there, but not on screen.
+        const QRect shown = m_view->visualRect(m_index);
+        state.offscreen = !m_view->isVisible() || !m_view->viewport()->rect().intersects(shown);
+        state.invisible = !m_view->isVisible();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return { pressAction() }; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && isValid()) {
+            Click(m_view, m_index);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QAbstractItemView> m_view;
+    QPersistentModelIndex m_index;
+};
+
+// A view with clickable items: a list of them. It keeps one interface per item for as long as
+// the item is there, so a screen reader's id of an item stays the same.
+class ClickableItemList : public QAccessibleWidget {
+public:
+    explicit ClickableItemList(QAbstractItemView* view)
+        : QAccessibleWidget(view, QAccessible::List)
+    {
+    }
+
+    ~ClickableItemList() override
+    {
+        for (ClickableItem* item : std::as_const(m_items)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+        }
+    }
+
+    QAbstractItemView* View() const { return static_cast<QAbstractItemView*>(widget()); }
+
+    int childCount() const override { return ShownItems(View()).size(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QPersistentModelIndex> items = ShownItems(View());
+        return index >= 0 && index < items.size() ? Item(items.at(index)) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (ClickableItem* item : std::as_const(m_items)) {
+            if (item == child) {
+                return ShownItems(View()).indexOf(item->Index());
+            }
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAbstractItemView* view = View();
+        const QModelIndex at = view->indexAt(view->viewport()->mapFromGlobal(QPoint(x, y)));
+        return at.isValid() ? Item(QPersistentModelIndex(at)) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        const QModelIndex current = View()->currentIndex();
+        return View()->hasFocus() && current.isValid() ? Item(QPersistentModelIndex(current)) : nullptr;
+    }
+
+private:
+    QAccessibleInterface* Item(const QPersistentModelIndex& index) const
+    {
+        // Items that left the model go with their interfaces.
+        for (auto it = m_items.begin(); it != m_items.end();) {
+            if (!(*it)->Index().isValid()) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(*it));
+                it = m_items.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (ClickableItem* item : std::as_const(m_items)) {
+            if (item->Index() == index) {
+                return item;
+            }
+        }
+        auto* item = new ClickableItem(View(), index);
+        QAccessible::registerAccessibleInterface(item);
+        m_items.append(item);
+        return item;
+    }
+
+    mutable QList<ClickableItem*> m_items;
 };
 
 QAccessibleInterface* RowWidgetsFactory(const QString& className, QObject* object)
@@ -153,6 +379,9 @@ QAccessibleInterface* RowWidgetsFactory(const QString& className, QObject* objec
     auto* widget = static_cast<QWidget*>(object);
     if (ShowsRowWidgets(widget)) {
         return new RowWidgetList(static_cast<QAbstractItemView*>(widget));
+    }
+    if (HasClickableItems(widget)) {
+        return new ClickableItemList(static_cast<QAbstractItemView*>(widget));
     }
     if (QAbstractItemView* view = ViewOfRow(widget)) {
         return new RowWidget(widget, view);
@@ -168,12 +397,31 @@ void ForgetInterface(QObject* object)
     }
 }
 
-} // namespace
-
-void ExposeRowWidgets(QAbstractItemView* view)
+void InstallFactory()
 {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(&RowWidgetsFactory); });
+}
+
+} // namespace
+
+void ExposeClickableItems(QAbstractItemView* view)
+{
+    InstallFactory();
+    if (!view || HasClickableItems(view)) {
+        return;
+    }
+    view->setProperty(ClickableItemsProperty, true);
+    // A view of row widgets keeps its own interfaces, which now offer the action.
+    if (!ShowsRowWidgets(view)) {
+        ForgetInterface(view);
+        ForgetInterface(view->viewport());
+    }
+}
+
+void ExposeRowWidgets(QAbstractItemView* view)
+{
+    InstallFactory();
     if (!view || ShowsRowWidgets(view)) {
         return;
     }

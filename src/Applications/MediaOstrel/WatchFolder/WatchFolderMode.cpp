@@ -1,4 +1,6 @@
 #include "WatchFolder/WatchFolderMode.h"
+#include "Presets/PresetItemCreator.h"
+#include "Presets/PresetsWidget.h"
 
 #include "Constants/ProgramConstants.h"
 #include "MainWindow/MainForm.h"
@@ -14,6 +16,7 @@
 #include "ui/QtUtil/SystemActions.h"
 
 #include <QCoreApplication>
+#include <QListWidgetItem>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -40,19 +43,15 @@ WatchFolderMode::WatchFolderMode(MainForm& window, TranscoderMediator& mediator,
     connect(form, &MainForm::EnableWatchFolder, this, &WatchFolderMode::OnEnableRequested);
     connect(form, &MainForm::OpenWatchFolder, this, &WatchFolderMode::OpenWatchFolder);
     connect(form, &MainForm::RestoredFromTray, m_engine.get(), &Engine::OnMainFormRestored);
-    connect(form, &MainForm::TrayMessageClicked, this, [this] {
-        Util::ExploreFile(ioPath(m_engine->Paths().ConvertedPath().toStdString()));
-    });
+    connect(form, &MainForm::TrayMessageClicked, this,
+        [this] { Util::ExploreFile(ioPath(m_engine->Paths().ConvertedPath().toStdString())); });
     connect(m_engine.get(), &Engine::ConvertFile, form, &MainForm::AddFile);
     connect(m_engine.get(), &Engine::RemoveItemFromModel, this, [core](uint32_t uid) { core->RemoveItem(uid); });
     connect(m_engine.get(), &Engine::StartConvertation, &mediator, &TranscoderMediator::OnConvertStartClicked);
     connect(m_engine.get(), &Engine::StopConvertation, &mediator, &TranscoderMediator::OnConvertStopClicked);
     connect(m_engine.get(), &Engine::ShowTrayMessage, form, &MainForm::ShowTrayMessage);
     connect(m_engine.get(), &Engine::AlreadyRunning, this, &WatchFolderMode::ShowAlreadyRunning);
-    connect(m_engine.get(), &Engine::FailedToMoveFile, form, [form] {
-        form->ShowTrayMessage(
-            tr("Warning"), tr("Watch Folder failed to move all files from watching dialog. Please, move them"));
-    });
+    connect(m_engine.get(), &Engine::FailedToMoveFile, form, &MainForm::OnFailToMoveFile);
     connect(m_engine.get(), &Engine::WatchFolderEnabled, this, &WatchFolderMode::OnEnabled);
     Engine* engine = m_engine.get();
     form->SetWatchFolderFreeCheck([engine] { return engine->IsEnabled() || engine->IsAppMutexFree(); });
@@ -151,8 +150,8 @@ void WatchFolderMode::OnEnabled(bool enabled)
 void WatchFolderMode::ShowAlreadyRunning()
 {
     const QString name = QCoreApplication::applicationName();
-    Util::AlertBox::Exec(1, name, tr("%1 is already running in Watch Folder mode.").arg(name), QMessageBox::Ok,
-        nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    Util::AlertBox::Exec(1, name, tr("%1 is already running in Watch Folder mode.").arg(name), QMessageBox::Ok, nullptr,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 void WatchFolderMode::ShowSettingsDialog()
@@ -163,7 +162,10 @@ void WatchFolderMode::ShowSettingsDialog()
     }
     WatchFolderSettingsDialog& dialog = SettingsDialog();
     if (const Conf::IPresetPtr preset = m_mediator.GetCurrentPreset()) {
-        dialog.SetCurrentPresetText(QString::fromStdString(preset->GetName()));
+        const auto storage = m_mediator.GetPresetStorage();
+        const std::unique_ptr<QListWidgetItem> item(PresetItemCreator().CreatePresetItem(
+            preset, storage ? storage->LocalizedName(preset) : preset->GetName(), PresetsWidget::NoTab));
+        dialog.OnPresetItemChanged(item.get());
     }
     if (dialog.exec() != QDialog::Accepted) {
         return;
@@ -202,6 +204,7 @@ void WatchFolderMode::RestoreWindow()
     m_window.raise();
     m_window.activateWindow();
     m_window.GetTrayIcon().hide();
+    m_window.ShowMoveFailureWarning();
 }
 
 } // namespace Zelmar

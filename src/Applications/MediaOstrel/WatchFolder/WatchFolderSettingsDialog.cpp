@@ -1,5 +1,7 @@
 #include "WatchFolder/WatchFolderSettingsDialog.h"
 
+#include "Presets/InGroupItem.h"
+
 #include "Mediators/WatchFolderDirectoryMediator.h"
 #include "WatchFolder/WatchFolder.h"
 #include "WatchFolder/WatchFolderAutoStart.h"
@@ -16,16 +18,16 @@
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
-#include <QIcon>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QSystemTrayIcon>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -188,7 +190,8 @@ void WatchFolderSettingsDialog::Apply()
 {
     const QString path = QDir::toNativeSeparators(m_folderBox->currentText().trimmed());
     if (path.isEmpty()) {
-        QToolTip::showText(m_folderBox->mapToGlobal(QPoint(0, 0)), tr("Please, choose the folder to watch"), m_folderBox);
+        QToolTip::showText(
+            m_folderBox->mapToGlobal(QPoint(0, 0)), tr("Please, choose the folder to watch"), m_folderBox);
         return;
     }
     if (!m_directoryMediator->ValidateDirectory(path)) {
@@ -228,8 +231,8 @@ bool WatchFolderSettingsDialog::ConfirmFirstStart()
         ? tr("The program in Watch Folder mode will be minimized to tray")
         : tr("The program in Watch Folder mode will be minimized to the task bar. Restore its window to stop "
              "watching");
-    return Util::AlertBox::Exec(2, QString(), text,
-               QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    return Util::AlertBox::Exec(2, QString(), text, QMessageBox::Ok | QMessageBox::Cancel, this,
+               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
         != QMessageBox::Cancel;
 }
 
@@ -277,21 +280,13 @@ void WatchFolderSettingsDialog::UpdateViewLogText()
 
 void WatchFolderSettingsDialog::OnPresetItemChanged(QListWidgetItem* item)
 {
-    if (!item) {
+    if (!item || !item->data(257).isValid()) {
         return;
     }
-    const QVariant name = item->data(259);
-    m_currentPreset->setText(name.isValid() ? name.toString() : item->text());
-}
-
-void WatchFolderSettingsDialog::SetCurrentPresetText(const QString& text)
-{
-    m_currentPreset->setText(text);
-}
-
-QString WatchFolderSettingsDialog::GetCurrentPresetText() const
-{
-    return m_currentPreset->text();
+    m_currentPreset->SetPresetItem(item);
+    m_currentPreset->SetIcon(qvariant_cast<QIcon>(item->data(260)));
+    // Chosen elsewhere: the row here only shows it.
+    m_currentPreset->SetTooltipButtonVisible(false);
 }
 
 void WatchFolderSettingsDialog::ShowErrorMessage(const QString&, const QString& text)

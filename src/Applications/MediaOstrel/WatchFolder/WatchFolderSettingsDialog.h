@@ -24,6 +24,8 @@ class WatchFolderSettingsDialog;
 
 namespace Zelmar {
 
+class InGroupItem;
+
 namespace App {
 class ISettingsManager;
 }
@@ -49,8 +51,8 @@ public:
     // watch; an empty one leaves no folder chosen.
     void ChooseFolder(const QString& folder);
     // The preset files will be converted with, as the dialog shows it.
-    void SetCurrentPresetText(const QString& text);
-    QString GetCurrentPresetText() const;
+    // The preset files are converted with, as its row in the preset pop-ups shows it.
+    InGroupItem* GetCurrentPresetRow() const { return m_currentPreset; }
 
     // IWidgetProvider: this dialog has no folder menu button.
     void ShowErrorMessage(const QString& title, const QString& text) override;
@@ -95,7 +97,7 @@ private:
     QComboBox* m_folderBox = nullptr;
     QToolButton* m_browse = nullptr;
     QLabel* m_convertLabel = nullptr;
-    QLabel* m_currentPreset = nullptr;
+    InGroupItem* m_currentPreset = nullptr;
     QLabel* m_afterLabel = nullptr;
     QRadioButton* m_deleteOriginals = nullptr;
     QRadioButton* m_moveOriginals = nullptr;

@@ -4,6 +4,7 @@
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/ApplicationContext.h"
 #include "ui/QtUtil/AlertBox.h"
+#include "ui/QtUtil/Formatting.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -52,11 +53,13 @@ QString AIUpscalingMessageManager::OpenFileErrorText() const
             supportPage = links->GetUrl(URLKeys::CONTACT_SUPPORT_URL_menu);
         }
     }
-    return Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager", "Could not open the file. The file may be damaged or encoded using an unsupported codec. <br><br> "
-              "Please see <a href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video "
-              "codec is supported and try again. <br><br> If you continue to receive this error, please contact our "
-              "<a href=\"%3\" style=\"%2\">Support Center</a>."))
-        .arg(formatsPage, style, supportPage);
+    return Util::WithoutEmptyLinks(
+        Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager",
+               "Could not open the file. The file may be damaged or encoded using an unsupported codec. <br><br> "
+               "Please see <a href=\"%1\" style=\"%2\">our supported formats page</a> to make sure that the video "
+               "codec is supported and try again. <br><br> If you continue to receive this error, please contact our "
+               "<a href=\"%3\" style=\"%2\">Support Center</a>."))
+            .arg(formatsPage, style, supportPage));
 }
 
 void AIUpscalingMessageManager::ShowError(const QString& text)
@@ -73,7 +76,8 @@ void AIUpscalingMessageManager::ShowOpenFileError()
 
 void AIUpscalingMessageManager::ShowNoVideoError()
 {
-    ShowError(Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager", "This file has no video to upscale. Audio cannot be upscaled: please choose a video or a picture.")));
+    ShowError(Tr(QT_TRANSLATE_NOOP("AIUpscalingMessageManager",
+        "This file has no video to upscale. Audio cannot be upscaled: please choose a video or a picture.")));
 }
 
 void AIUpscalingMessageManager::ShowUpscaleError()

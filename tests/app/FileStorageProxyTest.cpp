@@ -4,9 +4,10 @@
 #include "IPC/FileStorageProxy.h"
 #include "IPC/ReceivedFilesAdder.h"
 
-#include <glog/logging.h>
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 #include "support/MediaFixture.h"
+#include "support/Unprivileged.h"
+#include <glog/logging.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-
-#include <unistd.h>
 
 using namespace Zelmar;
 using namespace Zelmar::IpcTest;
@@ -254,8 +253,8 @@ protected:
 
 TEST_P(ReceivedFiles, OnlyReadableMediaFilesAndFoldersGoToTheList)
 {
-    if (GetParam().needsUnreadableFile && getuid() == 0) {
-        GTEST_SKIP() << "as root every file is readable, so an unreadable one cannot be made";
+    if (GetParam().needsUnreadableFile && Zelmar::Test::RunningAsRoot()) {
+        return Zelmar::Test::RunThisTestAsUnprivilegedUser();
     }
     std::vector<QStringList> added;
     Ostrel::ReceivedFilesAdder adder([&added](const QStringList& paths) { added.push_back(paths); });

@@ -7,7 +7,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -41,6 +46,19 @@ private:
     QFont m_font;
 };
 
+// A run whose every test skipped says so in a line of its own: in a sanitized build CTest runs a
+// group of tests in one process, and the group is skipped only when all of them were.
+class AllSkippedNotice : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestProgramEnd(const ::testing::UnitTest& unit) override
+    {
+        if (unit.skipped_test_count() > 0 && unit.successful_test_count() == 0 && unit.failed_test_count() == 0) {
+            std::printf("[ ALL SKIPPED ]\n");
+            std::fflush(stdout);
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,9 +70,20 @@ int main(int argc, char** argv)
     }
 
     ::testing::InitGoogleMock(&argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // What Qt's offscreen platform makes as the application starts (its screen and integration)
+    // it keeps until exit; left out of the leak check, the check at exit finds nothing of Qt's to
+    // look up among the suppressions, which in a sanitized build takes longer than most tests.
+    // No code of this project runs inside the application's constructor.
+    __lsan_disable();
+#endif
     QApplication app(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("MediaOstrelTests"));
     QCoreApplication::setApplicationName(QStringLiteral("MediaOstrelTests"));
     ::testing::UnitTest::GetInstance()->listeners().Append(new ApplicationLookReset);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AllSkippedNotice);
     return RUN_ALL_TESTS();
 }

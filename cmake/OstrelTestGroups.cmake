@@ -5,9 +5,11 @@
 #   -D TEST_EXECUTABLE=... -D TEST_WORKING_DIR=... -D CTEST_FILE=... -D GROUP_SIZE=...
 #   -D TIMEOUT=... [-D TEST_FILTER=...]
 #
-# A group's name is its suite's, with "[k/n]" where the suite takes n groups. A group whose tests
-# all skipped is a skipped test: the test programs' main (tests/support/TestMain.cpp) says so in
-# a line of its own.
+# A group's name is its suite's, with "[k/n]" where the suite takes n groups. Until CTest has
+# timed a run, a group's cost is its number of tests: the full groups start first and the small
+# ones fill in at the end, so that no long group is left to run alone after all others. A group
+# whose tests all skipped is a skipped test: the test programs' main (tests/support/TestMain.cpp)
+# says so in a line of its own.
 
 set(filter_argument)
 if(TEST_FILTER)
@@ -54,6 +56,7 @@ foreach(suite IN LISTS suites)
     foreach(group RANGE ${last})
         math(EXPR first "${group} * ${GROUP_SIZE}")
         list(SUBLIST tests_${key} ${first} ${GROUP_SIZE} members)
+        list(LENGTH members size)
         list(JOIN members ":" members_filter)
         set(name "${suite}")
         if(groups GREATER 1)
@@ -63,7 +66,7 @@ foreach(suite IN LISTS suites)
         string(APPEND script
             "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${members_filter}]==])\n"
             "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
-            " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT}"
+            " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT} COST ${size}"
             " SKIP_REGULAR_EXPRESSION [==[\\[ ALL SKIPPED \\]]==])\n")
     endforeach()
 endforeach()

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Zelmar;
 
 namespace {
@@ -48,13 +50,15 @@ struct Answer {
 
 TEST(ConvertQuestions, AChosenWebUploadAsksBeforeABatchThatEndsInShutDown)
 {
+    // The share widgets are their giver's (the export manager's): lent to the window, they must
+    // outlive it.
+    const auto upload = std::make_unique<QWidget>();
+    auto* choice = new QCheckBox(QStringLiteral("Upload"), upload.get());
     TranscoderModel core;
     MainFormTest::QuietForm form(core);
     auto settings = std::make_shared<InMemorySettingsManager>();
     form.SetSettingsManager(settings);
-    auto* upload = new QWidget;
-    auto* choice = new QCheckBox(QStringLiteral("Upload"), upload);
-    form.SetShareWidgets({ upload });
+    form.SetShareWidgets({ upload.get() });
     QSignalSpy started(&form, &MainForm::ConvertStartClicked);
 
     struct Case {

@@ -4,12 +4,15 @@
 #include "IPC/FileStorageProxy.h"
 #include "IPC/ReceivedFilesAdder.h"
 
-#include <glog/logging.h>
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
+#include "support/FreshProcess.h"
 #include "support/MediaFixture.h"
+#include "support/Unprivileged.h"
+#include <glog/logging.h>
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,8 +20,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-
-#include <unistd.h>
 
 using namespace Zelmar;
 using namespace Zelmar::IpcTest;
@@ -254,8 +255,8 @@ protected:
 
 TEST_P(ReceivedFiles, OnlyReadableMediaFilesAndFoldersGoToTheList)
 {
-    if (GetParam().needsUnreadableFile && getuid() == 0) {
-        GTEST_SKIP() << "as root every file is readable, so an unreadable one cannot be made";
+    if (GetParam().needsUnreadableFile && Zelmar::Test::RunningAsRoot()) {
+        return Zelmar::Test::RunThisTestAsUnprivilegedUser();
     }
     std::vector<QStringList> added;
     Ostrel::ReceivedFilesAdder adder([&added](const QStringList& paths) { added.push_back(paths); });
@@ -298,6 +299,9 @@ TEST(ReceivedFilesAdder, FilesStillQueuedWhenItGoesAreNotAdded)
     auto adder = std::make_unique<Ostrel::ReceivedFilesAdder>([&calls](const QStringList&) { ++calls; });
     adder->OnAddFiles({ ioPath(file.toStdString()) });
     adder.reset();
+    // The check of the paths ends too, whether before or after the adder went, and still adds
+    // nothing (nor does it outlive the test and its folder).
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
 }
@@ -320,23 +324,26 @@ public:
     std::vector<std::string> lines;
 };
 
-TEST(ReceivedFilesAdder, APeerFloodingWithPathsThatAreNoFilesLogsLittle)
+// How much is logged depends on how many calls came before in the process.
+TEST(ReceivedFilesAdderDeathTest, APeerFloodingWithPathsThatAreNoFilesLogsLittle)
 {
-    QTemporaryDir folder;
-    std::vector<ioPath> missing;
-    for (int i = 0; i < 5000; ++i) {
-        missing.emplace_back(folder.filePath(QStringLiteral("gone %1.mp4").arg(i)).toStdString());
-    }
-    WarningLines log;
-    EXPECT_TRUE(Ostrel::ReceivedFilesAdder::AcceptablePaths(missing).isEmpty());
-    ASSERT_EQ(log.lines.size(), 1u) << "one call, one line";
-    EXPECT_THAT(log.lines.front(), ::testing::HasSubstr("5000 of 5000"));
+    Zelmar::Test::ExpectInFreshProcess([] {
+        QTemporaryDir folder;
+        std::vector<ioPath> missing;
+        for (int i = 0; i < 5000; ++i) {
+            missing.emplace_back(folder.filePath(QStringLiteral("gone %1.mp4").arg(i)).toStdString());
+        }
+        WarningLines log;
+        EXPECT_TRUE(Ostrel::ReceivedFilesAdder::AcceptablePaths(missing).isEmpty());
+        EXPECT_EQ(log.lines.size(), 1u) << "one call, one line";
+        EXPECT_THAT(log.lines, ::testing::Contains(::testing::HasSubstr("5000 of 5000")));
 
-    const std::vector<ioPath> few(missing.begin(), missing.begin() + 10);
-    for (int call = 0; call < 1000; ++call) {
-        Ostrel::ReceivedFilesAdder::AcceptablePaths(few);
-    }
-    EXPECT_LT(log.lines.size(), 40u) << "a thousand calls are not a thousand lines";
+        const std::vector<ioPath> few(missing.begin(), missing.begin() + 10);
+        for (int call = 0; call < 1000; ++call) {
+            Ostrel::ReceivedFilesAdder::AcceptablePaths(few);
+        }
+        EXPECT_LT(log.lines.size(), 40u) << "a thousand calls are not a thousand lines";
+    });
 }
 
 } // namespace

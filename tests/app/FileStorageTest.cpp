@@ -1,5 +1,6 @@
 #include "IPC/FileStorageHolder.h"
 #include "IPC/FileStorageStub.h"
+#include "support/FreshProcess.h"
 
 #include <gmock/gmock.h>
 
@@ -26,28 +27,31 @@ TEST(FileStorageStub, HoldsNothingIgnoresRequestsAndNeverCallsItsObservers)
     stub.RemoveObserver(&observer);
 }
 
-// One test for the whole life of the process-wide holder: Reset cannot be undone.
-TEST(FileStorageHolder, StubUntilResetAndCreateProxyWithoutIpcKeepsIt)
+// The whole life of the process-wide holder, in a process of its own: Reset cannot be undone,
+// and the holder of this process is the other tests'.
+TEST(FileStorageHolderDeathTest, StubUntilResetAndCreateProxyWithoutIpcKeepsIt)
 {
-    FileStorageHolder& holder = FileStorageHolder::Instance();
-    EXPECT_EQ(&FileStorageHolder::Instance(), &holder);
+    Zelmar::Test::ExpectInFreshProcess([] {
+        FileStorageHolder& holder = FileStorageHolder::Instance();
+        EXPECT_EQ(&FileStorageHolder::Instance(), &holder);
 
-    const std::shared_ptr<IFileStorage> stub = holder.GetStorage();
-    ASSERT_NE(std::dynamic_pointer_cast<FileStorageStub>(stub), nullptr);
-    EXPECT_EQ(holder.GetStorage(), stub);
-    EXPECT_FALSE(stub->HasFiles());
+        const std::shared_ptr<IFileStorage> stub = holder.GetStorage();
+        ASSERT_NE(std::dynamic_pointer_cast<FileStorageStub>(stub), nullptr);
+        EXPECT_EQ(holder.GetStorage(), stub);
+        EXPECT_FALSE(stub->HasFiles());
 
-    holder.CreateProxy(nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(holder.GetStorage(), stub);
-    holder.CreateProxy(nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(holder.GetStorage(), stub);
+        holder.CreateProxy(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(holder.GetStorage(), stub);
+        holder.CreateProxy(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(holder.GetStorage(), stub);
 
-    holder.Reset();
-    EXPECT_EQ(holder.GetStorage(), nullptr);
-    holder.Reset();
-    EXPECT_EQ(holder.GetStorage(), nullptr);
-    // A user that copied the pointer before Reset still has a working storage.
-    EXPECT_FALSE(stub->HasFiles());
+        holder.Reset();
+        EXPECT_EQ(holder.GetStorage(), nullptr);
+        holder.Reset();
+        EXPECT_EQ(holder.GetStorage(), nullptr);
+        // A user that copied the pointer before Reset still has a working storage.
+        EXPECT_FALSE(stub->HasFiles());
+    });
 }
 
 } // namespace

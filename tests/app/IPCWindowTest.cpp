@@ -17,6 +17,7 @@
 #include "Presets/PresetsWidget.h"
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "support/FreshProcess.h"
 #include "support/MediaFixture.h"
 
 #include <QAction>
@@ -165,13 +166,12 @@ TEST_F(IPCWindowTest, PeerIsToldOfAnUnknownCommand)
 namespace {
 
 // The outputs of a batch, put in the shared storage, come back through the add-media menu's
-// library entry, which shows only while the storage holds files.
-TEST(IPCWindowLibrary, LibraryEntryAppearsWithStoredFilesAndAddsThem)
+// library entry, which shows only while the storage holds files. The storage is the process's,
+// with its one attempt at a proxy: in a process of its own, which leaves this one's as it was.
+void LibraryEntryAppearsWithStoredFilesAndAddsThem()
 {
     Ostrel::FileStorageHolder& holder = Ostrel::FileStorageHolder::Instance();
-    if (!std::dynamic_pointer_cast<Ostrel::FileStorageStub>(holder.GetStorage())) {
-        GTEST_SKIP() << "another test in this process already used up the process-wide storage";
-    }
+    ASSERT_NE(std::dynamic_pointer_cast<Ostrel::FileStorageStub>(holder.GetStorage()), nullptr);
     TranscoderModel core;
     MainForm form(core, nullptr);
     auto mediator = std::make_unique<Mediator>(&form, core, nullptr, ioPath(), nullptr, nullptr);
@@ -189,9 +189,7 @@ TEST(IPCWindowLibrary, LibraryEntryAppearsWithStoredFilesAndAddsThem)
         managers.links, nullptr, nullptr, App::CreateApplicationRegistryProvider(App::ParsingOptions {}));
     holder.CreateProxy(controller, managers.customization, managers.lookAndFeel, nullptr);
     const auto storage = holder.GetStorage();
-    if (!std::dynamic_pointer_cast<Ostrel::FileStorageProxy>(storage)) {
-        GTEST_SKIP() << "the process-wide storage had already made its one attempt at a proxy";
-    }
+    ASSERT_NE(std::dynamic_pointer_cast<Ostrel::FileStorageProxy>(storage), nullptr);
     QPointer<MainForm> window(&form);
     Ostrel::ReceivedFilesAdder adder([window](const QStringList& paths) {
         if (window) {
@@ -213,6 +211,11 @@ TEST(IPCWindowLibrary, LibraryEntryAppearsWithStoredFilesAndAddsThem)
     controller->StopCommunication();
     storage->RemoveObserver(&adder);
     mediator.reset();
+}
+
+TEST(IPCWindowLibraryDeathTest, LibraryEntryAppearsWithStoredFilesAndAddsThem)
+{
+    Zelmar::Test::ExpectInFreshProcess(LibraryEntryAppearsWithStoredFilesAndAddsThem);
 }
 
 } // namespace

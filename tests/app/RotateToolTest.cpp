@@ -5,6 +5,7 @@
 #include "Features/Rotate/UseCases/RotateInteractor.h"
 #include "Statistics/CropRotateStatisticsHandler.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
+#include "Statistics/PlayerStatistics.h"
 #include "base/Core/EventHandlerList.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "stats/StatsFactory/IApplicationTracker.h"
@@ -50,8 +51,11 @@ class RotateToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Clicks of earlier tests, made while no tracker listened, are no part of these visits.
+        // The handlers are the process's: the clicks of earlier tests, made with no tab open, are
+        // still recorded in them.
         Ostrel::CropRotateStatisticsHandler::GetInstance().Reset();
+        Ostrel::EditorCommonStatisticsHandler::GetInstance().ResetFlags();
+        Ostrel::PlayerStatistics::GetInstance().ResetCounters();
         Ostrel::CropRotateStatisticsHandler::GetInstance().SetTracker(
             std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
         interactor->SetEffectChangedCallback([this] { ++effectChanges; });

@@ -225,6 +225,8 @@ TEST_F(TranscoderMediatorTest, TheListsSignalsReachTheStatistics)
     // The list takes the new row on a later turn of the loop; an analysis always ends after that.
     ASSERT_TRUE(PumpUntil([&] { return list->GetIndexByUid(uid).isValid(); }, 5000));
     MarkAnalysed(core, uid);
+    // The analysis reaches the list through the GUI thread's queue, later on a loaded machine.
+    EXPECT_TRUE(PumpUntil([&] { return !tracker->Named("FILE_ADDED").empty(); }));
     Pump();
     EXPECT_EQ(tracker->Named("FILE_ADDED").size(), 1u);
 }

@@ -17,6 +17,7 @@
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaProbe.h"
 #include "support/TrackerDoubles.h"
+#include "support/Unprivileged.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,8 +26,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -304,8 +303,8 @@ TEST_F(WatchFolderEngineTest, OutputsDvdPiecesAndOtherTypesAreNeverTaken)
 
 TEST_F(WatchFolderEngineTest, AnUnreadableFileIsLoggedOnceAndTriedAgainWhenItChanges)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root opens every file: an unreadable file cannot be made";
+    if (Zelmar::Test::RunningAsRoot()) {
+        return Zelmar::Test::RunThisTestAsUnprivilegedUser();
     }
     const QString path = watch + QStringLiteral("/locked.mp4");
     WriteFile(path, "x");

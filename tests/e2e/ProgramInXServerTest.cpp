@@ -212,12 +212,10 @@ TEST_F(ProgramInXServer, AQuitDuringTheBatchEndsCleanlyAndLeavesOnlyWholeOutputs
     if (!MediaFixture::HasEncoder("mpeg4")) {
         GTEST_SKIP() << "this libavcodec has no mpeg4 encoder for the source clips";
     }
-    std::vector<QString> sources;
-    for (const char* name : { "long one.mkv", "long two.mkv", "long three.mkv" }) {
-        sources.push_back(LongClip(media, 20.0, name));
-    }
+    const QStringList sources = LongClips(media, 20.0,
+        { QStringLiteral("long one.mkv"), QStringLiteral("long two.mkv"), QStringLiteral("long three.mkv") });
     ProgramRun run;
-    const QString window = run.ShowList({ sources[0], sources[1], sources[2] });
+    const QString window = run.ShowList(sources);
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
     run.StartConverting(window);
     ASSERT_TRUE(run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 10000)) << run.Output().toStdString();

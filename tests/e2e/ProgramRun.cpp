@@ -28,6 +28,23 @@ QString LongClip(MediaFixture& media, double seconds, const char* fileName)
     return QString::fromStdString(media.Make(spec));
 }
 
+QStringList LongClips(MediaFixture& media, double seconds, const QStringList& fileNames)
+{
+    QStringList clips;
+    for (const QString& name : fileNames) {
+        if (clips.isEmpty()) {
+            clips << LongClip(media, seconds, name.toUtf8().constData());
+            continue;
+        }
+        const QString copy = QDir(QString::fromStdString(media.Dir())).filePath(name);
+        if (!QFile::copy(clips.front(), copy)) {
+            ADD_FAILURE() << "could not copy " << clips.front().toStdString() << " to " << copy.toStdString();
+        }
+        clips << copy;
+    }
+    return clips;
+}
+
 ProgramRun::ProgramRun()
     : m_home(QDir::cleanPath(m_homeDir.path()))
     , m_dump(m_home + QStringLiteral("/usage-events.json"))

@@ -31,6 +31,10 @@ void LetTheListAnalyse();
 // program is still converting it while the test acts.
 QString LongClip(MediaFixture& media, double seconds, const char* fileName);
 
+// Several such clips, one under each name: the first one made, the others copies of it (making
+// a clip this large takes longer than converting it).
+QStringList LongClips(MediaFixture& media, double seconds, const QStringList& fileNames);
+
 class ProgramRun {
 public:
     // What Quit and StartAgain say when the program did not end in time, or did not end by itself.

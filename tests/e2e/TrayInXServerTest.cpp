@@ -85,11 +85,8 @@ protected:
 
 TEST_F(TrayInXServer, TheWindowGoesToTheTrayWhileConvertingAndComesBackFromItsMenu)
 {
-    QStringList sources;
-    for (const char* name : { "long one.mkv", "long two.mkv", "long three.mkv" }) {
-        sources << LongClip(media, 20.0, name);
-    }
-    Start(sources);
+    Start(LongClips(media, 20.0,
+        { QStringLiteral("long one.mkv"), QStringLiteral("long two.mkv"), QStringLiteral("long three.mkv") }));
     Window window;
     ASSERT_TRUE(WaitFor([&] { return MainWindow(&window); }, WindowTimeoutMs)) << run.Output().toStdString();
     LetTheListAnalyse();

@@ -2,7 +2,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace Zelmar {
 namespace Test {
@@ -31,25 +34,41 @@ void TestPattern::PaintFrame(int frameNumber, int width, int height, uint8_t* rg
     const int band = std::max(1, height / 4);
     const int barWidth = std::max(1, width / 16);
     const int barLeft = (frameNumber * std::max(1, width / 32)) % std::max(1, width);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = rgb24 + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            uint8_t* pixel = row + 3 * x;
-            if (y < band) {
-                const int cell = x * kCounterBits / width;
-                const bool set = (frameNumber >> (kCounterBits - 1 - cell)) & 1;
-                pixel[0] = pixel[1] = pixel[2] = set ? 255 : 0;
-                continue;
-            }
-            const bool onBar = ((x - barLeft + width) % width) < barWidth;
-            if (onBar) {
-                pixel[0] = pixel[1] = pixel[2] = 255;
-                continue;
-            }
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    // The counter's rows are all alike, and below them a row differs from the one above only in
+    // the green off the bar: one row of each is worked out pixel by pixel, which long clips at
+    // large sizes need (the long conversions' sources).
+    std::vector<uint8_t> counterRow(rowBytes);
+    std::vector<uint8_t> patternRow(rowBytes);
+    std::vector<int> barColumns;
+    for (int x = 0; x < width; ++x) {
+        const int cell = x * kCounterBits / width;
+        const uint8_t counter = ((frameNumber >> (kCounterBits - 1 - cell)) & 1) ? 255 : 0;
+        uint8_t* pixel = counterRow.data() + 3 * x;
+        pixel[0] = pixel[1] = pixel[2] = counter;
+        pixel = patternRow.data() + 3 * x;
+        if (((x - barLeft + width) % width) < barWidth) {
+            barColumns.push_back(x);
+            pixel[0] = pixel[1] = pixel[2] = 255;
+        } else {
             pixel[0] = static_cast<uint8_t>(x * 255 / std::max(1, width - 1));
-            pixel[1] = static_cast<uint8_t>(y * 255 / std::max(1, height - 1));
             pixel[2] = static_cast<uint8_t>((frameNumber * 16) & 0xff);
         }
+    }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = rgb24 + static_cast<std::ptrdiff_t>(y) * stride;
+        if (y < band) {
+            std::memcpy(row, counterRow.data(), rowBytes);
+            continue;
+        }
+        const auto green = static_cast<uint8_t>(y * 255 / std::max(1, height - 1));
+        for (size_t index = 1; index < rowBytes; index += 3) {
+            patternRow[index] = green;
+        }
+        for (const int x : barColumns) {
+            patternRow[3 * static_cast<size_t>(x) + 1] = 255;
+        }
+        std::memcpy(row, patternRow.data(), rowBytes);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/SettingsStore/MailSettingsManager.h"
 #include "app/SettingsStore/ProductSettingsManager.h"
 #include "app/SettingsStore/UserSettingsManager.h"
+#include "support/Unprivileged.h"
 
 #include <glog/logging.h>
 
@@ -570,8 +571,8 @@ TEST_F(SettingsFile, RemovingTheLastKeyLeavesNoEmptyFileToBeTakenForDamage)
 
 TEST_F(SettingsFile, UnreadableFileGivesDefaultsAndIsKeptAside)
 {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "running as root, which reads any file whatever its permissions";
+    if (Zelmar::Test::RunningAsRoot()) {
+        return Zelmar::Test::RunThisTestAsUnprivilegedUser();
     }
     WriteFile(m_path, "[General]\ncount=4\n");
     ASSERT_TRUE(QFile::setPermissions(m_path, QFileDevice::Permissions()));

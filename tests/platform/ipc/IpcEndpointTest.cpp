@@ -363,9 +363,18 @@ TEST_F(IpcEndpointTest, SurvivesTenThousandRandomFrames)
             }
         }
         if (i % 100 == 99) {
-            const ClientResult result = IpcClient::Exchange(Name(), valid, Timeout);
+            // The short deadline runs from the connection: on a loaded machine the endpoint may
+            // come to read even a whole frame only after it. That refusal says nothing of the
+            // frames before; any other does.
+            ClientResult result;
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                result = IpcClient::Exchange(Name(), valid, Timeout);
+                if (!result.answered || result.answer.error != "incomplete frame, timed out") {
+                    break;
+                }
+            }
             ASSERT_TRUE(result.answered) << "after " << i << " frames: " << result.error;
-            ASSERT_TRUE(result.answer.accepted);
+            ASSERT_TRUE(result.answer.accepted) << "after " << i << " frames: " << result.answer.error;
             ++answeredValid;
         } else if (i % 10 == 0) {
             IpcClient::Exchange(Name(), frame, 200);

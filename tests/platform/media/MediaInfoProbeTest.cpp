@@ -2,6 +2,7 @@
 #include "media/OstrelCore/OstrelCoreFormats.h"
 
 #include "support/MediaFixture.h"
+#include "support/Unprivileged.h"
 
 #include <gmock/gmock.h>
 
@@ -227,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Containers, MediaInfoProbeUnknownRateTest,
 
 TEST(MediaInfoProbeTest, UnreadableFileCannotBeOpened)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "Running as root: file permissions do not stop reading";
+    if (Zelmar::Test::RunningAsRoot()) {
+        return Zelmar::Test::RunThisTestAsUnprivilegedUser();
     }
     const std::string path = WriteFile("locked.mp4", "data");
     ::chmod(path.c_str(), 0);

@@ -114,6 +114,12 @@ PlayerController::~PlayerController()
         m_videoWindowObject->removeEventFilter(this);
         Ostrel::Adapters::PlayerWindowPresenter::Instance().SetLinks(nullptr, nullptr, nullptr);
     }
+    // With the player gone no view is shown: the crop tool of a later player must not take the
+    // output view this one showed for its own.
+    if (m_viewMode != PlayerViewModeNone) {
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(
+            Ostrel::UseCases::IPlayerWindowPresenter::None, false);
+    }
     if (m_audioPage) {
         m_audioPage->removeEventFilter(this);
     }

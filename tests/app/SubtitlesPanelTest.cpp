@@ -5,9 +5,11 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
-#include "Effect/SettingsWidgets/SubtitleChoice.h"
 #include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
 #include "Player/PlayerWidget.h"
+#include "components/Editor/SubtitleEditorPanelProxy.h"
+#include "components/Subtitles/EditingPanel.h"
+#include "components/Subtitles/SubtitleChoice.h"
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Items/ItemControllerProxy.h"
@@ -40,7 +42,8 @@ namespace Zelmar {
 namespace {
 
 namespace Keys = Ostrel::EffectKeys;
-using Ostrel::SubtitleChoice;
+using Ostrel::Subtitles::SubtitleChoice;
+using Ostrel::Subtitles::Details::EditingPanel;
 using Ostrel::SubtitlesSettingsProxy;
 using Track = Proc::SettingsSubtitleSoft::Track;
 
@@ -75,9 +78,16 @@ protected:
         return controller;
     }
 
-    static SubtitlesSettingsProxy& PanelOf(EffectController& controller)
+    static SubtitlesSettingsProxy& ToolOf(EffectController& controller)
     {
         return *controller.GetPlayerWidget()->GetEffectsWidget()->GetSubtitlesWidget();
+    }
+    // The subtitle editor the tool borrowed.
+    static EditingPanel& EditorOf(EffectController& controller)
+    {
+        EditingPanel* panel = Ostrel::Editor::Details::SubtitleEditorPanelProxy::GetInstance().GetEditingPanel().get();
+        EXPECT_EQ(panel->parentWidget(), &ToolOf(controller));
+        return *panel;
     }
 
     QTemporaryDir folder;
@@ -129,20 +139,20 @@ TEST_F(SubtitlesPanelTest, ChoiceBecomesItemSettingsAndCoreFilters)
     };
     const Case cases[] = {
         { "nothing", {}, false, {}, 0, -1, "" },
-        { "source stream kept as a track", { { stream }, {}, -1, "" }, true, {}, 0, -1, "" },
-        { "source stream burnt in", { {}, {}, stream, "" }, false, {}, 1, stream, "" },
-        { "file as a track", { {}, { file }, -1, "" }, false, { file }, 0, -1, "" },
-        { "file burnt in, the other one a track", { {}, { file, other }, -1, cueFile }, false, { other }, 0, -1,
+        { "source stream kept as a track", { { stream }, {}, -1, "", {} }, true, {}, 0, -1, "" },
+        { "source stream burnt in", { {}, {}, stream, "", {} }, false, {}, 1, stream, "" },
+        { "file as a track", { {}, { file }, -1, "", {} }, false, { file }, 0, -1, "" },
+        { "file burnt in, the other one a track", { {}, { file, other }, -1, cueFile, {} }, false, { other }, 0, -1,
             cueFile },
-        { "a burnt-in stream wins over a file", { {}, { file }, stream, cueFile }, false, { file }, 1, stream, "" },
-        { "a file that was not added is not burnt in", { {}, {}, -1, cueFile }, false, {}, 0, -1, "" },
-        { "a stream the file lacks is dropped", { { 99 }, {}, 99, "" }, false, {}, 0, -1, "" },
+        { "a burnt-in stream wins over a file", { {}, { file }, stream, cueFile, {} }, false, { file }, 1, stream, "" },
+        { "a file that was not added is not burnt in", { {}, {}, -1, cueFile, {} }, false, {}, 0, -1, "" },
+        { "a stream the file lacks is dropped", { { 99 }, {}, 99, "", {} }, false, {}, 0, -1, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::shared_ptr<DataItem> item = source->Clone(true);
         // Start from an item that held something else, to see it replaced.
-        SubtitleChoice::WriteToItem(*item, { { stream }, { other }, stream, "" });
+        SubtitleChoice::WriteToItem(*item, { { stream }, { other }, stream, "", {} });
         SubtitleChoice::WriteToItem(*item, c.choice);
 
         EXPECT_EQ(item->GetStreamEnabled(stream), c.streamEnabled);
@@ -171,11 +181,11 @@ TEST_F(SubtitlesPanelTest, ToolIsRegisteredAndEditsOnlyTheCopyUntilApplied)
     auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
     EXPECT_TRUE(controller->GetRegisteredEffects().count(Keys::GUI_EFFECT_SUBTITLES));
     ASSERT_EQ(controller->GetActiveEffectId(), Keys::GUI_EFFECT_SUBTITLES);
-    SubtitlesSettingsProxy& panel = PanelOf(*controller);
+    EditingPanel& panel = EditorOf(*controller);
     auto* streams = panel.findChild<QListWidget*>(QStringLiteral("subtitleStreamList"));
     ASSERT_NE(streams, nullptr);
     EXPECT_EQ(streams->count(), 1);
-    QSignalSpy changed(&panel, &SubtitlesSettingsProxy::currentSubtitlesChanged);
+    QSignalSpy changed(&ToolOf(*controller), &SubtitlesSettingsProxy::currentSubtitlesChanged);
 
     EXPECT_FALSE(panel.AddSubtitleFile(folder.filePath(QStringLiteral("missing.srt"))));
     ASSERT_TRUE(panel.AddSubtitleFile(QString::fromStdString(cueFile)));
@@ -206,7 +216,7 @@ TEST_F(SubtitlesPanelTest, ApplyingNothingLeavesTheToolNotApplied)
 {
     std::uint32_t uid = 0;
     auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
-    SubtitlesSettingsProxy& panel = PanelOf(*controller);
+    EditingPanel& panel = EditorOf(*controller);
     ASSERT_TRUE(panel.AddSubtitleFile(QString::fromStdString(cueFile)));
     controller->Apply();
     ASSERT_TRUE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
@@ -220,12 +230,12 @@ TEST_F(SubtitlesPanelTest, ChangesMadeElsewhereAreShownForTheEditedItemOnly)
 {
     std::uint32_t uid = 0;
     auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
-    SubtitlesSettingsProxy& panel = PanelOf(*controller);
+    EditingPanel& panel = EditorOf(*controller);
     ASSERT_TRUE(panel.AddSubtitleFile(QString::fromStdString(cueFile)));
     controller->Apply();
     ASSERT_TRUE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
-    QSignalSpy changed(&panel, &Ostrel::AbstractItemEditor::ItemChanged);
-    QSignalSpy applied(&panel, &Ostrel::AbstractItemEditor::ChangeAppliedState);
+    QSignalSpy changed(&ToolOf(*controller), &Ostrel::AbstractItemEditor::ItemChanged);
+    QSignalSpy applied(&ToolOf(*controller), &Ostrel::AbstractItemEditor::ChangeAppliedState);
     auto& items = Ostrel::Items::Adapters::ItemControllerProxy::GetInstance();
 
     items.NotifyRefreshSubtitleSettings(uid + 1000);
@@ -237,15 +247,15 @@ TEST_F(SubtitlesPanelTest, ChangesMadeElsewhereAreShownForTheEditedItemOnly)
     EXPECT_EQ(changed.count(), 0);
     ASSERT_EQ(applied.count(), 1);
     EXPECT_FALSE(applied.at(0).at(0).toBool());
-    EXPECT_FALSE(panel.IsApplied());
+    EXPECT_FALSE(ToolOf(*controller).IsApplied());
     EXPECT_TRUE(panel.GetChoice().IsEmpty());
 
-    SubtitleChoice::WriteToItem(*controller->GetItem(uid), { {}, { { cueFile, "", "cue" } }, -1, "" });
+    SubtitleChoice::WriteToItem(*controller->GetItem(uid), { {}, { { cueFile, "", "cue" } }, -1, "", {} });
     items.NotifyRefreshSubtitleSettings(uid);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(panel.GetChoice().files.size(), 1u);
 
-    panel.ReleaseItem();
+    ToolOf(*controller).ReleaseItem();
     items.NotifyRefreshSubtitleSettings(uid);
     EXPECT_EQ(changed.count(), 1) << "nothing is loaded once the item is released";
 }
@@ -260,7 +270,7 @@ TEST_F(SubtitlesPanelTest, SavingATrackAsksTheExtractorWithTheStreamsName)
 {
     std::uint32_t uid = 0;
     auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
-    SubtitlesSettingsProxy& panel = PanelOf(*controller);
+    EditingPanel& panel = EditorOf(*controller);
     const ModelStreamInfo info = items.GetItem(uid)->GetSubtitleStreamsInfo().front();
     auto& proxy = Ostrel::Transcoder::Adapters::TranscoderMediatorProxy::GetInstance();
     EXPECT_FALSE(panel.ExtractStream(info.streamId)) << "nothing saves while no extractor is there";
@@ -315,7 +325,7 @@ TEST_F(SubtitlesPanelTest, AppliedSubtitlesComeOutAsChosen)
 
     std::uint32_t uid = 0;
     auto controller = OpenTool(clip, &uid);
-    SubtitlesSettingsProxy& panel = PanelOf(*controller);
+    EditingPanel& panel = EditorOf(*controller);
 
     const std::string plain = folder.filePath(QStringLiteral("plain.mp4")).toStdString();
     ASSERT_TRUE(Convert(items.GetItem(uid), plain, temp));
@@ -366,7 +376,7 @@ TEST_F(SubtitlesPanelTest, PanelScreenshot)
 {
     std::uint32_t uid = 0;
     auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
-    SubtitlesSettingsProxy& panel = PanelOf(*controller);
+    EditingPanel& panel = EditorOf(*controller);
     ASSERT_TRUE(panel.AddSubtitleFile(QString::fromStdString(cueFile)));
     ASSERT_TRUE(panel.AddSubtitleFile(QString::fromStdString(Write("second.ass", "[Script Info]\n"))));
     panel.SetStreamKept(items.GetItem(uid)->GetSubtitleStreamsInfo().front().streamId, true);

@@ -48,14 +48,15 @@ bool IsTextCodec(const std::string& codecId)
         || codecId == IFormatCodecSubtitle::CODEC_ID_SSA;
 }
 
-// The character sets offered for subtitle files, by their iconv names; the empty name reads the
-// file as UTF-8, which is what a file with a byte order mark or plain ASCII is read as anyway.
+// The character sets offered for subtitle files, by their iconv names; the empty name leaves it
+// to the conversion, which reads UTF-8 and files with a byte order mark as they are and guesses
+// the code page of others.
 struct Encoding {
     const char* name;
     const char* text;
 };
 const Encoding Encodings[] = {
-    { "", QT_TRANSLATE_NOOP("Zelmar::Ostrel::Subtitles::Details::EditingPanel", "Auto (UTF-8)") },
+    { "", QT_TRANSLATE_NOOP("Zelmar::Ostrel::Subtitles::Details::EditingPanel", "Auto") },
     { "CP1251", QT_TRANSLATE_NOOP("Zelmar::Ostrel::Subtitles::Details::EditingPanel", "Cyrillic (Windows-1251)") },
     { "KOI8-R", QT_TRANSLATE_NOOP("Zelmar::Ostrel::Subtitles::Details::EditingPanel", "Cyrillic (KOI8-R)") },
     { "CP1252",
@@ -227,12 +228,14 @@ EditingPanel::EditingPanel(QWidget* parent)
     // A shift is written when it is entered, not at every key.
     m_shift->setKeyboardTracking(false);
     m_font->addItem(QString(), QString());
-    m_font->addItems(QFontDatabase().families());
+    for (const QString& family : QFontDatabase().families()) {
+        m_font->addItem(family, family);
+    }
     for (int position = 0; position < PositionCount; ++position) {
         m_position->addItem(QString());
     }
-    for (QLabel* label : { m_encodingLabel, m_shiftLabel, m_fontLabel, m_textColorLabel, m_outlineColorLabel,
-             m_positionLabel }) {
+    for (QLabel* label :
+        { m_encodingLabel, m_shiftLabel, m_fontLabel, m_textColorLabel, m_outlineColorLabel, m_positionLabel }) {
         label->setWordWrap(true);
     }
     m_encodingLabel->setBuddy(m_encoding);
@@ -428,8 +431,8 @@ bool EditingPanel::ExtractStream(int streamId)
         }
         const bool started = Transcoder::Adapters::TranscoderMediatorProxy::GetInstance().ExtractSubtitlesTrack(
             m_item->GetUid(), std::size_t(streamId), info.codecId, TrackName(info, index + 1));
-        m_status->setText(started ? tr("Saving the subtitles next to the output file…")
-                                  : tr("The subtitles cannot be saved now."));
+        m_status->setText(
+            started ? tr("Saving the subtitles next to the output file…") : tr("The subtitles cannot be saved now."));
         return started;
     }
     return false;
@@ -551,7 +554,8 @@ QString EditingPanel::ChosenFilePath() const
 void EditingPanel::Fill()
 {
     m_filling = true;
-    const std::vector<ModelStreamInfo> streams = m_item ? m_item->GetSubtitleStreamsInfo() : std::vector<ModelStreamInfo>();
+    const std::vector<ModelStreamInfo> streams
+        = m_item ? m_item->GetSubtitleStreamsInfo() : std::vector<ModelStreamInfo>();
     const int streamRow = m_streams->currentRow();
     const int fileRow = m_files->currentRow();
 
@@ -581,7 +585,8 @@ void EditingPanel::Fill()
         const QString path = QString::fromStdString(track.filePath);
         const bool burnt = m_choice.burnStream < 0 && track.filePath == m_choice.burnFile;
         const QString name = QFileInfo(path).fileName();
-        auto* row = new QListWidgetItem(burnt ? tr("%1 (in the picture)").arg(name) : tr("%1 (track)").arg(name), m_files);
+        auto* row
+            = new QListWidgetItem(burnt ? tr("%1 (in the picture)").arg(name) : tr("%1 (track)").arg(name), m_files);
         row->setData(FilePathRole, path);
         row->setToolTip(path);
         m_burnIn->addItem(name, QVariantList { -1, path });

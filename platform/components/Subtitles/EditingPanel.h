@@ -69,7 +69,7 @@ public:
     // Saves a text subtitle stream of the item as a file next to its output; false when the
     // stream cannot be saved or nothing can save it now.
     bool ExtractStream(int streamId);
-    // The character set (an iconv name, empty for UTF-8) and the time shift of an added file.
+    // The character set (an iconv name, empty: guessed) and the time shift of an added file.
     void SetFileEncoding(const QString& path, const std::string& encoding);
     void SetFileShift(const QString& path, std::int64_t shiftUs);
     // The look of the burnt-in subtitles; an empty name and an invalid colour keep the file's.

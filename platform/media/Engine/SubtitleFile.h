@@ -26,7 +26,7 @@ struct SubtitleFile {
     // An ISO 639-2 or 639-1 code; empty leaves the stream without a language.
     std::string language;
     std::string title;
-    // The character set of the file's text for iconv; empty reads it as UTF-8.
+    // The character set of the file's text for iconv; empty: the one it seems to be in.
     std::string encoding;
     // Every cue shows this much later (earlier when negative) than the file says.
     int64_t shiftUs = 0;

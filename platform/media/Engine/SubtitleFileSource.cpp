@@ -3,6 +3,7 @@
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/LibavFailure.h"
 #include "media/Engine/RunControl.h"
+#include "media/Engine/SubtitleLook.h"
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -77,9 +78,10 @@ SubtitleFileSource::SubtitleFileSource(
     }
     m_decoder->pkt_timebase = stream->time_base;
     AVDictionary* decoderOptions = nullptr;
-    if (!encoding.empty()) {
-        // The decoder turns the text into UTF-8 through iconv; an unknown name fails the open.
-        av_dict_set(&decoderOptions, "sub_charenc", encoding.c_str(), 0);
+    // The decoder turns the text into UTF-8 through iconv; an unknown name fails the open.
+    const std::string charset = encoding.empty() ? GuessTextEncoding(path) : encoding;
+    if (!charset.empty()) {
+        av_dict_set(&decoderOptions, "sub_charenc", charset.c_str(), 0);
     }
     error = avcodec_open2(m_decoder.get(), codec, &decoderOptions);
     av_dict_free(&decoderOptions);

@@ -27,10 +27,11 @@ public:
 
     // Throws EngineFailure: CANT_OPEN_FILE for a file that is missing or cannot be read,
     // UNKNOWN_FORMAT for one that is no text subtitle file or holds no readable cue,
-    // DECODER_NOT_EXISTS, OPERATION_ABORTED. The text is read in `encoding` (empty: UTF-8) and
+    // DECODER_NOT_EXISTS, OPERATION_ABORTED. The text is read in `encoding` (empty: the one it
+    // seems to be in) and
     // every cue is moved by `shiftUs`.
-    SubtitleFileSource(const ioPath& path, RunControl& control, const std::string& encoding = std::string(),
-        int64_t shiftUs = 0);
+    SubtitleFileSource(
+        const ioPath& path, RunControl& control, const std::string& encoding = std::string(), int64_t shiftUs = 0);
     ~SubtitleFileSource();
     SubtitleFileSource(const SubtitleFileSource&) = delete;
     SubtitleFileSource& operator=(const SubtitleFileSource&) = delete;

@@ -10,7 +10,7 @@ namespace Zelmar {
 namespace Proc {
 
 // Subtitles burnt into the picture: a subtitle file or a source stream, with its text encoding
-// (empty: as the file is, UTF-8), how the text looks where the user changed it and when it shows.
+// (empty: guessed from the file), how the text looks where the user changed it and when it shows.
 class SettingsSubtitleMixer : public SettingsBase<SettingsSubtitleMixer> {
 public:
     static const std::string CLASS_ID;

@@ -31,7 +31,7 @@ public:
         std::string filePath;
         std::string language;
         std::string title;
-        // The character set of the file's text; empty reads it as UTF-8.
+        // The character set of the file's text; empty: the one it seems to be in.
         std::string encoding;
         // The file's cues show this much later (earlier when negative) than it says.
         int64_t shiftUs = 0;

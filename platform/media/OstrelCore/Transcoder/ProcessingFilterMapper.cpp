@@ -551,16 +551,17 @@ Proc::SubtitleLook ProcessingFilterMapper::LookOf(const Proc::SettingsSubtitleMi
     if (mixer.GetOutlineColor() >= 0) {
         overrides.push_back("OutlineColour=" + colour(mixer.GetOutlineColor()));
     }
-    // Alignment counts as a numeric keypad does (1 bottom left ... 9 top right); margins are in the
-    // script's pixels. The edges leave the text a hair's breadth from the border, where the
-    // plain bottom keeps the file's margin.
+    // libass takes an overridden alignment in the old SSA count whatever the script's version:
+    // 1, 2, 3 along the bottom, 5, 6, 7 along the top, 9, 10, 11 across the middle (left, centre,
+    // right). Margins are in the script's pixels. The edges leave the text a hair's breadth from
+    // the border, where the plain bottom keeps the file's margin.
     using Mixer = Proc::SettingsSubtitleMixer;
     switch (mixer.GetPosition()) {
     case Mixer::POSITION_UPPER_EDGE:
-        overrides.insert(overrides.end(), { "Alignment=8", "MarginV=2" });
+        overrides.insert(overrides.end(), { "Alignment=6", "MarginV=2" });
         break;
     case Mixer::POSITION_CENTER:
-        overrides.push_back("Alignment=5");
+        overrides.push_back("Alignment=10");
         break;
     case Mixer::POSITION_LOWER_EDGE:
         overrides.insert(overrides.end(), { "Alignment=2", "MarginV=2" });

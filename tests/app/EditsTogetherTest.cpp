@@ -541,9 +541,9 @@ std::vector<ToolCase> ToolCases()
             } },
         { "Subtitles", Keys::GUI_EFFECT_SUBTITLES, false, Edit::Tool,
             [](T&) {
-                ASSERT_TRUE(Ostrel::Editor::Details::SubtitleEditorPanelProxy::GetInstance()
-                                .GetEditingPanel()
-                                ->AddSubtitleFile(T::subtitleFile));
+                ASSERT_TRUE(
+                    Ostrel::Editor::Details::SubtitleEditorPanelProxy::GetInstance().GetEditingPanel()->AddSubtitleFile(
+                        T::subtitleFile));
             },
             [](const Output& edited, const Output&, bool present) {
                 EXPECT_EQ(edited.probe.AllOf("subtitle").size(), present ? 1u : 0u);

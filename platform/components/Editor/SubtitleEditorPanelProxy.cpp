@@ -25,12 +25,12 @@ std::shared_ptr<Subtitles::Details::EditingPanel> SubtitleEditorPanelProxy::GetE
         auto* panel = new Subtitles::Details::EditingPanel();
         // The panel may be a child of a page when Qt deletes that page, and the last reference
         // may go at exit after the application: it is deleted only while both are still there.
-        m_panel.reset(panel, [guard = QPointer<Subtitles::Details::EditingPanel>(panel)](
-                                 Subtitles::Details::EditingPanel*) {
-            if (guard && QCoreApplication::instance()) {
-                delete guard.data();
-            }
-        });
+        m_panel.reset(
+            panel, [guard = QPointer<Subtitles::Details::EditingPanel>(panel)](Subtitles::Details::EditingPanel*) {
+                if (guard && QCoreApplication::instance()) {
+                    delete guard.data();
+                }
+            });
         m_alive = panel;
     }
     return m_panel;

@@ -234,10 +234,8 @@ EditingPanel::EditingPanel(QWidget* parent)
     for (int position = 0; position < PositionCount; ++position) {
         m_position->addItem(QString());
     }
-    for (QLabel* label :
-        { m_encodingLabel, m_shiftLabel, m_fontLabel, m_textColorLabel, m_outlineColorLabel, m_positionLabel }) {
-        label->setWordWrap(true);
-    }
+    // The page is narrow: the longest label may take two lines.
+    m_encodingLabel->setWordWrap(true);
     m_encodingLabel->setBuddy(m_encoding);
     m_shiftLabel->setBuddy(m_shift);
     m_burnInLabel->setBuddy(m_burnIn);

@@ -610,6 +610,42 @@ INSTANTIATE_TEST_SUITE_P(Looks, SubtitleStyleTest,
         return name;
     });
 
+// The file's own subtitle stream burnt in takes the look the same way, in the output and in the
+// preview.
+TEST_F(SubtitlesPanelTest, ASourceStreamBurntInTakesTheLook)
+{
+    if (!Zelmar::Test::MediaFixture::HasEncoder("libx264")) {
+        GTEST_SKIP() << "this libavcodec has no libx264";
+    }
+    std::uint32_t uid = 0;
+    auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
+    const std::shared_ptr<DataItem> untouched = items.GetItem(uid)->Clone(true);
+    const QString temp = folder.filePath(QStringLiteral("temp"));
+    QDir().mkpath(temp);
+    const std::string plain = folder.filePath(QStringLiteral("plain.mp4")).toStdString();
+    ASSERT_TRUE(Convert(untouched, plain, temp));
+
+    EditingPanel& panel = EditorOf(*controller);
+    panel.SetBurnIn(items.GetItem(uid)->GetSubtitleStreamsInfo().front().streamId, QString());
+    panel.SetColorQuestion([](QWidget*, const QColor&, const QString&) { return QColor(0, 255, 0); });
+    ControlOf<QPushButton>(panel, "subtitleTextColorButton")->click();
+    ChoosePosition(panel, 1);
+    controller->Apply();
+    const std::string burnt = folder.filePath(QStringLiteral("burnt.mp4")).toStdString();
+    ASSERT_TRUE(Convert(items.GetItem(uid), burnt, temp));
+
+    // The second of the fixture's three cues shows from a third of the clip to 0.6 s.
+    const double during = 0.45;
+    const Ink output = InkOf(FrameAt(Zelmar::Test::MediaProbe::DecodeVideo(plain), during),
+        FrameAt(Zelmar::Test::MediaProbe::DecodeVideo(burnt), during));
+    const Ink preview = InkOf(PreviewAt(*untouched, during), PreviewAt(*items.GetItem(uid), during));
+    for (const Ink& ink : { output, preview }) {
+        EXPECT_GT(ink.count, 60);
+        EXPECT_LT(ink.box.top(), 6) << "at the upper edge";
+        EXPECT_GT(ink.green, ink.count / 10) << "in green";
+    }
+}
+
 // A file in a character set of its own: "Жук" written in Windows-1251.
 const char* const Cp1251Cue = "1\n00:00:00,400 --> 00:00:00,700\n\xC6\xF3\xEA\n\n";
 const char* const Utf8Cue = "1\n00:00:00,400 --> 00:00:00,700\n\xD0\x96\xD1\x83\xD0\xBA\n\n";

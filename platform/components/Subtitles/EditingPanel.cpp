@@ -376,9 +376,7 @@ bool EditingPanel::AddSubtitleFile(const QString& path)
         return false;
     }
     const std::string file = info.absoluteFilePath().toUtf8().toStdString();
-    const bool known = std::any_of(
-        m_choice.files.begin(), m_choice.files.end(), [&](const Track& track) { return track.filePath == file; });
-    if (known) {
+    if (FileOf(QString::fromStdString(file))) {
         return false;
     }
     m_choice.files.push_back({ file, std::string(), info.completeBaseName().toUtf8().toStdString(), {}, 0 });
@@ -436,63 +434,45 @@ bool EditingPanel::ExtractStream(int streamId)
     return false;
 }
 
-void EditingPanel::SetFileEncoding(const QString& path, const std::string& encoding)
+template <class Value>
+void EditingPanel::Change(Value* field, const Value& value, void (Adapters::ITrackEditorEventObserver::*report)())
 {
-    const std::string file = path.toUtf8().toStdString();
-    const auto track = std::find_if(
-        m_choice.files.begin(), m_choice.files.end(), [&](const Track& each) { return each.filePath == file; });
-    if (!m_item || track == m_choice.files.end() || track->encoding == encoding) {
+    if (!m_item || !field || *field == value) {
         return;
     }
-    track->encoding = encoding;
+    *field = value;
     Write();
-    m_observers.Notify(&Adapters::ITrackEditorEventObserver::OnEncodingChanged);
+    m_observers.Notify(report);
+}
+
+void EditingPanel::SetFileEncoding(const QString& path, const std::string& encoding)
+{
+    Track* track = FileOf(path);
+    Change(track ? &track->encoding : nullptr, encoding, &Adapters::ITrackEditorEventObserver::OnEncodingChanged);
 }
 
 void EditingPanel::SetFileShift(const QString& path, std::int64_t shiftUs)
 {
-    const std::string file = path.toUtf8().toStdString();
-    const auto track = std::find_if(
-        m_choice.files.begin(), m_choice.files.end(), [&](const Track& each) { return each.filePath == file; });
+    Track* track = FileOf(path);
     const std::int64_t largestUs = std::int64_t(LargestShiftSeconds) * 1000000;
-    shiftUs = std::clamp(shiftUs, -largestUs, largestUs);
-    if (!m_item || track == m_choice.files.end() || track->shiftUs == shiftUs) {
-        return;
-    }
-    track->shiftUs = shiftUs;
-    Write();
-    m_observers.Notify(&Adapters::ITrackEditorEventObserver::OnSynchronizationChanged);
+    Change(track ? &track->shiftUs : nullptr, std::clamp(shiftUs, -largestUs, largestUs),
+        &Adapters::ITrackEditorEventObserver::OnSynchronizationChanged);
 }
 
 void EditingPanel::SetFontName(const QString& family)
 {
-    const std::string name = family.toUtf8().toStdString();
-    if (!m_item || m_choice.style.fontName == name) {
-        return;
-    }
-    m_choice.style.fontName = name;
-    Write();
-    m_observers.Notify(&Adapters::ITrackEditorEventObserver::OnFontChanged);
+    Change(
+        &m_choice.style.fontName, family.toUtf8().toStdString(), &Adapters::ITrackEditorEventObserver::OnFontChanged);
 }
 
 void EditingPanel::SetTextColor(const QColor& color)
 {
-    if (!m_item || m_choice.style.textColor == RgbOf(color)) {
-        return;
-    }
-    m_choice.style.textColor = RgbOf(color);
-    Write();
-    m_observers.Notify(&Adapters::ITrackEditorEventObserver::OnColorChanged);
+    Change(&m_choice.style.textColor, RgbOf(color), &Adapters::ITrackEditorEventObserver::OnColorChanged);
 }
 
 void EditingPanel::SetOutlineColor(const QColor& color)
 {
-    if (!m_item || m_choice.style.outlineColor == RgbOf(color)) {
-        return;
-    }
-    m_choice.style.outlineColor = RgbOf(color);
-    Write();
-    m_observers.Notify(&Adapters::ITrackEditorEventObserver::OnOutlineChanged);
+    Change(&m_choice.style.outlineColor, RgbOf(color), &Adapters::ITrackEditorEventObserver::OnOutlineChanged);
 }
 
 void EditingPanel::SetPosition(int position)
@@ -535,12 +515,17 @@ void EditingPanel::Write()
     emit SubtitlesEdited(m_item->GetUid());
 }
 
-Track* EditingPanel::ChosenFile()
+Track* EditingPanel::FileOf(const QString& path)
 {
-    const std::string file = ChosenFilePath().toUtf8().toStdString();
+    const std::string file = path.toUtf8().toStdString();
     const auto track = std::find_if(
         m_choice.files.begin(), m_choice.files.end(), [&](const Track& each) { return each.filePath == file; });
     return file.empty() || track == m_choice.files.end() ? nullptr : &*track;
+}
+
+Track* EditingPanel::ChosenFile()
+{
+    return FileOf(ChosenFilePath());
 }
 
 QString EditingPanel::ChosenFilePath() const

@@ -98,6 +98,11 @@ private:
     void FillStyleControls();
     void UpdateButtons();
     void Write();
+    // Sets a part of the choice, writes it and reports it, unless it is there already (or null).
+    template <class Value>
+    void Change(Value* field, const Value& value, void (Adapters::ITrackEditorEventObserver::*report)());
+    // The added file of this path; null for none.
+    Proc::SettingsSubtitleSoft::Track* FileOf(const QString& path);
     Proc::SettingsSubtitleSoft::Track* ChosenFile();
     QString ChosenFilePath() const;
     void OnAddClicked();

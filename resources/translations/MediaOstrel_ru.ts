@@ -3679,24 +3679,32 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <translation>Удалить</translation>
     </message>
     <message>
-        <source>&amp;Burn into the picture</source>
-        <translation>&amp;Вшить в изображение</translation>
+        <source>&amp;Burn in</source>
+        <translation>&amp;Вшить</translation>
     </message>
     <message>
-        <source>&amp;Encoding of the file</source>
-        <translation>&amp;Кодировка файла</translation>
+        <source>Burn into the picture</source>
+        <translation>Вшить в изображение</translation>
     </message>
     <message>
-        <source>&amp;Shift of the file</source>
-        <translation>&amp;Сдвиг файла</translation>
+        <source>&amp;Encoding</source>
+        <translation>&amp;Кодировка</translation>
+    </message>
+    <message>
+        <source>The character set of the chosen file</source>
+        <translation>Кодировка выбранного файла</translation>
+    </message>
+    <message>
+        <source>&amp;Shift</source>
+        <translation>&amp;Сдвиг</translation>
     </message>
     <message>
         <source> s</source>
         <translation> с</translation>
     </message>
     <message>
-        <source>Positive values show the subtitles later, negative values earlier</source>
-        <translation>Положительные значения показывают субтитры позже, отрицательные — раньше</translation>
+        <source>Positive values show the chosen file&apos;s subtitles later, negative values earlier</source>
+        <translation>Положительные значения показывают субтитры выбранного файла позже, отрицательные — раньше</translation>
     </message>
     <message>
         <source>&amp;Font</source>

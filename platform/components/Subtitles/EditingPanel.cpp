@@ -234,8 +234,11 @@ EditingPanel::EditingPanel(QWidget* parent)
     for (int position = 0; position < PositionCount; ++position) {
         m_position->addItem(QString());
     }
-    // The page is narrow: the longest label may take two lines.
-    m_encodingLabel->setWordWrap(true);
+    // The page is narrow: a long font or file name does not widen a list of choices beyond it.
+    for (QComboBox* choices : { m_encoding, m_burnIn, m_font, m_position }) {
+        choices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choices->setMinimumContentsLength(8);
+    }
     m_encodingLabel->setBuddy(m_encoding);
     m_shiftLabel->setBuddy(m_shift);
     m_burnInLabel->setBuddy(m_burnIn);
@@ -259,18 +262,16 @@ EditingPanel::EditingPanel(QWidget* parent)
     fileButtons->addStretch(1);
     fileButtons->addWidget(m_remove);
     layout->addLayout(fileButtons);
-    auto* fileForm = new QFormLayout();
-    fileForm->addRow(m_encodingLabel, m_encoding);
-    fileForm->addRow(m_shiftLabel, m_shift);
-    layout->addLayout(fileForm);
-    layout->addWidget(m_burnInLabel);
-    layout->addWidget(m_burnIn);
-    auto* styleForm = new QFormLayout();
-    styleForm->addRow(m_fontLabel, m_font);
-    styleForm->addRow(m_textColorLabel, m_textColor);
-    styleForm->addRow(m_outlineColorLabel, m_outlineColor);
-    styleForm->addRow(m_positionLabel, m_position);
-    layout->addLayout(styleForm);
+    // One form, so the labels of the file's rows and of the look's rows share one column.
+    auto* form = new QFormLayout();
+    form->addRow(m_encodingLabel, m_encoding);
+    form->addRow(m_shiftLabel, m_shift);
+    form->addRow(m_burnInLabel, m_burnIn);
+    form->addRow(m_fontLabel, m_font);
+    form->addRow(m_textColorLabel, m_textColor);
+    form->addRow(m_outlineColorLabel, m_outlineColor);
+    form->addRow(m_positionLabel, m_position);
+    layout->addLayout(form);
     layout->addWidget(m_status);
     layout->addStretch(1);
 
@@ -708,11 +709,13 @@ void EditingPanel::Retranslate()
     m_filesLabel->setText(tr("Added subtitle files"));
     m_add->setText(tr("Add file…"));
     m_remove->setText(tr("Remove"));
-    m_encodingLabel->setText(tr("&Encoding of the file"));
-    m_shiftLabel->setText(tr("&Shift of the file"));
+    m_encodingLabel->setText(tr("&Encoding"));
+    m_encoding->setToolTip(tr("The character set of the chosen file"));
+    m_shiftLabel->setText(tr("&Shift"));
     m_shift->setSuffix(tr(" s"));
-    m_shift->setToolTip(tr("Positive values show the subtitles later, negative values earlier"));
-    m_burnInLabel->setText(tr("&Burn into the picture"));
+    m_shift->setToolTip(tr("Positive values show the chosen file's subtitles later, negative values earlier"));
+    m_burnInLabel->setText(tr("&Burn in"));
+    m_burnIn->setToolTip(tr("Burn into the picture"));
     m_fontLabel->setText(tr("&Font"));
     m_textColorLabel->setText(tr("&Text colour"));
     m_outlineColorLabel->setText(tr("&Outline colour"));

@@ -2399,21 +2399,6 @@
     </message>
 </context>
 <context>
-    <name>SubtitlesSettingsProxy</name>
-    <message>
-        <source>Track %1</source>
-        <translation>Дорожка %1</translation>
-    </message>
-    <message>
-        <source>Add subtitles</source>
-        <translation>Добавить субтитры</translation>
-    </message>
-    <message>
-        <source>Subtitle files (*.srt *.ass *.ssa *.vtt *.sub *.txt)</source>
-        <translation>Файлы субтитров (*.srt *.ass *.ssa *.vtt *.sub *.txt)</translation>
-    </message>
-</context>
-<context>
     <name>TrimWindow</name>
     <message>
         <source>Segment</source>
@@ -3706,7 +3691,19 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     </message>
 </context>
 <context>
-    <name>Zelmar::Ostrel::SubtitlesSettingsProxy</name>
+    <name>Zelmar::Ostrel::Subtitles::Details::EditingPanel</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Дорожка %1</translation>
+    </message>
+    <message>
+        <source>Add subtitles</source>
+        <translation>Добавить субтитры</translation>
+    </message>
+    <message>
+        <source>Subtitle files (*.srt *.ass *.ssa *.vtt *.sub *.txt)</source>
+        <translation>Файлы субтитров (*.srt *.ass *.ssa *.vtt *.sub *.txt)</translation>
+    </message>
     <message>
         <source>Saving the subtitles next to the output file…</source>
         <translation>Субтитры сохраняются рядом с выходным файлом…</translation>
@@ -3764,8 +3761,148 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <translation>Удалить</translation>
     </message>
     <message>
+        <source>&amp;Burn in</source>
+        <translation>&amp;Вшить</translation>
+    </message>
+    <message>
         <source>Burn into the picture</source>
         <translation>Вшить в изображение</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding</source>
+        <translation>&amp;Кодировка</translation>
+    </message>
+    <message>
+        <source>The character set of the chosen file</source>
+        <translation>Кодировка выбранного файла</translation>
+    </message>
+    <message>
+        <source>&amp;Shift</source>
+        <translation>&amp;Сдвиг</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> с</translation>
+    </message>
+    <message>
+        <source>Positive values show the chosen file&apos;s subtitles later, negative values earlier</source>
+        <translation>Положительные значения показывают субтитры выбранного файла позже, отрицательные — раньше</translation>
+    </message>
+    <message>
+        <source>&amp;Font</source>
+        <translation>&amp;Шрифт</translation>
+    </message>
+    <message>
+        <source>&amp;Text colour</source>
+        <translation>&amp;Цвет текста</translation>
+    </message>
+    <message>
+        <source>&amp;Outline colour</source>
+        <translation>&amp;Цвет контура</translation>
+    </message>
+    <message>
+        <source>&amp;Position</source>
+        <translation>&amp;Положение</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>Цвет текста</translation>
+    </message>
+    <message>
+        <source>Outline colour</source>
+        <translation>Цвет контура</translation>
+    </message>
+    <message>
+        <source>As in the file</source>
+        <translation>Как в файле</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Cyrillic (Windows-1251)</source>
+        <translation>Кириллица (Windows-1251)</translation>
+    </message>
+    <message>
+        <source>Cyrillic (KOI8-R)</source>
+        <translation>Кириллица (KOI8-R)</translation>
+    </message>
+    <message>
+        <source>Western European (Windows-1252)</source>
+        <translation>Западноевропейская (Windows-1252)</translation>
+    </message>
+    <message>
+        <source>Western European (ISO-8859-1)</source>
+        <translation>Западноевропейская (ISO-8859-1)</translation>
+    </message>
+    <message>
+        <source>Central European (Windows-1250)</source>
+        <translation>Центральноевропейская (Windows-1250)</translation>
+    </message>
+    <message>
+        <source>Greek (Windows-1253)</source>
+        <translation>Греческая (Windows-1253)</translation>
+    </message>
+    <message>
+        <source>Turkish (Windows-1254)</source>
+        <translation>Турецкая (Windows-1254)</translation>
+    </message>
+    <message>
+        <source>Hebrew (Windows-1255)</source>
+        <translation>Иврит (Windows-1255)</translation>
+    </message>
+    <message>
+        <source>Arabic (Windows-1256)</source>
+        <translation>Арабская (Windows-1256)</translation>
+    </message>
+    <message>
+        <source>Baltic (Windows-1257)</source>
+        <translation>Балтийская (Windows-1257)</translation>
+    </message>
+    <message>
+        <source>Japanese (Shift_JIS)</source>
+        <translation>Японская (Shift_JIS)</translation>
+    </message>
+    <message>
+        <source>Chinese Simplified (GB18030)</source>
+        <translation>Китайская упрощённая (GB18030)</translation>
+    </message>
+    <message>
+        <source>Chinese Traditional (Big5)</source>
+        <translation>Китайская традиционная (Big5)</translation>
+    </message>
+    <message>
+        <source>Korean (EUC-KR)</source>
+        <translation>Корейская (EUC-KR)</translation>
+    </message>
+    <message>
+        <source>Unicode (UTF-16)</source>
+        <translation>Юникод (UTF-16)</translation>
+    </message>
+    <message>
+        <source>Upper edge</source>
+        <translation>У верхнего края</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>По центру</translation>
+    </message>
+    <message>
+        <source>Lower edge</source>
+        <translation>У нижнего края</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Внизу слева</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Внизу</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Внизу справа</translation>
     </message>
 </context>
 <context>

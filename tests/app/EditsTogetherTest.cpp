@@ -34,6 +34,8 @@
 #include "Mediators/TranscoderMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerWidget.h"
+#include "components/Editor/SubtitleEditorPanelProxy.h"
+#include "components/Subtitles/EditingPanel.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/MediaFixture.h"
@@ -540,7 +542,11 @@ std::vector<ToolCase> ToolCases()
                 }
             } },
         { "Subtitles", Keys::GUI_EFFECT_SUBTITLES, false, Edit::Tool,
-            [](T& t) { ASSERT_TRUE(t.Page()->GetSubtitlesWidget()->AddSubtitleFile(T::subtitleFile)); },
+            [](T&) {
+                ASSERT_TRUE(
+                    Ostrel::Editor::Details::SubtitleEditorPanelProxy::GetInstance().GetEditingPanel()->AddSubtitleFile(
+                        T::subtitleFile));
+            },
             [](const Output& edited, const Output&, bool present) {
                 EXPECT_EQ(edited.probe.AllOf("subtitle").size(), present ? 1u : 0u);
                 if (present) {

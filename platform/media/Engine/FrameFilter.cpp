@@ -244,7 +244,10 @@ void FrameFilter::Build(
     // Drawn on the picture as the user's edits left it, so a crop, turn or stabilisation never
     // cuts or shakes the text, and an upscaled picture gets text drawn at its own size.
     if (!target.subtitlesFile.empty()) {
-        append("subtitles", { { "filename", target.subtitlesFile.ToUtf8() }, { "si", Text(target.subtitlesIndex) } });
+        for (const FilterStep& step :
+            SubtitleSteps(target.subtitlesFile, std::max(0, target.subtitlesIndex), target.subtitlesLook)) {
+            last = AddUserFilter(step, last);
+        }
     }
 
     const AVPixFmtDescriptor* descriptor

@@ -3,6 +3,7 @@
 #include "base/FilePath/ioPath.h"
 #include "media/Engine/FilterStep.h"
 #include "media/Engine/LibavPointers.h"
+#include "media/Engine/SubtitleLook.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,7 @@ struct VideoFilterTarget {
     int64_t trimEndUs = std::numeric_limits<int64_t>::max();
     ioPath subtitlesFile;
     int subtitlesIndex = -1;
+    SubtitleLook subtitlesLook;
     // The graph's threads for the filters that work in slices; 0 is every core.
     int threads = 0;
 };

@@ -3,6 +3,7 @@
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/LibavFailure.h"
 #include "media/Engine/RunControl.h"
+#include "media/Engine/SubtitleLook.h"
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -36,7 +37,8 @@ int ErrorCode(int error)
 
 } // namespace
 
-SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
+SubtitleFileSource::SubtitleFileSource(
+    const ioPath& path, RunControl& control, const std::string& encoding, int64_t shiftUs)
 {
     const std::string name = path.ToUtf8();
     AVFormatContext* context = avformat_alloc_context();
@@ -75,7 +77,14 @@ SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
         throw EngineFailure(DECODER_NOT_EXISTS, "No decoder reads the subtitles of " + name);
     }
     m_decoder->pkt_timebase = stream->time_base;
-    error = avcodec_open2(m_decoder.get(), codec, nullptr);
+    AVDictionary* decoderOptions = nullptr;
+    // The decoder turns the text into UTF-8 through iconv; an unknown name fails the open.
+    const std::string charset = encoding.empty() ? GuessTextEncoding(path) : encoding;
+    if (!charset.empty()) {
+        av_dict_set(&decoderOptions, "sub_charenc", charset.c_str(), 0);
+    }
+    error = avcodec_open2(m_decoder.get(), codec, &decoderOptions);
+    av_dict_free(&decoderOptions);
     if (error < 0) {
         LibavFailure::Throw(LibavStep::OpenDecoder, error, "Cannot read the subtitles of " + name);
     }
@@ -99,8 +108,8 @@ SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
                 const int64_t baseUs = cue.subtitle.pts != AV_NOPTS_VALUE
                     ? cue.subtitle.pts
                     : av_rescale_q(packet->pts, stream->time_base, AV_TIME_BASE_Q);
-                cue.startUs = baseUs + int64_t(cue.subtitle.start_display_time) * 1000;
-                cue.endUs = baseUs + int64_t(cue.subtitle.end_display_time) * 1000;
+                cue.startUs = baseUs + int64_t(cue.subtitle.start_display_time) * 1000 + shiftUs;
+                cue.endUs = baseUs + int64_t(cue.subtitle.end_display_time) * 1000 + shiftUs;
                 m_cues.push_back(cue);
             } else if (got) {
                 avsubtitle_free(&cue.subtitle);

@@ -4,6 +4,7 @@
 #include "media/Engine/LibavPointers.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Zelmar {
@@ -26,8 +27,11 @@ public:
 
     // Throws EngineFailure: CANT_OPEN_FILE for a file that is missing or cannot be read,
     // UNKNOWN_FORMAT for one that is no text subtitle file or holds no readable cue,
-    // DECODER_NOT_EXISTS, OPERATION_ABORTED.
-    SubtitleFileSource(const ioPath& path, RunControl& control);
+    // DECODER_NOT_EXISTS, OPERATION_ABORTED. The text is read in `encoding` (empty: the one it
+    // seems to be in) and
+    // every cue is moved by `shiftUs`.
+    SubtitleFileSource(
+        const ioPath& path, RunControl& control, const std::string& encoding = std::string(), int64_t shiftUs = 0);
     ~SubtitleFileSource();
     SubtitleFileSource(const SubtitleFileSource&) = delete;
     SubtitleFileSource& operator=(const SubtitleFileSource&) = delete;

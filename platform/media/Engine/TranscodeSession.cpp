@@ -124,7 +124,8 @@ void TranscodeSession::OpenSources()
         m_subtitleFiles.emplace_back();
         if (!m_job.singleFrame) {
             for (const SubtitleFile& file : input.subtitleFiles) {
-                m_subtitleFiles.back().push_back(std::make_unique<SubtitleFileSource>(file.path, m_control));
+                m_subtitleFiles.back().push_back(
+                    std::make_unique<SubtitleFileSource>(file.path, m_control, file.encoding, file.shiftUs));
             }
         }
     }

@@ -117,6 +117,7 @@ struct TranscodeSession::Layout {
     std::vector<SubtitleTrack> subtitles;
     std::vector<const AVCodec*> subtitleEncoders;
     int burnInStream = -1;
+    SubtitleLook burnInLook;
 
     // Known once the first part has opened the output.
     int videoLane = -1;

@@ -52,6 +52,7 @@ void TranscodeSession::DecideLayout()
             if (track.mode == SubtitleTrack::Mode::BurnIn) {
                 if (layout.video && layout.burnInStream < 0) {
                     layout.burnInStream = track.streamIndex;
+                    layout.burnInLook = track.look;
                 }
             } else {
                 layout.subtitles.push_back(track);

@@ -138,6 +138,7 @@ int64_t TranscodeSession::RunPiece(
         if (layout.burnInStream >= 0) {
             target.subtitlesFile = input.path;
             target.subtitlesIndex = SubtitleOrdinal(*source.Context(), layout.burnInStream);
+            target.subtitlesLook = layout.burnInLook;
         }
         target.threads = m_job.threads;
         return target;

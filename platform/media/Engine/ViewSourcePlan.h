@@ -4,6 +4,7 @@
 #include "media/Engine/CutSegment.h"
 #include "media/Engine/FilterStep.h"
 #include "media/Engine/JobInput.h"
+#include "media/Engine/SubtitleLook.h"
 
 #include <vector>
 
@@ -21,6 +22,7 @@ struct ViewSourcePlan {
     std::vector<CutSegment> segments { CutSegment {} };
     // The source subtitle stream drawn into the picture, -1 for none.
     int burnInStream = -1;
+    SubtitleLook burnInLook;
     // One picture only: the one showing at the start of the first range (a picture file, or a
     // still picture output).
     bool singleFrame = false;

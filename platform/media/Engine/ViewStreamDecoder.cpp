@@ -239,6 +239,7 @@ void ViewStreamDecoder::MakeFilter(const AVFrame& frame)
         if (m_plan.burnInStream >= 0 && !m_plan.input.openBytes) {
             target.subtitlesFile = m_plan.input.path;
             target.subtitlesIndex = SubtitleOrdinal(*m_source->Context(), m_plan.burnInStream);
+            target.subtitlesLook = m_plan.burnInLook;
         }
         // The view's edits were made on the picture as shown.
         m_filter = std::make_unique<FrameFilter>(

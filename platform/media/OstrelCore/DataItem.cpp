@@ -367,7 +367,16 @@ void DataItem::UpdateSubtitlesSettings()
         video.front()->RemoveSettings(Proc::SettingsSubtitleMixer::CLASS_ID, std::string());
         return;
     }
+    // Choosing another stream keeps how the subtitles were made to look; the encoding and the
+    // shift were a burnt-in file's own.
     auto mixer = std::make_shared<Proc::SettingsSubtitleMixer>();
+    if (const auto held = std::dynamic_pointer_cast<Proc::SettingsSubtitleMixer>(
+            video.front()->GetSettings(Proc::SettingsSubtitleMixer::CLASS_ID, std::string()))) {
+        *mixer = *held;
+        mixer->SetFilePath(std::string());
+        mixer->SetEncoding(std::string());
+        mixer->SetShiftUs(0);
+    }
     mixer->SetStreamIndex(streamId);
     video.front()->SetSettings(mixer, std::string());
 }

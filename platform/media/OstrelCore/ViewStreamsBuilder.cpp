@@ -219,6 +219,7 @@ Proc::ViewStreams ViewStreamsBuilder::Build(
                              [](const Proc::FilterStep& step) { return step.analysis != nullptr; }),
             plan.chain.end());
         plan.burnInStream = filters.burnInStream;
+        plan.burnInLook = filters.burnInLook;
         plan.temporaryFiles = filters.temporaryFiles;
         plan.singleFrame = image || still;
         plan.segments = image ? std::vector<Proc::CutSegment> { {} } : ranges;

@@ -2,8 +2,10 @@
 
 #include "media/ProcessingSettings/SettingsBase.h"
 
+#include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Zelmar {
@@ -15,12 +17,28 @@ public:
     static const std::string CLASS_ID;
 
     struct Track {
+        // Written out so that the older three-part form of a track still reads as a whole one.
+        Track(std::string filePath = {}, std::string language = {}, std::string title = {}, std::string encoding = {},
+            int64_t shiftUs = 0)
+            : filePath(std::move(filePath))
+            , language(std::move(language))
+            , title(std::move(title))
+            , encoding(std::move(encoding))
+            , shiftUs(shiftUs)
+        {
+        }
+
         std::string filePath;
         std::string language;
         std::string title;
+        // The character set of the file's text; empty: the one it seems to be in.
+        std::string encoding;
+        // The file's cues show this much later (earlier when negative) than it says.
+        int64_t shiftUs = 0;
         friend bool operator==(const Track& a, const Track& b)
         {
-            return a.filePath == b.filePath && a.language == b.language && a.title == b.title;
+            return a.filePath == b.filePath && a.language == b.language && a.title == b.title
+                && a.encoding == b.encoding && a.shiftUs == b.shiftUs;
         }
     };
 

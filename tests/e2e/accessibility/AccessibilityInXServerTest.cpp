@@ -866,7 +866,7 @@ TEST_F(AccessibilityInXServer, TheEditorIsUsedThroughTheBusAlone)
             } },
         { QStringLiteral("Subtitles"),
             [&] {
-                const Node burn = LabelledBy(shown(ATSPI_ROLE_LABEL, QStringLiteral("Burn into the picture")));
+                const Node burn = LabelledBy(shown(ATSPI_ROLE_LABEL, QStringLiteral("Burn in")));
                 ASSERT_TRUE(burn) << "no burn-in choice labelled on the subtitles page";
                 ASSERT_EQ(Role(burn), ATSPI_ROLE_COMBO_BOX);
                 const Node track = Find(burn, NamedStartingWith(ATSPI_ROLE_LIST_ITEM, QStringLiteral("Track 1")));

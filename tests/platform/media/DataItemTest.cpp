@@ -151,6 +151,14 @@ TEST(DataItemTest, CutFilterIsAlwaysThereAndDisabledUntilUsed)
 TEST(DataItemTest, ChosenSubtitleIsBurntIn)
 {
     const auto item = MakeItem();
+    // A file burnt in before, with its look, its encoding and its shift.
+    auto file = std::make_shared<Proc::SettingsSubtitleMixer>();
+    file->SetFilePath("/subtitles/film.srt");
+    file->SetEncoding("CP1251");
+    file->SetShiftUs(500000);
+    file->SetFontName("DejaVu Serif");
+    file->SetPosition(Proc::SettingsSubtitleMixer::POSITION_UPPER_EDGE);
+    item->GetVideoStreams().front()->SetSettings(file, "");
     EXPECT_FALSE(item->GetSubtitlesManager()->SetStreamChecked(2));
     ASSERT_TRUE(item->GetSubtitlesManager()->SetStreamChecked(1));
     item->UpdateSubtitlesSettings();
@@ -158,6 +166,11 @@ TEST(DataItemTest, ChosenSubtitleIsBurntIn)
         item->GetVideoStreams().front()->GetSettings(Proc::SettingsSubtitleMixer::CLASS_ID, ""));
     ASSERT_TRUE(mixer);
     EXPECT_EQ(mixer->GetStreamIndex(), 3);
+    EXPECT_EQ(mixer->GetFilePath(), "");
+    EXPECT_EQ(mixer->GetEncoding(), "") << "the file's own";
+    EXPECT_EQ(mixer->GetShiftUs(), 0);
+    EXPECT_EQ(mixer->GetFontName(), "DejaVu Serif") << "the look stays";
+    EXPECT_EQ(mixer->GetPosition(), Proc::SettingsSubtitleMixer::POSITION_UPPER_EDGE);
 
     item->GetSubtitlesManager()->SetStreamChecked(0);
     item->UpdateSubtitlesSettings();

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <sstream>
 
@@ -525,6 +526,67 @@ ProcessingFilterMapper::Picture ProcessingFilterMapper::PictureOf(const ModelStr
     return Picture { stream.width, stream.height, known ? stream.parNum : 1, known ? stream.parDen : 1 };
 }
 
+Proc::SubtitleLook ProcessingFilterMapper::LookOf(const Proc::SettingsSubtitleMixer& mixer)
+{
+    std::vector<std::string> overrides;
+    std::string font;
+    for (const char c : mixer.GetFontName()) {
+        // The overrides are split at commas and their names at "=".
+        if (c != ',' && c != '=' && static_cast<unsigned char>(c) >= 0x20) {
+            font += c;
+        }
+    }
+    if (!font.empty()) {
+        overrides.push_back("FontName=" + font);
+    }
+    // ASS colours are &HAABBGGRR, alpha 0 being opaque.
+    const auto colour = [](int rgb) {
+        char text[16];
+        std::snprintf(text, sizeof text, "&H00%02X%02X%02X", rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
+        return std::string(text);
+    };
+    if (mixer.GetTextColor() >= 0) {
+        overrides.push_back("PrimaryColour=" + colour(mixer.GetTextColor()));
+    }
+    if (mixer.GetOutlineColor() >= 0) {
+        overrides.push_back("OutlineColour=" + colour(mixer.GetOutlineColor()));
+    }
+    // libass takes an overridden alignment in the old SSA count whatever the script's version:
+    // 1, 2, 3 along the bottom, 5, 6, 7 along the top, 9, 10, 11 across the middle (left, centre,
+    // right). Margins are in the script's pixels. The edges leave the text a hair's breadth from
+    // the border, where the plain bottom keeps the file's margin.
+    using Mixer = Proc::SettingsSubtitleMixer;
+    switch (mixer.GetPosition()) {
+    case Mixer::POSITION_UPPER_EDGE:
+        overrides.insert(overrides.end(), { "Alignment=6", "MarginV=2" });
+        break;
+    case Mixer::POSITION_CENTER:
+        overrides.push_back("Alignment=10");
+        break;
+    case Mixer::POSITION_LOWER_EDGE:
+        overrides.insert(overrides.end(), { "Alignment=2", "MarginV=2" });
+        break;
+    case Mixer::POSITION_BOTTOM_LEFT:
+        overrides.push_back("Alignment=1");
+        break;
+    case Mixer::POSITION_BOTTOM:
+        overrides.push_back("Alignment=2");
+        break;
+    case Mixer::POSITION_BOTTOM_RIGHT:
+        overrides.push_back("Alignment=3");
+        break;
+    default:
+        break;
+    }
+    Proc::SubtitleLook look;
+    for (const std::string& item : overrides) {
+        look.forceStyle += (look.forceStyle.empty() ? "" : ",") + item;
+    }
+    look.encoding = mixer.GetEncoding();
+    look.shiftUs = mixer.GetShiftUs();
+    return look;
+}
+
 ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsEditStreamPtr& video,
     const Proc::SettingsEditStreamPtr& audio, Picture source, const PresetEncoding& preset, const ioPath& folder,
     bool writeOverlays)
@@ -558,12 +620,14 @@ ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsE
         if (const auto subtitles = Find<Proc::SettingsSubtitleMixer>(video)) {
             if (subtitles->GetStreamIndex() >= 0) {
                 result.burnInStream = subtitles->GetStreamIndex();
+                result.burnInLook = LookOf(*subtitles);
+                // A source stream's text is read by its demuxer: an encoding is a file's only.
+                result.burnInLook.encoding.clear();
             } else if (!subtitles->GetFilePath().empty()) {
-                Options options { { "filename", subtitles->GetFilePath() } };
-                if (!subtitles->GetEncoding().empty()) {
-                    options.emplace_back("charenc", subtitles->GetEncoding());
+                for (Proc::FilterStep& step :
+                    Proc::SubtitleSteps(ioPath::FromUtf8(subtitles->GetFilePath()), -1, LookOf(*subtitles))) {
+                    result.video.push_back(std::move(step));
                 }
-                result.video.push_back({ "subtitles", options, {} });
             }
         }
         if (!result.video.empty()) {

@@ -2,6 +2,7 @@
 
 #include "base/FilePath/ioPath.h"
 #include "media/Engine/FilterStep.h"
+#include "media/Engine/SubtitleLook.h"
 #include "media/OstrelCore/ModelStreamInfo.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace Zelmar {
+namespace Proc {
+class SettingsSubtitleMixer;
+}
 namespace OstrelCore {
 
 // Turns the processing settings of one item's video and audio edit streams into libavfilter chains
@@ -32,8 +36,9 @@ public:
     struct Result {
         Proc::FilterChain video;
         Proc::FilterChain audio;
-        // The source subtitle stream drawn into the picture, -1 for none.
+        // The source subtitle stream drawn into the picture, -1 for none, and how it looks.
         int burnInStream = -1;
+        Proc::SubtitleLook burnInLook;
         // The frame size the video chain ends with; 0 when the chain keeps the source's size.
         Picture output;
         // Overlay pictures written for the run; the caller removes them afterwards.
@@ -56,6 +61,10 @@ public:
     static Picture BoxSize(Picture picture, const PresetEncoding& preset);
     // The picture of this stream as the filters start from it: upright, with its pixel aspect.
     static Picture PictureOf(const ModelStreamInfo& stream);
+    // How burnt-in subtitles look and when they show: the user's font, colours and position as
+    // libass style overrides (the font name cleared of what would end an override), the
+    // encoding and the shift.
+    static Proc::SubtitleLook LookOf(const Proc::SettingsSubtitleMixer& mixer);
 };
 
 } // namespace OstrelCore

@@ -152,7 +152,8 @@ std::vector<Proc::SubtitleFile> SubtitleFilesOf(const DataItem& item, const Pres
         return files;
     }
     for (const Proc::SettingsSubtitleSoft::Track& track : soft->GetTracks()) {
-        files.push_back(Proc::SubtitleFile { ioPath::FromUtf8(track.filePath), track.language, track.title });
+        files.push_back(Proc::SubtitleFile {
+            ioPath::FromUtf8(track.filePath), track.language, track.title, track.encoding, track.shiftUs });
     }
     return files;
 }
@@ -272,7 +273,8 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
         Proc::JobInput& input = plans.front().input;
         // Drawing subtitles in reads them from a file by name, which a DVD title is not.
         if (filters.burnInStream >= 0 && input.videoStream >= 0 && !first.IsDVD()) {
-            input.subtitleTracks.push_back({ filters.burnInStream, Proc::SubtitleTrack::Mode::BurnIn, {}, {} });
+            input.subtitleTracks.push_back(
+                { filters.burnInStream, Proc::SubtitleTrack::Mode::BurnIn, {}, {}, filters.burnInLook });
         }
         for (const ModelStreamInfo& info : first.GetSubtitleStreamsInfo()) {
             if (info.streamId == filters.burnInStream || !first.GetStreamEnabled(info.streamId)) {

@@ -1,16 +1,22 @@
-#include "Effect/SettingsWidgets/SubtitleChoice.h"
+#include "components/Subtitles/SubtitleChoice.h"
 
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/SubtitlesManager.h"
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
-#include "media/ProcessingSettings/SettingsSubtitleMixer.h"
+
+#include <QFileInfo>
+#include <QString>
 
 #include <algorithm>
 
-namespace Zelmar::Ostrel {
+namespace Zelmar {
+namespace Ostrel {
+namespace Subtitles {
 
 namespace {
+
+using Track = Proc::SettingsSubtitleSoft::Track;
 
 std::shared_ptr<Proc::SettingsSubtitleMixer> MixerOf(const DataItem& item)
 {
@@ -21,6 +27,13 @@ std::shared_ptr<Proc::SettingsSubtitleMixer> MixerOf(const DataItem& item)
         }
     }
     return nullptr;
+}
+
+const Track* FindTrack(const std::vector<Track>& files, const std::string& path)
+{
+    const auto found
+        = std::find_if(files.begin(), files.end(), [&](const Track& track) { return track.filePath == path; });
+    return found == files.end() ? nullptr : &*found;
 }
 
 } // namespace
@@ -38,14 +51,17 @@ SubtitleChoice SubtitleChoice::FromItem(const DataItem& item)
         choice.files = soft->GetTracks();
     }
     if (const auto mixer = MixerOf(item)) {
+        choice.style = { mixer->GetFontName(), mixer->GetTextColor(), mixer->GetOutlineColor(), mixer->GetPosition() };
         if (mixer->GetStreamIndex() >= 0) {
             choice.burnStream = mixer->GetStreamIndex();
         } else if (!mixer->GetFilePath().empty()) {
             choice.burnFile = mixer->GetFilePath();
-            const bool listed = std::any_of(choice.files.begin(), choice.files.end(),
-                [&](const Proc::SettingsSubtitleSoft::Track& track) { return track.filePath == choice.burnFile; });
-            if (!listed) {
-                choice.files.push_back({ choice.burnFile, std::string(), std::string() });
+            if (!FindTrack(choice.files, choice.burnFile)) {
+                // A burnt-in file is no track, so its name is made again as it was when added.
+                const std::string title
+                    = QFileInfo(QString::fromStdString(choice.burnFile)).completeBaseName().toUtf8().toStdString();
+                choice.files.push_back(
+                    { choice.burnFile, std::string(), title, mixer->GetEncoding(), mixer->GetShiftUs() });
             }
         }
     }
@@ -70,14 +86,8 @@ void SubtitleChoice::WriteToItem(DataItem& item, const SubtitleChoice& choice)
         }
     }
     // A file path is burnt in only when it is one of the added files.
-    std::string burnFile;
-    if (burnStream < 0 && !choice.burnFile.empty()) {
-        const bool listed = std::any_of(choice.files.begin(), choice.files.end(),
-            [&](const Proc::SettingsSubtitleSoft::Track& track) { return track.filePath == choice.burnFile; });
-        if (listed) {
-            burnFile = choice.burnFile;
-        }
-    }
+    const Track* burnTrack
+        = burnStream < 0 && !choice.burnFile.empty() ? FindTrack(choice.files, choice.burnFile) : nullptr;
 
     if (SubtitlesManager* manager = item.GetSubtitlesManager()) {
         manager->SetStreamChecked(burnIndex);
@@ -86,16 +96,24 @@ void SubtitleChoice::WriteToItem(DataItem& item, const SubtitleChoice& choice)
     for (const Proc::SettingsEditStreamPtr& stream : video) {
         stream->RemoveSettings(Proc::SettingsSubtitleMixer::CLASS_ID, std::string());
     }
-    if (!video.empty() && (burnStream >= 0 || !burnFile.empty())) {
+    if (!video.empty() && (burnStream >= 0 || burnTrack)) {
         auto mixer = std::make_shared<Proc::SettingsSubtitleMixer>();
         mixer->SetStreamIndex(burnStream);
-        mixer->SetFilePath(burnFile);
+        if (burnTrack) {
+            mixer->SetFilePath(burnTrack->filePath);
+            mixer->SetEncoding(burnTrack->encoding);
+            mixer->SetShiftUs(burnTrack->shiftUs);
+        }
+        mixer->SetFontName(choice.style.fontName);
+        mixer->SetTextColor(choice.style.textColor);
+        mixer->SetOutlineColor(choice.style.outlineColor);
+        mixer->SetPosition(choice.style.position);
         video.front()->SetSettings(mixer, std::string());
     }
 
     auto soft = std::make_shared<Proc::SettingsSubtitleSoft>();
-    for (const Proc::SettingsSubtitleSoft::Track& track : choice.files) {
-        if (track.filePath != burnFile) {
+    for (const Track& track : choice.files) {
+        if (&track != burnTrack) {
             soft->AddTrack(track);
         }
     }
@@ -107,4 +125,6 @@ void SubtitleChoice::WriteToItem(DataItem& item, const SubtitleChoice& choice)
     }
 }
 
-} // namespace Zelmar::Ostrel
+} // namespace Subtitles
+} // namespace Ostrel
+} // namespace Zelmar

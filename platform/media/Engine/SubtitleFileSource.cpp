@@ -36,7 +36,7 @@ int ErrorCode(int error)
 
 } // namespace
 
-SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
+SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control, int64_t keptUntilUs)
 {
     const std::string name = path.ToUtf8();
     AVFormatContext* context = avformat_alloc_context();
@@ -81,7 +81,8 @@ SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
     }
 
     PacketPtr packet = MakePacket();
-    for (;;) {
+    bool past = false;
+    for (; !past;) {
         error = av_read_frame(context, packet.get());
         control.CheckPoint();
         if (error == AVERROR_EOF) {
@@ -91,7 +92,11 @@ SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
             LOG(WARNING) << "Cannot read the subtitle file " << name << ": " << AvErrorText(error);
             throw EngineFailure(CANT_OPEN_FILE, "Cannot read the subtitle file " + name);
         }
-        if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE) {
+        // Text subtitle demuxers hand out their cues in order of their start, so the first past
+        // the kept end is the last one read.
+        past = packet->stream_index == index && packet->pts != AV_NOPTS_VALUE
+            && av_rescale_q(packet->pts, stream->time_base, AV_TIME_BASE_Q) >= keptUntilUs;
+        if (!past && packet->stream_index == index && packet->pts != AV_NOPTS_VALUE) {
             Cue cue;
             int got = 0;
             // A cue the decoder refuses (text that is not UTF-8, say) is lost on its own.
@@ -101,17 +106,26 @@ SubtitleFileSource::SubtitleFileSource(const ioPath& path, RunControl& control)
                     : av_rescale_q(packet->pts, stream->time_base, AV_TIME_BASE_Q);
                 cue.startUs = baseUs + int64_t(cue.subtitle.start_display_time) * 1000;
                 cue.endUs = baseUs + int64_t(cue.subtitle.end_display_time) * 1000;
-                m_cues.push_back(cue);
+                if (cue.startUs < keptUntilUs) {
+                    m_cues.push_back(cue);
+                } else {
+                    avsubtitle_free(&cue.subtitle);
+                }
             } else if (got) {
                 avsubtitle_free(&cue.subtitle);
             }
         }
         av_packet_unref(packet.get());
     }
-    if (m_cues.empty()) {
+    if (m_cues.empty() && !past) {
         throw EngineFailure(UNKNOWN_FORMAT, "No subtitle could be read from " + name);
     }
     std::stable_sort(m_cues.begin(), m_cues.end(), [](const Cue& a, const Cue& b) { return a.startUs < b.startUs; });
+}
+
+const char* SubtitleFileSource::TextDemuxers()
+{
+    return TextSubtitleDemuxers;
 }
 
 SubtitleFileSource::~SubtitleFileSource()

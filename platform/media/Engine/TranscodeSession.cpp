@@ -123,11 +123,29 @@ void TranscodeSession::OpenSources()
         }
         m_subtitleFiles.emplace_back();
         if (!m_job.singleFrame) {
+            const int64_t keptUntilUs = KeptUntilUs(input, source);
             for (const SubtitleFile& file : input.subtitleFiles) {
-                m_subtitleFiles.back().push_back(std::make_unique<SubtitleFileSource>(file.path, m_control));
+                m_subtitleFiles.back().push_back(
+                    std::make_unique<SubtitleFileSource>(file.path, m_control, keptUntilUs));
             }
         }
     }
+}
+
+int64_t TranscodeSession::KeptUntilUs(const JobInput& input, const MediaSource& source)
+{
+    // Mended time stamps may move the streams' end a little past the length the source claims.
+    constexpr int64_t MendedSlackUs = 2 * 1000000;
+    const int64_t durationUs = source.DurationUs();
+    int64_t endUs = durationUs > 0 ? durationUs + MendedSlackUs : TranscodeSessionDetail::Unbounded;
+    if (!input.cuts.empty()) {
+        int64_t cutsEndUs = 0;
+        for (const CutSegment& cut : input.cuts) {
+            cutsEndUs = std::max(cutsEndUs, cut.endUs);
+        }
+        endUs = std::min(endUs, cutsEndUs);
+    }
+    return endUs;
 }
 
 std::unique_ptr<MediaSource> TranscodeSession::OpenSource(const JobInput& input)

@@ -6,6 +6,7 @@
 #include "media/FormatConfig/IFormatCodecSubtitle.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Items/ItemControllerProxy.h"
+#include "media/OstrelCore/MediaProber.h"
 #include "media/ProcessingSettings/SettingsSubtitleMixer.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -232,6 +233,10 @@ bool SubtitlesSettingsProxy::AddSubtitleFile(const QString& path)
     if (!GetEditedItem() || path.isEmpty() || !info.isFile() || !info.isReadable()) {
         return false;
     }
+    // A file that is no text subtitle file would fail the whole conversion later.
+    if (!MediaProber::LooksLikeSubtitles(ioPath(info.absoluteFilePath().toUtf8().toStdString()))) {
+        return false;
+    }
     const std::string file = info.absoluteFilePath().toUtf8().toStdString();
     const bool known = std::any_of(m_choice.files.begin(), m_choice.files.end(),
         [&](const Proc::SettingsSubtitleSoft::Track& track) { return track.filePath == file; });
@@ -402,7 +407,11 @@ void SubtitlesSettingsProxy::OnAddClicked()
 {
     const QString path = m_fileQuestion ? m_fileQuestion(this) : QString();
     if (!path.isEmpty() && !AddSubtitleFile(path)) {
-        m_status->setText(tr("This file cannot be added."));
+        const QFileInfo info(path);
+        const bool notSubtitles = info.isFile() && info.isReadable()
+            && !MediaProber::LooksLikeSubtitles(ioPath(info.absoluteFilePath().toUtf8().toStdString()));
+        m_status->setText(
+            notSubtitles ? tr("%1 is not a subtitle file.").arg(info.fileName()) : tr("This file cannot be added."));
     }
 }
 

@@ -2131,6 +2131,10 @@
         <translation>Исходный файл повреждён или отсутствует по указанному пути.</translation>
     </message>
     <message>
+        <source>The file could not be opened because too many files are open. Close some programs or convert fewer files at a time, then try again.</source>
+        <translation>Файл не удалось открыть: открыто слишком много файлов. Закройте часть программ или конвертируйте меньше файлов за раз и повторите попытку.</translation>
+    </message>
+    <message>
         <source>Could not open the file. The file may be damaged or encoded using an unsupported codec. Please see &lt;a href=&quot;%1&quot; style=&quot;%2&quot;&gt;our supported formats page&lt;/a&gt; to make sure that the video codec is supported and try again. If you continue to receive this error, please contact our &lt;a href=&quot;%3&quot; style=&quot;%2&quot;&gt;Support Center&lt;/a&gt;.</source>
         <translation>Не удалось открыть файл. Файл может быть повреждён или закодирован неподдерживаемым кодеком. Проверьте на &lt;a href=&quot;%1&quot; style=&quot;%2&quot;&gt;странице поддерживаемых форматов&lt;/a&gt;, что видеокодек поддерживается, и попробуйте снова. Если ошибка повторяется, обратитесь в нашу &lt;a href=&quot;%3&quot; style=&quot;%2&quot;&gt;службу поддержки&lt;/a&gt;.</translation>
     </message>
@@ -3660,6 +3664,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>This file cannot be added.</source>
         <translation>Этот файл добавить нельзя.</translation>
+    </message>
+    <message>
+        <source>%1 is not a subtitle file.</source>
+        <translation>%1 не является файлом субтитров.</translation>
     </message>
     <message>
         <source>Subtitles in the file</source>

@@ -105,6 +105,11 @@ const LibavCase Cases[] = {
         "The input file is corrupted or missing from the specified location." },
     { "SourceReadFails", LibavStep::ReadSource, AVERROR(EIO), false, Proc::SOURCE_FILE_IO_ERROR,
         "The input file is corrupted or missing from the specified location." },
+    // Nothing is wrong with the file when no descriptor is left to open it with.
+    { "SourceWithoutDescriptors", LibavStep::OpenSource, AVERROR(EMFILE), false, Proc::TOO_MANY_OPEN_FILES,
+        "The file could not be opened because too many files are open." },
+    { "OutputWithoutDescriptors", LibavStep::CreateOutput, AVERROR(ENFILE), false, Proc::TOO_MANY_OPEN_FILES,
+        "The file could not be opened because too many files are open." },
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, LibavFailureMessageTest, ::testing::ValuesIn(Cases),

@@ -38,6 +38,11 @@ bool InitializeGlog(const std::string& programName, const ioPath& logFolder)
     FLAGS_alsologtostderr = true;
     g_programName = programName.empty() ? std::string("MediaOstrel") : programName;
     google::InitGoogleLogging(g_programName.c_str());
+    // One file holds every line; glog would write each warning and error again into a file of
+    // its own severity.
+    for (const google::LogSeverity severity : { google::GLOG_WARNING, google::GLOG_ERROR, google::GLOG_FATAL }) {
+        google::SetLogDestination(severity, "");
+    }
     return true;
 }
 

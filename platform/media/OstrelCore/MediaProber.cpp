@@ -497,7 +497,7 @@ namespace {
 
 // The demuxer libavformat takes a regular file's beginning for, by its content alone (the name's
 // extension says nothing about a damaged or misnamed file), and how sure it is.
-std::pair<const AVInputFormat*, int> GuessFormat(const ioPath& path)
+std::pair<const AVInputFormat*, int> GuessFormat(const ioPath& path, int* openError = nullptr)
 {
     struct stat info { };
     if (::stat(path.string().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
@@ -508,9 +508,12 @@ std::pair<const AVInputFormat*, int> GuessFormat(const ioPath& path)
     AVIOContext* io = nullptr;
     AVDictionary* options = LocalOnlyOptions();
     int score = 0;
-    if (avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options) >= 0) {
+    const int opened = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    if (opened >= 0) {
         score = av_probe_input_buffer2(io, &guessed, "", nullptr, 0, 0);
         avio_closep(&io);
+    } else if (openError) {
+        *openError = opened;
     }
     av_dict_free(&options);
     return { guessed, score };
@@ -518,10 +521,15 @@ std::pair<const AVInputFormat*, int> GuessFormat(const ioPath& path)
 
 } // namespace
 
-bool MediaProber::LooksLikeMedia(const ioPath& path)
+bool MediaProber::LooksLikeMedia(const ioPath& path, int* openError)
 {
-    const auto [guessed, score] = GuessFormat(path);
+    const auto [guessed, score] = GuessFormat(path, openError);
     return guessed && score > AVPROBE_SCORE_RETRY;
+}
+
+bool MediaProber::IsOutOfFileDescriptors(int error)
+{
+    return error == AVERROR(EMFILE) || error == AVERROR(ENFILE);
 }
 
 bool MediaProber::LooksLikeSubtitles(const ioPath& path)
@@ -589,6 +597,11 @@ Result MediaProber::ProbeRegularFile(const ioPath& path, std::uint64_t size, con
     if (opened < 0) {
         if (aborted && aborted()) {
             return Result();
+        }
+        if (IsOutOfFileDescriptors(opened)) {
+            // Nothing is known of the file itself: it is neither damaged nor missing.
+            return Failure(DataItemStatusCannotOpen, Proc::TOO_MANY_OPEN_FILES,
+                "Cannot open " + path.ToUtf8() + ": " + ErrorText(opened));
         }
         if (opened == AVERROR(EACCES) || opened == AVERROR(ENOENT) || opened == AVERROR(EISDIR)) {
             return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR,

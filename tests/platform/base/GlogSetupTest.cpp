@@ -67,6 +67,29 @@ TEST(GlogSetup, FolderAndFilesAreTheUsersAlone)
     }
 }
 
+// A warning is one line in one file, not one more in a file of its severity.
+TEST(GlogSetup, EveryLineGoesIntoOneFile)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("logs"));
+    ASSERT_TRUE(Logging::InitializeGlog("MediaOstrelTest", folder.toStdString()));
+    LOG(WARNING) << "a warning written once";
+    LOG(ERROR) << "an error written once";
+    Logging::ShutdownGlog();
+    int warnings = 0;
+    int errors = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+        QFile log(file.absoluteFilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        warnings += text.count("a warning written once");
+        errors += text.count("an error written once");
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(errors, 1);
+}
+
 TEST(GlogSetup, FolderThatCannotBeMadeThrows)
 {
     QTemporaryDir home;

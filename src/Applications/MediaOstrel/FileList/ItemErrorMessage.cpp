@@ -243,6 +243,12 @@ QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
     if (code == 11) {
         return general;
     }
+    if (code == Proc::TOO_MANY_OPEN_FILES) {
+        // Nothing is wrong with the file: the program or the system has run out of open files.
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "The file could not be opened because too many files are open. Close some programs "
+            "or convert fewer files at a time, then try again."));
+    }
     if (code == 15) {
         return Tr(QT_TRANSLATE_NOOP("QObject", "This codec does not support the selected resolution. Please choose another resolution or a "
                   "different format."));

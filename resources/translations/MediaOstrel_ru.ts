@@ -2127,6 +2127,10 @@
         <translation>Для конвертации этого файла не хватает памяти. Закройте неиспользуемые программы, выберите меньшее разрешение или конвертируйте меньше файлов за раз.</translation>
     </message>
     <message>
+        <source>The output folder is gone or cannot be written to. The converted file is kept at %1.</source>
+        <translation>Папки для результатов больше нет, или в неё нельзя записать. Сконвертированный файл сохранён здесь: %1.</translation>
+    </message>
+    <message>
         <source>The input file is corrupted or missing from the specified location.</source>
         <translation>Исходный файл повреждён или отсутствует по указанному пути.</translation>
     </message>

@@ -47,9 +47,13 @@ PathList TranscodeSession::Run()
     }
     for (const ioPath& path : m_job.outputPaths) {
         // A destination that cannot exist is known before any work is done; one removed later
-        // is caught when the output is moved there.
+        // is caught when the output is moved there. A folder removed during a batch (or before
+        // it) is made again, as the user would make it.
         const std::string folder = path.parent_path().empty() ? "." : path.parent_path().ToUtf8();
         struct stat info { };
+        if (::stat(folder.c_str(), &info) != 0 && OutputPlacement::MakeOutputFolder(ioPath(folder))) {
+            LOG(WARNING) << "The output folder " << folder << " was gone; it is made again";
+        }
         if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "The output folder " + folder + " does not exist");
         }
@@ -83,6 +87,13 @@ PathList TranscodeSession::Run()
     }
     m_control.CheckPoint();
     PathList outputs = placement.CommitAll(m_job.overwrite);
+    // Told before any other warning: the user has to know where the output is.
+    for (const OutputPlacement::Kept& kept : placement.KeptInstead()) {
+        const std::string why = "The output folder " + kept.folder.ToUtf8() + " " + kept.why
+            + ": the output is kept as " + kept.file.ToUtf8();
+        LOG(WARNING) << why;
+        m_warnings.insert(m_warnings.begin(), ProcessingError(CAN_NOT_CREATE_OUTPUT_FILE, why));
+    }
     m_progress->Finish();
     return outputs;
 }

@@ -259,6 +259,12 @@ QString GetItemErrorMessage(const std::shared_ptr<DataItem>& item)
         if (code == Proc::SOURCE_FILE_IO_ERROR) {
             return Tr(QT_TRANSLATE_NOOP("QObject", "This file is damaged. Only the part of it that can be read is converted."));
         }
+        if (code == Proc::CAN_NOT_CREATE_OUTPUT_FILE && item->GetStatus() == DataItemStatusConverted) {
+            return Tr(QT_TRANSLATE_NOOP("QObject",
+                          "The output folder is gone or cannot be written to. The converted file is kept at "
+                          "%1."))
+                .arg(QDir::toNativeSeparators(QString::fromStdString(item->GetDestinationPath().ToUtf8())));
+        }
         return code != 0 ? general : QString();
     case DataItemStatusFailed:
         return ConversionErrorMessage(*item, error, support, style);

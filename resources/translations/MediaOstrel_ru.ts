@@ -553,6 +553,21 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::DestinationDirectoryMediator</name>
+    <message>
+        <source>Output folder</source>
+        <translation>Папка для результатов</translation>
+    </message>
+    <message>
+        <source>The output folder you chose last, %1, no longer exists. Converted files now go beside their sources.</source>
+        <translation>Выбранной в прошлый раз папки для результатов, %1, больше нет. Теперь файлы сохраняются рядом с исходными.</translation>
+    </message>
+    <message>
+        <source>The output folder you chose last, %1, no longer exists. Converted files now go to %2.</source>
+        <translation>Выбранной в прошлый раз папки для результатов, %1, больше нет. Теперь файлы сохраняются в %2.</translation>
+    </message>
+</context>
+<context>
     <name>DirectoryMediator</name>
     <message>
         <source>Cannot open folder</source>

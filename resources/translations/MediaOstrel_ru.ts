@@ -4355,6 +4355,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <source>Invalid watermark image</source>
         <translation>Недопустимое изображение водяного знака</translation>
     </message>
+    <message>
+        <source>The picture is %1 by %2 pixels: a watermark may have at most %3 million pixels. Please choose a smaller picture.</source>
+        <translation>Изображение размером %1 на %2 пикселей: водяной знак может содержать не более %3 млн пикселей. Выберите изображение поменьше.</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::WatermarkWidget</name>

@@ -5,9 +5,10 @@
 //   media_fuzz [--mutants N] [--seed S] [--time-limit SECONDS] [--jobs N] [--work DIR] [--only N] [--strict]
 //
 // The exit status is 1 when a trial crashed, hung, tripped a sanitizer, let an exception out, left
-// files behind or claimed an output it did not write. Short and long outputs are listed too, but a
-// damaged source may really hold less (or, held still, more) than it seems to, so they fail the
-// round only with --strict.
+// files behind, claimed an output it did not write, or repeated the pictures of a mutant whose
+// stated picture rate alone was rewritten. Short and long outputs are listed too, but a damaged
+// source may really hold less (or, held still, more) than it seems to, so they fail the round only
+// with --strict.
 //
 // A trial, as the harness starts it (also to repeat one by hand):
 //   media_fuzz --trial FILE|DISC_FOLDER [--disc] --preset ID [--copy] --output DIR --temp DIR --report FILE
@@ -345,7 +346,7 @@ Outcome Finish(Job& job, const std::string& self, const fs::path& findingsFolder
             leftovers.push_back(std::string(folder) + "/" + file);
         }
     }
-    outcome.findings = Judge(job.end, log, report, leftovers);
+    outcome.findings = Judge(job.end, log, report, leftovers, job.mutant.mutation == Mutation::RewrittenRate);
     if (!outcome.findings.empty()) {
         // The mutant and its log stay for whoever looks into it.
         char name[32];
@@ -515,7 +516,7 @@ int Run(const Options& options, const std::string& self)
     std::cout << "fuzz: " << outcomes.size() << " mutants in " << static_cast<int>(seconds) << " s";
     for (FindingKind kind : { FindingKind::Crash, FindingKind::SanitizerReport, FindingKind::Hang,
              FindingKind::UnexpectedException, FindingKind::LeftoverFiles, FindingKind::MissingOutput,
-             FindingKind::ShortOutput, FindingKind::LongOutput }) {
+             FindingKind::RepeatedPictures, FindingKind::ShortOutput, FindingKind::LongOutput }) {
         std::cout << ", " << counts[kind] << " " << FindingKindName(kind);
         listed += counts[kind];
         if ((kind != FindingKind::ShortOutput && kind != FindingKind::LongOutput) || options.strict) {

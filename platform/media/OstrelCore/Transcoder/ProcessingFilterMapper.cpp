@@ -401,7 +401,13 @@ QImage ToImage(const Proc::DataVideoFF& frame)
 
 ioPath WriteOverlay(const Proc::SettingsWatermarkMixer& mixer, const ioPath& folder)
 {
-    QImage image = ToImage(*mixer.GetImage());
+    const Proc::DataVideoFF& picture = *mixer.GetImage();
+    if (std::int64_t(picture.GetWidth()) * picture.GetHeight() > Proc::SettingsWatermarkMixer::MaxPicturePixels) {
+        throw Proc::EngineFailure(Proc::INVALID_FRAME_PARAMETERS,
+            "The watermark picture is too large: " + std::to_string(picture.GetWidth()) + " by "
+                + std::to_string(picture.GetHeight()) + " pixels");
+    }
+    QImage image = ToImage(picture);
     if (image.isNull()) {
         throw Proc::EngineFailure(Proc::INVALID_FRAME_PARAMETERS, "The overlay picture has an unknown pixel format");
     }

@@ -11,6 +11,7 @@
 #include "media/ProcessingSettings/SettingsEditStream.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -166,9 +167,31 @@ void RemoveMixers(const DataItem& item, const std::string& ownerId)
     }
 }
 
-boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path)
+QString TooLargeReason(const QString& path)
+{
+    const QSize size = QImageReader(path).size();
+    if (!size.isValid()
+        || std::int64_t(size.width()) * size.height() <= Proc::SettingsWatermarkMixer::MaxPicturePixels) {
+        return QString();
+    }
+    return QCoreApplication::translate("Zelmar::WatermarkSettingsWidget",
+        "The picture is %1 by %2 pixels: a watermark may have at most %3 million pixels. Please choose a smaller "
+        "picture.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(Proc::SettingsWatermarkMixer::MaxPicturePixels / 1000000);
+}
+
+boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path, QString* refusal)
 {
     if (path.isEmpty()) {
+        return nullptr;
+    }
+    const QString tooLarge = TooLargeReason(path);
+    if (!tooLarge.isEmpty()) {
+        if (refusal) {
+            *refusal = tooLarge;
+        }
         return nullptr;
     }
     QImageReader reader(path);

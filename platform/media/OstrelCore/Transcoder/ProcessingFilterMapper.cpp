@@ -1,5 +1,7 @@
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 
+#include "media/OstrelCore/DataItem.h"
+
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/NeuralResizer.h"
 #include "media/FormatConfig/ImplNames.h"
@@ -574,6 +576,24 @@ ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsE
         result.audio = MapAudio(audio);
     }
     return result;
+}
+
+ProcessingFilterMapper::Picture ProcessingFilterMapper::OutputOf(const DataItem& item, size_t videoIndex)
+{
+    const std::vector<ModelStreamInfo> infos = item.GetVideoStreamsInfo();
+    const std::vector<Proc::SettingsEditStreamPtr> streams = item.GetVideoStreams();
+    const Conf::IPresetPtr preset = item.GetPreset();
+    if (videoIndex >= infos.size() || !preset) {
+        return {};
+    }
+    try {
+        const PresetEncoding encoding = PresetEncoding::Read(*preset, item.GetTrimmedPreset());
+        return Map(streams.size() == infos.size() ? streams[videoIndex] : nullptr, nullptr,
+            PictureOf(infos[videoIndex]), encoding, ioPath(), false)
+            .output;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 } // namespace OstrelCore

@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace Zelmar {
+class DataItem;
+
 namespace OstrelCore {
 
 // Turns the processing settings of one item's video and audio edit streams into libavfilter chains
@@ -56,6 +58,10 @@ public:
     static Picture BoxSize(Picture picture, const PresetEncoding& preset);
     // The picture of this stream as the filters start from it: upright, with its pixel aspect.
     static Picture PictureOf(const ModelStreamInfo& stream);
+    // The frame the conversion makes of one of the item's video streams (its place among them)
+    // with the item's edits and preset; 0x0 where the chain keeps the source's size, or where the
+    // item has no such stream or its edits cannot be mapped (a crop outside the picture).
+    static Picture OutputOf(const DataItem& item, size_t videoIndex);
 };
 
 } // namespace OstrelCore

@@ -641,6 +641,45 @@
     </message>
 </context>
 <context>
+    <name>EffectsWidget</name>
+    <message>
+        <source>Changes applied successfully</source>
+        <translation>Изменения применены</translation>
+    </message>
+    <message>
+        <source>Apply to all files</source>
+        <translation>Применить ко всем файлам</translation>
+    </message>
+    <message>
+        <source>Reset all changes for this tool.</source>
+        <translation>Сбросить все изменения этого инструмента.</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>rejectButton</source>
+        <translation>rejectButton</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Close the editing window.</source>
+        <translation>Закрыть окно редактирования.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>activeButton</source>
+        <translation>activeButton</translation>
+    </message>
+</context>
+<context>
     <name>ItemListHeader</name>
     <message>
         <source>Selected Files:</source>
@@ -2515,6 +2554,10 @@
         <source>Zoom level</source>
         <translation>Масштаб</translation>
     </message>
+    <message>
+        <source>deleted</source>
+        <translation>удалён</translation>
+    </message>
 </context>
 <context>
     <name>Tutorial</name>
@@ -2764,6 +2807,10 @@
         <source>Show until</source>
         <translation>Показывать до</translation>
     </message>
+    <message>
+        <source>Caption text</source>
+        <translation>Текст надписи</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::ComboBoxForMediaStreams</name>
@@ -2781,6 +2828,22 @@
     <message>
         <source>Position</source>
         <translation>Положение</translation>
+    </message>
+    <message>
+        <source>Crop width</source>
+        <translation>Ширина кадрирования</translation>
+    </message>
+    <message>
+        <source>Crop height</source>
+        <translation>Высота кадрирования</translation>
+    </message>
+    <message>
+        <source>Crop left edge</source>
+        <translation>Левый край кадрирования</translation>
+    </message>
+    <message>
+        <source>Crop top edge</source>
+        <translation>Верхний край кадрирования</translation>
     </message>
 </context>
 <context>
@@ -2941,41 +3004,6 @@
     <message>
         <source>This tool is not available in this version yet</source>
         <translation>Этот инструмент пока недоступен в этой версии</translation>
-    </message>
-</context>
-<context>
-    <name>Zelmar::EffectsWidget</name>
-    <message>
-        <source>Changes applied successfully</source>
-        <translation>Изменения применены</translation>
-    </message>
-    <message>
-        <source>Apply to all files</source>
-        <translation>Применить ко всем файлам</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>Сбросить</translation>
-    </message>
-    <message>
-        <source>Reset all changes for this tool.</source>
-        <translation>Сбросить все изменения этого инструмента.</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Применить</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Готово</translation>
-    </message>
-    <message>
-        <source>Close the editing window.</source>
-        <translation>Закрыть окно редактирования.</translation>
-    </message>
-    <message>
-        <source>This tool is not available in this version yet.</source>
-        <translation>Этот инструмент пока недоступен в этой версии.</translation>
     </message>
 </context>
 <context>
@@ -3407,7 +3435,7 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     </message>
     <message>
         <source>Fix Vert&lt;br&gt; Video</source>
-        <translation>Вертикальное&lt;br&gt; видео</translation>
+        <translation>Верт.&lt;br&gt; видео</translation>
     </message>
     <message>
         <source>Sharpen&lt;br&gt; Hi</source>
@@ -3428,6 +3456,13 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Now video with the effect on your screen can slow down, but afterconverting everything will be fine</source>
         <translation>Сейчас видео с эффектом на экране может замедляться, но после конвертации всё будет в порядке</translation>
+    </message>
+</context>
+<context>
+    <name>Zelmar::Ostrel::EffectsToolBarButton</name>
+    <message>
+        <source>Edit applied</source>
+        <translation>Изменение применено</translation>
     </message>
 </context>
 <context>
@@ -4358,6 +4393,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>The picture is %1 by %2 pixels: a watermark may have at most %3 million pixels. Please choose a smaller picture.</source>
         <translation>Изображение размером %1 на %2 пикселей: водяной знак может содержать не более %3 млн пикселей. Выберите изображение поменьше.</translation>
+    </message>
+    <message>
+        <source>Image file</source>
+        <translation>Файл изображения</translation>
     </message>
 </context>
 <context>

@@ -125,11 +125,14 @@ TEST(AccessiblePresetTabs, TheToggleActionOfATabShowsItsPage)
     EXPECT_EQ(tab->text(QAccessible::Name), audio->text());
     EXPECT_FALSE(tab->state().checked);
     tab->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    // The click comes once the action has been answered, as Qt's own press does.
+    QApplication::processEvents();
     EXPECT_EQ(widget.GetCurrentTab(), Zelmar::PresetsWidget::AudioTab);
     EXPECT_TRUE(tab->state().checked);
     QAccessibleInterface* video
         = QAccessible::queryAccessibleInterface(widget.findChild<QToolButton*>("videoTabButton"));
     video->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
     EXPECT_EQ(widget.GetCurrentTab(), Zelmar::PresetsWidget::VideoTab);
 }
 

@@ -268,6 +268,24 @@ TEST_F(AdjustPanelsTest, AudioSettingsComeBackWhenTheItemIsOpenedAgain)
     EXPECT_EQ(Control<QSlider>(audio, "volumeSlider")->value(), 100);
 }
 
+// Typed into the number box, a noise level below the range ends at its lowest, -30 dB, not at
+// the "-4" left when the last key was refused.
+TEST_F(AdjustPanelsTest, ANoiseLevelTypedBeyondTheRangeIsHeldToIt)
+{
+    const std::uint32_t uid = Open(clip, Keys::GUI_EFFECT_ADJUST_AUDIO);
+    Control<QCheckBox>(audio, "removeNoiseCheckBox")->setChecked(true);
+    Control<QSlider>(audio, "noiseLevelSlider")->setValue(-12);
+    auto* box = Control<QSpinBox>(audio, "noiseLevelSpinBox");
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("-45"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->value(), -30);
+    EXPECT_EQ(Control<QSlider>(audio, "noiseLevelSlider")->value(), -30);
+    const auto gate = Stored<Proc::SettingsAudioNoiseGate>(Copy(uid)->GetAudioStreams().front());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_DOUBLE_EQ(gate->GetLevel(), -30.0);
+}
+
 TEST_F(AdjustPanelsTest, QuietFileWarnsUntilNormalizedAndBoostVolumeChecksIt)
 {
     const std::uint32_t quiet = items.Add(clip);

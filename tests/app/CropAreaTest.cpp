@@ -4,12 +4,14 @@
 #include "Features/Crop/Adapters/CropAreaPresenter.h"
 #include "Features/Crop/Details/CropAreaControl.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Statistics/CropRotateStatisticsHandler.h"
 
 #include <QGraphicsScene>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace Zelmar::Ostrel {
@@ -30,7 +32,8 @@ public:
 
 struct Area {
     explicit Area(QGraphicsScene* scene)
-        : control(std::make_shared<Details::CropAreaControl>(scene))
+        : control(std::make_shared<Details::CropAreaControl>(scene, nullptr))
+        , face(control.get())
         , item(control->GetFrameItem())
         , presenter(std::make_shared<Adapters::CropAreaPresenter>(control))
     {
@@ -46,6 +49,8 @@ struct Area {
         }
     }
     std::shared_ptr<Details::CropAreaControl> control;
+    // The control as the presenter, its only owner, keeps it.
+    Details::CropAreaControl* face;
     Details::CropFrameItem* item;
     std::shared_ptr<UseCases::ICropAreaPresenter> presenter;
     ::testing::StrictMock<ObserverMock> observer;
@@ -97,6 +102,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, CropAreaAspectTest,
         AspectCase { "KeptUnknownPictureFallsBackToTheFrame", true, 1.0 / 0.0, 160.0 / 180.0 },
         AspectCase { "Free", false, 2.0, 164.0 / 180.0 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CropAreaTest, AsAnEffectPresenterItIsTheCropOverTheSourcePictureAndItRecordsTheFramesSize)
+{
+    QGraphicsScene scene;
+    Area area(&scene);
+    IEffectPresenter& effect = *area.face;
+    EXPECT_EQ(effect.GetId(), "$$GUI_EFFECT_CROP$$");
+    EXPECT_TRUE(effect.HasOverlay());
+    effect.SetVisible(true); // the output view
+    EXPECT_FALSE(effect.HasOverlay());
+    // One work rectangle for both faces; the effect presenter's frame is the item's.
+    effect.SetWorkRect(QRectF(0, 0, 1000, 1000));
+    effect.SetFrameRect(QRectF(1, 2, 3, 4));
+    area.presenter->SetCropRect(QRectF(0.1, 0.1, 0.2009, 0.0995));
+    EXPECT_NEAR(effect.GetFrameRect().width(), 200.9, 1e-9);
+
+    EXPECT_CALL(area.observer, OnFramePressedOrReleased());
+    EXPECT_CALL(area.observer, OnCropRectChanged(_, _));
+    ASSERT_TRUE(area.presenter->StepByKey(Qt::Key_Down, Qt::NoModifier));
+    std::map<std::string, std::string> recorded;
+    CropRotateStatisticsHandler::GetInstance().FillParams(recorded);
+    EXPECT_EQ(recorded["WIDTH_CHANGED"], "200");
+    EXPECT_EQ(recorded["HEIGTH_CHANGED"], "99");
+}
 
 TEST(CropAreaTest, TheFrameLeavesTheSceneWithItsLastOwner)
 {

@@ -1,7 +1,7 @@
 // The crop frame's geometry: drags of each handle with and without a kept aspect, the picture
 // as the bound, the pixel rectangle written for the encoders, and turns and mirrorings.
-#include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Entities/CropGeometry.h"
+#include "Features/Crop/Adapters/CropController.h"
 
 #include <gtest/gtest.h>
 
@@ -43,37 +43,37 @@ TEST_P(CropDragTest, HandleDragKeepsTheFrameOnThePicture)
 {
     const QRectF picture(0, 0, 400, 300);
     const QRectF frame(100, 100, 200, 100);
-    ExpectNear(Entities::DragHandle(frame, GetParam().handle, GetParam().to, picture, GetParam().aspect, QSizeF(20, 20)),
+    ExpectNear(
+        Entities::DragHandle(frame, GetParam().handle, GetParam().to, picture, GetParam().aspect, QSizeF(20, 20)),
         GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, CropDragTest,
-    ::testing::Values(DragCase { "bottom right free", CropHandle::BottomRight, { 350, 250 }, {}, { 100, 100, 250, 150 } },
+    ::testing::Values(
+        DragCase { "bottom right free", CropHandle::BottomRight, { 350, 250 }, {}, { 100, 100, 250, 150 } },
         DragCase { "top left free", CropHandle::TopLeft, { 50, 20 }, {}, { 50, 20, 250, 180 } },
         DragCase { "right edge free", CropHandle::Right, { 380, 0 }, {}, { 100, 100, 280, 100 } },
         DragCase { "top edge free", CropHandle::Top, { 0, 40 }, {}, { 100, 40, 200, 160 } },
-        DragCase { "past the picture is held at its edge", CropHandle::BottomRight, { 900, 900 }, {},
-            { 100, 100, 300, 200 } },
+        DragCase {
+            "past the picture is held at its edge", CropHandle::BottomRight, { 900, 900 }, {}, { 100, 100, 300, 200 } },
         DragCase { "past the left edge", CropHandle::Left, { -50, 0 }, {}, { 0, 100, 300, 100 } },
-        DragCase { "across the other side stops at the smallest", CropHandle::Right, { 0, 0 }, {},
-            { 100, 100, 20, 100 } },
+        DragCase {
+            "across the other side stops at the smallest", CropHandle::Right, { 0, 0 }, {}, { 100, 100, 20, 100 } },
         DragCase { "corner with 2:1 follows the wider pull", CropHandle::BottomRight, { 340, 150 }, 2.0,
             { 100, 100, 240, 120 } },
         DragCase { "corner with 2:1 follows the taller pull", CropHandle::BottomRight, { 200, 250 }, 2.0,
             { 100, 100, 300, 150 } },
-        DragCase { "corner with 2:1 held by the picture", CropHandle::BottomRight, { 900, 900 }, 2.0,
-            { 100, 100, 300, 150 } },
-        DragCase { "edge with 1:1 grows about the centre", CropHandle::Right, { 260, 0 }, 1.0,
-            { 100, 70, 160, 160 } },
-        DragCase { "edge with 1:1 stays on the picture", CropHandle::Bottom, { 0, 290 }, 1.0,
-            { 105, 100, 190, 190 } },
-        DragCase { "zero aspect counts as free", CropHandle::BottomRight, { 350, 250 }, 0.0,
-            { 100, 100, 250, 150 } }));
+        DragCase {
+            "corner with 2:1 held by the picture", CropHandle::BottomRight, { 900, 900 }, 2.0, { 100, 100, 300, 150 } },
+        DragCase { "edge with 1:1 grows about the centre", CropHandle::Right, { 260, 0 }, 1.0, { 100, 70, 160, 160 } },
+        DragCase { "edge with 1:1 stays on the picture", CropHandle::Bottom, { 0, 290 }, 1.0, { 105, 100, 190, 190 } },
+        DragCase { "zero aspect counts as free", CropHandle::BottomRight, { 350, 250 }, 0.0, { 100, 100, 250, 150 } }));
 
 TEST(CropGeometryTest, MovingStopsAtThePictureEdges)
 {
     const QRectF picture(10, 10, 400, 300);
-    ExpectNear(Entities::MoveWithin(QRectF(100, 100, 200, 100), QPointF(500, -500), picture), QRectF(210, 10, 200, 100));
+    ExpectNear(
+        Entities::MoveWithin(QRectF(100, 100, 200, 100), QPointF(500, -500), picture), QRectF(210, 10, 200, 100));
     ExpectNear(Entities::MoveWithin(QRectF(100, 100, 200, 100), QPointF(-5, 7), picture), QRectF(95, 107, 200, 100));
 }
 
@@ -114,11 +114,15 @@ TEST_P(CropPixelsTest, SizesAreEvenAndInsideThePicture)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CropPixelsTest,
     ::testing::Values(PixelCase { { 0.25, 0.25, 0.5, 0.5 }, { 320, 240 }, { 80, 60, 160, 120 } },
-        // 0.5 × 321 = 160.5 rounds to 161, which no encoder takes.
-        PixelCase { { 0.0, 0.0, 0.5, 0.5 }, { 321, 243 }, { 0, 0, 160, 122 } },
+        // Truncated, then even: 0.5 × 321 = 160.5 gives 160, 121.5 gives 121 and so 120.
+        PixelCase { { 0.0, 0.0, 0.5, 0.5 }, { 321, 243 }, { 0, 0, 160, 120 } },
+        // 136.6, 76.8, 683 and 384: 136, 76, 682, 384.
+        PixelCase { { 0.1, 0.1, 0.5, 0.5 }, { 1366, 768 }, { 136, 76, 682, 384 } },
+        // A product a hair below a whole number is that number: 0.3 × 1000.
+        PixelCase { { 0.3, 0.3, 0.3, 0.3 }, { 1000, 1000 }, { 300, 300, 300, 300 } },
         // The whole odd picture: its even part.
         PixelCase { { 0.0, 0.0, 1.0, 1.0 }, { 321, 243 }, { 0, 0, 320, 242 } },
-        PixelCase { { 0.99, 0.99, 0.5, 0.5 }, { 320, 240 }, { 316, 238, 4, 2 } },
+        PixelCase { { 0.99, 0.99, 0.5, 0.5 }, { 320, 240 }, { 316, 236, 4, 4 } },
         PixelCase { { 0.1, 0.1, 0.0, 0.0 }, { 320, 240 }, { 32, 24, 2, 2 } },
         PixelCase { { std::nan(""), 0.0, std::nan(""), 1.0 }, { 320, 240 }, { 0, 0, 320, 240 } }));
 

@@ -44,6 +44,12 @@ public:
     bool IsCropEqual(const QRectF& rect) const override { return crop && *crop == rect; }
     std::optional<QRectF> GetCrop() const override { return crop; }
     CropFrameSize GetFrameSize(int kind) const override { return kind == SourceFrame ? source : source; }
+    bool IsOriginalFrameSize() const override { return false; }
+    CropFrameSize GetWrittenCropSize(const QRectF& rect) const override
+    {
+        return CropFrameSize { std::uint32_t(rect.width() * source.width),
+            std::uint32_t(rect.height() * source.height) };
+    }
     QSizeF GetShownSize() const override { return QSizeF(source.width, source.height); }
     CropFrameSize GetShownFrameSize() const override { return source; }
 

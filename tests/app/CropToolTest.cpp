@@ -2,21 +2,23 @@
 // and mirrorings written into the working copy, Apply and Reset through the editor, the
 // keyboard on the frame, and real conversions of a picture of four coloured quarters.
 #include "PlayerTestSupport.h"
+#include "SceneMouse.h"
 
 #include "Constants/EffectKeys.h"
+#include "ConversionTestSupport.h"
 #include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
 #include "Effect/SettingsWidgets/CropSettingsWidget.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/Details/CropFrameItem.h"
-#include "Player/SelectionFrameWidget.h"
+#include "Features/Crop/Details/CropPanel.h"
 #include "Mediators/EffectMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerWidget.h"
+#include "Player/SelectionFrameWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
-#include "ConversionTestSupport.h"
 #include "media/ProcessingApi/PlayMode.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
@@ -26,6 +28,8 @@
 #include "support/MediaProbe.h"
 
 #include <QCheckBox>
+#include <QGraphicsScene>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -55,8 +60,8 @@ std::shared_ptr<Proc::SettingsEffectCrop> CropOf(const std::shared_ptr<DataItem>
 
 std::shared_ptr<Proc::SettingsEffectTranspose> TurnOf(const std::shared_ptr<DataItem>& item)
 {
-    return std::dynamic_pointer_cast<Proc::SettingsEffectTranspose>(item->GetVideoStreams().front()->GetSettings(
-        Proc::SettingsEffectTranspose::CLASS_ID, Keys::GUI_EFFECT_ROTATE));
+    return std::dynamic_pointer_cast<Proc::SettingsEffectTranspose>(
+        item->GetVideoStreams().front()->GetSettings(Proc::SettingsEffectTranspose::CLASS_ID, Keys::GUI_EFFECT_ROTATE));
 }
 
 class CropToolTest : public PlayerTest::PlayingSuite {
@@ -81,9 +86,9 @@ protected:
         effects.reset();
     }
 
-    void Open(const Zelmar::Test::VideoSpec& spec)
+    void Open(const Zelmar::Test::VideoSpec& spec, Conf::IPresetPtr preset = PlayerTest::Mp4SamePreset())
     {
-        uid = items.Add(media->Make(spec));
+        uid = items.Add(media->Make(spec), preset);
         effects->SetCurrentItem(uid);
         effects->ActivateEffect(Keys::GUI_EFFECT_CROP);
         ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_CROP);
@@ -99,8 +104,14 @@ protected:
     }
     std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
     std::shared_ptr<DataItem> WorkingCopy() const { return effects->GetEffectController()->GetItem(uid); }
-    QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
-    QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
+    // "Output resolution" as the crop page shows it, "W x H".
+    QString Resolution() const
+    {
+        const auto* label = Panel()->GetCropPanel()->findChild<QLabel*>(QStringLiteral("resolutionSizeLabel"));
+        return label ? label->text() : QString();
+    }
+    QAbstractButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
+    QAbstractButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
 
     PlayerTest::ItemSource items;
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
@@ -163,7 +174,8 @@ TEST_F(CropToolTest, ApplyToAllFilesTakesTheTurnsToTheOtherFilesButNotTheCrop)
     ApplyButton()->click();
     ASSERT_EQ(toAll.count(), 1);
     const auto classes = toAll.front().at(1).value<std::vector<std::string>>();
-    EXPECT_EQ(classes, (std::vector<std::string> { Proc::SettingsEffectTranspose::CLASS_ID, Proc::SettingsEffectFlip::CLASS_ID }));
+    EXPECT_EQ(classes,
+        (std::vector<std::string> { Proc::SettingsEffectTranspose::CLASS_ID, Proc::SettingsEffectFlip::CLASS_ID }));
     EXPECT_EQ(TurnOf(ListItem())->GetAngle(), 270);
 
     // The choice stays the editor's: the next tool shows it checked, and unchecking it there
@@ -219,7 +231,8 @@ TEST_F(CropToolTest, AnItemWithoutPictureWritesNothingAndShowsNoNumbersThatAreNo
     sound.videoCodec = "";
     sound.audioCodec = "pcm_s16le";
     ASSERT_NO_FATAL_FAILURE(Open(sound));
-    for (const CropSettingsWidget::Preset preset : { CropSettingsWidget::Preset::Original, CropSettingsWidget::Preset::Square }) {
+    for (const CropSettingsWidget::Preset preset :
+        { CropSettingsWidget::Preset::Original, CropSettingsWidget::Preset::Square }) {
         Panel()->ChoosePreset(preset);
     }
     Panel()->SetCropSize(100, 0);
@@ -296,6 +309,44 @@ TEST_F(CropToolTest, TheFrameReachesThePictureOneWayEvenAfterAToolThatShowsItsVi
     EXPECT_FALSE(Ostrel::Adapters::PlayerWindowPresenter::Instance().GrabOverlayImage().isNull());
 }
 
+TEST_F(CropToolTest, TouchingTheFrameOnTheOutputViewGoesBackToTheSourceViewWhereTheFrameIsEdited)
+{
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    // The player as the player mediator links it: the crop tool's view requests switch it.
+    controller->OnEffectPageActivated(Keys::GUI_EFFECT_CROP);
+    Ostrel::Adapters::PlayerWindowPresenter& player = Ostrel::Adapters::PlayerWindowPresenter::Instance();
+    player.SetSwitchPlayerModeCallback([this](Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) {
+        controller->SetViewMode(
+            mode == Ostrel::UseCases::IPlayerWindowPresenter::Output ? PlayerViewModeOutput : PlayerViewModeInput);
+    });
+    controller->SetViewMode(PlayerViewModeOutput);
+    QPointer<Ostrel::Details::CropFrameItem> frame = Panel()->GetFrameItem();
+    ASSERT_TRUE(frame);
+    // The output shows the crop done: the frame spans it and cannot be edited there.
+    EXPECT_FALSE(frame->IsFrameEnabled());
+    EXPECT_EQ(frame->GetCropRect(), QRectF(0, 0, 1, 1));
+
+    QGraphicsScene* scene = frame->scene();
+    const QPointF middle = frame->GetFrameRect().center();
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMousePress, middle, Qt::LeftButton);
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMouseRelease, middle, Qt::NoButton);
+    EXPECT_EQ(player.GetPlayerMode(), Ostrel::UseCases::IPlayerWindowPresenter::Input);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->IsFrameEnabled());
+    EXPECT_EQ(frame->GetCropRect(), QRectF(0.25, 0.25, 0.5, 0.5));
+
+    // And the frame is edited on at once: a drag to the right writes the crop.
+    const QPointF start = frame->GetFrameRect().center();
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMousePress, start, Qt::LeftButton);
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMouseMove, start + QPointF(30, 0), Qt::LeftButton);
+    Zelmar::Test::SendSceneMouse(*scene, QEvent::GraphicsSceneMouseRelease, start + QPointF(30, 0), Qt::NoButton);
+    player.SetSwitchPlayerModeCallback(nullptr);
+    ASSERT_TRUE(CropOf(WorkingCopy()));
+    EXPECT_GT(Panel()->GetCropRect().x(), 0.25);
+}
+
 // Where the output's colours come from: a point of the output, normalised, and the colour of
 // the stored quarter picture there, as the tool was told to cut, turn and mirror it.
 struct QuarterCase {
@@ -323,7 +374,8 @@ QColor StoredColour(QPointF stored, int width, int height, bool* nearEdge)
     if (x < mark && y < mark) {
         return QColor(255, 255, 255);
     }
-    static const QColor colours[4] = { QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220), QColor(230, 220, 30) };
+    static const QColor colours[4]
+        = { QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220), QColor(230, 220, 30) };
     return colours[(y * 2 >= height ? 2 : 0) + (x * 2 >= width ? 1 : 0)];
 }
 
@@ -380,6 +432,7 @@ TEST_P(CropConversionTest, TheOutputShowsTheChosenRegionTurnedAndMirroredAsShown
     EXPECT_EQ(video->rotation, 0);
     EXPECT_EQ(video->width, c.outWidth);
     EXPECT_EQ(video->height, c.outHeight);
+    EXPECT_EQ(Resolution(), QStringLiteral("%1 x %2").arg(video->width).arg(video->height));
     const Zelmar::Test::DecodedVideo decoded = Zelmar::Test::MediaProbe::DecodeVideo(out);
     ASSERT_FALSE(decoded.frames.empty());
     const QImage frame = decoded.frames.front();
@@ -389,7 +442,8 @@ TEST_P(CropConversionTest, TheOutputShowsTheChosenRegionTurnedAndMirroredAsShown
         for (int column = 0; column < 8; ++column) {
             const QPointF output((column + 0.5) / 8.0, (row + 0.5) / 8.0);
             const QPointF inRegion = OutputToShown(output, orientation);
-            const QPointF shown(region.x() + inRegion.x() * region.width(), region.y() + inRegion.y() * region.height());
+            const QPointF shown(
+                region.x() + inRegion.x() * region.width(), region.y() + inRegion.y() * region.height());
             // The display matrix turns the stored picture clockwise to show it.
             QPointF stored = shown;
             for (int turn = 0; turn < c.rotation / 90; ++turn) {
@@ -418,6 +472,88 @@ INSTANTIATE_TEST_SUITE_P(Sources, CropConversionTest,
         QuarterCase { "turned by its display matrix", 90, 1, 1, 160, 180 },
         // Shown twice as wide as stored: the region counts in stored pixels.
         QuarterCase { "anamorphic", 0, 2, 1, 120, 240 }));
+
+} // namespace
+} // namespace Zelmar
+
+namespace Zelmar {
+namespace {
+
+// The output resolution the crop page shows is the frame the conversion writes, for presets
+// that keep the source's size or have a frame of their own.
+struct ResolutionCase {
+    const char* name;
+    const char* resize; // the video stream's size node, empty for none
+    bool turned;
+    int width;
+    int height;
+};
+
+void PrintTo(const ResolutionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+Conf::IPresetPtr PresetWithSize(const std::string& resize)
+{
+    return FileListTest::PresetFromJson(R"({"$$ID$$": "mp4_sized", "$$NAME$$": "MP4 sized", "$$CONTAINER$$": {
+        "$$CONTAINER$$": "mp4", "$$STREAMS$$": [
+        {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264", "encoder": "libx264", "bitrate": 500000,
+         "bitrateMode": "cbr"})"
+        + (resize.empty() ? std::string() : ", \"$$VIDEO_RESIZE$$\": {\"$$RESIZE$$\": " + resize + "}") + R"(},
+        {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "aac", "encoder": "aac", "bitrate": 96000,
+         "bitrateMode": "cbr"}}]}})");
+}
+
+class CropResolutionTest : public CropToolTest, public ::testing::WithParamInterface<ResolutionCase> { };
+
+TEST_P(CropResolutionTest, TheOutputResolutionShownIsTheWrittenFramesSize)
+{
+    const ResolutionCase& c = GetParam();
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 0.3;
+    ASSERT_NO_FATAL_FAILURE(Open(spec, PresetWithSize(c.resize)));
+    // 240 x 120 of the 320 x 240 picture.
+    Panel()->SetKeepAspect(false);
+    Panel()->SetCropRect(QRectF(0.0, 0.0, 0.75, 0.5));
+    if (c.turned) {
+        Click("rotateClockwiseButton");
+    }
+    const QString shown = Resolution();
+    EXPECT_EQ(shown, QStringLiteral("%1 x %2").arg(c.width).arg(c.height));
+    EXPECT_EQ(
+        Panel()->GetController().IsOriginalFrameSize(), std::string(c.resize).find("original") != std::string::npos);
+    ApplyButton()->click();
+    EXPECT_EQ(Resolution(), shown) << "applying changed the number";
+
+    QTemporaryDir folder;
+    const std::string out = folder.filePath("out.mp4").toStdString();
+    ListItem()->SetDestinationPath(ioPath(out));
+    ASSERT_TRUE(Convert(ListItem(), folder.filePath("temp")));
+    const auto video = Zelmar::Test::MediaProbe::Probe(out).FirstOf("video");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(QStringLiteral("%1 x %2").arg(video->width).arg(video->height), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, CropResolutionTest,
+    ::testing::Values(ResolutionCase { "keeps the source size", R"({"frameSize": "original"})", false, 240, 120 },
+        ResolutionCase { "keeps the source size, turned", R"({"frameSize": "original"})", true, 120, 240 },
+        ResolutionCase { "has no size of its own", "", false, 240, 120 },
+        ResolutionCase { "fits a frame of its own",
+            R"({"frameSize": "custom", "width": 160, "height": 120, "mode": "smartFit"})", false, 160, 120 },
+        // An upright frame is written upright, crop or not.
+        ResolutionCase { "fits an upright frame",
+            R"({"frameSize": "custom", "width": 90, "height": 160, "mode": "smartFit"})", false, 90, 160 },
+        // Only shrunk to stay under the size: the crop is what is shrunk.
+        ResolutionCase { "stays under a size",
+            R"({"frameSize": "custom", "width": 200, "height": 200, "mode": "upTo"})", false, 200, 100 }),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
 
 } // namespace
 } // namespace Zelmar

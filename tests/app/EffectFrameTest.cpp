@@ -12,7 +12,9 @@
 #include "Effect/EffectsWidget.h"
 #include "FileList/EffectListController.h"
 #include "FileList/EffectListWidget.h"
+#include "LookAndFeelInitialization.h"
 #include "Player/PlayerWidget.h"
+#include "app/AppFramework/LookAndFeelManager.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
@@ -20,10 +22,16 @@
 #include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
+#include "ui/StyleSheetPrep/QssPreprocessor.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +332,85 @@ TEST(EffectsToolBar, EightNamedToolsClickIdsAndSharedIndicators)
     EXPECT_TRUE(bar.GetButton(Keys::GUI_EFFECT_WATERMARK)->IsIndicatorVisible());
     bar.SetEffectApplied(Keys::GUI_EFFECT_CAPTIONS, false);
     EXPECT_FALSE(bar.GetButton(Keys::GUI_EFFECT_WATERMARK)->IsIndicatorVisible());
+}
+
+// Both themes give the tool bar's applied mark its pictures: one on a tool's own button, another
+// on the open tool's, so that a person sees which tools hold an edit whichever is open.
+TEST(EffectsToolBar, BothThemesPictureTheAppliedMark)
+{
+    for (const char* theme : { "Dark", "Light" }) {
+        App::LookAndFeelManager looks(
+            ioPath(std::string(OSTREL_SOURCE_DIR) + "/resources"), "ThemeName", LookAndFeelModules(std::string()), {});
+        looks.SetQssPreprocessor(std::make_shared<App::QssPreprocessor>());
+        looks.SetSettingsManager(std::make_shared<InMemorySettingsManager>());
+        looks.Initialize("en", theme);
+        ASSERT_EQ(looks.GetCurrentTheme(), theme);
+        qApp->setStyleSheet(QString::fromStdString(looks.GetUnitedStylesheet()));
+        {
+            EffectsToolBar bar;
+            bar.show();
+            bar.ActivateEffect(Keys::FILTER_CUT_CONTROLLER);
+            bar.SetEffectApplied(Keys::FILTER_CUT_CONTROLLER, true);
+            bar.SetEffectApplied(Keys::GUI_EFFECT_EFFECTS, true);
+            QApplication::processEvents();
+            const auto mark = [&bar](const std::string& id) {
+                const QLabel* indicator = bar.GetButton(id)->findChild<QLabel*>(QStringLiteral("effectsIndicator"));
+                return indicator && indicator->isVisible() ? indicator->pixmap(Qt::ReturnByValue).toImage() : QImage();
+            };
+            const QImage open = mark(Keys::FILTER_CUT_CONTROLLER);
+            const QImage other = mark(Keys::GUI_EFFECT_EFFECTS);
+            EXPECT_FALSE(open.isNull()) << theme << ": the open tool's mark has no picture";
+            EXPECT_FALSE(other.isNull()) << theme << ": a tool's mark has no picture";
+            EXPECT_NE(open, other) << theme;
+            EXPECT_FALSE(bar.GetButton(Keys::GUI_EFFECT_CROP)->IsIndicatorVisible());
+        }
+        qApp->setStyleSheet(QString());
+    }
+}
+
+// The editor page is its form, by the names style sheets and tutorials address: the container
+// with the stacked pages of the nine tools, the applied line, the check box, and the tool buttons
+// Reset and Apply side by side above Done, in a column 303 wide.
+TEST(EffectsWidget, ThePageIsItsFormOfNamedParts)
+{
+    EffectsWidget page;
+    EXPECT_EQ(page.objectName(), QStringLiteral("EffectsWidget"));
+    EXPECT_EQ(page.minimumWidth(), 303);
+    EXPECT_EQ(page.maximumWidth(), 303);
+    auto* container = page.findChild<QWidget*>(QStringLiteral("containerWidget"));
+    ASSERT_NE(container, nullptr);
+    auto* pages = container->findChild<QStackedWidget*>(QStringLiteral("effectSettingsStackedWidget"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->count(), 8);
+    EXPECT_EQ(pages->maximumHeight(), 500);
+    auto* frame = container->findChild<QFrame*>(QStringLiteral("buttonsFrame"));
+    ASSERT_NE(frame, nullptr);
+    auto* buttons = frame->findChild<QWidget*>(QStringLiteral("buttonsWidget"));
+    ASSERT_NE(buttons, nullptr);
+    const std::pair<const char*, const char*> kinds[] = { { "effectResetButton", "rejectButton" },
+        { "effectApplyButton", "rejectButton" }, { "doneButton", "activeButton" } };
+    for (const auto& [name, hint] : kinds) {
+        auto* button = frame->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->property("styleHint").toString(), QString::fromLatin1(hint)) << name;
+        EXPECT_EQ(button->parentWidget() == buttons, std::string(name) != "doneButton") << name;
+    }
+    EXPECT_EQ(page.GetApplyButton()->objectName(), QStringLiteral("effectApplyButton"));
+    EXPECT_FALSE(page.GetApplyButton()->isEnabled());
+    EXPECT_FALSE(page.GetResetButton()->isEnabled());
+    EXPECT_TRUE(page.findChild<QLabel*>(QStringLiteral("appliedEffectLabel"))->isHidden());
+
+    // Each tool's page by its panel; an id that is no tool shows the first page.
+    const std::pair<std::string, const char*> shown[] = { { Keys::GUI_EFFECT_WATERMARK, "watermarkPage" },
+        { Keys::GUI_EFFECT_CAPTIONS, "watermarkPage" }, { Keys::GUI_EFFECT_ADJUST_COLORS, "adjustVideoPage" },
+        { Keys::GUI_EFFECT_ADJUST_AUDIO, "adjustAudioPage" }, { Keys::GUI_EFFECT_CROP, "cropPage" },
+        { Keys::GUI_EFFECT_STABILIZER, "stabilizerPage" }, { Keys::FILTER_CUT_CONTROLLER, "trimPage" },
+        { Keys::GUI_EFFECT_SUBTITLES, "subtitlesPage" }, { Keys::GUI_EFFECT_EFFECTS, "effectsPage" },
+        { Keys::GUI_EFFECT_ROTATE, "watermarkPage" }, { Keys::GUI_EFFECT_NONE, "watermarkPage" } };
+    for (const auto& [id, name] : shown) {
+        page.ShowEffectSettings(id);
+        EXPECT_EQ(pages->currentWidget()->objectName(), QString::fromLatin1(name)) << id;
+    }
 }
 
 // The row's star button: what the item carries, grouped; Remove asks for the whole group.

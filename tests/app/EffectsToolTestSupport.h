@@ -54,8 +54,8 @@ protected:
 
     EffectsSettingsWidget* Looks() const { return window->GetEffectsWidget()->GetEffectsSettingsWidget(); }
     StabilizerSettingsWidget* Stabilizer() const { return window->GetEffectsWidget()->GetStabilizerSettingsWidget(); }
-    QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
-    QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
+    QAbstractButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
+    QAbstractButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
     std::shared_ptr<DataItem> ListItem(std::uint32_t item) const { return items.GetItem(item); }
     std::shared_ptr<DataItem> WorkingCopy() const { return effects->GetEffectController()->GetItem(uid); }
 

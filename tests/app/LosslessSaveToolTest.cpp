@@ -10,28 +10,32 @@
 #include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
 #include "Effect/SettingsWidgets/LosslessSaveHost.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Features/Cut/Adapters/ITimelinePresenter.h"
 #include "FileList/ProgressButton.h"
 #include "FileList/ToolTipWidget.h"
-#include "ui/QtUtil/AlertBox.h"
+#include "Player/PlayerControlPanel.h"
+#include "Player/PlayerWidget.h"
+#include "SingleItemJobs/LosslessSaveJob.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
-#include "media/ProcessingSettings/SettingsEffectRetroColors.h"
-#include "media/ProcessingSettings/ModelItemWithStreams.h"
-#include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/OstrelCore/TranscodingFeatures.h"
-#include "SingleItemJobs/LosslessSaveJob.h"
+#include "media/ProcessingSettings/ModelItemWithStreams.h"
+#include "media/ProcessingSettings/SettingsEffectRetroColors.h"
+#include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "support/MediaFixture.h"
+#include "ui/QtUtil/AlertBox.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMessageBox>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -185,7 +189,8 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     const auto preset = MkvSamePreset();
     const std::uint32_t item = items.Add(source, preset);
     QTemporaryDir out;
-    ListItem(item)->SetDestinationPath(ioPath(out.filePath("clip.mkv").toStdString()));
+    // Into the output folder, which nothing has made yet.
+    ListItem(item)->SetDestinationPath(ioPath(out.filePath("new/clip.mkv").toStdString()));
 
     // A look on the file: nothing can be copied until it is gone.
     Open(item, Keys::GUI_EFFECT_EFFECTS);
@@ -207,12 +212,23 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     EXPECT_FALSE(On<Proc::SettingsEffectRetroColors>(ListItem(item)));
     EXPECT_FALSE(saver->GetClearAllEffectsButton()->isEnabled());
 
-    // Kept: 0.4 s to 1.2 s, both on keyframes, not applied yet.
-    const std::shared_ptr<DataItem> copy = effects->GetEffectController()->GetItem(item);
-    const avTime duration = copy->GetSourceMetadata().duration;
-    copy->SetCutIntervals({ { 1, 0, 400000, true }, { 2, 400000, 1200000, false }, { 3, 1200000, duration, true } });
-    trim->GetLosslessSaveHost()->Refresh();
+    // Kept: 0.4 s to 1.2 s, both on keyframes, cut on the strip and applied, as a person does it.
+    const auto press = [this](avTime time, const char* name) {
+        window->GetPlaybackControlPanel()->GetTimelinePresenter()->SetPlaybackTime(time);
+        auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        button->click();
+    };
+    press(400000, "cutWidgetSetCutMarkerButton");
+    press(1200000, "cutWidgetSetCutMarkerButton");
+    press(200000, "cutWidgetCutButton");
+    press(1600000, "cutWidgetCutButton");
+    ApplyButton()->click();
+    ASSERT_EQ(ListItem(item)->GetDestinationDuration(true), 800000);
     ASSERT_TRUE(saver->GetSaveButton()->isEnabled());
+    QStringList told;
+    trim->GetLosslessSaveHost()->SetAlert(
+        [&told](const QString&, const QString& text, bool failed) { told << (failed ? "failed: " : "") + text; });
     QSignalSpy finished(trim->GetLosslessSaveHost(), &LosslessSaveHost::SaveFinished);
     saver->GetSaveButton()->click();
     EXPECT_TRUE(saver->GetSaveButton()->IsProgressEnabled());
@@ -220,9 +236,12 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     ASSERT_TRUE(finished.first().at(0).toBool());
     EXPECT_FALSE(saver->GetSaveButton()->IsProgressEnabled());
     const QString saved = finished.first().at(1).toString();
-    EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(out.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(out.filePath("new")).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(saved).fileName().endsWith(QStringLiteral(".mkv"))) << saved.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(out.filePath("clip.mkv")));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath("new/clip.mkv")));
+    // The person is told where it went.
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().endsWith(saved)) << told.front().toStdString();
 
     const std::vector<QByteArray> kept = VideoPackets(source, 0.4, 1.2);
     const std::vector<QByteArray> copied = VideoPackets(saved.toStdString(), 0.0, 100.0);

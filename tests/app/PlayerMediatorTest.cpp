@@ -4,9 +4,9 @@
 #include "PlayerTestSupport.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/EffectController.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsToolBarButton.h"
-#include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Mediators/EffectMediator.h"
@@ -22,6 +22,7 @@
 #include "support/TestPattern.h"
 #include "ui/QtUtil/LibraryPath.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -224,12 +225,13 @@ TEST_F(PlayerMediatorTest, BoostVolumeOpensTheAudioToolOfTheEditorForThatFile)
     EXPECT_EQ(Window().GetState(), PlayerStateEditor);
     EXPECT_EQ(mediator->GetActiveToolId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
     EXPECT_TRUE(Window().GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_ADJUST_AUDIO)->isChecked());
-    EXPECT_EQ(Window().GetEffectsWidget()->CurrentPage(),
-        Window().GetEffectsWidget()->PageOf(Keys::GUI_EFFECT_ADJUST_AUDIO));
+    EXPECT_EQ(
+        Window().GetEffectsWidget()->CurrentPage(), Window().GetEffectsWidget()->PageOf(Keys::GUI_EFFECT_ADJUST_AUDIO));
     EXPECT_FALSE(Window().GetPlaybackControlPanel()->IsInCutMode());
     // It lands on the audio panel with normalisation checked and Apply offered.
     const auto controller = mediator->GetEffectMediator()->GetEffectController();
-    const auto* normalize = Window().GetEffectsWidget()->findChild<QCheckBox*>(QStringLiteral("normalizeVolumeCheckBox"));
+    const auto* normalize
+        = Window().GetEffectsWidget()->findChild<QCheckBox*>(QStringLiteral("normalizeVolumeCheckBox"));
     ASSERT_NE(normalize, nullptr);
     EXPECT_TRUE(normalize->isVisibleTo(&Window()));
     EXPECT_TRUE(normalize->isChecked());
@@ -248,6 +250,81 @@ TEST_F(PlayerMediatorTest, BoostVolumeOpensTheAudioToolOfTheEditorForThatFile)
     EXPECT_TRUE(audioTool->IsIndicatorVisible());
     Window().close();
     EXPECT_EQ(asked, 0);
+}
+
+// The tool the editor opens on: the last one used, unless the file cannot use it; then trimming for
+// a clip, cropping for a picture, the sound for what has neither.
+TEST_F(PlayerMediatorTest, TheEditorOpensOnTheLastToolTheFileCanUse)
+{
+    const Conf::IPresetPtr gif = FileListTest::PresetFromJson(R"({"$$ID$$": "gif", "$$NAME$$": "GIF",
+        "$$CONTAINER$$": {"$$CONTAINER$$": "gif", "$$STREAMS$$": [
+        {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "gif", "encoder": "gif"}}]}})");
+    const std::string sound = media->Path(Zelmar::Test::Clip::Mp3);
+    const std::string picture = media->Path(Zelmar::Test::Clip::Png);
+    Zelmar::Test::VideoSpec silentSpec;
+    silentSpec.audioTracks = 0;
+    silentSpec.fileName = "silent.mp4";
+    const std::string silent = media->Make(silentSpec);
+    const struct {
+        const char* name;
+        std::string file;
+        Conf::IPresetPtr preset;
+        std::string last;
+        std::string opened;
+    } cases[] = {
+        { "clip, last watermark", clip, Mp4SamePreset(), Keys::GUI_EFFECT_WATERMARK, Keys::GUI_EFFECT_WATERMARK },
+        { "clip, nothing used yet", clip, Mp4SamePreset(), "", Keys::FILTER_CUT_CONTROLLER },
+        { "sound, last crop", sound, FileListTest::Mp3Preset(), Keys::GUI_EFFECT_CROP, Keys::FILTER_CUT_CONTROLLER },
+        { "clip without sound, last audio", silent, Mp4SamePreset(), Keys::GUI_EFFECT_ADJUST_AUDIO,
+            Keys::FILTER_CUT_CONTROLLER },
+        { "clip to GIF, last stabiliser", clip, gif, Keys::GUI_EFFECT_STABILIZER, Keys::FILTER_CUT_CONTROLLER },
+        { "picture to PNG, last trim", picture, FileListTest::PngPreset(), Keys::FILTER_CUT_CONTROLLER,
+            Keys::GUI_EFFECT_CROP },
+        { "clip to PNG, last trim", clip, FileListTest::PngPreset(), Keys::FILTER_CUT_CONTROLLER,
+            Keys::GUI_EFFECT_CROP },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->SetString(Settings::lastUsedEffectId, c.last);
+        const std::uint32_t uid = items.Add(c.file, c.preset);
+        mediator->OnItemClicked(uid);
+        mediator->OnShowEditor();
+        EXPECT_EQ(mediator->GetActiveToolId(), c.opened);
+        Window().close();
+    }
+}
+
+// A turn applied to one file marks the crop tool only while that file is edited: the next file,
+// which has none, opens with the tool bar clear.
+TEST_F(PlayerMediatorTest, TheToolBarMarksAnAppliedTurnOnlyOnItsOwnFile)
+{
+    const std::uint32_t turned = items.Add(clip);
+    const std::uint32_t plain = items.Add(clip);
+    const auto controller = mediator->GetEffectMediator()->GetEffectController();
+    controller->SetQuestion([] {
+        EffectController::Answer answer;
+        answer.decision = EffectController::UnappliedChangesDecision::Apply;
+        return answer;
+    });
+    const auto* cropTool = Window().GetEffectsToolBar()->GetButton(Keys::GUI_EFFECT_CROP);
+    mediator->OnItemClicked(turned);
+    mediator->OnShowEditor();
+    mediator->GetEffectMediator()->ActivateEffect(Keys::GUI_EFFECT_CROP);
+    auto* clockwise = Window().GetEffectsWidget()->findChild<QAbstractButton*>(QStringLiteral("rotateClockwiseButton"));
+    ASSERT_NE(clockwise, nullptr);
+    clockwise->click();
+    controller->Apply();
+    EXPECT_TRUE(cropTool->IsIndicatorVisible());
+    Window().GetEffectsWidget()->GetDoneButton()->click();
+
+    mediator->OnItemClicked(plain);
+    mediator->OnShowEditor();
+    EXPECT_FALSE(cropTool->IsIndicatorVisible()) << "the other file's turn still marks the crop tool";
+    Window().GetEffectsWidget()->GetDoneButton()->click();
+    mediator->OnItemClicked(turned);
+    mediator->OnShowEditor();
+    EXPECT_TRUE(cropTool->IsIndicatorVisible());
+    Window().close();
 }
 
 // The editor of a still picture made into a picture: the file's availability decides the tools,

@@ -50,6 +50,8 @@ class RotateToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Clicks of earlier tests, made while no tracker listened, are no part of these visits.
+        Ostrel::CropRotateStatisticsHandler::GetInstance().Reset();
         Ostrel::CropRotateStatisticsHandler::GetInstance().SetTracker(
             std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
         interactor->SetEffectChangedCallback([this] { ++effectChanges; });
@@ -140,6 +142,10 @@ TEST_F(RotateToolTest, TheTabReportsWhatWasClickedWhenItIsLeft)
     EXPECT_TRUE(recorder->events.empty());
     statistics.OnTabOpened();
     Button("flipVerticallyButton")->click();
+    statistics.SetCropPreset("9:16");
+    statistics.SetMaintainAspectRatioChecked(false);
+    statistics.SetCropOrientationClicked();
+    statistics.SetWidth(200);
     statistics.OnTabClosed();
     ASSERT_EQ(recorder->events.size(), 1u);
     EXPECT_EQ(recorder->events[0].first, "CROP_ROTATE_CLOSED");
@@ -147,11 +153,18 @@ TEST_F(RotateToolTest, TheTabReportsWhatWasClickedWhenItIsLeft)
     EXPECT_EQ(sent["FLIP_VERTICALLY_CLICKED"], "YES");
     EXPECT_EQ(sent["FLIP_HORIZONTALLY_CLICKED"], "NO");
     EXPECT_EQ(sent["ROTATE_CLOCKWISE_CLICKED"], "NO");
-    // The next visit starts afresh.
+    EXPECT_EQ(sent["WIDTH_CHANGED"], "200");
+    // The next visit starts afresh, but for how the person crops: the preset, the kept aspect
+    // and the orientation mark stay for the run.
     statistics.OnTabOpened();
     statistics.OnTabClosed();
     ASSERT_EQ(recorder->events.size(), 2u);
-    EXPECT_EQ(recorder->events[1].second.at("FLIP_VERTICALLY_CLICKED"), "NO");
+    sent = recorder->events[1].second;
+    EXPECT_EQ(sent["FLIP_VERTICALLY_CLICKED"], "NO");
+    EXPECT_EQ(sent["WIDTH_CHANGED"], "default");
+    EXPECT_EQ(sent["CROP_PRESET_CHOSEN"], "9:16");
+    EXPECT_EQ(sent["MAINTAIN_ASPECT_RATIO_CHECKED"], "NO");
+    EXPECT_EQ(sent["CROP_ORIENTATION_CLICKED"], "YES");
 }
 
 } // namespace

@@ -241,7 +241,7 @@ TEST_F(EffectsToolTest, StabilizedConversionShakesLess)
     ASSERT_TRUE(button->isEnabled()) << button->toolTip().toStdString();
     button->click();
     ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_STABILIZER);
-    const auto* pages = window->GetEffectsWidget()->findChild<QStackedWidget*>("effectsStackedWidget");
+    const auto* pages = window->GetEffectsWidget()->findChild<QStackedWidget*>("effectSettingsStackedWidget");
     ASSERT_TRUE(pages);
     EXPECT_TRUE(pages->currentWidget()->isAncestorOf(Stabilizer()));
     Stabilizer()->findChild<QSpinBox*>("shakinessSpinBox")->setValue(8);

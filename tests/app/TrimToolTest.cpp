@@ -4,18 +4,21 @@
 #include "CutTestSupport.h"
 #include "PlayerTestSupport.h"
 
+#include "Constants/EffectKeys.h"
+#include "Effect/EffectController.h"
+#include "Effect/EffectsToolBar.h"
+#include "Effect/EffectsWidget.h"
 #include "Effect/SettingsWidgets/TrimSettingsWidget.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Features/AIUpscaling/Entities/ObjectProxy.h"
 #include "Features/Cut/Adapters/ICutItemCollectionPanel.h"
 #include "Features/Cut/Adapters/ITimelinePresenter.h"
+#include "Features/Cut/Details/Timeline.h"
+#include "Features/Cut/UseCases/ICutPresenter.h"
+#include "Mediators/EffectMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
 #include "Player/PlayerWidget.h"
-#include "Constants/EffectKeys.h"
-#include "Effect/EffectController.h"
-#include "Effect/EffectsWidget.h"
-#include "Effect/SettingsWidgets/TrimToolPanel.h"
-#include "Features/Cut/UseCases/ICutPresenter.h"
-#include "Mediators/EffectMediator.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
 
@@ -63,8 +66,8 @@ protected:
         effects.reset();
     }
 
-    QPushButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
-    QPushButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
+    QAbstractButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
+    QAbstractButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
 
     QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(name); }
 
@@ -100,8 +103,8 @@ TEST_F(TrimToolTest, CutFromTheStripUndoRedoAndApplyReachTheListItem)
 
     const auto panel = TrimSettingsWidget::GetCutItemCollectionPanel();
     ASSERT_TRUE(panel);
-    QPushButton* apply = ApplyButton();
-    QPushButton* reset = ResetButton();
+    QAbstractButton* apply = ApplyButton();
+    QAbstractButton* reset = ResetButton();
     EXPECT_TRUE(apply->isEnabled());
     EXPECT_TRUE(reset->isEnabled());
     // Nothing reaches the list item before Apply.
@@ -196,6 +199,26 @@ TEST_F(TrimToolTest, SeparateFilesCountsTheKeptSegments)
     QSignalSpy split(effects->GetEffectController().get(), &EffectController::ItemSplit);
     ApplyButton()->click();
     EXPECT_EQ(split.count(), 1);
+}
+
+// The timeline spans the whole source while it is trimmed, whatever part of it the view plays; and
+// while segments are saved, nothing else may change the file: the tools, Done and Reset rest.
+TEST_F(TrimToolTest, TheTimelineSpansTheSourceAndSavingRestsTheOtherControls)
+{
+    const avTime duration = ListItem()->GetSourceMetadata().duration;
+    PlayerControlPanel* strip = window->GetPlaybackControlPanel();
+    strip->SetTimeRange(0, duration / 2);
+    const auto* timeline = window->findChild<Ostrel::Details::Timeline*>(QStringLiteral("timeline"));
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(timeline->GetTimeBoundsEnd(), duration);
+
+    emit Ostrel::Entities::ObjectProxy::Instance()->ControlsEnableRequsted(false);
+    EXPECT_FALSE(window->GetEffectsToolBar()->isEnabled());
+    EXPECT_FALSE(window->GetEffectsWidget()->GetDoneButton()->isEnabled());
+    EXPECT_FALSE(window->GetEffectsWidget()->GetResetButton()->isEnabled());
+    emit Ostrel::Entities::ObjectProxy::Instance()->ControlsEnableRequsted(true);
+    EXPECT_TRUE(window->GetEffectsToolBar()->isEnabled());
+    EXPECT_TRUE(window->GetEffectsWidget()->GetDoneButton()->isEnabled());
 }
 
 // The timeline's hover picture is made from the file shown, the next one included.

@@ -308,8 +308,8 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
 constexpr int ToolBarY = 22;
 constexpr int AdjustVideoToolX = 175;
 constexpr int AdjustAudioToolX = 62;
-constexpr int BrightnessRightX = 1030;
-constexpr int BrightnessY = 100;
+constexpr int BrightnessRightX = 1016;
+constexpr int BrightnessY = 115;
 
 // The Adjust video tool end to end: the brightness slider pushed to its top, Apply, Done, and
 // the converted picture is brighter than the source's.
@@ -357,10 +357,10 @@ TEST_F(ProgramInXServer, BrightnessAppliedInTheEditorBrightensTheOutput)
 
 constexpr int WatermarkToolX = 537;
 constexpr int CaptionTextX = 940;
-constexpr int CaptionTextY = 110;
-constexpr int SpanSecondsX = 1040;
-constexpr int ShowFromY = 282;
-constexpr int ShowUntilY = 311;
+constexpr int CaptionTextY = 140;
+constexpr int SpanSecondsX = 1018;
+constexpr int ShowFromY = 297;
+constexpr int ShowUntilY = 326;
 
 // The white points a caption put into a band of the converted frame: white there, where the
 // source's picture is clearly not. Counting the white of both frames instead measures the encoder
@@ -480,9 +480,32 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     Screenshot(player, QStringLiteral("crop-tool-moved"));
     run.Click(editor, ApplyButton);
     QThread::msleep(2000);
-    Screenshot(player, QStringLiteral("crop-tool-applied"));
+    // Applied, the player shows the output: the crop done, the frame's part of the picture over
+    // the whole player and no frame. A click on the picture goes back to the source view, frame
+    // and all.
+    const auto dimmedOutside = [](const QImage& shot) {
+        return !shot.isNull()
+            && QColor(shot.pixel(150, 120)).lightness() + 20 < QColor(shot.pixel(300, 220)).lightness();
+    };
+    QImage applied;
+    WaitFor(
+        [&] {
+            applied = Screenshot(player, QStringLiteral("crop-tool-applied"));
+            return !applied.isNull() && !dimmedOutside(applied);
+        },
+        10000);
+    EXPECT_FALSE(dimmedOutside(applied)) << "a frame over the output";
+    run.Click(editor.x + 400, editor.y + 300);
+    QImage back;
+    WaitFor(
+        [&] {
+            back = Screenshot(player, QStringLiteral("crop-tool-back-to-source"));
+            return dimmedOutside(back);
+        },
+        10000);
+    EXPECT_TRUE(dimmedOutside(back)) << "the click on the output did not bring the frame back";
     // A quarter turn clockwise, shown at once, and applied too.
-    run.Click(editor.x + 851, editor.y + 91);
+    run.Click(editor.x + 867, editor.y + 106);
     QThread::msleep(2500);
     Screenshot(player, QStringLiteral("crop-tool-turned"));
     run.Click(editor, ApplyButton);

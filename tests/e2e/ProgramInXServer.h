@@ -39,8 +39,8 @@ inline constexpr int MainWindowWidth = 1134;
 inline constexpr int EditorWidth = 1100;
 inline constexpr QPoint PlayButton(33, 155);
 inline constexpr QPoint EditButton(1059, 163);
-inline constexpr QPoint ApplyButton(1060, 625);
-inline constexpr QPoint DoneButton(947, 658);
+inline constexpr QPoint ApplyButton(1018, 601);
+inline constexpr QPoint DoneButton(946, 649);
 
 // The editor the first row's Edit button opened: the main window and the editor's window.
 struct OpenEditor {

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Trains the neural upscaling models resources/AI/Upscaling/ecbsr_x2.onnx and ecbsr_x4.onnx.
+"""Trains the neural upscaling models resources/AI/Upscaling/ecbsr_x2.onnx, ecbsr_x4.onnx and ecbsr_x8.onnx.
 
 The network is an ECBSR-style super-resolution net on the luma plane: a head block, BLOCKS body
 blocks of CHANNELS features and a tail block giving s*s channels, PReLU between blocks (4 blocks
-of 8 features for 2x, which keeps a 1280x720 frame well under 100 ms in the program; 4 blocks of
-16 features for 4x). Each block
+of 8 features for 2x, which keeps a 1280x720 frame within 100 ms in the program; 4 blocks of 16
+features for 4x; 5 blocks of 20 features for 8x, whose tail has 64 channels). Each block
 is an edge-oriented convolution block while training: a 3x3 convolution, a 1x1 expansion followed by
 a 3x3 squeeze, 1x1 convolutions followed by fixed Sobel-x, Sobel-y and Laplacian filters with learnt
 per-channel scales, and (in the body) the identity. All branches are linear, so each block is
@@ -22,36 +22,41 @@ The file contract the program relies on:
   (OpenCV's ONNX importer takes no depth-to-space node with a dynamic size).
 BORDER is BLOCKS + 2, one pixel per 3x3 convolution; the program reads it from the output size.
 
-Training data: the pictures of the Debian packages of --packages, drawn from
-plasma-workspace-wallpapers, ukui-wallpapers, lomiri-wallpapers-20.04, gnome-backgrounds (its
-bitmaps) and sway-backgrounds, each also reduced to the factors of --scales if asked (every
-reduction weighing as much as the picture); the validation set is the camera photographs of
-lomiri-wallpapers-16.04, none of them trained on, so the gain the log gives is the gain on
-pictures from another source. By default 2x trains on the first three and sway-backgrounds, 4x on
-the first three, at their own size only: gnome-backgrounds' patterns and pixel art (and, with the
-small 2x network of earlier files, the reductions) lowered the gain on the photographs. The script installs the packages, with
-python3-torch, python3-onnx, python3-numpy and python3-pil. Pictures of one wallpaper (its sizes and
-dark variant) form one group, its largest picture standing for it. Each picture becomes luma
-(ITU-R 601), reduced so its longer side is at most MAX_SIDE; its low-resolution input is PIL's
-bicubic reduction (antialiased) rounded to 8 bits. Training takes random aligned patches with random
-flips and quarter turns, L1 loss, Adam with a cosine schedule; --init trains an exported model
-further instead of starting from scratch. Every epoch the log gives the validation luma PSNR of the
-model and of bicubic (PIL's bicubic enlargement of the same input), both on 8-bit results with
-SHAVE * s pixels of border left out.
+Pictures: the Debian packages of WALLPAPERS. A run trains on --packages (by default
+plasma-workspace-wallpapers, ukui-wallpapers and sway-backgrounds) and holds out --held-out (by
+default the camera photographs of lomiri-wallpapers-16.04, with close-ups before out-of-focus
+backgrounds and JPEG artefacts, and lomiri-wallpapers-20.04); the log gives the gain over bicubic
+of every held-out picture and of every held-out package by itself, and a model is judged by its
+lowest package gain. gnome-backgrounds (patterns and pixel art) lowered the gain on photographs in
+earlier runs and is left out of both. The script installs the packages, with python3-torch,
+python3-onnx, python3-numpy and python3-pil. Pictures of one wallpaper (its sizes and dark variant)
+form one group, its largest picture standing for it. Each picture becomes luma (ITU-R 601), reduced
+so its longer side is at most MAX_SIDE; its low-resolution input is PIL's bicubic reduction
+(antialiased) rounded to 8 bits. Beside each training picture, --degrade of the training is taken
+from three variants of it, as cameras also give pictures: slightly out of focus (a Gaussian blur),
+JPEG-compressed, and both; each variant is then reduced like any picture. Training takes random
+aligned patches with random flips and quarter turns, L1 loss, Adam with a cosine schedule; --init
+trains an exported model further instead of starting from scratch, and --measure only reports the
+held-out gains of an exported file, read back from its own weights. PSNR is measured on 8-bit
+results with SHAVE * s pixels of border left out, bicubic being PIL's bicubic enlargement of the
+same input.
 
 The run is deterministic for a given thread count (fixed seeds, deterministic algorithms).
 
-    /usr/bin/python3 tools/models/train_ecbsr.py --scale 2 [--iterations N] [--threads 3]
+    /usr/bin/python3 tools/models/train_ecbsr.py --scale 2|4|8 [--iterations N] [--threads 2]
 
-The shipped files were made by `--scale 2 --threads 2` and `--scale 4 --threads 3`; the logs beside
-this script are those runs' (written to another folder first, hence the path in their last line).
-The 4x run's file held the skip as one 13x13 convolution; the shipped 4x file is that network
-written again by this script's export (the same outputs within 3e-7 in OpenCV). On the photographs
-they gain +2.07 dB (2x) and +1.56 dB (4x) over bicubic.
+The shipped files were made with 2 threads each: 8x by `--scale 8` with the defaults, 2x by
+`--scale 2 --stop 16000` and 4x by `--scale 4 --stop 13000` (the first iterations of their
+schedules; the machine was too busy to finish them). The logs beside this script are those runs':
+the 8x log as the run wrote it (to another folder first, hence the path in its last line); the 2x
+and 4x logs up to the iteration where they stopped, followed by `--measure` of the shipped file.
+On the held-out packages they gain at least +2.16 dB (2x), +1.56 dB (4x) and +1.02 dB (8x) over
+bicubic, and +0.57, +0.45 and +0.14 dB on their lowest picture.
 """
 
 import argparse
 import hashlib
+import io
 import math
 import re
 import os
@@ -60,13 +65,13 @@ import sys
 import time
 
 PACKAGES = ["python3-torch", "python3-onnx", "python3-numpy", "python3-pil"]
-TRAINING_PACKAGES = ["plasma-workspace-wallpapers", "ukui-wallpapers", "lomiri-wallpapers-20.04", "gnome-backgrounds",
-                     "sway-backgrounds"]
-SHIPPED_PACKAGES = TRAINING_PACKAGES[:3]
-# Camera photographs, none of them trained on: the gain the log reports is the gain on pictures unlike
-# the training's, not on neighbours of them.
-VALIDATION_PACKAGE = "lomiri-wallpapers-16.04"
-WALLPAPERS = TRAINING_PACKAGES + [VALIDATION_PACKAGE]
+# The six packages of pictures the project may use; a run trains on some and holds the others out.
+WALLPAPERS = ["plasma-workspace-wallpapers", "ukui-wallpapers", "lomiri-wallpapers-20.04", "gnome-backgrounds",
+              "sway-backgrounds", "lomiri-wallpapers-16.04"]
+DEFAULT_TRAINING = ["plasma-workspace-wallpapers", "ukui-wallpapers", "sway-backgrounds"]
+# Camera photographs no training sees, among them close-ups with out-of-focus backgrounds and JPEG
+# artefacts: a model is judged by its lowest gain on these packages, each taken by itself.
+DEFAULT_HELD_OUT = ["lomiri-wallpapers-16.04", "lomiri-wallpapers-20.04"]
 
 
 def ensure_packages():
@@ -84,9 +89,14 @@ import numpy as np  # noqa: E402
 import torch  # noqa: E402
 import torch.nn as nn  # noqa: E402
 import torch.nn.functional as F  # noqa: E402
-from PIL import Image  # noqa: E402
+from PIL import Image, ImageFilter  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# Per factor: the shipped networks' shapes and training.
+DEFAULT_BLOCKS = {2: 4, 4: 4, 8: 5}
+DEFAULT_CHANNELS = {2: 8, 4: 16, 8: 20}
+DEFAULT_PATCH = {2: 48, 4: 32, 8: 16}
+DEFAULT_ITERATIONS = {2: 20000, 4: 18000, 8: 20000}
 BLOCKS = 4
 CHANNELS = 16
 BORDER = BLOCKS + 2
@@ -149,11 +159,12 @@ def load_luma(path):
         return np.asarray(image, dtype=np.uint8).copy()
 
 
-def load_dataset(cache_folder, packages=None):
-    """Training and validation pictures, from the cache of decoded luma when it is there."""
-    training_chosen = choose_pictures(packages or TRAINING_PACKAGES)
-    validation_chosen = choose_pictures([VALIDATION_PACKAGE])
-    chosen = training_chosen + validation_chosen
+def load_dataset(cache_folder, packages, held_out):
+    """Training pictures [(group, path, picture)] and held-out ones [(package, group, path, picture)],
+    from the cache of decoded luma when it is there."""
+    training_chosen = choose_pictures(packages)
+    validation_chosen = [(package, group, path) for package in held_out for group, path in choose_pictures([package])]
+    chosen = training_chosen + [(group, path) for _, group, path in validation_chosen]
     names = ["%s|%s" % (group, path) for group, path in chosen]
     # One cache per set of pictures, so runs on different packages keep theirs.
     digest = hashlib.sha1("\n".join(names).encode()).hexdigest()[:10]
@@ -169,10 +180,33 @@ def load_dataset(cache_folder, packages=None):
         arrays = {"picture_%d" % i: picture for i, picture in enumerate(pictures)}
         np.savez(cache + ".part.npz", names=np.array(names), **arrays)
         os.replace(cache + ".part.npz", cache)
-    training, validation = [], []
-    for index, ((group, path), picture) in enumerate(zip(chosen, pictures)):
-        (training if index < len(training_chosen) else validation).append((group, path, picture))
+    count = len(training_chosen)
+    training = [(group, path, picture) for (group, path), picture in zip(training_chosen, pictures[:count])]
+    validation = [(package, group, path, picture)
+                  for (package, group, path), picture in zip(validation_chosen, pictures[count:])]
     return training, validation
+
+
+def degraded_variants(picture, rng, fraction):
+    """The picture as a camera might also have given it: slightly out of focus, JPEG-compressed, or
+    both, as [(picture, weight)]. The low-resolution input is made from each variant in turn, as
+    from any photograph; together the variants weigh `fraction` of the picture."""
+    if fraction <= 0.0:
+        return [(picture, 1.0)]
+    image = Image.fromarray(picture)
+    sigma = float(rng.uniform(0.4, 1.2))
+    quality = int(rng.integers(55, 91))
+    blurred = image.filter(ImageFilter.GaussianBlur(sigma))
+
+    def jpeg(source):
+        buffer = io.BytesIO()
+        source.save(buffer, format="JPEG", quality=quality)
+        buffer.seek(0)
+        with Image.open(buffer) as decoded:
+            return np.asarray(decoded.convert("L"), dtype=np.uint8).copy()
+
+    variants = [np.asarray(blurred, dtype=np.uint8).copy(), jpeg(image), jpeg(blurred)]
+    return [(picture, 1.0 - fraction)] + [(variant, fraction / len(variants)) for variant in variants]
 
 
 def rescaled(picture, factor):
@@ -184,6 +218,12 @@ def rescaled(picture, factor):
                                             Image.BICUBIC)
     width, height = image.size
     return np.asarray(image.crop((0, 0, width - width % 4, height - height % 4)), dtype=np.uint8).copy()
+
+
+def aligned(picture, scale):
+    """The picture cropped so both sides divide by the factor."""
+    height, width = picture.shape
+    return picture[:height - height % scale, :width - width % scale]
 
 
 def reduce(picture, scale):
@@ -442,6 +482,24 @@ def validate(model, validation_pairs, scale):
     return float(np.mean(scores)), scores
 
 
+def package_gains(packages, scores, bicubic):
+    """{package: (model, bicubic, gain)}, the mean luma PSNR of each held-out package's pictures."""
+    gains = {}
+    for package in dict.fromkeys(packages):
+        model = float(np.mean([s for p, s in zip(packages, scores) if p == package]))
+        reference = float(np.mean([b for p, b in zip(packages, bicubic) if p == package]))
+        gains[package] = (model, reference, model - reference)
+    return gains
+
+
+def gains_summary(packages, scores, bicubic):
+    gains = package_gains(packages, scores, bicubic)
+    lowest = min(gain for _, _, gain in gains.values())
+    worst = min(score - reference for score, reference in zip(scores, bicubic))
+    parts = ["%s %+.3f" % (package, gain) for package, (_, _, gain) in gains.items()]
+    return lowest, "lowest package gain %+.3f dB (%s), lowest photograph %+.3f dB" % (lowest, ", ".join(parts), worst)
+
+
 def export(plain, scale, path, note):
     plain.eval()
     dummy = torch.rand(1, 1, 2 * BORDER + 24, 2 * BORDER + 40)
@@ -475,19 +533,26 @@ def export(plain, scale, path, note):
 def main():
     global BLOCKS, CHANNELS, BORDER
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--scale", type=int, choices=(2, 4), required=True)
-    parser.add_argument("--blocks", type=int, default=4, help="body blocks")
-    parser.add_argument("--channels", type=int, default=0, help="features per block; 8 for 2x, 16 for 4x")
-    parser.add_argument("--iterations", type=int, default=0, help="12000 for 2x, 30000 for 4x")
+    parser.add_argument("--scale", type=int, choices=(2, 4, 8), required=True)
+    parser.add_argument("--blocks", type=int, default=0, help="body blocks; 4 for 2x and 4x, 5 for 8x")
+    parser.add_argument("--channels", type=int, default=0, help="features per block; 8 for 2x, 16 for 4x, 20 for 8x")
+    parser.add_argument("--iterations", type=int, default=0, help="DEFAULT_ITERATIONS of the factor")
     parser.add_argument("--epoch", type=int, default=1000, help="iterations between validations")
+    parser.add_argument("--stop", type=int, default=0,
+                        help="end after this many iterations of the --iterations schedule (default: all of them)")
     parser.add_argument("--batch", type=int, default=64)
     parser.add_argument("--patch", type=int, default=0, help="output patch side in input pixels")
     parser.add_argument("--rate", type=float, default=5e-4)
-    parser.add_argument("--threads", type=int, default=3)
+    parser.add_argument("--threads", type=int, default=2)
     parser.add_argument("--scales", default="1",
                         help="reductions of every training picture trained on beside the picture itself")
-    parser.add_argument("--packages", default="",
-                        help="the packages trained on, a subset of TRAINING_PACKAGES (default: the shipped models')")
+    parser.add_argument("--degrade", type=float, default=0.4,
+                        help="share of the training taken from blurred and JPEG-compressed variants of the pictures")
+    parser.add_argument("--packages", default=",".join(DEFAULT_TRAINING), help="the packages trained on")
+    parser.add_argument("--held-out", default=",".join(DEFAULT_HELD_OUT),
+                        help="the packages validated on, each reported by itself; none of them trained on")
+    parser.add_argument("--measure", default="",
+                        help="an exported model whose held-out gains to report, without training")
     parser.add_argument("--init", default="", help="an exported model to train further instead of from scratch")
     parser.add_argument("--validation-limit", type=int, default=0, help="validate on the first N pictures only")
     parser.add_argument("--cache", default=os.path.expanduser("~/.cache/mediaostrel-ecbsr"))
@@ -496,54 +561,80 @@ def main():
     arguments = parser.parse_args()
 
     scale = arguments.scale
-    BLOCKS = arguments.blocks
-    CHANNELS = arguments.channels or (8 if scale == 2 else 16)
+    BLOCKS = arguments.blocks or DEFAULT_BLOCKS[scale]
+    CHANNELS = arguments.channels or DEFAULT_CHANNELS[scale]
     BORDER = BLOCKS + 2
-    patch = arguments.patch or (48 if scale == 2 else 32)
-    arguments.iterations = arguments.iterations or (12000 if scale == 2 else 30000)
+    patch = arguments.patch or DEFAULT_PATCH[scale]
+    arguments.iterations = arguments.iterations or DEFAULT_ITERATIONS[scale]
     torch.set_num_threads(arguments.threads)
     torch.manual_seed(SEED + scale)
     torch.use_deterministic_algorithms(True)
-    log_path = arguments.log or os.path.join(ROOT, "tools", "models", "train_ecbsr_x%d.log" % scale)
-    log_file = open(log_path, "w")
+    log_path = arguments.log or ("" if arguments.measure else
+                                 os.path.join(ROOT, "tools", "models", "train_ecbsr_x%d.log" % scale))
+    log_file = open(log_path, "w") if log_path else None
 
     def log(text):
         print(text, flush=True)
-        log_file.write(text + "\n")
-        log_file.flush()
+        if log_file:
+            log_file.write(text + "\n")
+            log_file.flush()
 
     started = time.time()
-    packages = [package for package in arguments.packages.split(",") if package] or (
-        SHIPPED_PACKAGES + (["sway-backgrounds"] if scale == 2 else []))
-    if not packages or not set(packages) <= set(TRAINING_PACKAGES):
-        parser.error("--packages takes a subset of " + ",".join(TRAINING_PACKAGES))
-    training, validation = load_dataset(arguments.cache, packages)
+    packages = [package for package in arguments.packages.split(",") if package]
+    held_out = [package for package in arguments.held_out.split(",") if package]
+    if not packages or not held_out or not set(packages + held_out) <= set(WALLPAPERS):
+        parser.error("--packages and --held-out take packages of " + ",".join(WALLPAPERS))
+    if set(packages) & set(held_out):
+        parser.error("a held-out package is not trained on")
+    training, validation = load_dataset(arguments.cache, packages, held_out)
     if arguments.validation_limit:
         validation = validation[:arguments.validation_limit]
-    log("x%d ECBSR M%d C%d, border %d, PReLU; %d training and %d validation pictures (longer side <= %d)" % (
+    log("x%d ECBSR M%d C%d, border %d, PReLU; %d training and %d held-out pictures (longer side <= %d)" % (
         scale, BLOCKS, CHANNELS, BORDER, len(training), len(validation), MAX_SIDE))
-    for group, path, picture in validation:
-        log("  validation: %s %dx%d" % (path, picture.shape[1], picture.shape[0]))
+    for package, group, path, picture in validation:
+        log("  held out: %s %dx%d" % (path, picture.shape[1], picture.shape[0]))
     factors = [float(f) for f in arguments.scales.split(",")]
+    variant_rng = np.random.default_rng(SEED + 7)
     training_pairs, pair_weights = [], []
     for _, _, picture in training:
         for factor in factors:
-            large = rescaled(picture, factor)
-            small = reduce(large, scale)
-            if min(small.shape) < patch + 2 * BORDER:
-                continue
-            training_pairs.append((large, small))
-            # Every reduction weighs as much as the full picture: the reduced ones carry the dense
-            # detail of photographs that smooth wallpapers lack.
-            pair_weights.append(1.0 / (factor * factor))
-    validation_pairs = [(picture, reduce(picture, scale)) for _, _, picture in validation]
+            for variant, weight in degraded_variants(rescaled(picture, factor), variant_rng, arguments.degrade):
+                large = aligned(variant, scale)
+                small = reduce(large, scale)
+                if min(small.shape) < patch + 2 * BORDER:
+                    continue
+                training_pairs.append((large, small))
+                # Every reduction weighs as much as the full picture: the reduced ones carry the dense
+                # detail of photographs that smooth wallpapers lack.
+                pair_weights.append(weight / (factor * factor))
+    validation_packages = [package for package, _, _, _ in validation]
+    validation_pairs = []
+    for _, _, _, picture in validation:
+        large = aligned(picture, scale)
+        validation_pairs.append((large, reduce(large, scale)))
     bicubic = [psnr(enlarge_bicubic(small, scale), large, SHAVE * scale) for large, small in validation_pairs]
     bicubic_mean = float(np.mean(bicubic))
-    log("training packages %s; validation package %s" % (", ".join(packages), VALIDATION_PACKAGE))
-    log("%d training pairs (reductions %s), iterations %d, batch %d, patch %d (input %d), Adam %.g with cosine "
-        "decay, L1; data ready in %.0f s" % (len(training_pairs), arguments.scales, arguments.iterations,
-                                             arguments.batch, patch, patch + 2 * BORDER, arguments.rate,
-                                             time.time() - started))
+    log("training packages %s; held-out packages %s" % (", ".join(packages), ", ".join(held_out)))
+    log("%d training pairs (reductions %s, degraded share %.2f), iterations %d, batch %d, patch %d (input %d), "
+        "Adam %.g with cosine decay, L1; data ready in %.0f s" % (
+            len(training_pairs), arguments.scales, arguments.degrade, arguments.iterations, arguments.batch, patch,
+            patch + 2 * BORDER, arguments.rate, time.time() - started))
+
+    def report(network):
+        """Logs the held-out gains of the network picture by picture and package by package."""
+        _, scores = validate(network, validation_pairs, scale)
+        for (package, group, path, _), score, reference in zip(validation, scores, bicubic):
+            log("  %s %s: model %.3f dB, bicubic %.3f dB, gain %+.3f dB" % (package, group, score, reference,
+                                                                            score - reference))
+        for package, (model_mean, reference, gain) in package_gains(validation_packages, scores, bicubic).items():
+            log("  %s: model %.3f dB, bicubic %.3f dB, gain %+.3f dB" % (package, model_mean, reference, gain))
+        return gains_summary(validation_packages, scores, bicubic)
+
+    if arguments.measure:
+        # The file itself, as the program runs it: its own weights, padded and rounded alike.
+        log("measuring %s" % arguments.measure)
+        log("x%d: %s" % (scale, report(load_plain(Upscaler(scale), arguments.measure))[1]))
+        return
 
     model = Upscaler(scale)
     if arguments.init:
@@ -555,12 +646,13 @@ def main():
     schedule = torch.optim.lr_scheduler.LambdaLR(
         optimiser, lambda i: 0.02 + 0.98 * 0.5 * (1.0 + math.cos(math.pi * min(i, arguments.iterations) /
                                                                    arguments.iterations)))
-    mean, _ = validate(model, validation_pairs, scale)
-    log("epoch 0: validation PSNR model %.3f dB, bicubic %.3f dB, gain %+.3f dB" % (mean, bicubic_mean,
-                                                                                    mean - bicubic_mean))
+    mean, scores = validate(model, validation_pairs, scale)
+    log("epoch 0: held-out PSNR model %.3f dB, bicubic %.3f dB; %s" % (
+        mean, bicubic_mean, gains_summary(validation_packages, scores, bicubic)[1]))
     training_started = time.time()
     running = 0.0
-    for iteration in range(1, arguments.iterations + 1):
+    last = min(arguments.stop or arguments.iterations, arguments.iterations)
+    for iteration in range(1, last + 1):
         inputs, targets = sampler.batch(arguments.batch)
         output = depth_to_space(model(inputs), scale)[:, None]
         loss = F.l1_loss(output, targets)
@@ -569,15 +661,15 @@ def main():
         optimiser.step()
         schedule.step()
         running += loss.item()
-        if iteration % arguments.epoch == 0 or iteration == arguments.iterations:
+        if iteration % arguments.epoch == 0 or iteration == last:
             count = arguments.epoch if iteration % arguments.epoch == 0 else iteration % arguments.epoch
-            mean, _ = validate(model, validation_pairs, scale)
-            log("epoch %d (iteration %d, %.0f s): loss %.5f, validation PSNR model %.3f dB, bicubic %.3f dB, "
-                "gain %+.3f dB" % ((iteration + arguments.epoch - 1) // arguments.epoch, iteration,
-                                   time.time() - training_started, running / count, mean, bicubic_mean,
-                                   mean - bicubic_mean))
+            mean, scores = validate(model, validation_pairs, scale)
+            log("epoch %d (iteration %d, %.0f s): loss %.5f, held-out PSNR model %.3f dB, bicubic %.3f dB; %s" % (
+                (iteration + arguments.epoch - 1) // arguments.epoch, iteration, time.time() - training_started,
+                running / count, mean, bicubic_mean, gains_summary(validation_packages, scores, bicubic)[1]))
             running = 0.0
 
+    os.makedirs(arguments.cache, exist_ok=True)
     torch.save(model.state_dict(), os.path.join(arguments.cache, "trained_x%d.pt" % scale))
     plain = model if isinstance(model, PlainUpscaler) else model.plain()
     probe = torch.rand(1, 1, 2 * BORDER + 33, 2 * BORDER + 47)
@@ -585,17 +677,15 @@ def main():
         difference = (plain(probe) - model(probe)).abs().max().item()
     if difference > 1e-4:
         raise RuntimeError("The re-parameterised network differs from the trained one by %g" % difference)
-    mean, scores = validate(plain, validation_pairs, scale)
-    for (group, path, _), score, reference in zip(validation, scores, bicubic):
-        log("  %s: model %.3f dB, bicubic %.3f dB" % (group, score, reference))
-    log("final x%d: validation PSNR model %.3f dB, bicubic %.3f dB, gain %+.3f dB; training %.1f min" % (
-        scale, mean, bicubic_mean, mean - bicubic_mean, (time.time() - training_started) / 60.0))
+    lowest, summary = report(plain)
+    log("final x%d: %s; training %.1f min" % (scale, summary, (time.time() - training_started) / 60.0))
 
     os.makedirs(arguments.output, exist_ok=True)
     path = os.path.join(arguments.output, "ecbsr_x%d.onnx" % scale)
     note = ("Luma x%d upscaler, ECBSR M%d C%d re-parameterised to plain 3x3 convolutions with PReLU and a "
-            "learnt skip convolution; input padded by %d pixels; output %d sub-pixel channels; validation "
-            "gain over bicubic %+.2f dB." % (scale, BLOCKS, CHANNELS, BORDER, scale * scale, mean - bicubic_mean))
+            "learnt skip convolution; input padded by %d pixels; output %d sub-pixel channels; trained on %s; "
+            "lowest held-out package gain over bicubic %+.2f dB (%s)." % (
+                scale, BLOCKS, CHANNELS, BORDER, scale * scale, ", ".join(packages), lowest, ", ".join(held_out)))
     kinds = export(plain, scale, path, note)
     log("wrote %s (%d bytes; nodes %s)" % (os.path.relpath(path, ROOT), os.path.getsize(path), ", ".join(kinds)))
 

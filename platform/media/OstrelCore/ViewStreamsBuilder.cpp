@@ -213,6 +213,11 @@ Proc::ViewStreams ViewStreamsBuilder::Build(
         plan.input = input;
         plan.streamIndex = video->streamId;
         plan.chain = filters.video;
+        // A step that needs a pass over the whole part first (stabilisation) cannot run while the
+        // picture plays: the view shows the rest of the edits without it.
+        plan.chain.erase(std::remove_if(plan.chain.begin(), plan.chain.end(),
+                             [](const Proc::FilterStep& step) { return step.analysis != nullptr; }),
+            plan.chain.end());
         plan.burnInStream = filters.burnInStream;
         plan.temporaryFiles = filters.temporaryFiles;
         plan.singleFrame = image || still;

@@ -1,5 +1,8 @@
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Zelmar {
 namespace Proc {
 
@@ -23,6 +26,25 @@ Conf::FrameInfo SettingsWatermarkMixer::GetImageFrameInfo() const
     frame.pixelAspectX = std::uint32_t(m_parX);
     frame.pixelAspectY = std::uint32_t(m_parY);
     return frame;
+}
+
+void SettingsWatermarkMixer::FitTo(
+    int width, int height, int& fittedX, int& fittedY, int& fittedWidth, int& fittedHeight) const
+{
+    fittedX = x;
+    fittedY = y;
+    fittedWidth = m_width;
+    fittedHeight = m_height;
+    if (placedWidth <= 0 || placedHeight <= 0 || width <= 0 || height <= 0
+        || (placedWidth == width && placedHeight == height)) {
+        return;
+    }
+    // Both edges move, so what ended at the picture's edge still ends there.
+    const auto scale = [](int value, int to, int from) { return int(std::lround(double(value) * to / from)); };
+    fittedX = scale(x, width, placedWidth);
+    fittedY = scale(y, height, placedHeight);
+    fittedWidth = std::max(1, scale(x + m_width, width, placedWidth) - fittedX);
+    fittedHeight = std::max(1, scale(y + m_height, height, placedHeight) - fittedY);
 }
 
 } // namespace Proc

@@ -46,6 +46,13 @@ public:
     int alpha = 255;
     int x = 0;
     int y = 0;
+    // The output picture the place and size were chosen on, in pixels; 0 when not known, then
+    // taken as the picture the mixer is laid on. A crop or a turn made later changes the output
+    // picture: the mixer keeps its place as a part of it.
+    int placedWidth = 0;
+    int placedHeight = 0;
+    // The place and size on an output picture of this size.
+    void FitTo(int width, int height, int& fittedX, int& fittedY, int& fittedWidth, int& fittedHeight) const;
     bool enabled = false;
     // The part of the source's timeline the picture is shown in, [from, until) in microseconds.
     // An until of 0 (or not after from) shows it to the end; both 0 is the whole clip.
@@ -56,7 +63,8 @@ public:
     auto Values() const
     {
         return std::tie(
-            m_image, m_width, m_height, m_parX, m_parY, m_extra, alpha, x, y, enabled, showFromUs, showUntilUs);
+            m_image, m_width, m_height, m_parX, m_parY, m_extra, alpha, x, y, placedWidth, placedHeight, enabled,
+            showFromUs, showUntilUs);
     }
 
 private:

@@ -287,6 +287,26 @@ TEST(TimelinePresenterTest, UnchangedBoundsAndModeDoNothing)
     EXPECT_NE(rig.CutMarkerAt(Seconds(5)), nullptr);
 }
 
+// Out of trim mode the timeline is the player's and draws no segments, even when the segments
+// are given to it again (as the trim model does when it reloads a file).
+TEST(TimelinePresenterTest, ThePlayersTimelineDrawsNoSegments)
+{
+    TrimRig plain(Seconds(10));
+    plain.presenter->SetMode(0);
+    TrimRig cut(Seconds(10));
+    RunOperations(cut, "m5 x2");
+    ASSERT_EQ(cut.recorder.deletions, 1);
+    const auto segments = cut.recorder.last;
+    cut.presenter->SetMode(0);
+    cut.presenter->SetIntervals(segments);
+    plain.presenter->SetPlaybackTime(Seconds(2));
+    cut.presenter->SetPlaybackTime(Seconds(2));
+    EXPECT_EQ(cut.timeline->grab().toImage(), plain.timeline->grab().toImage());
+    // Back in trim mode, they are there again.
+    cut.presenter->SetMode(1);
+    EXPECT_NE(cut.CutMarkerAt(Seconds(5)), nullptr);
+}
+
 TEST(TimelinePresenterTest, ClearIntervalsRemovesMarkersAndResetsZoom)
 {
     TrimRig rig(Seconds(60));

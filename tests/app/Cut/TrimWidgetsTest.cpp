@@ -15,6 +15,7 @@
 #include "ui/Hotkey/HotkeyManager.h"
 #include "ui/WidgetKit/ZSliderButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -221,10 +222,11 @@ public:
     MOCK_METHOD(void, OnCancelClicked, (const unsigned int&), (override));
 };
 
-TEST(SegmentRowTest, TimesReadAsHoursMinutesSeconds)
+TEST(SegmentRowTest, TimesReadToTheMillisecond)
 {
-    const std::pair<std::int64_t, const char*> cases[] = { { 0, "00:00:00" }, { 65000000, "00:01:05" },
-        { 3600000000, "01:00:00" }, { 90000000000, "01:00:00" }, { 999999, "00:00:00" } };
+    const std::pair<std::int64_t, const char*> cases[]
+        = { { 0, "00:00:00.000" }, { 65000000, "00:01:05.000" }, { 3600000000, "01:00:00.000" },
+              { 90000000000, "01:00:00.000" }, { 999999, "00:00:00.999" }, { 3990000, "00:00:03.990" } };
     for (const auto& [time, text] : cases) {
         EXPECT_EQ(Details::CutItemCollectionDelegate::FormatTime(time).toStdString(), text);
     }
@@ -252,12 +254,29 @@ protected:
     QWidget* widget = nullptr;
 };
 
-TEST_F(SegmentRowWindow, ShowsItsNumberAndRange)
+// The range to the millisecond, as the timeline shows the cut; a screen reader hears which
+// segments are deleted, and chooses a segment with the row's accessible action as with a click.
+TEST_F(SegmentRowWindow, ShowsItsNumberAndRangeAndSaysWhenItIsDeleted)
 {
     EXPECT_EQ(widget->findChild<QLabel*>("activeIntervalLabel")->text(), QStringLiteral("Segment 3"));
-    EXPECT_EQ(widget->findChild<QLabel*>("activeIntervalBordersLabel")->text(), QStringLiteral("00:01:05 - 00:02:10"));
+    EXPECT_EQ(widget->findChild<QLabel*>("activeIntervalBordersLabel")->text(),
+        QStringLiteral("00:01:05.000 - 00:02:10.000"));
+    row->SetEnd(133990000);
+    EXPECT_EQ(widget->findChild<QLabel*>("activeIntervalBordersLabel")->text(),
+        QStringLiteral("00:01:05.000 - 00:02:13.990"));
     row->SetProgress(42);
     EXPECT_EQ(widget->findChild<QLabel*>("progressPercentLabel")->text(), QStringLiteral("42%"));
+
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Child("mainButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Segment 3, 00:01:05.000 - 00:02:13.990"));
+    EXPECT_CALL(observer, OnItemClicked(3u));
+    button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    row->SetState(Adapters::CutItemState::Deleted);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Segment 3, 00:01:05.000 - 00:02:13.990, deleted"));
+    row->SetState(Adapters::CutItemState::Active);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Segment 3, 00:01:05.000 - 00:02:13.990"));
 }
 
 TEST_F(SegmentRowWindow, ASavingRowTakesNoClicks)

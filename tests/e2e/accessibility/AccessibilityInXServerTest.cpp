@@ -633,3 +633,372 @@ TEST_F(AccessibilityInXServer, RussianChosenFromTheMenuRenamesTheThemesAndTheRow
     EXPECT_FALSE(Find(application, Named(ATSPI_ROLE_MENU_ITEM, QStringLiteral("Dark"))));
     Press(QStringLiteral("Escape"));
 }
+
+namespace {
+
+bool SetValue(const Node& node, double value)
+{
+    AtspiValue* values = node ? atspi_accessible_get_value_iface(node.get()) : nullptr;
+    if (!values) {
+        return false;
+    }
+    const bool done = atspi_value_set_current_value(values, value, nullptr);
+    g_object_unref(values);
+    return done;
+}
+
+double ValueOf(const Node& node)
+{
+    AtspiValue* values = node ? atspi_accessible_get_value_iface(node.get()) : nullptr;
+    if (!values) {
+        return -1.0;
+    }
+    const double value = atspi_value_get_current_value(values, nullptr);
+    g_object_unref(values);
+    return value;
+}
+
+double MaximumOf(const Node& node)
+{
+    AtspiValue* values = node ? atspi_accessible_get_value_iface(node.get()) : nullptr;
+    if (!values) {
+        return -1.0;
+    }
+    const double value = atspi_value_get_maximum_value(values, nullptr);
+    g_object_unref(values);
+    return value;
+}
+
+bool SetText(const Node& node, const char* text)
+{
+    AtspiEditableText* editable = node ? atspi_accessible_get_editable_text_iface(node.get()) : nullptr;
+    if (!editable) {
+        return false;
+    }
+    const bool done = atspi_editable_text_set_text_contents(editable, text, nullptr);
+    g_object_unref(editable);
+    return done;
+}
+
+// What a person can see: the object and every one above it are shown.
+std::function<bool(const Node&)> Shown(const std::function<bool(const Node&)>& matches)
+{
+    return [matches](const Node& node) { return matches(node) && Has(node, ATSPI_STATE_SHOWING); };
+}
+
+std::function<bool(const Node&)> ShownNamed(AtspiRole role, const QString& name)
+{
+    return Shown(Named(role, name));
+}
+
+// What a label names, by the label's relation: a combo box is named by its choice and read with
+// its label that way.
+Node LabelledBy(const Node& label)
+{
+    Node target;
+    GArray* relations = label ? atspi_accessible_get_relation_set(label.get(), nullptr) : nullptr;
+    for (guint i = 0; relations && i < relations->len && !target; ++i) {
+        AtspiRelation* relation = g_array_index(relations, AtspiRelation*, i);
+        if (atspi_relation_get_relation_type(relation) == ATSPI_RELATION_LABEL_FOR
+            && atspi_relation_get_n_targets(relation) > 0) {
+            target = Hold(atspi_relation_get_target(relation, 0));
+        }
+    }
+    if (relations) {
+        for (guint i = 0; i < relations->len; ++i) {
+            g_object_unref(g_array_index(relations, AtspiRelation*, i));
+        }
+        g_array_free(relations, TRUE);
+    }
+    return target;
+}
+
+// The editor's tool bar: the page tabs that stand beside "Trim".
+std::vector<Node> ToolTabs(const Node& editor)
+{
+    const Node trim = Find(editor, Named(ATSPI_ROLE_PAGE_TAB, QStringLiteral("Trim")));
+    if (!trim) {
+        return {};
+    }
+    const Node bar = Hold(atspi_accessible_get_parent(trim.get(), nullptr));
+    std::vector<Node> tabs;
+    for (const Node& child : Children(bar)) {
+        if (Role(child) == ATSPI_ROLE_PAGE_TAB) {
+            tabs.push_back(child);
+        }
+    }
+    return tabs;
+}
+
+} // namespace
+
+// A screen reader's user edits a file through the accessibility bus alone, with no pointer: the
+// row's Edit opens the editor, each tool is opened from the tool bar, a value is changed through
+// the tool's named controls, Apply marks the tool as holding an edit, Done closes the editor, and
+// the row's applied edits list them and take one off.
+TEST_F(AccessibilityInXServer, TheEditorIsUsedThroughTheBusAlone)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::MkvTwoAudioSubtitle);
+    spec.seconds = 3.0;
+    spec.fileName = "Editor clip.mkv";
+    const QString edited = QString::fromStdString(media.Make(spec));
+    Zelmar::Test::VideoSpec steadySpec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    steadySpec.seconds = 2.0;
+    steadySpec.fileName = "Steady clip.mp4";
+    const QString steady = QString::fromStdString(media.Make(steadySpec));
+    Start({ edited, steady });
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    ASSERT_TRUE(application) << "the program never showed on the accessibility bus";
+    QDir().mkpath(Screenshots);
+    const auto screenshot = [](const QString& name) {
+        QThread::msleep(300);
+        Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/editor-bus-%1.png").arg(name));
+    };
+
+    // The row of a file, once both are analysed, and the editor its Edit button opens.
+    const auto rowOf = [&](const QString& name) -> Node {
+        const Node list = Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files")));
+        if (!list) {
+            return nullptr;
+        }
+        const std::vector<Node> rows = Children(list);
+        if (rows.size() != 2) {
+            return nullptr;
+        }
+        for (const Node& row : rows) {
+            if (Description(row).isEmpty() || Description(row).contains(QLatin1String("Analyzing"))) {
+                return nullptr;
+            }
+        }
+        for (const Node& row : rows) {
+            if (Name(row) == name) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    const auto windowTitled = [&](const QString& title) -> Node {
+        for (const Node& window : Children(application)) {
+            if (Name(window) == title && Has(window, ATSPI_STATE_SHOWING)) {
+                return window;
+            }
+        }
+        return nullptr;
+    };
+    const auto openEditor = [&](const QString& rowName, const QString& title) -> Node {
+        const Node row = WaitFor([&] { return rowOf(rowName); }, StartTimeoutMs);
+        if (!row
+            || !DoAction(Find(row, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Edit"))), QStringLiteral("Press"))) {
+            return nullptr;
+        }
+        return WaitFor([&] { return windowTitled(title); }, 20000);
+    };
+
+    Node editor = openEditor(QStringLiteral("Editor clip"), QStringLiteral("Editor clip.mkv"));
+    ASSERT_TRUE(editor) << "the row's Edit action opened no editor: "
+                        << Names(Children(application)).join(QStringLiteral(" | ")).toStdString();
+    std::vector<Node> tabs = ToolTabs(editor);
+    ASSERT_EQ(Names(tabs),
+        (QStringList {
+            "Adjust audio", "Adjust video", "Effects", "Stabilize", "Subtitles", "Watermark", "Crop", "Trim" }));
+    const auto tab = [&tabs](const QString& name) {
+        for (const Node& each : tabs) {
+            if (Name(each) == name) {
+                return each;
+            }
+        }
+        return Node();
+    };
+    const auto open = [&](const QString& tool) {
+        return DoAction(tab(tool), QStringLiteral("Toggle"))
+            && WaitFor([&]() -> Node { return Has(tab(tool), ATSPI_STATE_CHECKED) ? tab(tool) : nullptr; }, 15000);
+    };
+    const auto shown = [&](AtspiRole role, const QString& name) {
+        return WaitFor([&] { return Find(editor, ShownNamed(role, name)); }, 15000);
+    };
+    // Apply, offered once the change reached the working copy, marks the tool on the tool bar.
+    const auto apply = [&](const QString& tool) -> ::testing::AssertionResult {
+        const Node button = WaitFor(
+            [&]() -> Node {
+                const Node found = Find(editor, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Apply")));
+                return found && Has(found, ATSPI_STATE_ENABLED) ? found : nullptr;
+            },
+            15000);
+        if (!button) {
+            return ::testing::AssertionFailure() << "Apply is not offered after the change of " << tool.toStdString();
+        }
+        if (!DoAction(button, QStringLiteral("Press"))) {
+            return ::testing::AssertionFailure() << "Apply has no Press action";
+        }
+        if (!WaitFor(
+                [&]() -> Node { return Description(tab(tool)) == QLatin1String("Edit applied") ? tab(tool) : nullptr; },
+                15000)) {
+            return ::testing::AssertionFailure()
+                << "the tool bar does not say " << tool.toStdString() << " holds an edit";
+        }
+        return ::testing::AssertionSuccess();
+    };
+
+    struct ToolStep {
+        QString tool;
+        std::function<void()> change;
+    };
+    const std::vector<ToolStep> steps {
+        { QStringLiteral("Adjust audio"),
+            [&] {
+                const Node volume = shown(ATSPI_ROLE_SPIN_BUTTON, QStringLiteral("Volume"));
+                ASSERT_TRUE(volume) << "no volume box named on the audio page";
+                EXPECT_TRUE(Find(editor, ShownNamed(ATSPI_ROLE_SLIDER, QStringLiteral("Volume"))));
+                ASSERT_TRUE(SetValue(volume, 150));
+            } },
+        { QStringLiteral("Adjust video"),
+            [&] {
+                const Node brightness = shown(ATSPI_ROLE_SPIN_BUTTON, QStringLiteral("Brightness"));
+                ASSERT_TRUE(brightness) << "no brightness box named on the video page";
+                ASSERT_TRUE(SetValue(brightness, 40));
+            } },
+        { QStringLiteral("Effects"),
+            [&] {
+                const Node wood = shown(ATSPI_ROLE_CHECK_BOX, QStringLiteral("Wood"));
+                ASSERT_TRUE(wood) << "no look named Wood";
+                ASSERT_TRUE(DoAction(wood, QStringLiteral("Toggle")));
+                EXPECT_TRUE(WaitFor([&]() -> Node { return Has(wood, ATSPI_STATE_CHECKED) ? wood : nullptr; }, 10000));
+            } },
+        { QStringLiteral("Subtitles"),
+            [&] {
+                const Node burn = LabelledBy(shown(ATSPI_ROLE_LABEL, QStringLiteral("Burn into the picture")));
+                ASSERT_TRUE(burn) << "no burn-in choice labelled on the subtitles page";
+                ASSERT_EQ(Role(burn), ATSPI_ROLE_COMBO_BOX);
+                const Node track = Find(burn, NamedStartingWith(ATSPI_ROLE_LIST_ITEM, QStringLiteral("Track 1")));
+                ASSERT_TRUE(track) << "the burn-in choice offers no track of the file";
+                ASSERT_TRUE(DoAction(track, QStringLiteral("Press")));
+            } },
+        { QStringLiteral("Watermark"),
+            [&] {
+                const Node text = shown(ATSPI_ROLE_TEXT, QStringLiteral("Caption text"));
+                ASSERT_TRUE(text) << "no caption text field named";
+                ASSERT_TRUE(SetText(text, "Read aloud"));
+            } },
+        { QStringLiteral("Crop"),
+            [&] {
+                const Node width = shown(ATSPI_ROLE_SPIN_BUTTON, QStringLiteral("Crop width"));
+                ASSERT_TRUE(width) << "no crop width box named";
+                EXPECT_TRUE(Find(editor, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Crop frame orientation"))));
+                ASSERT_TRUE(SetValue(width, ValueOf(width) - 40));
+            } },
+        { QStringLiteral("Trim"),
+            [&] {
+                // Half way along the timeline, cut, and the first segment deleted.
+                const Node timeline = shown(ATSPI_ROLE_SLIDER, QStringLiteral("Timeline"));
+                ASSERT_TRUE(timeline);
+                ASSERT_TRUE(SetValue(timeline, MaximumOf(timeline) / 2));
+                const Node cut = WaitFor(
+                    [&]() -> Node {
+                        const Node found = Find(editor, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Cut")));
+                        return found && Has(found, ATSPI_STATE_ENABLED) ? found : nullptr;
+                    },
+                    10000);
+                ASSERT_TRUE(cut) << "Cut is not offered half way along";
+                ASSERT_TRUE(DoAction(cut, QStringLiteral("Press")));
+                const Node first = WaitFor(
+                    [&] {
+                        return Find(
+                            editor, Shown(NamedStartingWith(ATSPI_ROLE_CHECK_BOX, QStringLiteral("Segment 1,"))));
+                    },
+                    10000);
+                ASSERT_TRUE(first) << "no first segment after the cut";
+                EXPECT_TRUE(Name(first).contains(QLatin1String(".")))
+                    << "the segment's times are not to the millisecond: " << Name(first).toStdString();
+                ASSERT_TRUE(DoAction(Find(first, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Delete this segment."))),
+                    QStringLiteral("Press")));
+                EXPECT_TRUE(WaitFor(
+                    [&] {
+                        return Find(editor, Shown([](const Node& node) {
+                            return Role(node) == ATSPI_ROLE_CHECK_BOX
+                                && Name(node).startsWith(QLatin1String("Segment 1,"))
+                                && Name(node).endsWith(QLatin1String(", deleted"));
+                        }));
+                    },
+                    10000))
+                    << "the deleted segment does not say so";
+            } },
+    };
+    for (const ToolStep& step : steps) {
+        SCOPED_TRACE(step.tool.toStdString());
+        ASSERT_TRUE(open(step.tool)) << "the tool bar's Toggle did not open " << step.tool.toStdString();
+        step.change();
+        screenshot(step.tool.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        ASSERT_TRUE(apply(step.tool));
+        EXPECT_TRUE(Find(editor, ShownNamed(ATSPI_ROLE_LABEL, QStringLiteral("Changes applied successfully"))));
+    }
+    for (const Node& each : tabs) {
+        EXPECT_EQ(Description(each).isEmpty(), Name(each) == QLatin1String("Stabilize")) << Name(each).toStdString();
+    }
+    ASSERT_TRUE(
+        DoAction(Find(editor, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Done"))), QStringLiteral("Press")));
+    ASSERT_TRUE(WaitFor(
+        [&]() -> Node { return windowTitled(QStringLiteral("Editor clip.mkv")) ? nullptr : application; }, 15000))
+        << "Done left the editor open";
+
+    // The other file: nothing of the first one's edits marks its tools; its stabiliser is applied.
+    editor = openEditor(QStringLiteral("Steady clip"), QStringLiteral("Steady clip.mp4"));
+    ASSERT_TRUE(editor) << "no editor for the second file";
+    tabs = ToolTabs(editor);
+    ASSERT_EQ(tabs.size(), 8u);
+    for (const Node& each : tabs) {
+        EXPECT_TRUE(Description(each).isEmpty()) << Name(each).toStdString() << " is marked on a file without edits";
+    }
+    ASSERT_TRUE(open(QStringLiteral("Stabilize")));
+    const Node shakiness = shown(ATSPI_ROLE_SPIN_BUTTON, QStringLiteral("Shakiness"));
+    ASSERT_TRUE(shakiness) << "no shakiness box named on the stabiliser's page";
+    ASSERT_TRUE(SetValue(shakiness, 7));
+    ASSERT_TRUE(apply(QStringLiteral("Stabilize")));
+    ASSERT_TRUE(
+        DoAction(Find(editor, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Done"))), QStringLiteral("Press")));
+    ASSERT_TRUE(WaitFor(
+        [&]() -> Node { return windowTitled(QStringLiteral("Steady clip.mp4")) ? nullptr : application; }, 15000));
+
+    // The first row lists its edits, and takes the trim off at the screen reader's word.
+    const Node row = rowOf(QStringLiteral("Editor clip"));
+    ASSERT_TRUE(row);
+    const Node star = WaitFor(
+        [&] { return Find(row, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Applied edits"))); }, 10000);
+    ASSERT_TRUE(star) << "the row shows no applied edits button";
+    screenshot(QStringLiteral("row"));
+    ASSERT_TRUE(DoAction(star, QStringLiteral("Press")));
+    const auto editsList = [&]() -> Node {
+        for (const Node& window : Children(application)) {
+            if (Has(window, ATSPI_STATE_SHOWING)
+                && Find(window, Named(ATSPI_ROLE_LABEL, QStringLiteral("Applied effects:")))) {
+                return Find(window, [](const Node& node) { return Role(node) == ATSPI_ROLE_LIST; });
+            }
+        }
+        return nullptr;
+    };
+    const Node edits = WaitFor(editsList, 10000);
+    ASSERT_TRUE(edits) << "the applied edits pop-up is not among the windows";
+    screenshot(QStringLiteral("applied-edits"));
+    const QStringList listed = Names(Children(edits));
+    for (const char* expected :
+        { "Trim", "Adjust audio", "Adjust video", "Effects", "Subtitles", "Watermark", "Crop" }) {
+        EXPECT_TRUE(listed.contains(QLatin1String(expected)))
+            << expected << " is not among " << listed.join(QStringLiteral(", ")).toStdString();
+    }
+    Node trim;
+    for (const Node& item : Children(edits)) {
+        trim = Name(item) == QLatin1String("Trim") ? item : trim;
+    }
+    ASSERT_TRUE(trim);
+    ASSERT_TRUE(DoAction(trim, QStringLiteral("Press")));
+    const Node remove = Find(application, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Remove")));
+    ASSERT_TRUE(remove);
+    ASSERT_TRUE(DoAction(remove, QStringLiteral("Press")));
+    EXPECT_TRUE(WaitFor(
+        [&]() -> Node {
+            const Node now = editsList();
+            return now && !Names(Children(now)).contains(QStringLiteral("Trim")) ? now : nullptr;
+        },
+        10000))
+        << "Remove left the trim in the list";
+    Press(QStringLiteral("Escape"));
+}

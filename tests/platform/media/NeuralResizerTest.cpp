@@ -322,8 +322,10 @@ struct DetailCase {
     const char* name;
     int factor;
     Painter paint;
-    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.0 to
-    // 4.3 dB at 2x, 1.7 to 5.7 dB at 4x), far above what an interpolating filter reaches.
+    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.2 to
+    // 7.1 dB at 2x, 3.4 to 5.1 dB at 4x and 8x), far above what an interpolating filter reaches.
+    // The 8x network restores rings and strokes, not the fine waves of the texture (0.2 dB below
+    // bicubic there), so the texture has no 8x case.
     double margin;
 };
 
@@ -359,7 +361,8 @@ TEST_P(NeuralResizerDetailTest, RestoresDetailBetterThanBicubic)
 INSTANTIATE_TEST_SUITE_P(Pictures, NeuralResizerDetailTest,
     ::testing::Values(DetailCase { "Rings_x2", 2, Rings, 1.5 }, DetailCase { "Strokes_x2", 2, Strokes, 1.5 },
         DetailCase { "Texture_x2", 2, Texture, 1.5 }, DetailCase { "Rings_x4", 4, Rings, 0.8 },
-        DetailCase { "Strokes_x4", 4, Strokes, 0.8 }, DetailCase { "Texture_x4", 4, Texture, 0.8 }),
+        DetailCase { "Strokes_x4", 4, Strokes, 0.8 }, DetailCase { "Texture_x4", 4, Texture, 0.8 },
+        DetailCase { "Rings_x8", 8, Rings, 1.5 }, DetailCase { "Strokes_x8", 8, Strokes, 1.5 }),
     [](const ::testing::TestParamInfo<DetailCase>& info) { return std::string(info.param.name); });
 
 struct OddCase {

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QWidget>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -55,4 +56,24 @@ TEST(ZLabel, ElidesWithTheWholeTextAsTooltip)
     QApplication::processEvents();
     EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
     EXPECT_EQ(label.toolTip(), label.GetFullText());
+}
+
+// Given the room it asks for, a label shows its whole text, and a screen reader reads the whole
+// text however little room it has.
+TEST(ZLabel, ShowsTheWholeTextInTheRoomItAsksFor)
+{
+    for (const QString& text : { QStringLiteral("Output"), QStringLiteral("Input"), QString::fromUtf8("Результат"),
+             QString::fromUtf8("Исходный"), QStringLiteral("Wood") }) {
+        ZLabel label;
+        label.SetFullText(text);
+        label.show();
+        EXPECT_GE(label.sizeHint().width(), qCeil(QFontMetricsF(label.font()).horizontalAdvance(text)));
+        label.resize(label.sizeHint());
+        QApplication::processEvents();
+        EXPECT_EQ(label.text(), text);
+        label.resize(label.fontMetrics().averageCharWidth() * 2, label.height());
+        QApplication::processEvents();
+        EXPECT_NE(label.text(), text);
+        EXPECT_EQ(label.accessibleName(), text);
+    }
 }

@@ -437,13 +437,19 @@ ioPath WriteOverlay(const Proc::SettingsWatermarkMixer& mixer, const ioPath& fol
     return path;
 }
 
-void AddOverlays(
-    const Proc::SettingsEditStreamPtr& video, const ioPath& folder, bool write, ProcessingFilterMapper::Result& result)
+void AddOverlays(const Proc::SettingsEditStreamPtr& video, const ioPath& folder, bool write,
+    const ProcessingFilterMapper::Picture& output, ProcessingFilterMapper::Result& result)
 {
-    for (const auto& mixer : FindAll<Proc::SettingsWatermarkMixer>(video)) {
-        if (!mixer->enabled || !mixer->GetImage() || mixer->alpha <= 0) {
+    for (const auto& placed : FindAll<Proc::SettingsWatermarkMixer>(video)) {
+        if (!placed->enabled || !placed->GetImage() || placed->alpha <= 0) {
             continue;
         }
+        // Placed on the output picture as it was then; a crop or a turn since has changed it.
+        auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>(*placed);
+        int width = 0;
+        int height = 0;
+        placed->FitTo(output.width, output.height, mixer->x, mixer->y, width, height);
+        mixer->SetImage(placed->GetImage(), width, height, placed->GetImageParX(), placed->GetImageParY());
         ioPath picture;
         if (write) {
             picture = WriteOverlay(*mixer, folder);
@@ -556,7 +562,7 @@ ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsE
             AddFilledEdges(*fill, preset, result.video, picture);
         }
         AddBox(preset, result.video, picture);
-        AddOverlays(video, folder, writeOverlays, result);
+        AddOverlays(video, folder, writeOverlays, picture, result);
         if (const auto subtitles = Find<Proc::SettingsSubtitleMixer>(video)) {
             if (subtitles->GetStreamIndex() >= 0) {
                 result.burnInStream = subtitles->GetStreamIndex();

@@ -5,27 +5,27 @@
 #include "Effect/AppliedEffects.h"
 #include "Effect/ApplyEffectsDialog.h"
 #include "Effect/EffectsWidget.h"
-#include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
 #include "Effect/OGLEffectsController.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
+#include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/CropSettingsWidget.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
+#include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
+#include "Effect/SettingsWidgets/WatermarkWidget.h"
+#include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/Crop/Adapters/CropController.h"
 #include "Features/Crop/Adapters/CropPresenter.h"
 #include "Features/Crop/Adapters/PlayerController.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Features/Crop/UseCases/CropInteractor.h"
-#include "Features/Rotate/Adapters/RotateController.h"
-#include "Features/Rotate/UseCases/RotateInteractor.h"
-#include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
-#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
-#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
-#include "Effect/SettingsWidgets/TrimToolPanel.h"
-#include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
-#include "Effect/SettingsWidgets/WatermarkWidget.h"
-#include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/Cut/UseCases/CutControllerFactory.h"
 #include "Features/Cut/UseCases/CutItemSplitter.h"
+#include "Features/Rotate/Adapters/RotateController.h"
+#include "Features/Rotate/UseCases/RotateInteractor.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerEffectCoordinator.h"
 #include "Player/PlayerWidget.h"
@@ -54,6 +54,15 @@ namespace {
 bool IsOverlayTool(const GUIEffectId& id)
 {
     return id == Keys::GUI_EFFECT_CAPTIONS || id == Keys::GUI_EFFECT_WATERMARK;
+}
+
+// The parts of the item that a tool's panel writes: the crop page holds the turns too.
+std::vector<GUIEffectId> PartsOf(const GUIEffectId& id)
+{
+    if (id == Keys::GUI_EFFECT_CROP || id == Keys::GUI_EFFECT_ROTATE) {
+        return { Keys::GUI_EFFECT_CROP, Keys::GUI_EFFECT_ROTATE };
+    }
+    return { id };
 }
 
 EffectController::Answer AskWithDialog()
@@ -96,6 +105,7 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     RegisterPanel(Keys::GUI_EFFECT_CAPTIONS, page->GetWatermarkWidget()->GetCaptionsSettingsWidget());
     RegisterPanel(Keys::GUI_EFFECT_SUBTITLES, page->GetSubtitlesWidget());
     RegisterPanel(Keys::GUI_EFFECT_CROP, page->GetCropWidget());
+    RegisterPanel(Keys::GUI_EFFECT_ROTATE, page->GetCropWidget());
     RegisterPanel(Keys::GUI_EFFECT_ADJUST_AUDIO, page->GetAdjustAudioWidget());
     RegisterPanel(Keys::GUI_EFFECT_ADJUST_COLORS, page->GetAdjustVideoWidget());
     Ostrel::EffectsSettingsWidget* looks = page->GetEffectsSettingsWidget();
@@ -114,16 +124,29 @@ EffectController::EffectController(IDataItemSourceChangeable& itemSource, QObjec
     m_rotateController = std::make_shared<Ostrel::Adapters::RotateController>();
     m_rotateInteractor
         = std::make_unique<Ostrel::UseCases::RotateInteractor>(m_rotateController, page->GetRotatePresenter());
-    m_rotateInteractor->SetEffectChangedCallback([page] { page->GetCropWidget()->OnOrientationChanged(); });
+    m_rotateInteractor->SetEffectChangedCallback([this, page] {
+        page->GetCropWidget()->OnOrientationChanged();
+        // A turn shows in the output: the player shows it.
+        SetResetActive(true);
+        UpdateApplyState();
+        emit m_window->PlayerViewModeChecked(PlayerViewModeOutput);
+    });
     // The editor's own box shows the choice too: the other tools apply to all files with it.
     m_rotateInteractor->SetApplyToAllChangedCallback([this, page](bool checked) {
         m_applyToAll = checked;
         page->SetApplyToAllChecked(checked);
     });
-    connect(page, &EffectsWidget::ApplyToAllWasTriggered, this,
+    connect(
+        page, &EffectsWidget::ApplyToAllWasTriggered, this,
         [this](bool checked) { m_rotateInteractor->SetApplyToAll(checked); }, Qt::DirectConnection);
     page->GetCropWidget()->SetRotateController(m_rotateController);
-    connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, &EffectController::Apply);
+    // The trim tool's own request to apply its segments; its reports while the controller loads,
+    // applies or resets it are part of that work.
+    connect(m_window->GetPlaybackControlPanel(), &PlayerControlPanel::RequestApply, this, [this] {
+        if (!m_busyWithPanel && m_activeEffectId == Keys::FILTER_CUT_CONTROLLER) {
+            Apply();
+        }
+    });
 }
 
 EffectController::~EffectController()
@@ -151,7 +174,13 @@ void EffectController::RegisterPanel(const GUIEffectId& id, AbstractItemEditor* 
         }
         earlier->disconnect(this);
     }
+    const bool known
+        = std::any_of(m_panels.begin(), m_panels.end(), [panel](const auto& entry) { return entry.second == panel; });
     m_panels[id] = panel;
+    if (known) {
+        // One page for two tools (the crop page turns too): it reports once, for both.
+        return;
+    }
     panel->SetItemSource(this);
     // The controller's own state first, then those who follow the edited item.
     connect(panel, &AbstractItemEditor::ItemChanged, this, &EffectController::UpdateApplyState);
@@ -231,8 +260,7 @@ GUIEffectId EffectController::GetActiveEffectId() const
 
 bool EffectController::IsEffectApplied(const GUIEffectId& id) const
 {
-    const AbstractItemEditor* panel = PanelOf(id);
-    return panel && panel->IsApplied();
+    return PanelOf(id) && AppliedTools().count(id) > 0;
 }
 
 void EffectController::SetApplyActive(bool state)
@@ -262,11 +290,38 @@ void EffectController::SetEffectApplyed(bool state)
 bool EffectController::HasUnappliedChanges() const
 {
     const std::shared_ptr<DataItem> listItem = ListItem();
-    const AbstractItemEditor* panel = ActivePanel();
-    if (!listItem || !panel) {
+    if (!listItem || !ActivePanel()) {
         return false;
     }
-    return !(*listItem == *m_workingCopy) || (m_applyActive && !panel->IsDefaultState());
+    return !ActivePartsEqual(*listItem);
+}
+
+bool EffectController::ActivePartsEqual(const DataItem& listItem) const
+{
+    for (const GUIEffectId& part : PartsOf(m_activeEffectId)) {
+        if (!Ostrel::HaveSameToolSettings(listItem, *m_workingCopy, part)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void EffectController::WriteActiveParts(DataItem& listItem) const
+{
+    for (const GUIEffectId& part : PartsOf(m_activeEffectId)) {
+        Ostrel::CopyToolSettings(*m_workingCopy, listItem, part);
+    }
+}
+
+void EffectController::Discard()
+{
+    if (!ListItem() || !ActivePanel()) {
+        return;
+    }
+    // Not applying keeps the file as it is: the copy goes back to it. The tool is being left, so
+    // nothing loads it again here.
+    TakeWorkingCopy(m_workingCopy->GetUid());
+    UpdateApplyState();
 }
 
 EffectController::UnappliedChangesDecision EffectController::AskApplyChanges()
@@ -276,7 +331,7 @@ EffectController::UnappliedChangesDecision EffectController::AskApplyChanges()
         : Settings::rememberedEffectActionUndefined;
     if (remembered != Settings::rememberedEffectActionUndefined) {
         return remembered == Settings::rememberedEffectActionApply ? UnappliedChangesDecision::Apply
-                                                                  : UnappliedChangesDecision::DontApply;
+                                                                   : UnappliedChangesDecision::DontApply;
     }
     const Answer answer = m_question ? m_question() : Answer();
     if (answer.decision != UnappliedChangesDecision::Cancelled && answer.remember && m_settings) {
@@ -305,7 +360,7 @@ bool EffectController::SettleActiveTool()
         Apply();
         return true;
     case UnappliedChangesDecision::DontApply:
-        Reset();
+        Discard();
         return true;
     case UnappliedChangesDecision::Cancelled:
         break;
@@ -325,19 +380,33 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
     }
     // Closing the question without a choice leaves the list item as it was: the tool's changes go.
     if (!SettleActiveTool()) {
-        Reset();
+        Discard();
     }
     for (const auto& entry : m_panels) {
         entry.second->ReleaseItem();
     }
-    next->SetEditorActive();
+    // The next tool starts from the file as it is now, not from what the last tool's session
+    // left in the copy.
+    TakeWorkingCopy(m_workingCopy->GetUid());
+    Load(*next);
     emit RequestModeOut();
     if (m_coordinator) {
         m_coordinator->SetActiveEffect(id);
     }
     m_activeEffectId = id;
+    // "Changes applied" speaks of this tool's edit, not of the tool left.
+    const std::set<GUIEffectId> applied = AppliedTools();
+    const std::vector<GUIEffectId> parts = PartsOf(id);
+    SetEffectApplyed(std::any_of(
+        parts.begin(), parts.end(), [&applied](const GUIEffectId& part) { return applied.count(part) > 0; }));
     emit SetApplyToAllVisible(
         !(id == Keys::GUI_EFFECT_CROP || id == Keys::FILTER_CUT_CONTROLLER || id == Keys::GUI_EFFECT_SUBTITLES));
+}
+
+void EffectController::Load(AbstractItemEditor& panel)
+{
+    const BusyWithPanel busy(*this);
+    panel.SetEditorActive();
 }
 
 void EffectController::TakeWorkingCopy(std::uint32_t uid)
@@ -377,12 +446,15 @@ void EffectController::Apply()
         Ostrel::EditorCommonStatisticsHandler::GetInstance().OnChangesApplied();
     }
     panel->Apply();
-    listItem->ApplySettingsFromItem(*m_workingCopy);
+    // Only what this tool edits: the others' parts of the copy may be older than the file's.
+    WriteActiveParts(*listItem);
     m_workingCopy = listItem->Clone(true);
-    panel->SetEditorActive();
+    Load(*panel);
     m_itemSource.NotifyItemChanged(uid);
     UpdateApplyState();
-    if (m_applyToAll && m_activeEffectId != Keys::FILTER_CUT_CONTROLLER && m_activeEffectId != Keys::GUI_EFFECT_SUBTITLES) {
+    EmitAppliedStates();
+    if (m_applyToAll && m_activeEffectId != Keys::FILTER_CUT_CONTROLLER
+        && m_activeEffectId != Keys::GUI_EFFECT_SUBTITLES) {
         std::vector<std::string> classes = panel->GetSettingsClassList();
         classes.erase(std::remove(classes.begin(), classes.end(), Proc::SettingsEffectCrop::CLASS_ID), classes.end());
         emit ApplyEffectToAll(uid, classes);
@@ -402,17 +474,21 @@ void EffectController::Reset()
     }
     m_applying = true;
     const std::uint32_t uid = m_workingCopy->GetUid();
-    panel->ResetEffect(IsOverlayTool(m_activeEffectId) ? m_activeEffectId : std::string());
+    {
+        const BusyWithPanel busy(*this);
+        panel->ResetEffect(IsOverlayTool(m_activeEffectId) ? m_activeEffectId : std::string());
+    }
     // The reload below belongs to the same visit of the tool's tab.
     Ostrel::EditorCommonStatisticsHandler::GetInstance().OnChangesDiscarded();
     // A reset takes the tool's edit off the file, what was applied before included.
-    listItem->ApplySettingsFromItem(*m_workingCopy);
+    WriteActiveParts(*listItem);
     m_workingCopy = listItem->Clone(true);
     panel->ReleaseItem();
-    panel->SetEditorActive();
+    Load(*panel);
     m_itemSource.NotifyItemChanged(uid);
     m_applying = false;
     UpdateApplyState();
+    EmitAppliedStates();
 }
 
 void EffectController::UpdateApplyState()
@@ -424,7 +500,7 @@ void EffectController::UpdateApplyState()
     // The trim tool writes its segments into the copy only when applied: it reports itself
     // whether there is something to apply.
     if (m_activeEffectId != Keys::FILTER_CUT_CONTROLLER) {
-        SetApplyActive(!(*listItem == *m_workingCopy));
+        SetApplyActive(!ActivePartsEqual(*listItem));
     }
     if (!IsOverlayTool(m_activeEffectId)) {
         emit UpdatePlayer();
@@ -435,7 +511,7 @@ void EffectController::SetCurrentItem(std::uint32_t uid)
 {
     // Another file while a tool is open: what the tool holds is settled on the file it belongs to.
     if (m_workingCopy && m_workingCopy->GetUid() != uid && ActivePanel() && !SettleActiveTool()) {
-        Reset();
+        Discard();
     }
     m_workingCopy.reset();
     if (uid == 0) {
@@ -451,59 +527,72 @@ void EffectController::SetCurrentItem(std::uint32_t uid)
     const EffectsAvailabilitySettings availability = m_workingCopy->GetEffectsAvailabilitySettings();
     emit AvailableEffectsChanged(
         availability.hasVideo, availability.hasAudio, availability.isImage, availability.picturePreset);
+    EmitAppliedStates();
+}
+
+std::set<GUIEffectId> EffectController::AppliedTools() const
+{
+    std::set<GUIEffectId> applied;
+    if (const std::shared_ptr<DataItem> listItem = ListItem()) {
+        for (const auto& entry : Ostrel::FindAppliedEffectGroups(*listItem)) {
+            applied.insert(entry.second.begin(), entry.second.end());
+        }
+    }
+    return applied;
+}
+
+void EffectController::EmitAppliedStates()
+{
+    // What the file holds, not what a panel last heard: the tool bar shows the file.
+    const std::set<GUIEffectId> applied = AppliedTools();
     for (const auto& entry : m_panels) {
-        emit EditorEffectAppliedChanged(entry.first, entry.second->IsApplied());
+        emit EditorEffectAppliedChanged(entry.first, applied.count(entry.first) > 0);
     }
 }
 
 void EffectController::RemoveEffects(std::uint32_t uid, std::set<GUIEffectId> ids)
 {
-    // The list's item is changed; the file being edited stays the one being edited.
-    const std::shared_ptr<DataItem> edited = m_workingCopy;
-    const bool sameItem = edited && edited->GetUid() == uid;
     const std::shared_ptr<DataItem> listItem = m_itemSource.GetItem(uid);
     if (!listItem) {
         return;
     }
-    std::shared_ptr<DataItem> copy = sameItem ? edited : listItem->Clone(true);
+    // The file being edited stays the one being edited, with what its open tool holds unapplied;
+    // another file is changed through a copy of its own.
+    const std::shared_ptr<DataItem> edited = m_workingCopy;
+    const bool sameItem = edited && edited->GetUid() == uid;
+    const std::shared_ptr<DataItem> copy = sameItem ? edited : listItem->Clone(true);
     m_workingCopy = copy;
     for (const GUIEffectId& id : ids) {
         AbstractItemEditor* panel = PanelOf(id);
-        if (!panel) {
-            Ostrel::RemoveToolSettings(*copy, id);
-            continue;
+        if (panel) {
+            // The panel forgets what it knew of the edit, then the edit goes from the copy.
+            const std::uint32_t panelItem = panel->GetCurrentItemId();
+            const bool hadItem = panel->HasItem();
+            panel->SetCurrentItem(uid);
+            if (!hadItem || panelItem != uid) {
+                Load(*panel);
+            }
+            const BusyWithPanel busy(*this);
+            panel->ResetEffect(id == Keys::GUI_EFFECT_ROTATE || id == Keys::GUI_EFFECT_CROP ? id : std::string());
+            if (!hadItem || panelItem != uid) {
+                panel->ReleaseItem();
+            }
+            if (panelItem != uid) {
+                panel->SetCurrentItem(panelItem);
+            }
         }
-        const std::uint32_t panelItem = panel->GetCurrentItemId();
-        const bool hadItem = panel->HasItem();
-        panel->SetCurrentItem(uid);
-        if (!hadItem || panelItem != uid) {
-            panel->SetEditorActive();
-        }
-        panel->ResetEffect(id == Keys::GUI_EFFECT_ROTATE || id == Keys::GUI_EFFECT_CROP ? id : std::string());
-        if (!hadItem || panelItem != uid) {
-            panel->ReleaseItem();
-        }
-        if (panelItem != uid) {
-            panel->SetCurrentItem(panelItem);
-        }
-        // The panel may have changed the copy it was given, or been told of a new one.
-        copy = m_workingCopy ? m_workingCopy : copy;
+        Ostrel::RemoveToolSettings(*m_workingCopy, id);
+        // Only the removed tools' parts reach the file.
+        Ostrel::CopyToolSettings(*m_workingCopy, *listItem, id);
     }
-    listItem->ApplySettingsFromItem(*copy);
-    if (sameItem) {
-        m_workingCopy = listItem->Clone(true);
-    } else {
-        m_workingCopy = edited;
-    }
+    m_workingCopy = sameItem ? m_workingCopy : edited;
     m_itemSource.NotifyItemChanged(uid);
     if (sameItem) {
         UpdateApplyState();
         if (AbstractItemEditor* active = ActivePanel()) {
             active->SetCurrentItem(uid);
         }
-        for (const auto& entry : m_panels) {
-            emit EditorEffectAppliedChanged(entry.first, entry.second->IsApplied());
-        }
+        EmitAppliedStates();
     }
 }
 
@@ -545,7 +634,8 @@ void EffectController::SetPlayerEffectCoordinator(PlayerEffectCoordinator* coord
     watermark->GetWatermarkSettingsWidget()->SetEffectParameterChangeHandler(coordinator);
     watermark->GetCaptionsSettingsWidget()->SetEffectParameterChangeHandler(coordinator);
     if (coordinator) {
-        coordinator->RegisterSelectionFrameListener(Keys::GUI_EFFECT_WATERMARK, watermark->GetWatermarkSettingsWidget());
+        coordinator->RegisterSelectionFrameListener(
+            Keys::GUI_EFFECT_WATERMARK, watermark->GetWatermarkSettingsWidget());
         coordinator->RegisterSelectionFrameListener(Keys::GUI_EFFECT_CAPTIONS, watermark->GetCaptionsSettingsWidget());
     }
 }
@@ -559,7 +649,8 @@ void EffectController::SplitCutItem()
     auto source = std::make_shared<Ostrel::Entities::DataItemProxy>();
     source->SetItem(m_itemSource.GetItem(uid));
     Ostrel::UseCases::CutItemSplitter splitter(source, GetTrimPanel()->GetCutPresenter(),
-        std::make_shared<Ostrel::UseCases::CutControllerFactory>(), &Ostrel::Items::Details::AddItemControlProxy::GetInstance());
+        std::make_shared<Ostrel::UseCases::CutControllerFactory>(),
+        &Ostrel::Items::Details::AddItemControlProxy::GetInstance());
     splitter.SetKeepSourceItem(false);
     for (const auto& entry : m_panels) {
         entry.second->ReleaseItem();

@@ -42,7 +42,7 @@ class IRotateController;
 class IRotateInteractor;
 } // namespace UseCases
 class AbstractItemEditor;
-}
+} // namespace Ostrel
 
 // The heart of the per-file editor. It owns the editor window, keeps a working copy of the file
 // being edited, maps each tool to the panel that edits it, switches the active tool, applies the
@@ -131,11 +131,33 @@ private:
     std::shared_ptr<DataItem> ListItem() const;
     void UpdateApplyState();
     void OnPanelAppliedChanged(const GUIEffectId& id, bool applied);
+    // The tools whose edits the edited file holds.
+    std::set<GUIEffectId> AppliedTools() const;
+    void EmitAppliedStates();
     UnappliedChangesDecision AskApplyChanges();
     // Leaving the active tool: trim applies, the others ask when something is not applied.
     // False when the question was closed without an answer.
     bool SettleActiveTool();
+    // Whether the copy holds what the list's item holds in the parts the active tool edits.
+    bool ActivePartsEqual(const DataItem& listItem) const;
+    // Writes the active tool's parts of the copy into the list's item, and nothing else.
+    void WriteActiveParts(DataItem& listItem) const;
+    // Drops what the active tool holds unapplied.
+    void Discard();
     void TakeWorkingCopy(std::uint32_t uid);
+    // Loads the panel with the working copy.
+    void Load(Ostrel::AbstractItemEditor& panel);
+    struct BusyWithPanel {
+        explicit BusyWithPanel(EffectController& owner)
+            : owner(owner)
+            , was(owner.m_busyWithPanel)
+        {
+            owner.m_busyWithPanel = true;
+        }
+        ~BusyWithPanel() { owner.m_busyWithPanel = was; }
+        EffectController& owner;
+        bool was;
+    };
     void SplitCutItem();
 
     IDataItemSourceChangeable& m_itemSource;
@@ -153,6 +175,7 @@ private:
     bool m_applyToAll = false;
     bool m_applying = false;
     bool m_closing = false;
+    bool m_busyWithPanel = false;
     std::shared_ptr<Ostrel::Adapters::CropController> m_cropController;
     std::shared_ptr<Ostrel::UseCases::ICropPresenter> m_cropPresenter;
     std::unique_ptr<Ostrel::UseCases::ICropInteractor> m_cropInteractor;

@@ -2,6 +2,7 @@
 
 #include "Constants/EffectKeys.h"
 #include "Effect/EffectsToolBarButton.h"
+#include "Utils/AccessibleTabButton.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QButtonGroup>
@@ -35,11 +36,14 @@ EffectsToolBar::EffectsToolBar(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_group->setExclusive(true);
-    for (EffectsToolBarButton* button : { m_effectAdjustAudioButton, m_effectAdjustVideoButton, m_effectEffectsButton,
-             m_effectStabilizerButton, m_effectSubtitlesButton, m_effectWatermarkButton, m_effectCropButton, m_effectTrimButton }) {
+    for (EffectsToolBarButton* button :
+        { m_effectAdjustAudioButton, m_effectAdjustVideoButton, m_effectEffectsButton, m_effectStabilizerButton,
+            m_effectSubtitlesButton, m_effectWatermarkButton, m_effectCropButton, m_effectTrimButton }) {
         layout->addWidget(button);
         button->setCheckable(true);
         m_group->addButton(button);
+        // Each button shows a page of the editor; the tools hear clicks only.
+        Util::ExposeAsTab(button);
         m_formatAllows[button] = true;
     }
     layout->addStretch(1);
@@ -82,6 +86,9 @@ void EffectsToolBar::Retranslate()
     m_effectWatermarkButton->setText(tr("Watermark"));
     m_effectCropButton->setText(tr("Crop"));
     m_effectTrimButton->setText(tr("Trim"));
+    for (const auto& entry : m_clickId) {
+        entry.first->SetIndicatorVisible(entry.first->IsIndicatorVisible());
+    }
 }
 
 void EffectsToolBar::changeEvent(QEvent* event)
@@ -171,17 +178,6 @@ void EffectsToolBar::RefreshEnabled()
             button->setToolTip(QString());
         }
     }
-}
-
-GUIEffectId EffectsToolBar::FirstAvailableEffect() const
-{
-    for (EffectsToolBarButton* button : { m_effectAdjustAudioButton, m_effectAdjustVideoButton, m_effectEffectsButton,
-             m_effectStabilizerButton, m_effectSubtitlesButton, m_effectWatermarkButton, m_effectCropButton, m_effectTrimButton }) {
-        if (button->isEnabled()) {
-            return m_clickId.at(button);
-        }
-    }
-    return GUIEffectId();
 }
 
 } // namespace Zelmar

@@ -32,8 +32,6 @@ public:
     void SetToolsWithPanel(const std::set<GUIEffectId>& ids);
 
     Ostrel::EffectsToolBarButton* GetButton(const GUIEffectId& id) const;
-    // The tool the bar would offer first for the file: the leftmost enabled button's id, or empty.
-    GUIEffectId FirstAvailableEffect() const;
 
 signals:
     void EffectActivated(const GUIEffectId& id);

@@ -1,10 +1,23 @@
 #include "Effect/EffectsToolBarButton.h"
 
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
 namespace Zelmar::Ostrel {
+
+namespace {
+
+// At the picture's own size, sharp on a scaled screen too (an SVG is drawn for the screen).
+QPixmap LoadIndicator(const QString& path)
+{
+    const QSize size = QImageReader(path).size();
+    return path.isEmpty() || !size.isValid() ? QPixmap(path) : QIcon(path).pixmap(size);
+}
+
+} // namespace
 
 class EffectsToolBarButton::Impl {
 public:
@@ -37,6 +50,8 @@ EffectsToolBarButton::~EffectsToolBarButton() = default;
 void EffectsToolBarButton::SetIndicatorVisible(bool visible)
 {
     m_impl->indicator->setVisible(visible);
+    // What the picture tells the eye, said to a screen reader with the button.
+    setAccessibleDescription(visible ? tr("Edit applied") : QString());
 }
 
 bool EffectsToolBarButton::IsIndicatorVisible() const
@@ -69,7 +84,7 @@ void EffectsToolBarButton::SetIndicatorIcon(const QString& path)
         return;
     }
     m_impl->icon = path;
-    m_impl->pixmap = QPixmap(path);
+    m_impl->pixmap = LoadIndicator(path);
     ShowPixmap(isChecked());
 }
 
@@ -84,7 +99,7 @@ void EffectsToolBarButton::SetIndicatorIconChecked(const QString& path)
         return;
     }
     m_impl->iconChecked = path;
-    m_impl->pixmapChecked = QPixmap(path);
+    m_impl->pixmapChecked = LoadIndicator(path);
     ShowPixmap(isChecked());
 }
 

@@ -1,213 +1,146 @@
 #include "Effect/EffectsWidget.h"
 
 #include "Constants/EffectKeys.h"
-#include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 #include "Effect/SettingsWidgets/CropSettingsWidget.h"
+#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
+#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
+#include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
+#include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Features/Crop/Adapters/CropPanelPresenter.h"
 #include "Features/Crop/Details/CropPanel.h"
 #include "Features/Rotate/Adapters/RotatePresenter.h"
 #include "Features/Rotate/Details/RotatePanel.h"
-#include "Effect/SettingsWidgets/EffectsSettingsWidget.h"
-#include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
-#include "Effect/SettingsWidgets/TrimToolPanel.h"
-#include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "ui/QtUtil/WidgetHelpers.h"
+
+#include "ui_EffectsWidget.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
+#include <QToolButton>
 
 namespace Zelmar {
 
 namespace Keys = Ostrel::EffectKeys;
 
-namespace {
-
-struct PageLayout {
-    const char* page;
-    const char* layout;
-    const char* panel;
-    std::vector<std::string> ids;
-};
-
-// In the order of the stack. Only the trim page has its panel so far; the others say so.
-const std::vector<PageLayout>& Pages()
-{
-    static const std::vector<PageLayout> pages = {
-        { "watermarkPage", "gridLayout_7", "effectWatermarkWidget", { Keys::GUI_EFFECT_WATERMARK, Keys::GUI_EFFECT_CAPTIONS } },
-        { "adjustVideoPage", "gridLayout_8", "effectAdjustVideoSettingsWidget", { Keys::GUI_EFFECT_ADJUST_COLORS } },
-        { "adjustAudioPage", "gridLayout_9", "effectAdjustAudioSettingsWidget", { Keys::GUI_EFFECT_ADJUST_AUDIO } },
-        { "cropPage", "vBoxLayout_15", "effectCropSettingsWidget", { Keys::GUI_EFFECT_CROP } },
-        { "stabilizerPage", "gridLayout_11", "effectStabilizerSettingsWidget", { Keys::GUI_EFFECT_STABILIZER } },
-        { "trimPage", "horizontalLayout_2", "effectTrimWidget", { Keys::FILTER_CUT_CONTROLLER } },
-        { "subtitlesPage", "verticalLayout_42", "effectSubtitlesProxy", { Keys::GUI_EFFECT_SUBTITLES } },
-        { "effectsPage", "verticalLayout_43", "effectEffectsSettingsWidget", { Keys::GUI_EFFECT_EFFECTS } },
-    };
-    return pages;
-}
-
-constexpr int AdjustVideoPageIndex = 1;
-constexpr int AdjustAudioPageIndex = 2;
-constexpr int TrimPageIndex = 5;
-constexpr int CropPageIndex = 3;
-
-} // namespace
-
 EffectsWidget::EffectsWidget(QWidget* parent)
     : QWidget(parent)
-    , m_pages(new QStackedWidget(this))
-    , m_trim(nullptr)
-    , m_appliedIcon(new QLabel(this))
-    , m_appliedLabel(new QLabel(this))
-    , m_applyToAll(new QCheckBox(this))
-    , m_reset(new QPushButton(this))
-    , m_apply(new QPushButton(this))
-    , m_done(new QPushButton(this))
+    , m_ui(std::make_unique<Ui::EffectsWidget>())
 {
-    setObjectName(QStringLiteral("EffectsWidget"));
     setStyle(Util::SharedFusionStyle());
-    m_pages->setObjectName(QStringLiteral("effectsStackedWidget"));
-    for (const PageLayout& entry : Pages()) {
-        auto* page = new QWidget(m_pages);
-        page->setObjectName(QString::fromLatin1(entry.page));
-        QLayout* layout = nullptr;
-        const QString layoutName = QString::fromLatin1(entry.layout);
-        if (layoutName.startsWith(QLatin1String("grid"))) {
-            layout = new QGridLayout(page);
-        } else if (layoutName.startsWith(QLatin1String("horizontal"))) {
-            layout = new QHBoxLayout(page);
-        } else {
-            layout = new QVBoxLayout(page);
-        }
-        layout->setObjectName(layoutName);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* panel = nullptr;
-        if (m_pages->count() == TrimPageIndex) {
-            page->setMinimumSize(0, 0);
-            m_trim = new TrimToolPanel(page);
-            panel = m_trim;
-        } else if (entry.ids.front() == Keys::GUI_EFFECT_SUBTITLES) {
-            m_subtitles = new Ostrel::SubtitlesSettingsProxy(page);
-            connect(m_subtitles, &Ostrel::SubtitlesSettingsProxy::currentSubtitlesChanged, this,
-                &EffectsWidget::SubtitlesIndexChanged);
-            panel = m_subtitles;
-        } else if (m_pages->count() == CropPageIndex) {
-            m_crop = new CropSettingsWidget(page);
-            // The panels are the page's children; the presenters only borrow them.
-            m_rotatePresenter = std::make_shared<Ostrel::Adapters::RotatePresenter>(
-                std::shared_ptr<Ostrel::Adapters::IRotatePanel>(std::shared_ptr<void>(), m_crop->GetRotatePanel()));
-            m_cropPanelPresenter = std::make_shared<Ostrel::Adapters::CropPanelPresenter>(
-                std::shared_ptr<Ostrel::Adapters::ICropPanel>(std::shared_ptr<void>(), m_crop->GetCropPanel()));
-            panel = m_crop;
-        } else if (m_pages->count() == AdjustVideoPageIndex) {
-            m_adjustVideo = new AdjustVideoSettingsWidget(page);
-            panel = m_adjustVideo;
-        } else if (m_pages->count() == AdjustAudioPageIndex) {
-            m_adjustAudio = new AdjustAudioSettingsWidget(page);
-            panel = m_adjustAudio;
-        } else if (entry.ids.front() == Keys::GUI_EFFECT_EFFECTS) {
-            panel = m_looks = new Ostrel::EffectsSettingsWidget(page);
-        } else if (entry.ids.front() == Keys::GUI_EFFECT_STABILIZER) {
-            panel = m_stabilizer = new Ostrel::StabilizerSettingsWidget(page);
-        } else if (entry.ids.front() == Keys::GUI_EFFECT_WATERMARK) {
-            m_watermark = new WatermarkWidget(page);
-            connect(m_watermark, &WatermarkWidget::ImageWatermarkActivated, this, &EffectsWidget::WatermarkActivated);
-            connect(m_watermark, &WatermarkWidget::CaptionsActivated, this, &EffectsWidget::CaptionsActivated);
-            panel = m_watermark;
-        } else {
-            // Never an empty page: a tool whose panel is still to come says so.
-            auto* placeholder = new QLabel(page);
-            placeholder->setObjectName(QStringLiteral("effectPlaceholderLabel"));
-            placeholder->setAlignment(Qt::AlignCenter);
-            placeholder->setWordWrap(true);
-            placeholder->setContentsMargins(16, 16, 16, 16);
-            m_placeholders.append(placeholder);
-            panel = placeholder;
-        }
-        panel->setObjectName(QString::fromLatin1(entry.panel));
-        layout->addWidget(panel);
-        m_pages->addWidget(page);
-        for (const std::string& id : entry.ids) {
-            m_pageOf[id] = m_pages->indexOf(page);
+    m_ui->setupUi(this);
+    const std::pair<QWidget*, std::vector<std::string>> pages[] = {
+        { m_ui->effectWatermarkWidget, { Keys::GUI_EFFECT_WATERMARK, Keys::GUI_EFFECT_CAPTIONS } },
+        { m_ui->effectAdjustVideoSettingsWidget, { Keys::GUI_EFFECT_ADJUST_COLORS } },
+        { m_ui->effectAdjustAudioSettingsWidget, { Keys::GUI_EFFECT_ADJUST_AUDIO } },
+        { m_ui->effectCropSettingsWidget, { Keys::GUI_EFFECT_CROP } },
+        { m_ui->effectStabilizerSettingsWidget, { Keys::GUI_EFFECT_STABILIZER } },
+        { m_ui->effectTrimWidget, { Keys::FILTER_CUT_CONTROLLER } },
+        { m_ui->effectSubtitlesProxy, { Keys::GUI_EFFECT_SUBTITLES } },
+        { m_ui->effectEffectsSettingsWidget, { Keys::GUI_EFFECT_EFFECTS } },
+    };
+    for (const auto& [panel, ids] : pages) {
+        const int index = m_ui->effectSettingsStackedWidget->indexOf(panel->parentWidget());
+        for (const std::string& id : ids) {
+            m_pageOf[id] = index;
         }
     }
 
-    m_appliedIcon->setObjectName(QStringLiteral("appliedEffectIcon"));
-    m_appliedIcon->setPixmap(QIcon::fromTheme(QStringLiteral("emblem-ok-symbolic"),
-        QIcon::fromTheme(QStringLiteral("dialog-ok"))).pixmap(16, 16));
-    m_appliedLabel->setObjectName(QStringLiteral("appliedEffectLabel"));
-    m_applyToAll->setObjectName(QStringLiteral("applyToAllCheckBox"));
-    m_reset->setObjectName(QStringLiteral("effectResetButton"));
-    m_apply->setObjectName(QStringLiteral("effectApplyButton"));
-    m_done->setObjectName(QStringLiteral("doneButton"));
-    m_reset->setEnabled(false);
-    m_apply->setEnabled(false);
-
-    auto* applied = new QHBoxLayout();
-    applied->addWidget(m_appliedIcon);
-    applied->addWidget(m_appliedLabel, 1);
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(m_reset);
-    buttons->addStretch(1);
-    buttons->addWidget(m_apply);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(m_pages, 1);
-    auto* controls = new QVBoxLayout();
-    controls->setContentsMargins(8, 0, 8, 0);
-    controls->addLayout(applied);
-    controls->addWidget(m_applyToAll);
-    controls->addLayout(buttons);
-    controls->addWidget(m_done);
-    layout->addLayout(controls);
-
-    connect(m_applyToAll, &QCheckBox::toggled, m_applyToAll,
+    connect(
+        m_ui->applyToAllCheckBox, &QCheckBox::toggled, m_ui->applyToAllCheckBox,
         [this](bool checked) {
             Ostrel::EditorCommonStatisticsHandler::GetInstance().SetApplyToAll(checked);
             emit ApplyToAllWasTriggered(checked);
         },
         Qt::DirectConnection);
-    Retranslate();
-    m_pages->setCurrentIndex(0);
-    m_appliedLabel->hide();
-    m_appliedIcon->hide();
+    connect(m_ui->effectSubtitlesProxy, &Ostrel::SubtitlesSettingsProxy::currentSubtitlesChanged, this,
+        &EffectsWidget::SubtitlesIndexChanged);
+    connect(m_ui->effectWatermarkWidget, &WatermarkWidget::ImageWatermarkActivated, this,
+        &EffectsWidget::WatermarkActivated);
+    connect(m_ui->effectWatermarkWidget, &WatermarkWidget::CaptionsActivated, this, &EffectsWidget::CaptionsActivated);
+    m_ui->effectSettingsStackedWidget->setCurrentIndex(0);
+    m_ui->appliedEffectLabel->hide();
+    m_ui->appliedEffectIcon->hide();
+    m_ui->appliedEffectIcon->setPixmap(
+        QIcon::fromTheme(QStringLiteral("emblem-ok-symbolic"), QIcon::fromTheme(QStringLiteral("dialog-ok")))
+            .pixmap(16, 16));
+
+    // The panels are the pages' children; the presenters only borrow them.
+    CropSettingsWidget* crop = m_ui->effectCropSettingsWidget;
+    m_rotatePresenter = std::make_shared<Ostrel::Adapters::RotatePresenter>(
+        std::shared_ptr<Ostrel::Adapters::IRotatePanel>(std::shared_ptr<void>(), crop->GetRotatePanel()));
+    m_cropPanelPresenter = std::make_shared<Ostrel::Adapters::CropPanelPresenter>(
+        std::shared_ptr<Ostrel::Adapters::ICropPanel>(std::shared_ptr<void>(), crop->GetCropPanel()));
 }
 
 EffectsWidget::~EffectsWidget() = default;
 
-void EffectsWidget::Retranslate()
-{
-    m_appliedLabel->setText(tr("Changes applied successfully"));
-    m_applyToAll->setText(tr("Apply to all files"));
-    m_reset->setText(tr("Reset"));
-    m_reset->setToolTip(tr("Reset all changes for this tool."));
-    m_apply->setText(tr("Apply"));
-    m_done->setText(tr("Done"));
-    m_done->setToolTip(tr("Close the editing window."));
-    Util::ApplyWidgetStyle(m_reset, QStringLiteral("rejectButton"), "styleHint");
-    Util::ApplyWidgetStyle(m_apply, QStringLiteral("rejectButton"), "styleHint");
-    Util::ApplyWidgetStyle(m_done, QStringLiteral("activeButton"), "styleHint");
-    for (QLabel* placeholder : m_placeholders) {
-        placeholder->setText(tr("This tool is not available in this version yet."));
-    }
-}
-
 void EffectsWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        Retranslate();
+        m_ui->retranslateUi(this);
     }
     QWidget::changeEvent(event);
+}
+
+QToolButton* EffectsWidget::GetApplyButton() const
+{
+    return m_ui->effectApplyButton;
+}
+
+QToolButton* EffectsWidget::GetResetButton() const
+{
+    return m_ui->effectResetButton;
+}
+
+QToolButton* EffectsWidget::GetDoneButton() const
+{
+    return m_ui->doneButton;
+}
+
+WatermarkWidget* EffectsWidget::GetWatermarkWidget() const
+{
+    return m_ui->effectWatermarkWidget;
+}
+
+AdjustVideoSettingsWidget* EffectsWidget::GetAdjustVideoWidget() const
+{
+    return m_ui->effectAdjustVideoSettingsWidget;
+}
+
+AdjustAudioSettingsWidget* EffectsWidget::GetAdjustAudioWidget() const
+{
+    return m_ui->effectAdjustAudioSettingsWidget;
+}
+
+CropSettingsWidget* EffectsWidget::GetCropWidget() const
+{
+    return m_ui->effectCropSettingsWidget;
+}
+
+Ostrel::StabilizerSettingsWidget* EffectsWidget::GetStabilizerSettingsWidget() const
+{
+    return m_ui->effectStabilizerSettingsWidget;
+}
+
+TrimToolPanel* EffectsWidget::GetTrimWidget() const
+{
+    return m_ui->effectTrimWidget;
+}
+
+Ostrel::SubtitlesSettingsProxy* EffectsWidget::GetSubtitlesWidget() const
+{
+    return m_ui->effectSubtitlesProxy;
+}
+
+Ostrel::EffectsSettingsWidget* EffectsWidget::GetEffectsSettingsWidget() const
+{
+    return m_ui->effectEffectsSettingsWidget;
 }
 
 int EffectsWidget::PageOf(const std::string& effectId) const
@@ -218,7 +151,7 @@ int EffectsWidget::PageOf(const std::string& effectId) const
 
 int EffectsWidget::CurrentPage() const
 {
-    return m_pages->currentIndex();
+    return m_ui->effectSettingsStackedWidget->currentIndex();
 }
 
 void EffectsWidget::ShowEffectSettings(const std::string& effectId)
@@ -227,33 +160,33 @@ void EffectsWidget::ShowEffectSettings(const std::string& effectId)
     if (page < 0) {
         m_pageOf[effectId] = 0;
     }
-    m_pages->setCurrentIndex(std::max(page, 0));
+    m_ui->effectSettingsStackedWidget->setCurrentIndex(std::max(page, 0));
 }
 
 void EffectsWidget::SetApplyEnabled(bool enabled)
 {
-    m_apply->setEnabled(enabled);
+    m_ui->effectApplyButton->setEnabled(enabled);
 }
 
 void EffectsWidget::SetResetEnabled(bool enabled)
 {
-    m_reset->setEnabled(enabled);
+    m_ui->effectResetButton->setEnabled(enabled);
 }
 
 void EffectsWidget::SetEffectApplied(bool applied)
 {
-    m_appliedLabel->setVisible(applied);
-    m_appliedIcon->setVisible(applied);
+    m_ui->appliedEffectLabel->setVisible(applied);
+    m_ui->appliedEffectIcon->setVisible(applied);
 }
 
 void EffectsWidget::SetApplyToAllVisible(bool visible)
 {
-    m_applyToAll->setVisible(visible);
+    m_ui->applyToAllCheckBox->setVisible(visible);
 }
 
 void EffectsWidget::SetApplyToAllChecked(bool checked)
 {
-    m_applyToAll->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    m_ui->applyToAllCheckBox->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 QString GetEffectDisplayName(const std::string& effectId)

@@ -59,7 +59,8 @@ void DataItemWidget::BuildFullLayout()
     x.playButton = Named(new QPushButton(x.videoPreview), "playButton");
     x.playButton->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
     x.starButton = Named(new GUI::DropDownButton(x.videoPreview), "starButton");
-    x.starButton->setIcon(QIcon::fromTheme(QStringLiteral("starred")));
+    x.starButton->setIcon(
+        QIcon::fromTheme(QStringLiteral("starred-symbolic"), QIcon::fromTheme(QStringLiteral("starred"))));
     x.conversionProgress = Named(new QProgressBar(x.videoPreview), "conversionProgress");
     x.conversionProgress->setRange(0, 100);
     x.conversionProgress->setTextVisible(false);

@@ -1,6 +1,7 @@
 #include "FileList/EffectListWidget.h"
 
 #include "FileList/EffectItemDelegate.h"
+#include "Utils/AccessibleItemRows.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZFrame.h"
@@ -88,6 +89,8 @@ EffectListWidget::EffectListWidget(QWidget* parent)
     m_list->setItemDelegate(new EffectItemDelegate(this));
     m_list->viewport()->setAttribute(Qt::WA_Hover);
     m_list->setMinimumWidth(237);
+    // A screen reader's press chooses the edit that Remove takes off.
+    Util::ExposeItemRows(m_list);
     Util::ApplyWidgetStyle(m_remove, QStringLiteral("rejectButton"), "styleHint");
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     GUI::RoundWidgetCorners(this);

@@ -7,12 +7,13 @@
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
 #include "Effect/SettingsWidgets/WatermarkWidget.h"
+#include "Features/AIUpscaling/Entities/ObjectProxy.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerWidget.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 
-#include <QPushButton>
+#include <QToolButton>
 
 namespace Zelmar {
 
@@ -54,26 +55,28 @@ EffectMediator::EffectMediator(
         OnEffectActivated(Keys::GUI_EFFECT_CAPTIONS);
     });
     connect(m_effectsToolBar, &EffectsToolBar::EffectActivated, this, &EffectMediator::OnEffectActivated);
-    connect(m_effectsWidget->GetApplyButton(), &QPushButton::clicked, this, [this] {
+    connect(m_effectsWidget->GetApplyButton(), &QAbstractButton::clicked, this, [this] {
         m_effectController->Apply();
         if (m_activeEffect == Keys::GUI_EFFECT_CROP) {
             Ostrel::Adapters::PlayerWindowPresenter::Instance().SwitchPlayerMode(
                 Ostrel::UseCases::IPlayerWindowPresenter::Output);
         }
     });
-    connect(m_effectsWidget->GetResetButton(), &QPushButton::clicked, this, [this] {
+    connect(m_effectsWidget->GetResetButton(), &QAbstractButton::clicked, this, [this] {
         Ostrel::EditorCommonStatisticsHandler::GetInstance().OnResetClicked();
         m_effectController->Reset();
     });
-    connect(m_effectsWidget->GetDoneButton(), &QPushButton::clicked, controller, &EffectController::OnPlayerCloseRequest);
+    connect(m_effectsWidget->GetDoneButton(), &QAbstractButton::clicked, controller,
+        &EffectController::OnPlayerCloseRequest);
 
     connect(controller, &EffectController::ApplyActiveChanged, m_effectsWidget, &EffectsWidget::SetApplyEnabled);
     connect(controller, &EffectController::ResetActiveChanged, m_effectsWidget, &EffectsWidget::SetResetEnabled);
     connect(controller, &EffectController::EffectApplyedChanged, m_effectsWidget, &EffectsWidget::SetEffectApplied);
     connect(controller, &EffectController::SetApplyToAllVisible, m_effectsWidget, &EffectsWidget::SetApplyToAllVisible);
-    connect(controller, &EffectController::EditorEffectAppliedChanged, m_effectsToolBar, &EffectsToolBar::SetEffectApplied);
-    connect(controller, &EffectController::AvailableEffectsChanged, m_effectsToolBar,
-        &EffectsToolBar::SetAvailableEffects);
+    connect(
+        controller, &EffectController::EditorEffectAppliedChanged, m_effectsToolBar, &EffectsToolBar::SetEffectApplied);
+    connect(
+        controller, &EffectController::AvailableEffectsChanged, m_effectsToolBar, &EffectsToolBar::SetAvailableEffects);
     connect(m_effectsWidget, &EffectsWidget::SubtitlesIndexChanged, this, &EffectMediator::SubtitlesIndexChanged);
     connect(controller, &EffectController::UpdatePlayer, this, &EffectMediator::NeedRebuildNet);
     connect(controller, &EffectController::ItemChanged, this, &EffectMediator::ItemChanged);
@@ -86,6 +89,9 @@ EffectMediator::EffectMediator(
     connect(this, &EffectMediator::ResendActiveEffectSettings, watermark->GetCaptionsSettingsWidget(),
         &CaptionsSettingsWidget::OnResendActiveEffectSettings);
     m_effectsToolBar->SetToolsWithPanel(controller->GetRegisteredEffects());
+    // While the trim tool saves its segments, nothing else may change the file.
+    connect(Ostrel::Entities::ObjectProxy::Instance(), &Ostrel::Entities::ObjectProxy::ControlsEnableRequsted, this,
+        &EffectMediator::OnControlsEnable);
 }
 
 EffectMediator::~EffectMediator() = default;

@@ -37,6 +37,7 @@
 #include <QFileInfo>
 
 #include <glog/logging.h>
+#include <set>
 
 namespace Zelmar {
 
@@ -92,8 +93,8 @@ PlayerMediator::PlayerMediator(
 
     connect(m_playerController.get(), &PlayerController::FullscreenStateChanged, this,
         &PlayerMediator::OnToggleFullScreenMode);
-    connect(m_playerController.get(), &PlayerController::PlayingFileChanged, this,
-        &PlayerMediator::OnPlayingFileChanged);
+    connect(
+        m_playerController.get(), &PlayerController::PlayingFileChanged, this, &PlayerMediator::OnPlayingFileChanged);
     connect(m_playerController.get(), &PlayerController::InputFileIOError, this, &PlayerMediator::OnInputFileIOError);
     connect(m_playerController.get(), &PlayerController::PlaybackError, this, &PlayerMediator::OnPlaybackError);
     connect(panel, &PlayerControlPanel::TranscodingRangeChanged, m_playerController.get(),
@@ -102,8 +103,8 @@ PlayerMediator::PlayerMediator(
     connect(m_window, &PlayerWidget::PlayerChangeViewModeRequest, this, &PlayerMediator::OnViewModeRequested);
     connect(m_window, &PlayerWidget::PlayerCloseRequest, m_playerController.get(), &PlayerController::PausePlayback);
     connect(m_window, &PlayerWidget::PlayerCloseRequest, this, &PlayerMediator::OnPlayerCloseRequest);
-    connect(m_window, &PlayerWidget::PlayerAreaResized, m_playerController.get(),
-        &PlayerController::OnPlayerWidgetResized);
+    connect(
+        m_window, &PlayerWidget::PlayerAreaResized, m_playerController.get(), &PlayerController::OnPlayerWidgetResized);
     connect(m_window, &PlayerWidget::PlayerAreaResized, this, &PlayerMediator::OnPlayerAreaResized);
 
     const std::shared_ptr<EffectController> effects = m_effectMediator->GetEffectController();
@@ -331,7 +332,8 @@ void PlayerMediator::OnToolActivated(const std::string& toolId)
     const Ostrel::ToolViewModes entry = Ostrel::FindToolViewModes(toolId);
     const PlayerViewMode mode = ViewModeForTool(toolId, false, true);
     emit m_window->PlayerViewModeChecked(mode);
-    emit m_window->PlayerViewModeEnabled(PlayerViewModeInput, entry.inputViewAllowed, PlayerViewModeDisabledInvalidFormat);
+    emit m_window->PlayerViewModeEnabled(
+        PlayerViewModeInput, entry.inputViewAllowed, PlayerViewModeDisabledInvalidFormat);
     emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, entry.outputViewAllowed, PlayerViewModeDisabledNoReason);
     if (m_settings) {
         m_settings->SetString(Settings::lastUsedEffectId, toolId);
@@ -436,7 +438,8 @@ void PlayerMediator::OnShowPlayer()
     panel->GetPlayerToolbar()->SetEnabled(PlayerToolbarControl::OpenEditor, m_outputViewAvailable);
     emit m_window->PlayerViewModeChecked(mode);
     emit m_window->PlayerViewModeEnabled(PlayerViewModeInput, true, PlayerViewModeDisabledInvalidFormat);
-    emit m_window->PlayerViewModeEnabled(PlayerViewModeOutput, m_outputViewAvailable, PlayerViewModeDisabledInvalidFormat);
+    emit m_window->PlayerViewModeEnabled(
+        PlayerViewModeOutput, m_outputViewAvailable, PlayerViewModeDisabledInvalidFormat);
     m_playerController->SetActive(true);
     m_playerController->StartPlayback();
     emit NeedToTrackShowPlayer(false);
@@ -471,32 +474,40 @@ void PlayerMediator::OnShowEditor(const std::string& requestedTool)
 
 std::string PlayerMediator::ChooseEditorTool(const std::string& requested) const
 {
-    EffectsToolBar* bar = m_window->GetEffectsToolBar();
-    const auto usable = [bar](const std::string& id) {
-        const auto* button = id.empty() ? nullptr : bar->GetButton(id);
-        return button && button->isEnabled();
-    };
-    if (!requested.empty()) {
+    const std::shared_ptr<DataItem> item = CurrentItem();
+    if (!item) {
         return requested;
     }
-    const std::string last = m_settings ? m_settings->GetString(Settings::lastUsedEffectId, Settings::lastUsedEffectIdDefault)
-                                        : std::string();
-    if (usable(last)) {
-        return last;
+    if (!requested.empty() && m_settings) {
+        m_settings->SetString(Settings::lastUsedEffectId, requested);
     }
-    // Without a remembered tool a clip opens on trimming, a still picture on cropping.
-    for (const std::string& preferred : { Keys::FILTER_CUT_CONTROLLER, Keys::GUI_EFFECT_CROP }) {
-        if (usable(preferred)) {
-            return preferred;
-        }
+    std::string candidate = !requested.empty() ? requested
+        : m_settings ? m_settings->GetString(Settings::lastUsedEffectId, Settings::lastUsedEffectIdDefault)
+                     : Settings::lastUsedEffectIdDefault;
+    const EffectsAvailabilitySettings availability = item->GetEffectsAvailabilitySettings();
+    const Conf::IPresetPtr preset = item->GetPreset();
+    const std::string container = preset ? preset->GetContainer() : std::string();
+    static const std::set<std::string> pictureTools = { Keys::GUI_EFFECT_ROTATE, Keys::GUI_EFFECT_ADJUST_COLORS,
+        Keys::GUI_EFFECT_STABILIZER, Keys::GUI_EFFECT_SUBTITLES, Keys::GUI_EFFECT_CAPTIONS, Keys::GUI_EFFECT_WATERMARK,
+        Keys::GUI_EFFECT_CROP, Keys::GUI_EFFECT_EFFECTS };
+    // The last tool used, unless this file cannot use it.
+    if ((pictureTools.count(candidate) && !availability.hasVideo)
+        || (candidate == Keys::GUI_EFFECT_ADJUST_AUDIO && !availability.hasAudio)
+        || (candidate == Keys::FILTER_CUT_CONTROLLER && availability.picturePreset)
+        || (candidate == Keys::GUI_EFFECT_STABILIZER
+            && (availability.isImage || availability.picturePreset || container == Conf::IFormatFile::FORMAT_GIF))) {
+        candidate.clear();
     }
-    const std::string first = bar->FirstAvailableEffect();
-    if (!first.empty()) {
-        return first;
+    if (!candidate.empty()) {
+        return candidate;
     }
-    // Nothing this file can use yet: the page of the file's first tool says so.
-    const EffectsAvailabilitySettings availability = CurrentItem()->GetEffectsAvailabilitySettings();
-    return availability.hasVideo ? Keys::GUI_EFFECT_ADJUST_COLORS : Keys::GUI_EFFECT_ADJUST_AUDIO;
+    if (!availability.hasVideo && !availability.hasAudio) {
+        return Keys::GUI_EFFECT_ADJUST_AUDIO;
+    }
+    if (!availability.picturePreset && !availability.isImage) {
+        return Keys::FILTER_CUT_CONTROLLER;
+    }
+    return availability.hasVideo ? Keys::GUI_EFFECT_CROP : Keys::GUI_EFFECT_ADJUST_AUDIO;
 }
 
 void PlayerMediator::OnOpenAudioEditor(uint32_t itemUid)
@@ -559,16 +570,16 @@ void PlayerMediator::OnSaveSnapshot()
     const QString source = QString::fromStdString(item->GetSourcePath().ToUtf8());
     const QString baseName = QFileInfo(source).baseName();
     const avTime position = m_window->GetPlaybackControlPanel()->GetCurrentPosition();
-    const QString extension = QString::fromStdString(
-        m_settings ? m_settings->GetString(Settings::snapshotFormat, Settings::snapshotFormatDefault)
-                   : Settings::snapshotFormatDefault);
+    const QString extension = QString::fromStdString(m_settings
+            ? m_settings->GetString(Settings::snapshotFormat, Settings::snapshotFormatDefault)
+            : Settings::snapshotFormatDefault);
     const QString filter = Ostrel::Snapshot::MakeFileFilter(extension);
-    const QString defaultFolder = Util::GetZelmarLibraryPath(QString::fromStdString(
-        m_settings ? m_settings->GetString(Settings::zelmarLibrary, Settings::zelmarLibraryDefault)
-                   : Settings::zelmarLibraryDefault));
-    QString folder = QString::fromStdString(
-        m_settings ? m_settings->GetString(Settings::snapshotDestinationPath, defaultFolder.toStdString())
-                   : defaultFolder.toStdString());
+    const QString defaultFolder = Util::GetZelmarLibraryPath(QString::fromStdString(m_settings
+            ? m_settings->GetString(Settings::zelmarLibrary, Settings::zelmarLibraryDefault)
+            : Settings::zelmarLibraryDefault));
+    QString folder = QString::fromStdString(m_settings
+            ? m_settings->GetString(Settings::snapshotDestinationPath, defaultFolder.toStdString())
+            : defaultFolder.toStdString());
     if (!QDir(folder).exists()) {
         folder = defaultFolder;
         QDir().mkpath(folder);
@@ -603,7 +614,8 @@ void PlayerMediator::OnInputFileIOError()
     if (m_window && m_window->isVisible()) {
         m_window->close();
     }
-    ShowMessage(tr("Preview"), tr("The file \"%1\" cannot be read any more. It may have been moved or deleted.").arg(file));
+    ShowMessage(
+        tr("Preview"), tr("The file \"%1\" cannot be read any more. It may have been moved or deleted.").arg(file));
 }
 
 void PlayerMediator::OnPlaybackError()

@@ -64,16 +64,15 @@ public:
         , details(std::make_unique<Ostrel::Details::PlayerControlPanel>(&owner))
         , toolbar(details->GetPlayerToolbar())
     {
-        playbackControls = toolbar->GetControlAs<Ostrel::Adapters::IPlaybackControls>(
-            PlayerToolbarControl::PlaybackControls);
+        playbackControls
+            = toolbar->GetControlAs<Ostrel::Adapters::IPlaybackControls>(PlayerToolbarControl::PlaybackControls);
         const std::shared_ptr<Ostrel::Details::PlayerCutControls> cutControls
             = toolbar->GetControlAs<Ostrel::Details::PlayerCutControls>(PlayerToolbarControl::CutControls);
         const std::shared_ptr<Ostrel::Adapters::ITimeline> timeline = details->GetTimeline();
-        auto zoomPresenter = std::make_shared<Ostrel::Adapters::ZoomPresenter>(timeline, cutControls,
-            details->GetZoomLevelControl(), details->GetZoomScrollbar(), details->GetTimeScale(),
-            details->GetZoomWindowControl());
-        timelinePresenter
-            = std::make_shared<Ostrel::Adapters::TimelinePresenter>(zoomPresenter, timeline, cutControls);
+        auto zoomPresenter
+            = std::make_shared<Ostrel::Adapters::ZoomPresenter>(timeline, cutControls, details->GetZoomLevelControl(),
+                details->GetZoomScrollbar(), details->GetTimeScale(), details->GetZoomWindowControl());
+        timelinePresenter = std::make_shared<Ostrel::Adapters::TimelinePresenter>(zoomPresenter, timeline, cutControls);
         timelinePresenter->SetMode(0);
         playbackTimeline = std::make_shared<TimelineAdapter>(timeline, timelinePresenter);
         timelineWidget = dynamic_cast<QWidget*>(timeline.get());
@@ -159,8 +158,12 @@ void PlayerControlPanel::SetTimeRange(avTime start, avTime end)
     if (start == end) {
         return;
     }
+    if (const avTime source = m_editedDuration ? m_editedDuration() : 0; source > 0) {
+        end = source;
+    }
     m_impl->timelinePresenter->SetTimeBounds(start, end);
     m_impl->timelinePresenter->SetMode(m_cutMode ? 1 : 0);
+    emit TimeRangeChanged();
     if (m_impl->firstRange) {
         m_impl->firstRange = false;
         m_impl->timelinePresenter->SetPlaybackTime(0);
@@ -236,6 +239,7 @@ void PlayerControlPanel::ResetCutMode()
     const bool was = m_cutMode;
     m_cutMode = false;
     m_impl->timelinePresenter->SetMode(0);
+    emit CutModeReset();
     if (was) {
         emit CutModeChanged(false);
     }

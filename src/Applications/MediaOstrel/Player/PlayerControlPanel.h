@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Features/Cut/Adapters/IPlaybackControls.h"
 #include "Features/Cut/Adapters/IPlayerToolbar.h"
 #include "Player/IControlPanel.h"
@@ -38,7 +40,11 @@ public:
     // Trim mode: the cut controls and markers; the player layout shows the view switch instead.
     void ShowCutMarkers();
     void HideCutMarkers();
+    // The trim window closed: the strip leaves trim mode and the trim tool its saving choice.
     void ResetCutMode();
+    // The length of the source being trimmed (0 while none is): the timeline spans the whole
+    // source, whatever part of it the view plays.
+    void SetEditedDuration(std::function<avTime()> duration) { m_editedDuration = std::move(duration); }
     bool IsInCutMode() const { return m_cutMode; }
     // 0 the editor layout (cut controls), 1 the player layout (view switch), others hide both.
     void SetToolbarMode(int mode);
@@ -52,6 +58,9 @@ signals:
     void TranscodingRangeChanged(Zelmar::avTime start, Zelmar::avTime end);
     // Trim mode was entered (true) or left (false).
     void CutModeChanged(bool active);
+    void CutModeReset();
+    // The timeline took a new range: the segment list follows it.
+    void TimeRangeChanged();
 
 private:
     void OnVolumeChanged(int value);
@@ -62,6 +71,7 @@ private:
     bool m_playing = false;
     avTime m_currentPosition = 0;
     bool m_cutMode = false;
+    std::function<avTime()> m_editedDuration;
 };
 
 } // namespace Zelmar

@@ -82,9 +82,11 @@ PlayerEffectCoordinator::~PlayerEffectCoordinator()
 std::shared_ptr<Ostrel::UseCases::ICropAreaPresenter> PlayerEffectCoordinator::GetCropAreaPresenter()
 {
     if (!m_cropArea && m_view) {
-        auto control = std::make_shared<Ostrel::Details::CropAreaControl>(m_view->scene());
+        auto control = std::make_shared<Ostrel::Details::CropAreaControl>(m_view->scene(), this);
         m_cropFrame = control->GetFrameItem();
-        m_cropArea = std::make_shared<Ostrel::Adapters::CropAreaPresenter>(control);
+        // The crop is driven through its presenter alone: no effect presenter is kept of it.
+        m_cropArea = std::make_shared<Ostrel::Adapters::CropAreaPresenter>(
+            std::dynamic_pointer_cast<Ostrel::Adapters::ICropAreaControl>(control));
     }
     return m_cropArea;
 }

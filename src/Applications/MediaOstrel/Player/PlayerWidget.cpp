@@ -8,6 +8,7 @@
 #include "ui_PlayerWidget.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 

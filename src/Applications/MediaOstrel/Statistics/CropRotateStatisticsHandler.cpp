@@ -32,11 +32,11 @@ void CropRotateStatisticsHandler::FillParams(std::map<std::string, std::string>&
 
 void CropRotateStatisticsHandler::Reset()
 {
-    m_cropPreset.Clear();
-    m_maintainAspectRatio.Clear();
+    // The chosen preset, the kept aspect and the orientation mark describe how the person crops
+    // and stay for the whole run; only the frame's size and the turns belong to one visit.
     m_width.Clear();
     m_height.Clear();
-    m_orientationClicked = m_counterClockwise = m_clockwise = m_flipVertically = m_flipHorizontally = false;
+    m_counterClockwise = m_clockwise = m_flipVertically = m_flipHorizontally = false;
 }
 
 } // namespace Zelmar::Ostrel

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 
 #include <mutex>
 
@@ -10,12 +11,13 @@ namespace Zelmar::Util {
 
 namespace {
 
-const char* const TabProperty = "accessibleTab";
+// The role the button is read as; a button without it keeps Qt's own interface.
+const char* const ClickRoleProperty = "accessibleClickRole";
 
-class TabButton : public QAccessibleWidget {
+class ClickableButton : public QAccessibleWidget {
 public:
-    explicit TabButton(QAbstractButton* button)
-        : QAccessibleWidget(button, QAccessible::PageTab)
+    ClickableButton(QAbstractButton* button, QAccessible::Role role)
+        : QAccessibleWidget(button, role)
     {
     }
 
@@ -36,7 +38,7 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
         state.checked = Button()->isChecked();
-        state.selected = Button()->isChecked();
+        state.selected = role() == QAccessible::PageTab && Button()->isChecked();
         return state;
     }
 
@@ -47,37 +49,50 @@ public:
 
     void doAction(const QString& action) override
     {
+        // Later, as Qt's own press does: what the click opens (a dialog with its own loop) must not
+        // hold the answer to the screen reader back.
         if (Button()->isEnabled() && (action == pressAction() || action == toggleAction())) {
-            Button()->click();
+            QTimer::singleShot(0, Button(), &QAbstractButton::click);
         }
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return QStringList(); }
 };
 
-QAccessibleInterface* TabFactory(const QString& className, QObject* object)
+QAccessibleInterface* ClickableFactory(const QString& className, QObject* object)
 {
     auto* button = qobject_cast<QAbstractButton*>(object);
-    if (button && className == QLatin1String(object->metaObject()->className())
-        && button->property(TabProperty).toBool()) {
-        return new TabButton(button);
+    if (!button || className != QLatin1String(object->metaObject()->className())) {
+        return nullptr;
     }
-    return nullptr;
+    const QVariant role = button->property(ClickRoleProperty);
+    return role.isValid() ? new ClickableButton(button, QAccessible::Role(role.toInt())) : nullptr;
+}
+
+void ExposeAsClickable(QAbstractButton* button, QAccessible::Role role)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(&ClickableFactory); });
+    if (!button || button->property(ClickRoleProperty) == QVariant(int(role))) {
+        return;
+    }
+    button->setProperty(ClickRoleProperty, int(role));
+    // An interface made before this would stay Qt's own.
+    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(button)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
 }
 
 } // namespace
 
 void ExposeAsTab(QAbstractButton* button)
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(&TabFactory); });
-    if (!button || button->property(TabProperty).toBool()) {
-        return;
-    }
-    button->setProperty(TabProperty, true);
-    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(button)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
-    }
+    ExposeAsClickable(button, QAccessible::PageTab);
+}
+
+void ExposeAsClickableCheckBox(QAbstractButton* button)
+{
+    ExposeAsClickable(button, QAccessible::CheckBox);
 }
 
 } // namespace Zelmar::Util

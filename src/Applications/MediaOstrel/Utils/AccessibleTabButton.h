@@ -10,4 +10,8 @@ namespace Zelmar::Util {
 // was.
 void ExposeAsTab(QAbstractButton* button);
 
+// The same for a checkable button that stays a check box to screen readers (a tile that switches
+// a look on and off): its owner hears clicks only, so press and toggle click it.
+void ExposeAsClickableCheckBox(QAbstractButton* button);
+
 } // namespace Zelmar::Util

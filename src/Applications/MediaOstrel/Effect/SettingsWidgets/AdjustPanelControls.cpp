@@ -4,11 +4,14 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <iterator>
 
 namespace Zelmar::AdjustPanelControls {
 
@@ -17,6 +20,26 @@ void Couple(QSlider* slider, QSpinBox* box)
     QObject::connect(slider, &QSlider::rangeChanged, box, &QSpinBox::setRange);
     QObject::connect(slider, &QSlider::valueChanged, box, &QSpinBox::setValue);
     QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+}
+
+void NameAfter(QLabel* label, std::initializer_list<QWidget*> controls)
+{
+    // The buddy is the one the keyboard reaches: a number box rather than its slider.
+    for (QWidget* control : controls) {
+        if (control->focusPolicy() != Qt::NoFocus || control == *std::prev(controls.end())) {
+            label->setBuddy(control);
+            break;
+        }
+    }
+    QString name = label->text();
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    for (QWidget* control : controls) {
+        control->setAccessibleName(name);
+    }
 }
 
 void ShowAsHelpButton(QAbstractButton* button)

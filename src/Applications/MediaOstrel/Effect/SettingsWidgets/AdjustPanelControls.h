@@ -6,12 +6,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class QAbstractButton;
+class QLabel;
 class QSlider;
 class QSpinBox;
 
@@ -43,6 +45,11 @@ template <typename Form> void RetranslateOnLanguageChange(const QEvent* event, F
 // The slider drives the number box and a typed value comes back through the slider, so only the
 // slider's own handler needs to write the item.
 void Couple(QSlider* slider, QSpinBox* box);
+
+// The controls that a label stands over are read by its text to screen readers (a slider and
+// its number box both), and the label is the label of the one the keyboard reaches on the accessibility bus (a combo
+// box is read by that relation alone). Called again after a language change.
+void NameAfter(QLabel* label, std::initializer_list<QWidget*> controls);
 
 // A small round question mark, not an empty box, whatever the theme paints for the style hint.
 void ShowAsHelpButton(QAbstractButton* button);

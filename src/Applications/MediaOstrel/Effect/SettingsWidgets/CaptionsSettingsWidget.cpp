@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/WatermarkPageControls.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
@@ -285,6 +286,8 @@ void CaptionsSettingsWidget::Retranslate()
     m_outline->setToolTip(tr("Outline color"));
     m_outline->setAccessibleName(m_outline->toolTip());
     m_transparencyLabel->setText(tr("Text transparency"));
+    AdjustPanelControls::NameAfter(m_transparencyLabel, { m_slider, m_counter });
+    m_text->setAccessibleName(tr("Caption text"));
     m_showFromLabel->setText(tr("Show from"));
     m_showUntilLabel->setText(tr("Show until"));
 }
@@ -486,6 +489,11 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
 
 void CaptionsSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
 {
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (item && WatermarkPlacement::IsSamePlace(m_frame, settings.frame, WatermarkPlacement::OutputFrameOf(*item))) {
+        // The preview showing the frame where it is: nothing was edited.
+        return;
+    }
     if (WatermarkPlacement::IsMove(m_frame, settings.frame)) {
         Ostrel::CaptionsStatisticsHandler::GetInstance().SetPositionChanged();
     }
@@ -579,8 +587,9 @@ void CaptionsSettingsWidget::Apply()
 
 void CaptionsSettingsWidget::OnResendActiveEffectSettings()
 {
+    // The preview was rebuilt and asks what to draw: the item already holds the caption.
     if (HasItem() && m_captionPresent) {
-        UpdateEffectInController();
+        WatermarkPageControls::TellPreview(m_handler, Keys::GUI_EFFECT_CAPTIONS, BuildParameters());
     }
 }
 

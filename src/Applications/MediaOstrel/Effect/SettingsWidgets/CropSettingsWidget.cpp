@@ -191,6 +191,10 @@ void CropSettingsWidget::Retranslate()
 {
     m_sizeLabel->setText(tr("Size"));
     m_positionLabel->setText(tr("Position"));
+    m_width->setAccessibleName(tr("Crop width"));
+    m_height->setAccessibleName(tr("Crop height"));
+    m_x->setAccessibleName(tr("Crop left edge"));
+    m_y->setAccessibleName(tr("Crop top edge"));
     Refresh();
 }
 

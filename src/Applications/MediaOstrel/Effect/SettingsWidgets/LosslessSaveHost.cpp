@@ -9,14 +9,16 @@
 #include "base/FilePath/FileHelpers.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/DataItem.h"
-#include "media/OstrelCore/TranscodingFeatures.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/OstrelCore/TranscodingFeatures.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <glog/logging.h>
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -77,20 +79,42 @@ std::map<std::string, std::set<std::string>> LosslessSaveHost::OtherToolGroups()
     return groups;
 }
 
+std::shared_ptr<DataItem> LosslessSaveHost::ItemAsShown() const
+{
+    if (!m_item) {
+        return nullptr;
+    }
+    std::vector<Ostrel::Entities::CutInterval> segments
+        = m_segments ? m_segments() : std::vector<Ostrel::Entities::CutInterval>();
+    if (segments.empty()) {
+        segments = m_item->GetCutIntervals();
+    }
+    // A copy: the working copy of the trim page keeps its own state while the page is open.
+    std::shared_ptr<DataItem> shown = m_item->Clone(true);
+    if (segments.empty()) {
+        shown->ResetCutIntervals();
+    } else {
+        shown->SetCutIntervals(segments);
+    }
+    return shown;
+}
+
 void LosslessSaveHost::Refresh()
 {
-    const bool copyable = m_item && m_item->IsLosslessSupported();
+    const std::shared_ptr<DataItem> shown = ItemAsShown();
+    const bool copyable = shown && shown->IsLosslessSupported();
     m_panel->SetLosslessSaveEnabled(m_running || copyable);
     m_panel->SetClearAllEffectsEnabled(!m_running && !OtherToolGroups().empty());
 }
 
 void LosslessSaveHost::Save()
 {
-    if (m_running || !m_item || !m_item->IsLosslessSupported()) {
+    const std::shared_ptr<DataItem> shown = ItemAsShown();
+    if (m_running || !shown || !shown->IsLosslessSupported()) {
         return;
     }
     Ostrel::LosslessSaveJob job(Keys::FILTER_CUT_CONTROLLER);
-    const std::shared_ptr<DataItem> output = job.MakeOutputItem(m_item);
+    const std::shared_ptr<DataItem> output = job.MakeOutputItem(shown);
     if (!output) {
         return;
     }
@@ -104,18 +128,25 @@ void LosslessSaveHost::Save()
         extension.insert(extension.begin(), '.');
     }
     ioPath path = ioPath::FromUtf8(output->GetDestinationPath().ToUtf8() + extension);
+    // The output folder is made the first time something is written into it, as a batch does.
+    const QString folder = QFileInfo(QString::fromStdString(path.ToUtf8())).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        LOG(ERROR) << "The output folder cannot be made";
+        OnFailedToStart(tr("The output folder %1 cannot be made.").arg(folder));
+        return;
+    }
     try {
         Core::UpdateFilePathIfExist(nullptr, false, extension, &path);
     } catch (const std::exception& error) {
         LOG(ERROR) << "No free name for the saved file: " << error.what();
-        emit SaveFinished(false, QString());
+        OnFailedToStart(tr("The file could not be saved without converting."));
         return;
     }
     output->SetDestinationPath(path);
     output->SetTranscodingFeatures(TranscodingFeaturesHyperpass);
     if (!m_transcoder->ReadyToStart()) {
         LOG(ERROR) << "The lossless save's transcoder is busy";
-        emit SaveFinished(false, QString());
+        OnFailedToStart(tr("The file could not be saved without converting."));
         return;
     }
     m_transcoder->SetOverwriteExistingFiles(false);
@@ -164,7 +195,32 @@ void LosslessSaveHost::OnFinished(bool aborted, bool success)
         m_lastOutput = m_output;
     }
     Refresh();
-    emit SaveFinished(saved, saved ? QString::fromStdString(m_output.ToUtf8()) : QString());
+    const QString output = QString::fromStdString(m_output.ToUtf8());
+    emit SaveFinished(saved, saved ? output : QString());
+    // A stopped save was the person's own choice: only an end they did not ask for is told.
+    if (!aborted) {
+        Tell(saved ? tr("The kept part was saved without converting as:\n%1").arg(output)
+                   : tr("The file could not be saved without converting."),
+            !saved);
+    }
+}
+
+void LosslessSaveHost::OnFailedToStart(const QString& why)
+{
+    emit SaveFinished(false, QString());
+    Tell(why, true);
+}
+
+void LosslessSaveHost::Tell(const QString& text, bool failed)
+{
+    const QString title = tr("Save without converting");
+    if (m_alert) {
+        m_alert(title, text, failed);
+    } else if (failed) {
+        QMessageBox::warning(m_panel->window(), title, text);
+    } else {
+        QMessageBox::information(m_panel->window(), title, text);
+    }
 }
 
 void LosslessSaveHost::ClearEffects()

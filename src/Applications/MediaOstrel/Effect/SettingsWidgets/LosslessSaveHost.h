@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FilePath/ioPath.h"
+#include "media/OstrelCore/CutInterval.h"
 
 #include <QObject>
 
@@ -38,6 +39,13 @@ public:
     ~LosslessSaveHost() override;
 
     void SetRemoveTools(RemoveTools remove) { m_remove = std::move(remove); }
+    // The segments the trim page shows, applied or not: what a save keeps. While it shows none,
+    // the item's own stand.
+    using Segments = std::function<std::vector<Ostrel::Entities::CutInterval>()>;
+    void SetSegments(Segments segments) { m_segments = std::move(segments); }
+    // Tells the person how a save ended (title, text, whether it failed); replaced by tests.
+    using Alert = std::function<void(const QString& title, const QString& text, bool failed)>;
+    void SetAlert(Alert alert) { m_alert = std::move(alert); }
     // The edited item; null when the editor has none. Refreshes the panel.
     void SetItem(const std::shared_ptr<DataItem>& item);
     // The panel's buttons follow the item's present edits.
@@ -58,12 +66,18 @@ private:
     void Abort();
     void ClearEffects();
     void OnFinished(bool aborted, bool success);
+    void OnFailedToStart(const QString& why);
+    void Tell(const QString& text, bool failed);
     // The tools, other than trimming, whose edits the item carries: their groups and ids.
     std::map<std::string, std::set<std::string>> OtherToolGroups() const;
+    // The item with the segments the page shows.
+    std::shared_ptr<DataItem> ItemAsShown() const;
 
     Ostrel::ItemLosslessSaverWidget* m_panel;
     std::shared_ptr<DataItem> m_item;
     RemoveTools m_remove;
+    Segments m_segments;
+    Alert m_alert;
     std::unique_ptr<Util::FunctorExecutionForwarder> m_forwarder;
     std::unique_ptr<Transcoder> m_transcoder;
     bool m_running = false;

@@ -1,10 +1,13 @@
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Statistics/EditorPanelStatistics.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
+#include "Utils/AccessibleItemRows.h"
 
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsEffectStabilizer.h"
+#include "ui/GuiToolkit/AdvancedSpinBox.h"
 #include "ui/WidgetKit/ZComboBox.h"
 #include "ui/WidgetKit/ZFrame.h"
 
@@ -66,6 +69,8 @@ StabilizerSettingsWidget::StabilizerSettingsWidget(QWidget* parent)
     m_zoom->setObjectName(QStringLiteral("optzoomComboBox"));
     m_zoom->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     m_zoom->setFocusPolicy(Qt::NoFocus);
+    // Its choices are chosen on the accessibility bus as with the mouse.
+    Util::ExposeItemRows(m_zoom->view());
     zoomLayout->addWidget(m_zoomLabel);
     zoomLayout->addWidget(m_zoom);
 
@@ -129,7 +134,7 @@ StabilizerSettingsWidget::Row StabilizerSettingsWidget::MakeRow(const char* name
     row.slider->setMinimumSize(0, 0);
     row.slider->setRange(minimum, maximum);
     row.slider->setPageStep(pageStep);
-    row.spinBox = new QSpinBox(line);
+    row.spinBox = new Gui::AdvancedSpinBox(line);
     row.spinBox->setObjectName(base + QStringLiteral("SpinBox"));
     row.spinBox->setFrame(false);
     row.spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -153,6 +158,10 @@ void StabilizerSettingsWidget::Retranslate()
     m_smoothing.label->setText(tr("Smoothing"));
     m_zoomLabel->setText(tr("Optzoom"));
     m_advanced->setText(tr("Advanced"));
+    for (const Row* row : { &m_accuracy, &m_shakiness, &m_stepSize, &m_smoothing }) {
+        AdjustPanelControls::NameAfter(row->label, { row->slider, row->spinBox });
+    }
+    AdjustPanelControls::NameAfter(m_zoomLabel, { m_zoom });
 }
 
 void StabilizerSettingsWidget::FillZoomModes()

@@ -1,6 +1,8 @@
 #include "Effect/SettingsWidgets/SubtitlesSettingsProxy.h"
 
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Statistics/SubtitlesStatisticsHandler.h"
+#include "Utils/AccessibleItemRows.h"
 
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/FormatConfig/IFormatCodecSubtitle.h"
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace Zelmar::Ostrel {
 
@@ -119,6 +122,11 @@ SubtitlesSettingsProxy::SubtitlesSettingsProxy(QWidget* parent)
     m_burnIn->setObjectName(QStringLiteral("burnInComboBox"));
     m_status->setObjectName(QStringLiteral("subtitlesStatusLabel"));
     m_status->setWordWrap(true);
+    // A track reads "Track 1 · eng · English subtitles (subrip)": whole, on two lines if need be.
+    for (QListWidget* list : { m_streams, m_files }) {
+        list->setWordWrap(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -151,6 +159,10 @@ SubtitlesSettingsProxy::SubtitlesSettingsProxy(QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &SubtitlesSettingsProxy::OnAddClicked);
     connect(m_remove, &QPushButton::clicked, this, &SubtitlesSettingsProxy::OnRemoveClicked);
     connect(m_burnIn, QOverload<int>::of(&QComboBox::activated), this, &SubtitlesSettingsProxy::OnBurnInChosen);
+    for (QAbstractItemView* rows :
+        { static_cast<QAbstractItemView*>(m_streams), static_cast<QAbstractItemView*>(m_files), m_burnIn->view() }) {
+        Util::ExposeItemRows(rows);
+    }
     Retranslate();
     Fill();
 }
@@ -454,6 +466,10 @@ void SubtitlesSettingsProxy::Retranslate()
     m_add->setText(tr("Add file…"));
     m_remove->setText(tr("Remove"));
     m_burnInLabel->setText(tr("Burn into the picture"));
+    for (const auto& [label, control] : { std::pair<QLabel*, QWidget*> { m_streamsLabel, m_streams },
+             { m_filesLabel, m_files }, { m_burnInLabel, m_burnIn } }) {
+        AdjustPanelControls::NameAfter(label, { control });
+    }
 }
 
 } // namespace Zelmar::Ostrel

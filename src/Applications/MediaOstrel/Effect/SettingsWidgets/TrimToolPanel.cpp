@@ -1,9 +1,9 @@
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 
-#include "Effect/SettingsWidgets/TrimSettingsWidget.h"
-#include "Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
 #include "Effect/SettingsWidgets/LosslessSaveHost.h"
+#include "Effect/SettingsWidgets/TrimSettingsWidget.h"
+#include "Features/AIUpscaling/Adapters/FrameViewerController.h"
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/AIUpscaling/Entities/ItemEditorProxy.h"
 #include "Features/Cut/Adapters/CutController.h"
@@ -81,6 +81,7 @@ public:
         const std::shared_ptr<DataItem> listItem
             = owner.m_list ? owner.m_list->GetItem(owner.GetCurrentItemId()) : owner.GetEditedItem();
         emit owner.ChangeApplyState(listItem && list != listItem->GetCutIntervals());
+        shown = list;
         // A copy keeps whole groups of pictures: new segment borders decide whether it can.
         owner.m_lossless->Refresh();
     }
@@ -100,6 +101,8 @@ public:
     };
 
     TrimToolPanel& owner;
+    // The segments the page shows now, applied or not.
+    std::vector<Entities::CutInterval> shown;
     bool busy = false;
     bool loaded = false;
     std::uint32_t uid = 0;
@@ -145,6 +148,7 @@ TrimToolPanel::TrimToolPanel(QWidget* parent)
     // The page's own margins frame it; its nested rows add none of their own.
     m_losslessSaver->SetMargin(0);
     layout->addWidget(m_losslessSaver);
+    m_lossless->SetSegments([this] { return m_impl->shown; });
 }
 
 void TrimToolPanel::SetRemoveTools(std::function<void(std::uint32_t, const std::set<std::string>&)> remove)
@@ -191,8 +195,10 @@ void TrimToolPanel::AttachToWindow(PlayerWidget* window)
 
     const auto cutControls = controlPanel->GetPlayerToolbar()->GetControlAs<Details::PlayerCutControls>(
         Adapters::PlayerToolbarControl::CutControls);
-    d.itemPanelPresenter = std::make_shared<Adapters::CutItemPanelPresenter>(TrimSettingsWidget::GetCutItemCollectionPanel());
-    d.cutPresenter = std::make_shared<Adapters::CutPresenter>(controlPanel->GetTimelinePresenter(), d.itemPanelPresenter);
+    d.itemPanelPresenter
+        = std::make_shared<Adapters::CutItemPanelPresenter>(TrimSettingsWidget::GetCutItemCollectionPanel());
+    d.cutPresenter
+        = std::make_shared<Adapters::CutPresenter>(controlPanel->GetTimelinePresenter(), d.itemPanelPresenter);
     d.itemPanelPresenter->SetSaveMode(UseCases::ICutPresenter::SingleFile);
     // The history registers with the presenter before the use case, so it hears every list first.
     d.undoRedo = std::make_shared<UseCases::UndoRedoInteractor>(d.cutPresenter,
@@ -200,10 +206,22 @@ void TrimToolPanel::AttachToWindow(PlayerWidget* window)
     d.cutController = std::make_shared<Adapters::CutController>(d.item);
     d.transcoderController = std::make_shared<Adapters::TranscoderController>();
     const std::shared_ptr<IFileStorage> storage = Ostrel::FileStorageHolder::Instance().GetStorage();
-    d.interactor = std::make_shared<UseCases::CutInteractor>(d.item, d.itemEditor, d.player, d.cutPresenter,
-        d.cutController, d.transcoderController, d.undoRedo, storage.get(), &EditorCommonStatisticsHandler::GetInstance());
+    d.interactor
+        = std::make_shared<UseCases::CutInteractor>(d.item, d.itemEditor, d.player, d.cutPresenter, d.cutController,
+            d.transcoderController, d.undoRedo, storage.get(), &EditorCommonStatisticsHandler::GetInstance());
     d.cutPresenter->RegisterEventHandler(&d);
     d.saveStatistics = std::make_unique<Adapters::SaveIntervalStatisticsHandler>(d.transcoderController, d.item);
+    // "As separate files" is a choice for one editing session: a later file is saved whole again.
+    connect(controlPanel, &PlayerControlPanel::CutModeReset, this,
+        [this] { m_impl->cutPresenter->SetSaveMode(UseCases::ICutPresenter::SingleFile); });
+    connect(
+        controlPanel, &PlayerControlPanel::TimeRangeChanged, this, [this] { m_impl->cutPresenter->RefreshSegments(); });
+    controlPanel->SetEditedDuration([this]() -> avTime {
+        const std::shared_ptr<DataItem> edited = m_impl->loaded ? GetEditedItem() : nullptr;
+        return edited ? edited->GetSourceMetadata().duration : 0;
+    });
+    // The cut model's apply request is the strip's, which the editor applies.
+    connect(this, &TrimToolPanel::RequestApply, controlPanel, &PlayerControlPanel::RequestApply);
 
     if (auto* timeline = controlPanel->findChild<Details::Timeline*>("timeline")) {
         // The strip's presenters share its widgets and outlive what is made here; these pointers
@@ -308,6 +326,7 @@ void TrimToolPanel::SetEditorActive()
         return;
     }
     if (d.uid != GetCurrentItemId()) {
+        d.shown.clear();
         d.interactor->ChangeItem(GetCurrentItemId());
     }
     d.uid = GetCurrentItemId();
@@ -360,7 +379,8 @@ void TrimToolPanel::Apply()
     }
     // Applied is what the file keeps: a segment taken out.
     const std::shared_ptr<DataItem> edited = GetEditedItem();
-    const std::vector<Entities::CutInterval> intervals = edited ? edited->GetCutIntervals() : std::vector<Entities::CutInterval>();
+    const std::vector<Entities::CutInterval> intervals
+        = edited ? edited->GetCutIntervals() : std::vector<Entities::CutInterval>();
     const bool applied = std::any_of(
         intervals.begin(), intervals.end(), [](const Entities::CutInterval& interval) { return interval.deleted; });
     SetAppliedFlag(applied);

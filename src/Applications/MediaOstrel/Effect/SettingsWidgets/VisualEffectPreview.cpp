@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/VisualEffectPreview.h"
 
 #include "Constants/EffectKeys.h"
+#include "Utils/AccessibleTabButton.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZFrame.h"
 
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPen>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -122,11 +124,14 @@ VisualEffectPreview::VisualEffectPreview(QWidget* parent, const std::string& eff
     d->button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     QLabel* label = d->label;
-    connect(d->button, &QToolButton::toggled, this,
+    connect(
+        d->button, &QToolButton::toggled, this,
         [label](bool checked) { Util::ApplyWidgetStyle(label, checked ? "pressed" : "normal", "styleHint"); },
         Qt::DirectConnection);
     d->effectId = effectId;
     connect(d->button, &QToolButton::clicked, this, &VisualEffectPreview::PresetClicked);
+    // The panel hears clicks only: the accessible toggle clicks as well.
+    Util::ExposeAsClickableCheckBox(d->button);
 }
 
 VisualEffectPreview::~VisualEffectPreview() = default;
@@ -161,6 +166,8 @@ void VisualEffectPreview::SetChecked(bool checked)
 void VisualEffectPreview::SetText(const QString& text)
 {
     d->label->setText(text);
+    // The caption breaks its lines with markup; a screen reader says the look's name in one.
+    d->button->setAccessibleName(QTextDocumentFragment::fromHtml(text).toPlainText().simplified());
 }
 
 QString VisualEffectPreview::GetText() const
@@ -237,7 +244,8 @@ QImage Sharpen(const QImage& picture, double amount)
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < in.width(); ++x) {
             const auto sharp = [amount](int v, int soft) { return Clamp(v + amount * (v - soft)); };
-            o[x] = qRgb(sharp(qRed(a[x]), qRed(b[x])), sharp(qGreen(a[x]), qGreen(b[x])), sharp(qBlue(a[x]), qBlue(b[x])));
+            o[x] = qRgb(
+                sharp(qRed(a[x]), qRed(b[x])), sharp(qGreen(a[x]), qGreen(b[x])), sharp(qBlue(a[x]), qBlue(b[x])));
         }
     }
     return out;
@@ -293,7 +301,8 @@ QImage FilledEdges(const QImage& picture)
     const QImage in = picture.convertToFormat(QImage::Format_RGB32);
     const int tallWidth = std::max(2, in.height() * 9 / 16);
     const QImage tall = in.copy((in.width() - tallWidth) / 2, 0, tallWidth, in.height());
-    QImage out = Blur(tall.scaled(in.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), std::max(1, in.height() / 10));
+    QImage out
+        = Blur(tall.scaled(in.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), std::max(1, in.height() / 10));
     QPainter painter(&out);
     painter.drawImage(QPoint((in.width() - tallWidth) / 2, 0), tall);
     return out;

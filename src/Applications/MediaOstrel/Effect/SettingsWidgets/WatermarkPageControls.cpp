@@ -2,6 +2,7 @@
 
 #include "Effect/IEffectParameterChangeHandler.h"
 #include "base/PropertyTree/Property.h"
+#include "ui/GuiToolkit/AdvancedSpinBox.h"
 
 #include <QHBoxLayout>
 #include <QSlider>
@@ -15,7 +16,7 @@ namespace Zelmar::WatermarkPageControls {
 
 QSpinBox* AddSliderAndCounter(QWidget* row, QHBoxLayout* rowLayout, QSlider* slider)
 {
-    auto* counter = new QSpinBox(row);
+    auto* counter = new Gui::AdvancedSpinBox(row);
     counter->setObjectName(QStringLiteral("transparencyCounter"));
     counter->setRange(0, 100);
     counter->setMinimumSize(64, 24);

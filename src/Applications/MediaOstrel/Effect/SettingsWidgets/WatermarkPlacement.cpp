@@ -57,16 +57,18 @@ QRectF FrameOfMixer(const Proc::SettingsWatermarkMixer& mixer, const OutputFrame
     if (!frame.IsValid()) {
         return QRectF();
     }
-    const double w = frame.width;
-    const double h = frame.height;
+    // As a part of the picture it was placed on, which a crop or a turn since may have changed.
+    const bool placed = mixer.placedWidth > 0 && mixer.placedHeight > 0;
+    const double w = placed ? mixer.placedWidth : frame.width;
+    const double h = placed ? mixer.placedHeight : frame.height;
     return QRectF(mixer.x / w, mixer.y / h, mixer.GetImageWidth() / w, mixer.GetImageHeight() / h);
 }
 
 void FitMixersToItem(const DataItem& source, DataItem& target)
 {
-    const OutputFrame from = OutputFrameOf(source);
+    const OutputFrame sourceFrame = OutputFrameOf(source);
     const OutputFrame to = OutputFrameOf(target);
-    if (!from.IsValid() || !to.IsValid() || (from.width == to.width && from.height == to.height)) {
+    if (!to.IsValid()) {
         return;
     }
     const auto scale = [](int value, int num, int den) { return int(std::lround(double(value) * num / den)); };
@@ -75,6 +77,13 @@ void FitMixersToItem(const DataItem& source, DataItem& target)
             const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
                 stream->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, owner));
             if (!mixer) {
+                continue;
+            }
+            // The picture the mixer was placed on, where it says; else the source's output.
+            const OutputFrame from = mixer->placedWidth > 0 && mixer->placedHeight > 0
+                ? OutputFrame { mixer->placedWidth, mixer->placedHeight, sourceFrame.parX, sourceFrame.parY }
+                : sourceFrame;
+            if (!from.IsValid() || (from.width == to.width && from.height == to.height)) {
                 continue;
             }
             // A copy of its own: the source's streams may share the object the target was given.
@@ -86,6 +95,8 @@ void FitMixersToItem(const DataItem& source, DataItem& target)
             const int bottom = scale(mixer->y + mixer->GetImageHeight(), to.height, from.height);
             fitted->SetImage(mixer->GetImage(), std::max(1, right - fitted->x), std::max(1, bottom - fitted->y),
                 to.parX, to.parY);
+            fitted->placedWidth = to.width;
+            fitted->placedHeight = to.height;
             stream->SetSettings(fitted, owner);
         }
     }
@@ -117,6 +128,16 @@ bool IsMove(const QRectF& held, const QRectF& reported)
     return !held.isEmpty() && !reported.isEmpty() && held != reported;
 }
 
+bool IsSamePlace(const QRectF& held, const QRectF& reported, const OutputFrame& frame)
+{
+    if (held.isEmpty() || reported.isEmpty() || !frame.IsValid()) {
+        return false;
+    }
+    const auto near = [](double a, double b, int size) { return std::abs(a - b) * size < 0.5; };
+    return near(held.left(), reported.left(), frame.width) && near(held.right(), reported.right(), frame.width)
+        && near(held.top(), reported.top(), frame.height) && near(held.bottom(), reported.bottom(), frame.height);
+}
+
 std::shared_ptr<Proc::SettingsWatermarkMixer> MixerAt(const boost::intrusive_ptr<const Proc::DataVideoFF>& picture,
     const QRect& pixels, const OutputFrame& output, int alpha)
 {
@@ -125,6 +146,8 @@ std::shared_ptr<Proc::SettingsWatermarkMixer> MixerAt(const boost::intrusive_ptr
     mixer->alpha = alpha;
     mixer->x = pixels.x();
     mixer->y = pixels.y();
+    mixer->placedWidth = output.width;
+    mixer->placedHeight = output.height;
     mixer->enabled = true;
     return mixer;
 }

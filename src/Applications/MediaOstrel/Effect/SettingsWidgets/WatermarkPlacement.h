@@ -60,6 +60,9 @@ void AddFrameTo(Core::Property& parameters, const QRectF& frame);
 // Whether a frame the preview reports moves the one the panel holds: placing the first frame,
 // or one the preview lost, is no move.
 bool IsMove(const QRectF& held, const QRectF& reported);
+// Whether two frames cover the same output pixels, to half a pixel: the preview reports the frame
+// it shows, which is the held one again unless the person moved it.
+bool IsSamePlace(const QRectF& held, const QRectF& reported, const OutputFrame& frame);
 
 // A mixer, on, that lays the picture over the output's pixels with the opacity (0 transparent,
 // 255 opaque).

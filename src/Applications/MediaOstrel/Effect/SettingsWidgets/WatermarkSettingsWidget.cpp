@@ -1,6 +1,7 @@
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/WatermarkPageControls.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
@@ -148,6 +149,8 @@ void WatermarkSettingsWidget::Retranslate()
     m_browse->setToolTip(tr("Open File"));
     m_browse->setAccessibleName(m_browse->toolTip());
     m_transparencyLabel->setText(tr("Transparency"));
+    AdjustPanelControls::NameAfter(m_transparencyLabel, { m_slider, m_counter });
+    m_pathEdit->setAccessibleName(tr("Image file"));
     m_keepAspect->setText(tr("Keep aspect ratio"));
 }
 
@@ -294,6 +297,11 @@ void WatermarkSettingsWidget::ApplyEffectLocal()
 
 void WatermarkSettingsWidget::OnSelectionFrameChanged(const CropFrameSettings& settings)
 {
+    const std::shared_ptr<DataItem> item = GetEditedItem();
+    if (item && WatermarkPlacement::IsSamePlace(m_frame, settings.frame, WatermarkPlacement::OutputFrameOf(*item))) {
+        // The preview showing the frame where it is: nothing was edited.
+        return;
+    }
     if (WatermarkPlacement::IsMove(m_frame, settings.frame)) {
         Ostrel::WatermarkStatisticsHandler::GetInstance().SetPositionChanged();
     }
@@ -374,8 +382,10 @@ void WatermarkSettingsWidget::Apply()
 
 void WatermarkSettingsWidget::OnResendActiveEffectSettings()
 {
+    // The preview was rebuilt and asks what to draw: the item already holds the picture.
     if (HasItem() && m_effectShown) {
-        UpdateEffectInController();
+        EnsureFrame();
+        WatermarkPageControls::TellPreview(m_handler, Keys::GUI_EFFECT_WATERMARK, BuildParameters());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
+#include "Utils/AccessibleTabButton.h"
 #include "ui/WidgetKit/ZFrame.h"
 
 #include <QEvent>
@@ -31,6 +32,8 @@ QToolButton* ModeButton(QWidget* parent, const char* name, bool checked)
     button->setFixedHeight(32);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Each shows its page, and only on a click.
+    Util::ExposeAsTab(button);
     return button;
 }
 

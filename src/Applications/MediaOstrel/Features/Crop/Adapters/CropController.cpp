@@ -1,11 +1,17 @@
 #include "Features/Crop/Adapters/CropController.h"
 
 #include "Constants/EffectKeys.h"
+#include "base/Exception/Exception.h"
+#include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/ModelItem.h"
 #include "media/ProcessingApi/PlayMode.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
+
+#include <boost/exception/diagnostic_information.hpp>
+#include <glog/logging.h>
 
 #include <cmath>
 
@@ -147,16 +153,62 @@ CropFrameSize CropController::GetShownFrameSize() const
 
 CropFrameSize CropController::GetOutputFrameSize() const
 {
+    if (!m_item || GetSourceFrameSize().IsEmpty()) {
+        return {};
+    }
+    // The model item works the output out as the conversion does, so a preset's frame box, an
+    // "up to" size fitted around the crop and the turns all come out as they will be written.
+    const Proc::ModelItemPtr model = m_item->GetModelItem();
+    if (!model) {
+        return {};
+    }
+    boost::intrusive_ptr<Conf::IFormatCodecVideo> format;
+    for (const Proc::ModelStreamFormatPtr& stream : model->GetStreamFormats(m_item->GetTrimmedPreset())) {
+        if (stream && stream->GetStreamType() == ModelStreamInfo::KIND_VIDEO) {
+            format = Conf::IFormatCodecVideo::Create();
+            format->SetProperty(stream->GetFormat());
+        }
+    }
+    return format ? CropFrameSize { format->GetWidth(), format->GetHeight() } : CropFrameSize {};
+}
+
+bool CropController::IsOriginalFrameSize() const
+{
+    if (!m_item) {
+        return false;
+    }
+    try {
+        const Conf::IPresetPtr preset = m_item->GetPreset();
+        if (!preset) {
+            return false;
+        }
+        const Core::Property format = preset->GetProperty();
+        static const std::string resize = Conf::IPreset::KEY_STREAMS + "/0/$$VIDEO_RESIZE$$/$$RESIZE$$";
+        if (format.ChildExistsByPath(resize) && format.ChildByPath(resize).ChildExists("frameSize")) {
+            return format.ChildByPath(resize).Child("frameSize").GetString() == "original";
+        }
+    } catch (const Exception& error) {
+        LOG(ERROR) << boost::diagnostic_information(error);
+    } catch (const boost::exception& error) {
+        LOG(ERROR) << boost::diagnostic_information(error);
+    } catch (const std::exception& error) {
+        LOG(ERROR) << boost::diagnostic_information(error);
+    } catch (...) {
+        LOG(ERROR) << "Error getting preset info" << boost::current_exception_diagnostic_information();
+    }
+    return false;
+}
+
+CropFrameSize CropController::GetWrittenCropSize(const QRectF& shown) const
+{
     const CropFrameSize source = GetSourceFrameSize();
     if (source.IsEmpty()) {
         return {};
     }
-    const QRect crop = GetCropPixels();
-    CropFrameSize size = crop.isEmpty() ? source : CropFrameSize { std::uint32_t(crop.width()), std::uint32_t(crop.height()) };
-    if (GetOrientation().quarterTurns % 2) {
-        std::swap(size.width, size.height);
-    }
-    return size;
+    const Orientation orientation = GetOrientation();
+    const QRect pixels = Entities::ToSourcePixels(ShownToSource(shown, orientation), source);
+    const CropFrameSize size { std::uint32_t(pixels.width()), std::uint32_t(pixels.height()) };
+    return orientation.quarterTurns % 2 ? CropFrameSize { size.height, size.width } : size;
 }
 
 QRect CropController::GetCropPixels() const
@@ -207,9 +259,9 @@ void CropController::ApplyCrop(const QRectF& shown)
             stream.edit->RemoveSettings(Proc::SettingsEffectCrop::CLASS_ID, Keys::GUI_EFFECT_CROP);
             continue;
         }
-        stream.edit->SetSettings(std::make_shared<Proc::SettingsEffectCrop>(std::uint32_t(pixels.x()),
-                                     std::uint32_t(pixels.y()), std::uint32_t(pixels.width()),
-                                     std::uint32_t(pixels.height())),
+        stream.edit->SetSettings(
+            std::make_shared<Proc::SettingsEffectCrop>(std::uint32_t(pixels.x()), std::uint32_t(pixels.y()),
+                std::uint32_t(pixels.width()), std::uint32_t(pixels.height())),
             Keys::GUI_EFFECT_CROP);
     }
     m_observers.Notify(&UseCases::ICropControllerObserver::OnCropChanged);
@@ -261,8 +313,8 @@ void CropController::SetOrientation(const Orientation& orientation)
             continue;
         }
         if (orientation.quarterTurns % 4 != 0) {
-            stream->SetSettings(
-                std::make_shared<Proc::SettingsEffectTranspose>(90 * (orientation.quarterTurns % 4)), Keys::GUI_EFFECT_ROTATE);
+            stream->SetSettings(std::make_shared<Proc::SettingsEffectTranspose>(90 * (orientation.quarterTurns % 4)),
+                Keys::GUI_EFFECT_ROTATE);
         } else {
             stream->RemoveSettings(Proc::SettingsEffectTranspose::CLASS_ID, Keys::GUI_EFFECT_ROTATE);
         }

@@ -35,10 +35,15 @@ public:
     // The picture as the source view shows it while cropping: turned as the output.
     QSizeF GetShownSize() const override;
     Entities::CropFrameSize GetShownFrameSize() const override;
-    // The output picture's size in source pixels: the crop (or the whole picture), turned.
+    // The picture the conversion writes: the video stream the item's model item gives for its
+    // trimmed preset, the crop, the turns and the preset's frame counted in; (0, 0) when the
+    // output has no picture.
     Entities::CropFrameSize GetOutputFrameSize() const;
     // SourceFrame or OutputFrame; (0, 0) for another kind.
     Entities::CropFrameSize GetFrameSize(int kind) const override;
+    // The first video stream of the preset asks for the "original" frame size.
+    bool IsOriginalFrameSize() const override;
+    Entities::CropFrameSize GetWrittenCropSize(const QRectF& shown) const override;
 
     // The crop on the shown picture, normalised; nothing when the item has none.
     std::optional<QRectF> GetCrop() const override;

@@ -1,35 +1,24 @@
 #include "Features/Crop/Details/CropAreaControl.h"
 
+#include "Constants/EffectKeys.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Statistics/CropRotateStatisticsHandler.h"
 
 #include <QGraphicsScene>
-
-#include <cmath>
 
 namespace Zelmar::Ostrel::Details {
 
 using Adapters::ICropAreaControlObserver;
 
-CropAreaControl::CropAreaControl(QGraphicsScene* scene)
-    : m_scene(scene)
-    , m_item(new CropFrameItem())
+CropAreaControl::CropAreaControl(QGraphicsScene* scene, Gui::ISelectionFrameEventHandler* handler)
+    : m_item(new CropFrameItem())
+    , m_scene(scene)
+    , m_handler(handler)
 {
-    m_item->SetTouchedCallback([this] {
-        // A drag holds the aspect in force when it begins.
-        UpdateItemAspect();
-        m_observers.Notify(&ICropAreaControlObserver::OnFramePressedOrReleased);
-    });
-    m_item->SetCursorCallback(
-        [this](Qt::CursorShape shape) { m_observers.Notify(&ICropAreaControlObserver::OnCursorChanged, shape); });
-    m_item->SetResizedCallback([this] { m_observers.Notify(&ICropAreaControlObserver::OnFrameResized); });
-    m_item->SetChangedCallback([this](const QRectF& rect, bool finished) {
-        if (finished) {
-            m_observers.Notify(&ICropAreaControlObserver::OnCropRectChanged, rect);
-        } else {
-            m_observers.Notify(&ICropAreaControlObserver::OnCropRectMoving, rect);
-        }
-    });
-    m_item->SetEditable(true);
+    // Not the output view: the frame is shown over the source picture.
+    SetVisible(false);
+    m_item->RegisterEventHandler(this);
+    m_item->SetEnabled(true);
     m_scene->addItem(m_item);
 }
 
@@ -39,10 +28,7 @@ CropAreaControl::~CropAreaControl()
         return;
     }
     // No event of the item reaches observers that are going.
-    m_item->SetTouchedCallback({});
-    m_item->SetCursorCallback({});
-    m_item->SetResizedCallback({});
-    m_item->SetChangedCallback({});
+    m_item->UnregisterEventHandler(this);
     if (m_scene) {
         m_scene->removeItem(m_item);
     }
@@ -64,10 +50,15 @@ CropFrameItem* CropAreaControl::GetFrameItem() const
     return m_item;
 }
 
+std::string CropAreaControl::GetId() const
+{
+    return EffectKeys::GUI_EFFECT_CROP;
+}
+
 void CropAreaControl::SetWorkRect(const QRectF& sceneRect)
 {
     if (m_item) {
-        m_item->SetPictureRect(sceneRect);
+        m_item->SetWorkRect(sceneRect);
     }
 }
 
@@ -81,23 +72,22 @@ void CropAreaControl::SetCropRect(const QRectF& normalizedRect)
 void CropAreaControl::SetEnabled(bool enabled)
 {
     if (m_item) {
-        m_item->SetEditable(enabled);
+        m_item->SetEnabled(enabled);
     }
 }
 
 void CropAreaControl::SetAspectRatio(double widthOverHeight)
 {
-    // A ratio of a picture not known yet (0 / 0, x / 0) holds nothing.
-    if (std::isfinite(widthOverHeight) && widthOverHeight > 0) {
-        m_aspect = widthOverHeight;
-    } else {
-        m_aspect.reset();
+    if (m_item) {
+        m_item->SetAspectRatio(widthOverHeight);
     }
 }
 
 void CropAreaControl::SetKeepAspectRatio(bool keep)
 {
-    m_keepAspect = keep;
+    if (m_item) {
+        m_item->SetKeepAspectRatio(keep);
+    }
 }
 
 QRectF CropAreaControl::GetFrameRect() const
@@ -107,26 +97,36 @@ QRectF CropAreaControl::GetFrameRect() const
 
 bool CropAreaControl::StepByKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_item) {
-        return false;
-    }
-    UpdateItemAspect();
-    return m_item->KeyStep(key, modifiers);
+    return m_item && m_item->StepByKey(key, modifiers);
 }
 
-void CropAreaControl::UpdateItemAspect()
+void CropAreaControl::OnFramePressedOrReleased()
 {
-    if (!m_item) {
-        return;
-    }
-    if (!m_keepAspect) {
-        m_item->SetAspect(std::nullopt);
-        return;
-    }
-    const QRectF frame = m_item->GetFrameRect();
-    m_item->SetAspect(m_aspect
-            ? m_aspect
-            : (frame.height() > 0 ? std::optional<double>(frame.width() / frame.height()) : std::nullopt));
+    m_observers.Notify(&ICropAreaControlObserver::OnFramePressedOrReleased);
+}
+
+void CropAreaControl::OnCropRectChanged(const QRectF& normalizedRect)
+{
+    m_observers.Notify(&ICropAreaControlObserver::OnCropRectChanged, normalizedRect);
+    const QRectF frame = GetFrameRect();
+    CropRotateStatisticsHandler& statistics = CropRotateStatisticsHandler::GetInstance();
+    statistics.SetWidth(int(frame.width()));
+    statistics.SetHeight(int(frame.height()));
+}
+
+void CropAreaControl::OnCursorChanged(Qt::CursorShape shape)
+{
+    m_observers.Notify(&ICropAreaControlObserver::OnCursorChanged, shape);
+}
+
+void CropAreaControl::OnFrameResized()
+{
+    m_observers.Notify(&ICropAreaControlObserver::OnFrameResized);
+}
+
+void CropAreaControl::OnCropRectMoving(const QRectF& normalizedRect)
+{
+    m_observers.Notify(&ICropAreaControlObserver::OnCropRectMoving, normalizedRect);
 }
 
 } // namespace Zelmar::Ostrel::Details

@@ -1,10 +1,13 @@
 #include "Features/Crop/Details/CropFrameItem.h"
 
+#include "Features/Crop/Details/CropStylingObject.h"
+
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zelmar::Ostrel::Details {
@@ -13,53 +16,68 @@ using Entities::CropHandle;
 
 namespace {
 
-constexpr double HandleSize = 10.0;
+constexpr double KeyStep = 4.0;
 
-Qt::CursorShape CursorOf(CropHandle handle)
+CropHandle GeometryHandle(CropFrameItem::FrameHandle handle)
 {
-    switch (handle) {
-    case CropHandle::Move:
-        return Qt::SizeAllCursor;
-    case CropHandle::TopLeft:
-    case CropHandle::BottomRight:
-        return Qt::SizeFDiagCursor;
-    case CropHandle::TopRight:
-    case CropHandle::BottomLeft:
-        return Qt::SizeBDiagCursor;
-    case CropHandle::Top:
-    case CropHandle::Bottom:
-        return Qt::SizeVerCursor;
-    case CropHandle::Left:
-    case CropHandle::Right:
-        return Qt::SizeHorCursor;
-    case CropHandle::None:
-        break;
+    // In the order of the frame's handles, 0 to 7.
+    static const CropHandle handles[] = { CropHandle::TopLeft, CropHandle::Top, CropHandle::TopRight, CropHandle::Right,
+        CropHandle::BottomRight, CropHandle::Bottom, CropHandle::BottomLeft, CropHandle::Left };
+    if (handle == CropFrameItem::Inside) {
+        return CropHandle::Move;
     }
-    return Qt::ArrowCursor;
+    return handle >= 0 && handle < 8 ? handles[handle] : CropHandle::None;
+}
+
+bool Within(double a, double b)
+{
+    return std::abs(a - b) <= CropFrameItem::HitTolerance;
 }
 
 } // namespace
 
 CropFrameItem::CropFrameItem(QGraphicsItem* parent)
     : QGraphicsObject(parent)
+    , m_style(std::make_unique<CropStylingObject>())
 {
+    // The mouse handlers below are the item's own and never Qt's: the frame moves by its rules.
+    setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
+    m_style->SetColors(CropStylingObject::HandleFill, QColor(Qt::white), QColor(Qt::white));
+    m_style->SetColors(CropStylingObject::HandleOutline, QColor(Qt::black), QColor(Qt::black));
+    m_style->SetColors(CropStylingObject::LineColor, QColor(Qt::white), QColor(Qt::white));
+    m_style->SetColors(CropStylingObject::DashColor, QColor(Qt::black), QColor(232, 110, 89));
+    m_style->SetLineWidth(1.5);
+    m_style->UpdateStyles();
 }
 
-void CropFrameItem::SetPictureRect(const QRectF& picture)
+CropFrameItem::~CropFrameItem() = default;
+
+void CropFrameItem::RegisterEventHandler(ICropFrameItemObserver* observer)
+{
+    m_observers.RegisterEventHandler(observer);
+}
+
+void CropFrameItem::UnregisterEventHandler(ICropFrameItemObserver* observer)
+{
+    m_observers.UnregisterEventHandler(observer);
+}
+
+void CropFrameItem::SetWorkRect(const QRectF& sceneRect)
 {
     prepareGeometryChange();
-    m_picture = picture;
+    m_work = sceneRect;
+    // The frame follows the picture: what it covers of the picture stays the same.
     SetCropRect(m_normalised);
 }
 
-void CropFrameItem::SetCropRect(const QRectF& normalised)
+void CropFrameItem::SetCropRect(const QRectF& normalizedRect)
 {
-    m_normalised = normalised.intersected(Entities::WholeFrame);
-    m_frame = QRectF(m_picture.x() + m_normalised.x() * m_picture.width(),
-        m_picture.y() + m_normalised.y() * m_picture.height(), m_normalised.width() * m_picture.width(),
-        m_normalised.height() * m_picture.height());
+    prepareGeometryChange();
+    m_normalised = normalizedRect.intersected(Entities::WholeFrame);
+    m_frame = QRectF(m_work.x() + m_normalised.x() * m_work.width(), m_work.y() + m_normalised.y() * m_work.height(),
+        m_normalised.width() * m_work.width(), m_normalised.height() * m_work.height());
     update();
 }
 
@@ -68,95 +86,164 @@ QRectF CropFrameItem::GetCropRect() const
     return m_normalised;
 }
 
-void CropFrameItem::SetEditable(bool editable)
+void CropFrameItem::SetKeepAspectRatio(bool keep)
 {
-    m_editable = editable;
-    if (!editable) {
-        m_dragged = CropHandle::None;
+    m_keepAspectRatio = keep;
+}
+
+void CropFrameItem::SetAspectRatio(double ratio)
+{
+    // A ratio of a picture not known yet (0 / 0, x / 0) holds nothing.
+    if (std::isfinite(ratio) && ratio > 0) {
+        m_aspectRatio = ratio;
+    } else {
+        m_aspectRatio.reset();
+    }
+}
+
+void CropFrameItem::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled) {
+        m_moving = m_resizing = false;
+        m_activeHandle = None;
     }
     update();
+}
+
+std::optional<double> CropFrameItem::DragAspect() const
+{
+    if (!m_keepAspectRatio) {
+        return std::nullopt;
+    }
+    if (m_aspectRatio) {
+        return m_aspectRatio;
+    }
+    return m_frame.height() > 0 ? std::optional<double>(m_frame.width() / m_frame.height()) : std::nullopt;
 }
 
 QSizeF CropFrameItem::MinSize() const
 {
-    return QSizeF(std::min(3 * HandleSize, m_picture.width()), std::min(3 * HandleSize, m_picture.height()));
+    return QSizeF(std::min(MinimumSize, m_work.width()), std::min(MinimumSize, m_work.height()));
 }
 
-void CropFrameItem::SetFrame(const QRectF& frame, bool finished)
+QRectF CropFrameItem::Normalised(const QRectF& frame) const
 {
-    m_frame = frame;
-    if (m_picture.width() > 0 && m_picture.height() > 0) {
-        m_normalised = QRectF((frame.x() - m_picture.x()) / m_picture.width(),
-            (frame.y() - m_picture.y()) / m_picture.height(), frame.width() / m_picture.width(),
-            frame.height() / m_picture.height())
-                           .intersected(Entities::WholeFrame);
+    if (!(m_work.width() > 0) || !(m_work.height() > 0)) {
+        return m_normalised;
     }
+    return QRectF((frame.x() - m_work.x()) / m_work.width(), (frame.y() - m_work.y()) / m_work.height(),
+        frame.width() / m_work.width(), frame.height() / m_work.height())
+        .intersected(Entities::WholeFrame);
+}
+
+void CropFrameItem::SetFrameInScene(const QRectF& frame, bool settled)
+{
+    prepareGeometryChange();
+    m_frame = frame;
+    m_normalised = Normalised(frame);
     update();
-    if (m_changed) {
-        m_changed(m_normalised, finished);
+    if (settled) {
+        m_observers.Notify(&ICropFrameItemObserver::OnCropRectChanged, m_normalised);
+    } else {
+        m_observers.Notify(&ICropFrameItemObserver::OnCropRectMoving, m_normalised);
     }
 }
 
-CropHandle CropFrameItem::HandleAt(const QPointF& pos) const
+CropFrameItem::FrameHandle CropFrameItem::HitTest(const QPointF& pos) const
 {
     if (m_frame.isEmpty()) {
-        return CropHandle::None;
+        return None;
     }
-    const double reach = HandleSize;
-    const bool nearLeft = std::abs(pos.x() - m_frame.left()) <= reach;
-    const bool nearRight = std::abs(pos.x() - m_frame.right()) <= reach;
-    const bool nearTop = std::abs(pos.y() - m_frame.top()) <= reach;
-    const bool nearBottom = std::abs(pos.y() - m_frame.bottom()) <= reach;
-    const bool withinX = pos.x() >= m_frame.left() - reach && pos.x() <= m_frame.right() + reach;
-    const bool withinY = pos.y() >= m_frame.top() - reach && pos.y() <= m_frame.bottom() + reach;
-    if (!withinX || !withinY) {
-        return CropHandle::None;
+    const QPointF tl = m_frame.topLeft();
+    const QPointF br = m_frame.bottomRight();
+    const int left = int(std::min(tl.x(), br.x()) - HitTolerance);
+    const int right = int(std::max(tl.x(), br.x()) + HitTolerance);
+    const int top = int(std::min(tl.y(), br.y()) - HitTolerance);
+    const int bottom = int(std::max(tl.y(), br.y()) + HitTolerance);
+    const FrameHandle guess
+        = pos.x() >= left && pos.x() <= right && pos.y() >= top && pos.y() <= bottom ? Inside : None;
+    // Corners first: near a corner both of its edges are near too.
+    const std::pair<QPointF, FrameHandle> corners[] = { { tl, TopLeft }, { QPointF(br.x(), tl.y()), TopRight },
+        { br, BottomRight }, { QPointF(tl.x(), br.y()), BottomLeft } };
+    for (const auto& [corner, handle] : corners) {
+        if (Within(pos.x(), corner.x()) && Within(pos.y(), corner.y())) {
+            return handle;
+        }
     }
-    if (nearTop && nearLeft) {
-        return CropHandle::TopLeft;
+    if (guess == Inside) {
+        if (Within(pos.y(), tl.y())) {
+            return Top;
+        }
+        if (Within(pos.x(), br.x())) {
+            return Right;
+        }
+        if (Within(pos.y(), br.y())) {
+            return Bottom;
+        }
+        if (Within(pos.x(), tl.x())) {
+            return Left;
+        }
     }
-    if (nearTop && nearRight) {
-        return CropHandle::TopRight;
-    }
-    if (nearBottom && nearLeft) {
-        return CropHandle::BottomLeft;
-    }
-    if (nearBottom && nearRight) {
-        return CropHandle::BottomRight;
-    }
-    if (nearLeft) {
-        return CropHandle::Left;
-    }
-    if (nearRight) {
-        return CropHandle::Right;
-    }
-    if (nearTop) {
-        return CropHandle::Top;
-    }
-    if (nearBottom) {
-        return CropHandle::Bottom;
-    }
-    return m_frame.contains(pos) ? CropHandle::Move : CropHandle::None;
+    return guess;
 }
 
-bool CropFrameItem::KeyStep(int key, Qt::KeyboardModifiers modifiers, double step)
+void CropFrameItem::UpdateCursor(const QPointF& scenePos)
 {
-    if (!m_editable || m_picture.isEmpty()) {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (!m_enabled) {
+        // A frame that cannot be edited here can be taken up all the same: it switches to the
+        // view where it is edited.
+        shape = Qt::SizeAllCursor;
+    } else if (m_hovered) {
+        const QPointF tl = m_frame.topLeft();
+        const QPointF br = m_frame.bottomRight();
+        const bool falling = (tl.x() < br.x() && tl.y() < br.y()) || (br.x() < tl.x() && br.y() < tl.y());
+        switch (HitTest(scenePos)) {
+        case TopLeft:
+        case BottomRight:
+            shape = falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+            break;
+        case TopRight:
+        case BottomLeft:
+            shape = falling ? Qt::SizeBDiagCursor : Qt::SizeFDiagCursor;
+            break;
+        case Top:
+        case Bottom:
+            shape = Qt::SizeVerCursor;
+            break;
+        case Right:
+        case Left:
+            shape = Qt::SizeHorCursor;
+            break;
+        case Inside:
+            shape = Qt::SizeAllCursor;
+            break;
+        case None:
+            break;
+        }
+    }
+    m_observers.Notify(&ICropFrameItemObserver::OnCursorChanged, shape);
+}
+
+bool CropFrameItem::StepByKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_enabled || m_work.isEmpty()) {
         return false;
     }
     QPointF delta;
     switch (key) {
     case Qt::Key_Left:
-        delta = QPointF(-step, 0);
+        delta = QPointF(-KeyStep, 0);
         break;
     case Qt::Key_Right:
-        delta = QPointF(step, 0);
+        delta = QPointF(KeyStep, 0);
         break;
     case Qt::Key_Up:
-        delta = QPointF(0, -step);
+        delta = QPointF(0, -KeyStep);
         break;
     case Qt::Key_Down:
-        delta = QPointF(0, step);
+        delta = QPointF(0, KeyStep);
         break;
     default:
         return false;
@@ -165,107 +252,213 @@ bool CropFrameItem::KeyStep(int key, Qt::KeyboardModifiers modifiers, double ste
     if (modifiers & Qt::ShiftModifier) {
         // The corner handle, so that a kept aspect ratio holds while resizing.
         next = Entities::DragHandle(
-            m_frame, CropHandle::BottomRight, m_frame.bottomRight() + delta, m_picture, m_aspect, MinSize());
+            m_frame, CropHandle::BottomRight, m_frame.bottomRight() + delta, m_work, DragAspect(), MinSize());
     } else {
-        next = Entities::MoveWithin(m_frame, delta, m_picture);
+        next = Entities::MoveWithin(m_frame, delta, m_work);
     }
-    if (m_touched) {
-        m_touched();
-    }
-    SetFrame(next, true);
+    m_observers.Notify(&ICropFrameItemObserver::OnFramePressedOrReleased);
+    SetFrameInScene(next, true);
     return true;
 }
 
 QRectF CropFrameItem::boundingRect() const
 {
-    return m_picture.adjusted(-HandleSize, -HandleSize, HandleSize, HandleSize);
+    // The shade covers the whole picture; the handles reach beyond the frame.
+    const double reach = std::max(HitTolerance, HandleRadius + 1.0);
+    return m_work.united(m_frame.adjusted(-reach, -reach, reach, reach));
+}
+
+QPainterPath CropFrameItem::shape() const
+{
+    QPainterPath path;
+    if (!m_frame.isEmpty()) {
+        path.addRect(m_frame.adjusted(-HitTolerance, -HitTolerance, HitTolerance, HitTolerance));
+    }
+    return path;
+}
+
+void CropFrameItem::DrawShade(QPainter* painter) const
+{
+    const QBrush kept = painter->brush();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QBrush(QColor(50, 50, 50, 127), Qt::SolidPattern));
+    painter->drawRect(m_work);
+    // The frame's inside is cleared, so that only the picture around it is darkened.
+    painter->setBrush(QBrush(QColor(50, 50, 50, 0), Qt::SolidPattern));
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawRect(m_frame);
+    painter->setBrush(kept);
+}
+
+void CropFrameItem::DrawFrameBorder(QPainter* painter, const QRectF& rect) const
+{
+    const QPen line = m_style->GetPen(CropStylingObject::Line, false);
+    const QPen dashed = m_style->GetPen(CropStylingObject::DashedLine, false);
+    // The pens are cosmetic: half their width in item units keeps the whole line inside the frame.
+    const QSizeF unit = painter->transform().inverted().mapRect(QRectF(0, 0, 1, 1)).size();
+    const double half = std::max(line.widthF(), dashed.widthF()) / 2.0;
+    const QRectF inset
+        = rect.adjusted(half * unit.width(), half * unit.height(), -half * unit.width(), -half * unit.height());
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    for (const QPen& pen : { line, dashed }) {
+        painter->setPen(pen);
+        painter->drawRect(inset);
+    }
+    painter->restore();
+}
+
+void CropFrameItem::DrawThirds(QPainter* painter, const QRectF& rect) const
+{
+    QPainterPath thirds;
+    for (int i = 1; i < 3; ++i) {
+        const double y = rect.top() + rect.height() * i / 3.0;
+        thirds.moveTo(rect.left(), y);
+        thirds.lineTo(rect.right(), y);
+        const double x = rect.left() + rect.width() * i / 3.0;
+        thirds.moveTo(x, rect.top());
+        thirds.lineTo(x, rect.bottom());
+    }
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    for (const QPen& pen :
+        { m_style->GetPen(CropStylingObject::Line, false), m_style->GetPen(CropStylingObject::DashedLine, false) }) {
+        painter->setPen(pen);
+        painter->drawPath(thirds);
+    }
+    painter->restore();
+}
+
+void CropFrameItem::DrawHandles(QPainter* painter, const QRectF& rect) const
+{
+    const QPointF centre = rect.center();
+    const QPointF points[] = { rect.topLeft(), QPointF(centre.x(), rect.top()), rect.topRight(),
+        QPointF(rect.right(), centre.y()), rect.bottomRight(), QPointF(centre.x(), rect.bottom()), rect.bottomLeft(),
+        QPointF(rect.left(), centre.y()) };
+    QPainterPath handles;
+    for (const QPointF& point : points) {
+        handles.addEllipse(point, HandleRadius, HandleRadius);
+    }
+    painter->save();
+    painter->setBrush(m_style->GetBrush(CropStylingObject::Handle, false));
+    painter->setPen(m_style->GetPen(CropStylingObject::Handle, false));
+    painter->drawPath(handles);
+    painter->restore();
 }
 
 void CropFrameItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (m_picture.isEmpty()) {
+    if (m_work.isEmpty()) {
         return;
     }
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    QPainterPath outside;
-    outside.addRect(m_picture);
-    QPainterPath inside;
-    inside.addRect(m_frame);
-    painter->fillPath(outside.subtracted(inside), QColor(0, 0, 0, 140));
-    if (!m_editable) {
-        return;
-    }
-    // Thirds help to place the subject.
-    painter->setPen(QPen(QColor(255, 255, 255, 110), 1));
-    for (int i = 1; i < 3; ++i) {
-        const double x = m_frame.left() + m_frame.width() * i / 3.0;
-        const double y = m_frame.top() + m_frame.height() * i / 3.0;
-        painter->drawLine(QPointF(x, m_frame.top()), QPointF(x, m_frame.bottom()));
-        painter->drawLine(QPointF(m_frame.left(), y), QPointF(m_frame.right(), y));
-    }
-    painter->setPen(QPen(Qt::white, 2));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(m_frame);
-    painter->setBrush(Qt::white);
-    painter->setPen(QPen(QColor(40, 40, 40), 1));
-    const QPointF centre = m_frame.center();
-    const QPointF points[] = { m_frame.topLeft(), QPointF(centre.x(), m_frame.top()), m_frame.topRight(),
-        QPointF(m_frame.right(), centre.y()), m_frame.bottomRight(), QPointF(centre.x(), m_frame.bottom()),
-        m_frame.bottomLeft(), QPointF(m_frame.left(), centre.y()) };
-    for (const QPointF& point : points) {
-        painter->drawRect(QRectF(point.x() - HandleSize / 2, point.y() - HandleSize / 2, HandleSize, HandleSize));
-    }
+    DrawShade(painter);
+    // Source composition stays on: the lines and handles replace the shade under them.
+    DrawFrameBorder(painter, m_frame);
+    DrawThirds(painter, m_frame);
+    DrawHandles(painter, m_frame);
 }
 
-void CropFrameItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+void CropFrameItem::HandleHover(const QPointF& scenePos)
 {
-    if (!m_editable) {
-        event->ignore();
+    const bool inside = HitTest(scenePos) != None;
+    if (!m_hovered) {
+        if (!inside) {
+            return;
+        }
+        m_hovered = true;
+        UpdateCursor(scenePos);
+        update();
         return;
     }
-    m_dragged = HandleAt(event->scenePos());
-    if (m_dragged == CropHandle::None) {
-        event->ignore();
+    if (inside) {
+        UpdateCursor(scenePos);
         return;
     }
-    m_pressPos = event->scenePos();
-    m_pressFrame = m_frame;
-    if (m_touched) {
-        m_touched();
-    }
-    event->accept();
+    m_hovered = false;
+    UpdateCursor(scenePos);
+    update();
 }
 
-void CropFrameItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+void CropFrameItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (m_dragged == CropHandle::None) {
-        return;
-    }
-    if (m_dragged == CropHandle::Move) {
-        SetFrame(Entities::MoveWithin(m_pressFrame, event->scenePos() - m_pressPos, m_picture), false);
-        return;
-    }
-    SetFrame(Entities::DragHandle(m_pressFrame, m_dragged, event->scenePos(), m_picture, m_aspect, MinSize()), false);
-    if (m_resized) {
-        m_resized();
-    }
-}
-
-void CropFrameItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (m_dragged == CropHandle::None) {
-        return;
-    }
-    mouseMoveEvent(event);
-    m_dragged = CropHandle::None;
-    SetFrame(m_frame, true);
+    HandleHover(event->scenePos());
 }
 
 void CropFrameItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (m_cursor) {
-        m_cursor(m_editable ? CursorOf(HandleAt(event->scenePos())) : Qt::ArrowCursor);
+    HandleHover(event->scenePos());
+}
+
+void CropFrameItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    m_hovered = false;
+    UpdateCursor(event->scenePos());
+    update();
+}
+
+void CropFrameItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_enabled) {
+        const QPointF pos = event->scenePos();
+        if (!(event->buttons() & Qt::LeftButton)) {
+            return;
+        }
+        // A press is a hover too when no move came before it (a touch, a first click).
+        m_hovered = true;
+        UpdateCursor(pos);
+        const FrameHandle handle = HitTest(pos);
+        if (handle == Inside) {
+            m_moving = true;
+            m_resizing = false;
+            m_observers.Notify(&ICropFrameItemObserver::OnCursorChanged, Qt::ClosedHandCursor);
+        } else if (handle >= 0) {
+            m_moving = false;
+            m_resizing = true;
+            m_activeHandle = handle;
+        }
+        m_pressPos = pos;
+        m_pressFrame = m_frame;
+        m_dragAspect = DragAspect();
+        update();
     }
+    event->accept();
+    m_observers.Notify(&ICropFrameItemObserver::OnFramePressedOrReleased);
+}
+
+void CropFrameItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_enabled) {
+        return;
+    }
+    if (m_moving) {
+        SetFrameInScene(Entities::MoveWithin(m_pressFrame, event->scenePos() - m_pressPos, m_work), false);
+    } else if (m_resizing) {
+        SetFrameInScene(Entities::DragHandle(m_pressFrame, GeometryHandle(m_activeHandle), event->scenePos(), m_work,
+                            m_dragAspect, MinSize()),
+            false);
+        m_observers.Notify(&ICropFrameItemObserver::OnFrameResized);
+    }
+    update();
+}
+
+void CropFrameItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (!m_enabled) {
+            m_observers.Notify(&ICropFrameItemObserver::OnFramePressedOrReleased);
+            return;
+        }
+        const bool dragged = m_moving || m_resizing;
+        m_moving = m_resizing = false;
+        m_activeHandle = None;
+        if (dragged) {
+            SetFrameInScene(m_frame, true);
+        }
+        m_observers.Notify(&ICropFrameItemObserver::OnCursorChanged, Qt::OpenHandCursor);
+        UpdateCursor(event->scenePos());
+        m_observers.Notify(&ICropFrameItemObserver::OnFramePressedOrReleased);
+    }
+    update();
 }
 
 } // namespace Zelmar::Ostrel::Details

@@ -1,6 +1,8 @@
 #include "Features/Crop/Details/CropPanel.h"
 
+#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Statistics/CropRotateStatisticsHandler.h"
+#include "Utils/AccessibleTabButton.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QButtonGroup>
@@ -150,6 +152,8 @@ CropPanel::CropPanel(QWidget* parent)
         // Clicks on the buttons are the mouse's; the arrow keys belong to the frame.
         button->setFocusPolicy(Qt::NoFocus);
         m_group->addButton(button);
+        // Chosen by a click: the accessible toggle clicks as well.
+        Util::ExposeAsClickableCheckBox(button);
         const AspectType value = type;
         connect(button, &QAbstractButton::clicked, this, [this, value] { OnAspectClicked(value); });
     }
@@ -295,6 +299,8 @@ void CropPanel::RetranslateUi()
     m_aspectOneToOneVButton->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "1:1")));
     m_frameOrientationLabel->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Crop frame orientation:")));
     m_keepAspectRatioCheckBox->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Maintain aspect ratio")));
+    // The button shows only an arrow: it is read by the label beside it.
+    AdjustPanelControls::NameAfter(m_frameOrientationLabel, { m_frameOrientationButton });
     m_outputResalutionLabel->setText(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "Output resolution: ")));
     m_aspectSixteenToNineButton->setToolTip(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "YouTube")));
     m_aspectFourToThreeButton->setToolTip(Tr(QT_TRANSLATE_NOOP("CropSettingsPanel", "VK")));

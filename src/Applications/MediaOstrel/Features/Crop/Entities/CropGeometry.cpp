@@ -34,6 +34,11 @@ QRectF ShiftInside(QRectF rect, const QRectF& bounds)
 
 } // namespace
 
+long TruncatePixels(double value)
+{
+    return std::isfinite(value) ? long(std::trunc(value + (value < 0 ? -1e-9 : 1e-9))) : 0;
+}
+
 std::optional<double> AspectOf(double width, double height)
 {
     if (!(height > 0.0) || !(width > 0.0) || !std::isfinite(width) || !std::isfinite(height)) {
@@ -52,8 +57,8 @@ QRect ToSourcePixels(const QRectF& normalised, const CropFrameSize& source)
     auto axis = [](double start, double length, int size, int& outStart, int& outLength) {
         start = std::isfinite(start) ? std::clamp(start, 0.0, 1.0) : 0.0;
         length = std::isfinite(length) ? std::clamp(length, 0.0, 1.0) : 1.0;
-        outStart = std::clamp(EvenDown(std::lround(start * size)), 0, EvenDown(size - 2));
-        outLength = std::max(2, EvenDown(std::lround(length * size)));
+        outStart = std::clamp(EvenDown(TruncatePixels(start * size)), 0, EvenDown(size - 2));
+        outLength = std::max(2, EvenDown(TruncatePixels(length * size)));
         if (outStart + outLength > size) {
             outLength = EvenDown(size - outStart);
         }

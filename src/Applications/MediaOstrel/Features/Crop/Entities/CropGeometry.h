@@ -23,11 +23,16 @@ struct CropFrameSize {
 inline const QRectF WholeFrame(0.0, 0.0, 1.0, 1.0);
 inline const QRectF DefaultCrop(0.25, 0.25, 0.5, 0.5);
 
+// Pixels counted toward zero; a product that misses a whole number only by the last bits of a
+// double (0.3 × 1000) counts as that number, so a crop read back and written again keeps its
+// pixels. 0 for a value that is no number.
+long TruncatePixels(double value);
+
 // Width over height; nothing for a zero or negative height (a picture not known yet).
 std::optional<double> AspectOf(double width, double height);
 
-// The rectangle in source pixels: inside the picture, at least 2 × 2, with even position and
-// size, since the encoders of the usual formats take only even sizes.
+// The rectangle in source pixels: each value truncated toward zero, then made even (the encoders
+// of the usual formats take only even sizes); inside the picture and at least 2 × 2.
 QRect ToSourcePixels(const QRectF& normalised, const CropFrameSize& source);
 QRectF ToNormalised(const QRect& pixels, const CropFrameSize& source);
 

@@ -1,7 +1,5 @@
 #include "Features/Crop/UseCases/CropInteractor.h"
 
-#include "Statistics/CropRotateStatisticsHandler.h"
-
 #include <cmath>
 #include <limits>
 
@@ -122,6 +120,14 @@ void CropInteractor::UpdatePresenter()
 
 void CropInteractor::UpdatePanel()
 {
+    // Worked out as the conversion will: only when the item may have changed, not at every
+    // mouse move of a drag, which writes nothing.
+    m_outputFrame = m_controller->GetFrameSize(ICropController::OutputFrame);
+    ShowPanel();
+}
+
+void CropInteractor::ShowPanel()
+{
     m_ready = false;
     const QSizeF shown = m_controller->GetShownSize();
     m_presenter->SetSourceFrameSize(
@@ -129,12 +135,22 @@ void CropInteractor::UpdatePanel()
     m_presenter->SetKeepAspectRatio(m_keepAspect);
     // Nothing kept: no preset is marked, and the frame holds no shape.
     m_presenter->SetAspectRatio(GetShownAspect().value_or(std::numeric_limits<double>::quiet_NaN()));
-    const CropFrameSize pixels = m_controller->GetShownFrameSize();
-    m_presenter->SetCropSize(CropFrameSize { std::uint32_t(std::lround(m_rect.width() * pixels.width)),
-        std::uint32_t(std::lround(m_rect.height() * pixels.height)) });
-    m_presenter->SetOutputResolution(m_controller->GetFrameSize(ICropController::OutputFrame));
+    UpdateResolution();
     m_ready = true;
     m_observers.Notify(&ICropInteractorObserver::OnCropShown);
+}
+
+void CropInteractor::UpdateResolution()
+{
+    const CropFrameSize pixels = m_controller->GetShownFrameSize();
+    const CropFrameSize cropSize { std::uint32_t(Entities::TruncatePixels(pixels.width * m_rect.width())),
+        std::uint32_t(Entities::TruncatePixels(pixels.height * m_rect.height())) };
+    // A preset that keeps the source's size writes the crop itself, which follows the frame even
+    // while it is dragged; every other preset writes its own frame, whatever the crop.
+    const bool cropped = m_controller->HasCrop();
+    m_presenter->SetOutputResolution(
+        cropped && m_controller->IsOriginalFrameSize() ? m_controller->GetWrittenCropSize(m_rect) : m_outputFrame);
+    m_presenter->SetCropSize(cropSize);
 }
 
 std::optional<double> CropInteractor::GetShownAspect() const
@@ -215,6 +231,8 @@ void CropInteractor::OnCropChanged()
 
 void CropInteractor::OnCropFrameTouched()
 {
+    // The frame is drawn again as it is now taken up or let go.
+    UpdateOverlay();
     // The frame is edited on the source picture.
     if (m_outputViewShown) {
         m_windowPresenter->SwitchPlayerMode(IPlayerWindowPresenter::Input);
@@ -240,9 +258,6 @@ void CropInteractor::OnCropRectChanged(const QRectF& rect, double)
         return;
     }
     Commit(rect, true);
-    const CropFrameSize pixels = m_controller->GetShownFrameSize();
-    CropRotateStatisticsHandler::GetInstance().SetWidth(int(m_rect.width() * pixels.width));
-    CropRotateStatisticsHandler::GetInstance().SetHeight(int(m_rect.height() * pixels.height));
 }
 
 void CropInteractor::OnCropRectMoving(const QRectF& rect)
@@ -251,7 +266,7 @@ void CropInteractor::OnCropRectMoving(const QRectF& rect)
         return;
     }
     m_rect = rect;
-    UpdatePanel();
+    ShowPanel();
     UpdateOverlay();
 }
 

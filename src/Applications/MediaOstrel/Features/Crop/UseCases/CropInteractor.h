@@ -55,8 +55,12 @@ private:
 
     // A settled rectangle: kept inside the picture and written when it is new.
     void Commit(const QRectF& rect, bool fromFrame);
-    // The panel's values, and the page's numbers through the observers.
+    // The panel's values, and the page's numbers through the observers; UpdatePanel also works
+    // the output's size out again.
     void UpdatePanel();
+    void ShowPanel();
+    // The output resolution and the crop's size in pixels.
+    void UpdateResolution();
     bool CanEdit() const;
 
     std::shared_ptr<ICropPresenter> m_presenter;
@@ -73,6 +77,7 @@ private:
     // False while the views are being filled: what they report back then is no user's.
     bool m_ready = false;
     QRectF m_viewRect;
+    Entities::CropFrameSize m_outputFrame;
 };
 
 } // namespace Zelmar::Ostrel::UseCases

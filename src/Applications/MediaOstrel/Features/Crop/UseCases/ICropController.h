@@ -36,8 +36,14 @@ public:
     virtual bool HasCrop() const = 0;
     virtual bool IsCropEqual(const QRectF& rect) const = 0;
     virtual std::optional<QRectF> GetCrop() const = 0;
-    // (0, 0) for an item without a picture.
+    // (0, 0) for an item without a picture. SourceFrame: the source's own picture; OutputFrame:
+    // the picture the conversion writes with the item's preset and edits.
     virtual Entities::CropFrameSize GetFrameSize(int kind) const = 0;
+    // The item's preset keeps the source's frame size, so that the output is the crop's size.
+    virtual bool IsOriginalFrameSize() const = 0;
+    // The pixels a crop of this rectangle takes of the source, along the shown picture's width
+    // and height: what ApplyCrop writes for it.
+    virtual Entities::CropFrameSize GetWrittenCropSize(const QRectF& rect) const = 0;
     // The picture as the source view shows it while cropping (its pixels' shape counted in,
     // turned as the output), and the source's pixels along its width and height.
     virtual QSizeF GetShownSize() const = 0;

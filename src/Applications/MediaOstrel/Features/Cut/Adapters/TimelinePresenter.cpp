@@ -81,8 +81,15 @@ public:
 
     void GiveListToTimeline()
     {
-        if (timeline) {
+        if (!timeline) {
+            return;
+        }
+        // Outside trim mode the timeline is the player's: it spans what plays, not the source
+        // the segments were cut from.
+        if (mode == 1) {
             timeline->SetCutIntervals(intervals);
+        } else {
+            timeline->ClearCutIntervals();
         }
     }
 
@@ -684,7 +691,8 @@ void TimelinePresenter::SetMode(std::int32_t mode)
         }
         impl.UpdateButtons();
     } else if (mode == 1) {
-        if (impl.markers.empty() || impl.intervals.empty()) {
+        // The segments given while the timeline was the player's come back as markers.
+        if (impl.intervals.empty()) {
             return;
         }
         impl.RecreateMarkers();
@@ -717,6 +725,11 @@ void TimelinePresenter::SetIntervals(const std::vector<PresenterCutInterval>& in
     Impl& impl = *m_impl;
     if (&intervals != &impl.intervals) {
         impl.intervals = intervals;
+    }
+    if (impl.mode != 1) {
+        // Kept for trim mode: the player's timeline shows neither markers nor segments.
+        impl.UpdateButtons();
+        return;
     }
     impl.RecreateMarkers();
     impl.RebuildAndPublish();

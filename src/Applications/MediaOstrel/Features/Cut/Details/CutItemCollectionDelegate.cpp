@@ -1,5 +1,6 @@
 #include "Features/Cut/Details/CutItemCollectionDelegate.h"
 
+#include "Utils/AccessibleTabButton.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QBoxLayout>
@@ -66,7 +67,10 @@ public:
         const QString range = QStringLiteral("%1 - %2").arg(FormatTime(start), FormatTime(end));
         activeRange->setText(range);
         deletedRange->setText(range);
-        mainButton->setAccessibleName(QStringLiteral("%1, %2").arg(title, range));
+        // A deleted segment shows the same texts on a dimmed page: a screen reader is told.
+        mainButton->setAccessibleName(enabledLook
+                ? QStringLiteral("%1, %2").arg(title, range)
+                : QStringLiteral("%1, %2, %3").arg(title, range, QCoreApplication::translate("TrimWindow", "deleted")));
     }
 
     void SetTooltips()
@@ -183,6 +187,8 @@ CutItemCollectionDelegate::CutItemCollectionDelegate(
 
     impl.pages->setCurrentIndex(impl.page);
     impl.mainButton->setCheckable(true);
+    // The row is chosen by its click: the accessible toggle clicks as well.
+    Util::ExposeAsClickableCheckBox(impl.mainButton);
     QHBoxLayout* buttonLayout = Util::NewCompactHBoxLayout();
     buttonLayout->addWidget(impl.pages);
     impl.mainButton->setLayout(buttonLayout);
@@ -246,7 +252,9 @@ CutItemCollectionDelegate::~CutItemCollectionDelegate() = default;
 
 QString CutItemCollectionDelegate::FormatTime(std::int64_t microseconds)
 {
-    return QTime(0, 0, 0, 0).addMSecs(static_cast<int>(microseconds / 1000)).toString(QStringLiteral("hh:mm:ss"));
+    // To the millisecond, as the timeline and its marker show a cut: a segment of 3.99 s does not
+    // end at 00:00:03.
+    return QTime(0, 0, 0, 0).addMSecs(static_cast<int>(microseconds / 1000)).toString(QStringLiteral("hh:mm:ss.zzz"));
 }
 
 void CutItemCollectionDelegate::RegisterEventHandler(ICutItemCollectionDelegateObserver* observer)
@@ -263,6 +271,7 @@ void CutItemCollectionDelegate::SetState(const CutItemState& state)
 {
     Impl& impl = *m_impl;
     impl.enabledLook = state != CutItemState::Deleted;
+    impl.RefreshTexts();
     impl.page = state == CutItemState::Completed ? 0 : static_cast<int>(state);
     impl.pages->setCurrentIndex(impl.page);
     SetCheckable(true);

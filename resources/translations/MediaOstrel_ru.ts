@@ -553,6 +553,21 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::DestinationDirectoryMediator</name>
+    <message>
+        <source>Output folder</source>
+        <translation>Папка для результатов</translation>
+    </message>
+    <message>
+        <source>The output folder you chose last, %1, no longer exists. Converted files now go beside their sources.</source>
+        <translation>Выбранной в прошлый раз папки для результатов, %1, больше нет. Теперь файлы сохраняются рядом с исходными.</translation>
+    </message>
+    <message>
+        <source>The output folder you chose last, %1, no longer exists. Converted files now go to %2.</source>
+        <translation>Выбранной в прошлый раз папки для результатов, %1, больше нет. Теперь файлы сохраняются в %2.</translation>
+    </message>
+</context>
+<context>
     <name>DirectoryMediator</name>
     <message>
         <source>Cannot open folder</source>
@@ -2170,8 +2185,16 @@
         <translation>Для конвертации этого файла не хватает памяти. Закройте неиспользуемые программы, выберите меньшее разрешение или конвертируйте меньше файлов за раз.</translation>
     </message>
     <message>
+        <source>The output folder is gone or cannot be written to. The converted file is kept at %1.</source>
+        <translation>Папки для результатов больше нет, или в неё нельзя записать. Сконвертированный файл сохранён здесь: %1.</translation>
+    </message>
+    <message>
         <source>The input file is corrupted or missing from the specified location.</source>
         <translation>Исходный файл повреждён или отсутствует по указанному пути.</translation>
+    </message>
+    <message>
+        <source>The file could not be opened because too many files are open. Close some programs or convert fewer files at a time, then try again.</source>
+        <translation>Файл не удалось открыть: открыто слишком много файлов. Закройте часть программ или конвертируйте меньше файлов за раз и повторите попытку.</translation>
     </message>
     <message>
         <source>Could not open the file. The file may be damaged or encoded using an unsupported codec. Please see &lt;a href=&quot;%1&quot; style=&quot;%2&quot;&gt;our supported formats page&lt;/a&gt; to make sure that the video codec is supported and try again. If you continue to receive this error, please contact our &lt;a href=&quot;%3&quot; style=&quot;%2&quot;&gt;Support Center&lt;/a&gt;.</source>
@@ -3741,6 +3764,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <translation>Этот файл добавить нельзя.</translation>
     </message>
     <message>
+        <source>%1 is not a subtitle file.</source>
+        <translation>%1 не является файлом субтитров.</translation>
+    </message>
+    <message>
         <source>Subtitles in the file</source>
         <translation>Субтитры в файле</translation>
     </message>
@@ -4538,6 +4565,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Invalid watermark image</source>
         <translation>Недопустимое изображение водяного знака</translation>
+    </message>
+    <message>
+        <source>The picture is %1 by %2 pixels: a watermark may have at most %3 million pixels. Please choose a smaller picture.</source>
+        <translation>Изображение размером %1 на %2 пикселей: водяной знак может содержать не более %3 млн пикселей. Выберите изображение поменьше.</translation>
     </message>
     <message>
         <source>Image file</source>

@@ -1,9 +1,11 @@
-#include "support/InMemorySettingsManager.h"
 #include "Mediators/DestinationDirectoryMediator.h"
-#include "media/OstrelCore/Settings.h"
 #include "Mediators/WatchFolderDirectoryMediator.h"
+#include "media/OstrelCore/Settings.h"
+#include "support/InMemorySettingsManager.h"
+#include "support/LogCapture.h"
 #include "ui/GuiToolkit/ButtonWithMenu.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -197,6 +199,48 @@ TEST_F(DirectoryMediatorTest, FirstStartChoosesTheDefaultFolderAndLaterStartsRes
     EXPECT_FALSE(chooser.GetHistory().contains(Folder("gone")));
     EXPECT_TRUE(chooser.GetHistory().contains(kept));
     EXPECT_TRUE(chooser.IsSameAsInput());
+}
+
+// The folder the user chose went: the next start tells them once, when the window is up, and says
+// where outputs go now; the start after that says nothing more.
+TEST_F(DirectoryMediatorTest, AChosenFolderThatIsGoneIsToldOnce)
+{
+    const QString gone = Folder("gone");
+    {
+        FakeProvider provider(true);
+        DestinationDirectoryMediator chooser(nullptr, &provider, settings);
+        chooser.SelectDirectory(gone);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(provider.messages.empty());
+    }
+    QDir(gone).removeRecursively();
+    {
+        FakeProvider provider(true);
+        TestSupport::LogCapture log;
+        DestinationDirectoryMediator chooser(nullptr, &provider, settings);
+        EXPECT_TRUE(provider.messages.empty()) << "told only once the window runs its events";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(provider.messages.size(), 1u);
+        EXPECT_THAT(provider.messages.front(), HasSubstr(QDir::toNativeSeparators(gone).toStdString()));
+        EXPECT_THAT(provider.messages.front(), HasSubstr("no longer exists"));
+        EXPECT_EQ(log.Count(google::GLOG_WARNING, "is no folder now"), 1);
+    }
+    FakeProvider later(true);
+    DestinationDirectoryMediator chooser(nullptr, &later, settings);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(later.messages.empty());
+}
+
+// A stored length outside what the history can hold is not silently replaced.
+TEST_F(DirectoryMediatorTest, AnOutOfRangeHistoryLengthIsLogged)
+{
+    FakeProvider provider(false);
+    TestWatchFolderMediator chooser(nullptr, &provider, settings);
+    settings->SetInt(Settings::watchFolderTargetHistoryLength, 2000000000);
+    TestSupport::LogCapture log;
+    chooser.ApplyDirectory(Folder("one"));
+    chooser.StoreDirectoryHistory();
+    EXPECT_GE(log.Count(google::GLOG_WARNING, "2000000000"), 1);
 }
 
 TEST_F(DirectoryMediatorTest, JoinModeTakesSameAsInputOutOfTheMenu)

@@ -340,8 +340,9 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FileListStatusTextTest,
         StatusCase { 3, 11, "Cannot Open", 4 }, StatusCase { 3, 22, "Finished", 2 },
         // A damaged source that converted all the same: the strip offers the warning.
         StatusCase { 1, 36, "Damaged", 3 }, StatusCase { 3, 36, "Finished", 3 },
-        StatusCase { 4, 0, "Transcoding error", 4 }, StatusCase { 4, 11, "Transcoding error", 4 },
-        StatusCase { 4, 22, "Not enough disk space", 4 },
+        // Converted, but kept elsewhere because the output folder went: the strip says so.
+        StatusCase { 3, 33, "Finished", 3 }, StatusCase { 4, 0, "Transcoding error", 4 },
+        StatusCase { 4, 11, "Transcoding error", 4 }, StatusCase { 4, 22, "Not enough disk space", 4 },
         StatusCase { 5, 0, "Cannot Open", 4 }, StatusCase { 6, 0, "Cannot Open", 4 },
         StatusCase { 7, 0, "Protected", 4 }, StatusCase { 8, 0, "Exporting...", 1 },
         StatusCase { 9, 0, "Failed to export", 4 }, StatusCase { 10, 0, "Failed to export", 4 },

@@ -105,10 +105,28 @@ const LibavCase Cases[] = {
         "The input file is corrupted or missing from the specified location." },
     { "SourceReadFails", LibavStep::ReadSource, AVERROR(EIO), false, Proc::SOURCE_FILE_IO_ERROR,
         "The input file is corrupted or missing from the specified location." },
+    // Nothing is wrong with the file when no descriptor is left to open it with.
+    { "SourceWithoutDescriptors", LibavStep::OpenSource, AVERROR(EMFILE), false, Proc::TOO_MANY_OPEN_FILES,
+        "The file could not be opened because too many files are open." },
+    { "OutputWithoutDescriptors", LibavStep::CreateOutput, AVERROR(ENFILE), false, Proc::TOO_MANY_OPEN_FILES,
+        "The file could not be opened because too many files are open." },
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, LibavFailureMessageTest, ::testing::ValuesIn(Cases),
     [](const ::testing::TestParamInfo<LibavCase>& info) { return info.param.name; });
+
+// An output kept in the temporary folder because its own folder went: the row tells where it is.
+TEST(KeptOutputMessage, NamesWhereTheOutputIsKept)
+{
+    auto item = std::make_shared<DataItem>(ioPath("/media/film.mkv"), FileListTest::Mp4Preset());
+    item->SetDestinationPath(ioPath("/home/someone/.local/share/MediaOstrel/TranscoderTemp/film.mp4"));
+    item->SetProcessingError(Proc::ProcessingError(Proc::CAN_NOT_CREATE_OUTPUT_FILE,
+        "The output folder /out is gone and cannot be made again: the output is kept as ..."));
+    item->SetStatus(DataItemStatusConverted);
+    EXPECT_EQ(GetItemErrorMessage(item).toStdString(),
+        "The output folder is gone or cannot be written to. The converted file is kept at "
+        "/home/someone/.local/share/MediaOstrel/TranscoderTemp/film.mp4.");
+}
 
 // A full disk is told with the drive and the folder the output was to go to, so the user knows
 // where to make room.

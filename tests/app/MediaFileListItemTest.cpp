@@ -146,8 +146,9 @@ TEST_F(MediaFileListItemTest, StreamTextsEndWithTheNoneEntryAndSkipAMissingLangu
     MediaFileListItem row(Add(Mp4Preset(), 2, 0), &core, nullptr);
     row.RefreshStreamTexts();
     EXPECT_THAT(row.Data(VideoStreamTextsRole).toStringList(), ElementsAre("No Video"));
+    // Each track as the output writes it: the preset's 160 kbit/s, not the source's 128.
     EXPECT_THAT(row.Data(AudioStreamTextsRole).toStringList(),
-        ElementsAre("eng aac 128 Kbps stereo", "aac 128 Kbps stereo", "No Audio"));
+        ElementsAre("eng aac 160 Kbps stereo", "aac 160 Kbps stereo", "No Audio"));
 }
 
 TEST_F(MediaFileListItemTest, OutputSizeFollowsThePresetsRatesUnlessTheEditorMeasuredIt)

@@ -33,6 +33,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -223,6 +225,42 @@ TEST_F(SubtitlesPanelTest, ToolIsRegisteredAndEditsOnlyTheCopyUntilApplied)
     EXPECT_FALSE(SubtitleChoice::HasSubtitles(*items.GetItem(uid)));
     EXPECT_FALSE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
     EXPECT_TRUE(panel.GetChoice().IsEmpty());
+}
+
+// A file that is no subtitle file, whatever its name says, never gets into the item: the panel
+// says what it is, and the item still converts.
+TEST_F(SubtitlesPanelTest, FileThatIsNoSubtitleFileIsRefusedWhenAdded)
+{
+    std::uint32_t uid = 0;
+    auto controller = OpenTool(media->Path(Zelmar::Test::Clip::Mp4H264Aac), &uid);
+    EditingPanel& panel = EditorOf(*controller);
+    const std::string binary = Write("binary.srt", "");
+    {
+        QFile file(QString::fromStdString(binary));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(65536, Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i) {
+            bytes[i] = char((i * 7919 + 13) % 251);
+        }
+        file.write(bytes);
+    }
+    const std::string words = Write("words.srt", "just some words\nand more words\n");
+    const std::string video = media->Path(Zelmar::Test::Clip::Mp4H264Aac);
+    auto* label = panel.findChild<QLabel*>(QStringLiteral("subtitlesStatusLabel"));
+    auto* add = panel.findChild<QPushButton*>(QStringLiteral("addSubtitleFileButton"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(add, nullptr);
+    for (const std::string& file : { binary, words, video }) {
+        SCOPED_TRACE(file);
+        panel.SetFileQuestion([&](QWidget*) { return QString::fromStdString(file); });
+        add->click();
+        EXPECT_EQ(label->text().toStdString(),
+            QFileInfo(QString::fromStdString(file)).fileName().toStdString() + " is not a subtitle file.");
+        EXPECT_TRUE(panel.GetChoice().files.empty());
+    }
+    panel.SetFileQuestion([&](QWidget*) { return QString::fromStdString(cueFile); });
+    add->click();
+    EXPECT_EQ(panel.GetChoice().files.size(), 1u);
 }
 
 TEST_F(SubtitlesPanelTest, ApplyingNothingLeavesTheToolNotApplied)

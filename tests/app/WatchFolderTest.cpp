@@ -191,6 +191,25 @@ TEST(WatchFolderLogTest, LinesThatAreNotThreeFieldsAreSkipped)
     EXPECT_EQ(entries[1].message, QStringLiteral("no line feed"));
 }
 
+// The log names the user's files and why they failed: it is the user's alone, also where an
+// older run left it readable by others.
+TEST(WatchFolderLogTest, LogIsReadableByTheUserOnly)
+{
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("Log.txt"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        WatchFolderLog(path).Append(QStringLiteral("Error"), QStringLiteral("/home/someone/holiday.mp4 failed")));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOwner);
+}
+
 TEST(WatchFolderLogTest, SavingReplacesTheTargetAndNeverTouchesTheLog)
 {
     QTemporaryDir root;

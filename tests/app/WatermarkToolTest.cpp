@@ -14,6 +14,7 @@
 #include "Player/PlayerWidget.h"
 #include "base/FilePath/QtPathHelpers.h"
 #include "base/PropertyTree/Property.h"
+#include "media/OstrelCore/CaptionsGenerator.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
@@ -266,6 +267,20 @@ TEST_F(WatermarkToolTest, CaptionSettingsReachTheItemAndTheCoreFilter)
     EXPECT_FALSE(captions.GetTransparencySlider()->isEnabled());
 }
 
+// A caption is bounded as a text box is: a paste of thousands of characters keeps the first so
+// many, in the panel and on the item.
+TEST_F(WatermarkToolTest, CaptionLengthIsBounded)
+{
+    Load(captions, uid);
+    captions.GetTextEdit()->setPlainText(QString(10000, QLatin1Char('W')));
+    EXPECT_EQ(captions.GetTextEdit()->toPlainText().size(), CaptionsGenerator::MaxTextLength);
+    const auto mixer = SettingsOf<Proc::SettingsWatermarkMixer>(items.GetItem(uid), Keys::GUI_EFFECT_CAPTIONS);
+    ASSERT_TRUE(mixer);
+    const auto text = std::dynamic_pointer_cast<Proc::CaptionsSettings>(mixer->GetExtraSettings());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), std::string(CaptionsGenerator::MaxTextLength, 'W'));
+}
+
 // The caption's span, typed into its two time edits, through the item's mixer to the switch of
 // the core's overlay; the whole clip switches nothing, and the ends keep their order.
 TEST_F(WatermarkToolTest, CaptionSpanReachesTheItemAndTheCoreFilter)
@@ -458,6 +473,67 @@ TEST_F(WatermarkToolTest, AWatermarkIsNeverMadeZeroByZero)
     EXPECT_EQ(alerts, QStringList { QStringLiteral("Invalid watermark image") });
     EXPECT_TRUE(image.IsDefaultState());
     EXPECT_FALSE(SettingsOf<Proc::SettingsWatermarkMixer>(items.GetItem(uid), Keys::GUI_EFFECT_WATERMARK));
+}
+
+namespace {
+
+quint32 Crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray Chunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk;
+    const quint32 length = quint32(data.size());
+    chunk.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
+    const QByteArray body = QByteArray(type) + data;
+    const quint32 crc = Crc32(body);
+    chunk.append(body);
+    chunk.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+    return chunk;
+}
+
+// A black one-bit PNG of the size: a few kilobytes on disk, many megabytes once decoded.
+QString OneBitPicture(const QTemporaryDir& folder, int width, int height)
+{
+    QByteArray header;
+    for (const quint32 value : { quint32(width), quint32(height) }) {
+        header.append(char(value >> 24)).append(char(value >> 16)).append(char(value >> 8)).append(char(value));
+    }
+    header.append(char(1)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
+    const QByteArray rows(height * (1 + (width + 7) / 8), '\0');
+    // qCompress puts the length in front of a zlib stream, which is what PNG holds.
+    const QByteArray data = qCompress(rows, 9).mid(4);
+    const QString path = folder.filePath(QStringLiteral("huge.png"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", data) + Chunk("IEND", QByteArray()));
+    return path;
+}
+
+} // namespace
+
+// A picture past the bound is refused by its header, before it is decoded, and the alert says
+// why; a large one within it still opens.
+TEST_F(WatermarkToolTest, APictureTooLargeIsRefusedWithWhy)
+{
+    Load(image, uid);
+    EXPECT_FALSE(image.OpenPicture(OneBitPicture(folder, 6400, 6400)));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.front().contains(QStringLiteral("6400 by 6400 pixels"))) << alerts.front().toStdString();
+    EXPECT_FALSE(SettingsOf<Proc::SettingsWatermarkMixer>(items.GetItem(uid), Keys::GUI_EFFECT_WATERMARK));
+    alerts.clear();
+    EXPECT_TRUE(image.OpenPicture(OneBitPicture(folder, 4000, 3000)));
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 // The caption picture lies in the user's own folder, closed to others, never a shared one.

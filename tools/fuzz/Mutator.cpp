@@ -1,4 +1,5 @@
 #include "Mutator.h"
+#include "RateRewriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -99,6 +100,18 @@ void DuplicateChunk(Mutant& mutant, Random& random)
     mutant.description = "copied " + Range(from, length) + " to " + std::to_string(to);
 }
 
+void RewriteRate(Mutant& mutant, Random& random)
+{
+    // The rates damaged files were found to state, and any other up to a clock's tick rate.
+    static const double found[] = { 125, 169, 1000, 90000 };
+    const std::uint64_t pick = random.Below(5);
+    const double rate = pick < 4 ? found[pick] : static_cast<double>(random.Between(50, 90000));
+    mutant.description = RewriteDeclaredRate(mutant.bytes, rate);
+    if (mutant.description.empty()) {
+        mutant.description = "no stated picture rate to rewrite";
+    }
+}
+
 } // namespace
 
 const char* MutationName(Mutation mutation)
@@ -114,6 +127,8 @@ const char* MutationName(Mutation mutation)
         return "swapped chunks";
     case Mutation::DuplicatedChunk:
         return "duplicated chunk";
+    case Mutation::RewrittenRate:
+        return "rewritten rate";
     }
     return "unknown";
 }
@@ -161,6 +176,9 @@ Mutant Mutate(const std::vector<std::uint8_t>& seed, Mutation mutation, std::uin
         break;
     case Mutation::DuplicatedChunk:
         DuplicateChunk(mutant, random);
+        break;
+    case Mutation::RewrittenRate:
+        RewriteRate(mutant, random);
         break;
     }
     return mutant;

@@ -15,8 +15,9 @@ enum class Mutation {
     ZeroedHeader, // a run of bytes in the first 4 KiB set to zero
     SwappedChunks, // two chunks of the same length change places
     DuplicatedChunk, // a chunk copied and inserted somewhere else
+    RewrittenRate, // the picture rate the file states made far higher than its pictures come at
 };
-constexpr int kMutationCount = 5;
+constexpr int kMutationCount = 6;
 
 const char* MutationName(Mutation mutation);
 

@@ -120,12 +120,14 @@ const char* FindingKindName(FindingKind kind)
         return "short output";
     case FindingKind::LongOutput:
         return "long output";
+    case FindingKind::RepeatedPictures:
+        return "repeated pictures";
     }
     return "unknown";
 }
 
-std::vector<Finding> Judge(
-    const ProcessEnd& end, const std::string& log, const TrialReport& report, const std::vector<std::string>& leftovers)
+std::vector<Finding> Judge(const ProcessEnd& end, const std::string& log, const TrialReport& report,
+    const std::vector<std::string>& leftovers, bool picturesKept)
 {
     std::vector<Finding> findings;
     const std::string where = report.stage.empty() ? "before probing" : "during " + report.stage;
@@ -190,6 +192,12 @@ std::vector<Finding> Judge(
         }
         if (!grown.empty()) {
             findings.push_back({ FindingKind::LongOutput, "output " + grown });
+        }
+        if (picturesKept && source.videoFrames > 0
+            && output.videoFrames > source.videoFrames + kRepeatedPicturesAllowed) {
+            findings.push_back({ FindingKind::RepeatedPictures,
+                "output holds " + std::to_string(output.videoFrames) + " pictures where "
+                    + std::to_string(source.videoFrames) + " decode" });
         }
     }
     return findings;

@@ -43,7 +43,8 @@ enum class FindingKind {
     LeftoverFiles,
     MissingOutput,
     ShortOutput,
-    LongOutput
+    LongOutput,
+    RepeatedPictures
 };
 const char* FindingKindName(FindingKind kind);
 
@@ -68,10 +69,17 @@ constexpr double kLongOutputExtraSeconds = 5.0;
 constexpr int kLongOutputFrameShare = 10;
 constexpr int kLongOutputExtraFrames = 250;
 
+// A mutant that only states another picture rate keeps every picture, so its output, at the
+// source's rate, holds no more pictures than decode from it; a few more are allowed for the end of
+// a stream rounded to the rate.
+constexpr int kRepeatedPicturesAllowed = 2;
+
 // Every fault a trial shows: its end, its log (the sanitizers write there), what it reported and
-// the files left in its output and temporary folders that nobody claimed.
-std::vector<Finding> Judge(
-    const ProcessEnd& end, const std::string& log, const TrialReport& report, const std::vector<std::string>& leftovers);
+// the files left in its output and temporary folders that nobody claimed. `picturesKept`: the
+// mutant changed what the file states about its pictures, not the pictures (RewrittenRate), so
+// repeated pictures are a fault of their own.
+std::vector<Finding> Judge(const ProcessEnd& end, const std::string& log, const TrialReport& report,
+    const std::vector<std::string>& leftovers, bool picturesKept = false);
 
 } // namespace Fuzz
 } // namespace Zelmar

@@ -5,9 +5,10 @@
 //   media_fuzz [--mutants N] [--seed S] [--time-limit SECONDS] [--jobs N] [--work DIR] [--only N] [--strict]
 //
 // The exit status is 1 when a trial crashed, hung, tripped a sanitizer, let an exception out, left
-// files behind or claimed an output it did not write. Short and long outputs are listed too, but a
-// damaged source may really hold less (or, held still, more) than it seems to, so they fail the
-// round only with --strict.
+// files behind, claimed an output it did not write, or repeated the pictures of a mutant whose
+// stated picture rate alone was rewritten. Short and long outputs are listed too, but a damaged
+// source may really hold less (or, held still, more) than it seems to, so they fail the round only
+// with --strict.
 //
 // A trial, as the harness starts it (also to repeat one by hand):
 //   media_fuzz --trial FILE|DISC_FOLDER [--disc] --preset ID [--copy] --output DIR --temp DIR --report FILE
@@ -122,6 +123,28 @@ std::vector<Seed> MakeSeeds(const fs::path& folder)
     transport.container = "mpegts";
     transport.fileName = "transport.ts";
     keep(fixture.Make(transport), "ts", "mkv_h264_same", true);
+    // A picture a second, so that libavformat sees too few pictures to tell their rate and takes
+    // the one the stream states.
+    Test::VideoSpec slow = transport;
+    slow.fps = 1;
+    slow.seconds = 2.0;
+    slow.fileName = "slow.ts";
+    keep(fixture.Make(slow), "slow ts", "mkv_h264_same", false);
+    Test::VideoSpec flash;
+    flash.container = "flv";
+    flash.videoCodec = "flv";
+    flash.audioCodec = "libmp3lame";
+    flash.sampleRate = 44100;
+    flash.seconds = 2.0;
+    flash.fileName = "flash.flv";
+    keep(fixture.Make(flash), "flv", "mp4_h264_same", false);
+    Test::VideoSpec windows;
+    windows.container = "asf";
+    windows.videoCodec = "wmv2";
+    windows.audioCodec = "wmav2";
+    windows.seconds = 2.0;
+    windows.fileName = "windows.wmv";
+    keep(fixture.Make(windows), "wmv", "mp4_h264_same", false);
     keep(fixture.Path(Clip::Mp3), "mp3", "wav_pcm", false);
     keep(fixture.Path(Clip::Wav), "wav", "mp3_128", false);
     keep(fixture.Path(Clip::Png), "png", "jpg_original", false);
@@ -179,7 +202,13 @@ void Prepare(Job& job, const std::vector<Seed>& seeds, const Options& options, c
     if (job.seed->disc) {
         job.input = job.folder / "disc";
         fs::copy(job.seed->path, job.input, fs::copy_options::recursive);
-        const std::vector<fs::path> files = DiscFiles(job.input);
+        std::vector<fs::path> files = DiscFiles(job.input);
+        if (mutation == Mutation::RewrittenRate) {
+            // Only the titles' video states a rate.
+            files.erase(std::remove_if(files.begin(), files.end(),
+                            [](const fs::path& file) { return file.extension() != ".VOB"; }),
+                files.end());
+        }
         const fs::path target = files[static_cast<std::size_t>(Random(job.index).Below(files.size()))];
         job.mutant = Mutate(ReadAll(job.input / target), mutation, options.seed, static_cast<std::uint64_t>(job.index));
         job.mutant.description = target.string() + ": " + job.mutant.description;
@@ -317,7 +346,7 @@ Outcome Finish(Job& job, const std::string& self, const fs::path& findingsFolder
             leftovers.push_back(std::string(folder) + "/" + file);
         }
     }
-    outcome.findings = Judge(job.end, log, report, leftovers);
+    outcome.findings = Judge(job.end, log, report, leftovers, job.mutant.mutation == Mutation::RewrittenRate);
     if (!outcome.findings.empty()) {
         // The mutant and its log stay for whoever looks into it.
         char name[32];
@@ -487,7 +516,7 @@ int Run(const Options& options, const std::string& self)
     std::cout << "fuzz: " << outcomes.size() << " mutants in " << static_cast<int>(seconds) << " s";
     for (FindingKind kind : { FindingKind::Crash, FindingKind::SanitizerReport, FindingKind::Hang,
              FindingKind::UnexpectedException, FindingKind::LeftoverFiles, FindingKind::MissingOutput,
-             FindingKind::ShortOutput, FindingKind::LongOutput }) {
+             FindingKind::RepeatedPictures, FindingKind::ShortOutput, FindingKind::LongOutput }) {
         std::cout << ", " << counts[kind] << " " << FindingKindName(kind);
         listed += counts[kind];
         if ((kind != FindingKind::ShortOutput && kind != FindingKind::LongOutput) || options.strict) {

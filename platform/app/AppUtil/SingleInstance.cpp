@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <glog/logging.h>
 
@@ -175,31 +176,70 @@ void SingleInstance::StartServer()
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
 }
 
+void SingleInstance::LogRefusal(const char* what)
+{
+    long long leftOut = 0;
+    if (m_refusalLines.Admit(&leftOut)) {
+        LOG(WARNING) << "Single instance: refused " << what << Logging::LogThrottle::LeftOutNote(leftOut);
+    }
+}
+
 void SingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!PeerIsSameUser(socket)) {
-            LOG(WARNING) << "Single instance: refused a connection from another user";
+            LogRefusal("a connection from another user");
             socket->abort();
+            socket->deleteLater();
             continue;
         }
+        if (m_held >= MaxHeldConnections) {
+            LogRefusal("a connection, too many open");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_held;
+        // Counted off once, whichever way the connection ends.
+        auto released = std::make_shared<bool>(false);
+        auto release = [this, socket, released] {
+            if (!*released) {
+                *released = true;
+                --m_held;
+                socket->deleteLater();
+            }
+        };
+        connect(socket, &QLocalSocket::disconnected, this, release);
+        // The deadline also ends a connection whose peer never takes its answer.
+        auto answered = std::make_shared<bool>(false);
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this, [this, socket, release, answered] {
+            if (!*answered) {
+                LogRefusal("a connection that sent no whole request in time");
+            }
+            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+            socket->abort();
+            release();
+        });
+        deadline->start(m_requestTimeoutMs);
         auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, answered] {
+            buffer->append(socket->read(MaxRequestBytes + 1 - buffer->size()));
             QStringList files;
             const RequestState state = ReadActivationRequest(*buffer, files);
             if (state == RequestState::Incomplete) {
                 return;
             }
             buffer->clear();
+            *answered = true;
             // One request per connection: nothing more is read from this peer.
             disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
             if (state == RequestState::Complete) {
                 socket->write("ok\n");
                 socket->flush();
             } else {
-                LOG(WARNING) << "Single instance: refused a malformed request";
+                LogRefusal("a malformed request");
             }
             // The connection is done with before anyone hears of the request: a receiver that
             // lets events run (adding many files does) would otherwise outlive the socket,
@@ -217,6 +257,9 @@ void SingleInstance::OnNewConnection()
                     Qt::QueuedConnection);
             }
         });
+        if (socket->bytesAvailable() > 0) {
+            emit socket->readyRead();
+        }
     }
 }
 

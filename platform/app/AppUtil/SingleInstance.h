@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/LogControl/LogThrottle.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,14 @@ signals:
 public:
     enum class RequestState { Incomplete, Complete, Malformed };
     static constexpr int MaxRequestBytes = 4 * 1024 * 1024;
+    // A later start sends its request at once: a connection that has not sent one whole within
+    // this time is closed, and no more than so many are held at once (more are closed as they
+    // come), so idle peers can never use up the process's file descriptors.
+    static constexpr int RequestTimeoutMs = 5000;
+    static constexpr int MaxHeldConnections = 16;
+    // Connections now held, for the tests.
+    int HeldConnections() const { return m_held; }
+    void SetRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
     // A request of a later start: "activate\n", or "activate-with-files\n", one
     // "file\t<absolute UTF-8 path>\n" line per file and "end\n". Lines naming no absolute path
     // are left out.
@@ -43,8 +53,14 @@ private:
     void StartServer();
     void OnNewConnection();
 
+    void LogRefusal(const char* what);
+
     QString m_id;
     QLocalServer* m_server = nullptr;
+    int m_held = 0;
+    int m_requestTimeoutMs = RequestTimeoutMs;
+    // Peers choose how often they are refused: so many lines and no more.
+    Logging::LogThrottle m_refusalLines;
 };
 
 // Where the lock and the socket of an id live; the id is reduced to a safe file name.

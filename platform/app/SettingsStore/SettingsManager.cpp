@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <utility>
 
 namespace Zelmar::App {
@@ -313,6 +314,27 @@ public:
         m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
     }
 
+    // A stored value that is no value of the type asked for (a number past the type's range, a
+    // word where a number should be) gives the default: the log says so, once per key and value.
+    template <class T, class Convert>
+    T ReadOr(const std::string& key, const T& defaultValue, Convert convert, const char* type) const
+    {
+        const QVariant stored = Read(key);
+        const auto value = convert(stored);
+        if (value) {
+            return *value;
+        }
+        if (stored.isValid()) {
+            const QString text = TextOf(stored).left(80);
+            std::lock_guard<std::mutex> lock(m_unreadableMutex);
+            if (m_unreadable.insert(key + "=" + text.toStdString()).second) {
+                LOG(WARNING) << "Setting " << key << " in " << m_path.toStdString() << " holds \"" << text.toStdString()
+                             << "\", which is no " << type << " that can be read: the default is used";
+            }
+        }
+        return defaultValue;
+    }
+
     const QString m_path;
 
 private:
@@ -397,6 +419,8 @@ private:
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
     bool m_writeFailed = false;
+    mutable std::mutex m_unreadableMutex;
+    mutable std::set<std::string> m_unreadable;
     mutable std::mutex m_observerMutex;
     std::vector<ISettingsManagerObserver*> m_observers;
 };
@@ -489,12 +513,12 @@ void SettingsManager::SetDouble(const std::string& key, double value)
 
 bool SettingsManager::GetBool(const std::string& key, bool defaultValue) const
 {
-    return ToBool(m_impl->Read(key)).value_or(defaultValue);
+    return m_impl->ReadOr<bool>(key, defaultValue, ToBool, "truth value");
 }
 
 int SettingsManager::GetInt(const std::string& key, int defaultValue) const
 {
-    return ToInt(m_impl->Read(key)).value_or(defaultValue);
+    return m_impl->ReadOr<int>(key, defaultValue, ToInt, "whole number");
 }
 
 std::string SettingsManager::GetString(const std::string& key, const std::string& defaultValue) const
@@ -510,12 +534,12 @@ std::vector<unsigned char> SettingsManager::GetByteArray(
 
 std::int64_t SettingsManager::GetInt64(const std::string& key, std::int64_t defaultValue) const
 {
-    return ToInt64(m_impl->Read(key)).value_or(defaultValue);
+    return m_impl->ReadOr<std::int64_t>(key, defaultValue, ToInt64, "whole number");
 }
 
 double SettingsManager::GetDouble(const std::string& key, double defaultValue) const
 {
-    return ToDouble(m_impl->Read(key)).value_or(defaultValue);
+    return m_impl->ReadOr<double>(key, defaultValue, ToDouble, "number");
 }
 
 bool SettingsManager::Contains(const std::string& key) const

@@ -2,8 +2,9 @@
 
 #include "base/CrashReport/BreadCrumbRing.h"
 #include "base/CrashReport/SignalSafeWriter.h"
+#include "base/Exception/Exception.h"
+#include "base/FilePath/ProductTemporaryFiles.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <glog/logging.h>
 
 #include <algorithm>
@@ -275,10 +276,15 @@ bool CrashReporter::Install(const ioPath& reportFolder, int appType)
     // A crash reporter that cannot write its folder still reports, to stderr: better than
     // refusing to start the program or losing the report.
     std::string folder;
-    boost::system::error_code error;
-    boost::filesystem::create_directories(reportFolder.native(), error);
-    if (error) {
-        LOG(ERROR) << "Cannot create the crash report folder \"" << reportFolder.string() << "\": " << error.message()
+    // Reports name the user's files: only the user may read them.
+    std::string error;
+    try {
+        Core::MakePrivateFolder(reportFolder);
+    } catch (const Core::IOException& failure) {
+        error = failure.what();
+    }
+    if (!error.empty()) {
+        LOG(ERROR) << "Cannot create the crash report folder \"" << reportFolder.string() << "\": " << error
                    << "; crash reports go to stderr";
     } else {
         folder = reportFolder.absolute().string();

@@ -3,6 +3,7 @@
 #include "base/Exception/Exception.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -111,6 +112,33 @@ void ClearFolder(int folderFd, std::time_t cutoff, int depth)
 
 } // namespace
 
+void MakePrivateFolder(const ioPath& path)
+{
+    std::string folder = path.string();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    const QString above = QFileInfo(QString::fromStdString(folder)).absolutePath();
+    if (folder.empty() || !QDir().mkpath(above)) {
+        ZELMAR_THROW(IOException("Cannot create the folder above \"" + folder + "\""));
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        ZELMAR_THROW(IOException("Cannot create the folder \"" + folder + "\": " + ErrorText(errno)));
+    }
+    // Open without following links and check the folder itself, so what is checked is what is used.
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info { };
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
+        ZELMAR_THROW(IOException("\"" + folder + "\" is not a folder: " + ErrorText(errno)));
+    }
+    if (info.st_uid != ::geteuid()) {
+        ZELMAR_THROW(IOException("The folder \"" + folder + "\" belongs to another user"));
+    }
+    if ((info.st_mode & 0777) != 0700 && ::fchmod(fd.Get(), 0700) != 0) {
+        ZELMAR_THROW(IOException("Cannot make the folder \"" + folder + "\" private: " + ErrorText(errno)));
+    }
+}
+
 ioPath GetProductTemporaryFilesDir(const std::string& productId)
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -118,22 +146,7 @@ ioPath GetProductTemporaryFilesDir(const std::string& productId)
         ZELMAR_THROW(IOException("No cache folder for temporary files"));
     }
     const std::string folder = QDir(cache).absolutePath().toStdString() + "/" + SafeFolderName(productId);
-
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        ZELMAR_THROW(IOException("Cannot create the temporary folder \"" + folder + "\": " + ErrorText(errno)));
-    }
-    // Open without following links and check the folder itself, so what is checked is what is used.
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info { };
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
-        ZELMAR_THROW(IOException("The temporary folder \"" + folder + "\" is not a folder: " + ErrorText(errno)));
-    }
-    if (info.st_uid != ::geteuid()) {
-        ZELMAR_THROW(IOException("The temporary folder \"" + folder + "\" belongs to another user"));
-    }
-    if ((info.st_mode & 0777) != 0700 && ::fchmod(fd.Get(), 0700) != 0) {
-        ZELMAR_THROW(IOException("Cannot make the temporary folder \"" + folder + "\" private: " + ErrorText(errno)));
-    }
+    MakePrivateFolder(ioPath(folder));
     return ioPath(folder + "/");
 }
 

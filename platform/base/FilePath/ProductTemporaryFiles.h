@@ -6,6 +6,12 @@
 
 namespace Zelmar::Core {
 
+// Makes the folder (and the folders above it, with the usual modes) where it is missing, and makes
+// sure it is a real folder (not a link) owned by this user that only this user can enter: mode
+// 0700, to which a folder left with looser modes is set. For what names the user's files (logs,
+// crash reports, temporary files). Throws Core::IOException when it cannot be made private.
+void MakePrivateFolder(const ioPath& folder);
+
 // The product's private folder for temporary files: "<user cache folder>/<productId>/", created
 // on first use with mode 0700 and checked on every use to be a real folder (not a link) owned
 // by this user. The path ends with a separator, so a file name may be appended to its text

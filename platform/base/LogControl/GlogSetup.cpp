@@ -1,10 +1,10 @@
 #include "base/LogControl/GlogSetup.h"
 
 #include "base/Exception/Exception.h"
+#include "base/FilePath/ProductTemporaryFiles.h"
 
 #include <QStandardPaths>
 
-#include <boost/filesystem/operations.hpp>
 #include <glog/logging.h>
 
 #include <mutex>
@@ -31,16 +31,18 @@ bool InitializeGlog(const std::string& programName, const ioPath& logFolder)
     if (google::IsGoogleLoggingInitialized()) {
         return false;
     }
-    boost::system::error_code error;
-    boost::filesystem::create_directories(logFolder.native(), error);
-    if (error) {
-        ZELMAR_THROW(
-            Core::IOException("Cannot create the log folder \"" + logFolder.string() + "\": " + error.message()));
-    }
+    // Logs name the user's files and folders: only the user may read them.
+    Core::MakePrivateFolder(logFolder);
     FLAGS_log_dir = logFolder.string();
+    FLAGS_logfile_mode = 0600;
     FLAGS_alsologtostderr = true;
     g_programName = programName.empty() ? std::string("MediaOstrel") : programName;
     google::InitGoogleLogging(g_programName.c_str());
+    // One file holds every line; glog would write each warning and error again into a file of
+    // its own severity.
+    for (const google::LogSeverity severity : { google::GLOG_WARNING, google::GLOG_ERROR, google::GLOG_FATAL }) {
+        google::SetLogDestination(severity, "");
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "components/Subtitles/EditingPanel.h"
 
+#include "media/OstrelCore/MediaProber.h"
+
 #include "components/Transcoder/TranscoderMediatorProxy.h"
 #include "media/FormatConfig/IFormatCodecSubtitle.h"
 #include "media/OstrelCore/DataItem.h"
@@ -384,7 +386,8 @@ bool EditingPanel::AddSubtitleFile(const QString& path)
         return false;
     }
     const std::string file = info.absoluteFilePath().toUtf8().toStdString();
-    if (FileOf(QString::fromStdString(file))) {
+    // A file that is no text subtitle file would fail the whole conversion later.
+    if (FileOf(QString::fromStdString(file)) || !MediaProber::LooksLikeSubtitles(ioPath(file))) {
         return false;
     }
     m_choice.files.push_back({ file, std::string(), info.completeBaseName().toUtf8().toStdString(), {}, 0 });
@@ -656,7 +659,11 @@ void EditingPanel::OnAddClicked()
 {
     const QString path = m_fileQuestion ? m_fileQuestion(this) : QString();
     if (!path.isEmpty() && !AddSubtitleFile(path)) {
-        m_status->setText(tr("This file cannot be added."));
+        const QFileInfo info(path);
+        const bool notSubtitles = info.isFile() && info.isReadable()
+            && !MediaProber::LooksLikeSubtitles(ioPath(info.absoluteFilePath().toUtf8().toStdString()));
+        m_status->setText(
+            notSubtitles ? tr("%1 is not a subtitle file.").arg(info.fileName()) : tr("This file cannot be added."));
     }
 }
 

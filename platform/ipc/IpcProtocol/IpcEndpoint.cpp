@@ -94,13 +94,13 @@ void IpcEndpoint::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (!m_peerCheck || !m_peerCheck(socket->socketDescriptor())) {
-            LOG(WARNING) << "IPC: refused a connection from another user";
+            LogRefusal("a connection from another user");
             socket->abort();
             socket->deleteLater();
             continue;
         }
         if (m_connections >= MaxConnections) {
-            LOG(WARNING) << "IPC: refused a connection, too many open";
+            LogRefusal("a connection, too many open");
             socket->abort();
             socket->deleteLater();
             continue;
@@ -123,9 +123,17 @@ void IpcEndpoint::OnNewConnection()
     }
 }
 
+void IpcEndpoint::LogRefusal(const std::string& what)
+{
+    long long leftOut = 0;
+    if (m_refusalLines.Admit(&leftOut)) {
+        LOG(WARNING) << "IPC: refused " << what << Logging::LogThrottle::LeftOutNote(leftOut);
+    }
+}
+
 void IpcEndpoint::Refuse(QLocalSocket* socket, const std::string& why)
 {
-    LOG(WARNING) << "IPC: refused a message: " << why;
+    LogRefusal("a message: " + why);
     AnswerFrame answer;
     answer.accepted = false;
     answer.error = why;

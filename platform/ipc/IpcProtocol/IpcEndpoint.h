@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LogControl/LogThrottle.h"
 #include "ipc/IpcInvoker/InvokerStorage.h"
 
 #include <QObject>
@@ -41,12 +42,15 @@ private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
     void Refuse(QLocalSocket* socket, const std::string& why);
+    void LogRefusal(const std::string& what);
 
     std::shared_ptr<InvokerStorage> m_storage;
     int m_frameTimeoutMs;
     PeerCheck m_peerCheck;
     QLocalServer* m_server = nullptr;
     int m_connections = 0;
+    // Peers choose how often they are refused: so many lines and no more.
+    Logging::LogThrottle m_refusalLines;
 };
 
 } // namespace UniqueIPC

@@ -31,6 +31,10 @@ int LibavFailure::CodeOf(LibavStep step, int error, bool video)
     if (error == AVERROR(ENOMEM)) {
         return step == LibavStep::Filter ? MEMORY_FILTER_NOT_ENOUGH : MEMORY_ENCODER_NOT_ENOUGH;
     }
+    // Whatever was being opened is not to blame when no descriptor is left to open it with.
+    if (error == AVERROR(EMFILE) || error == AVERROR(ENFILE)) {
+        return TOO_MANY_OPEN_FILES;
+    }
     switch (step) {
     case LibavStep::OpenSource:
         if (error == AVERROR_INVALIDDATA || error == AVERROR_DEMUXER_NOT_FOUND) {

@@ -3,6 +3,7 @@
 #include "media/Engine/CodecChoice.h"
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/LibavFailure.h"
+#include "media/Engine/PictureRate.h"
 #include "media/Engine/RunControl.h"
 
 #include <glog/logging.h>
@@ -15,6 +16,11 @@ namespace Proc {
 namespace {
 // Reads in a row that may fail before a damaged stretch is taken for the end of the file.
 constexpr int MaxSkippedReads = 1000;
+
+// How much is read ahead at most to see a stream's first pictures: the other streams' packets
+// come along, and a stream may have far fewer pictures than it seems to.
+constexpr size_t MaxReadAheadPackets = 3000;
+constexpr int64_t MaxReadAheadBytes = 64 * 1024 * 1024;
 } // namespace
 
 MediaSource::MediaSource(const ioPath& path, RunControl& control)
@@ -144,8 +150,53 @@ void MediaSource::TakeShownPixelShape(int streamIndex, AVFrame& frame) const
     }
 }
 
+AVRational MediaSource::FrameRate(int streamIndex)
+{
+    const AVStream& stream = *Stream(streamIndex);
+    const auto known = m_frameRates.find(streamIndex);
+    if (known != m_frameRates.end()) {
+        return known->second;
+    }
+    std::vector<PictureRate::PacketTimes> times;
+    auto look = [&](const AVPacket& packet) {
+        if (packet.stream_index == streamIndex) {
+            times.push_back({ packet.dts, packet.pts });
+        }
+    };
+    int64_t bytes = 0;
+    for (const PacketPtr& packet : m_readAhead) {
+        look(*packet);
+        bytes += packet->size;
+    }
+    while (times.size() < size_t(PictureRate::PicturesLooked) && m_readAhead.size() < MaxReadAheadPackets
+        && bytes < MaxReadAheadBytes) {
+        PacketPtr packet = MakePacket();
+        if (!packet) {
+            throw EngineFailure(INTERNAL_ERROR, "Out of memory reading the source");
+        }
+        if (!ReadFromFile(packet.get())) {
+            break;
+        }
+        look(*packet);
+        bytes += packet->size;
+        m_readAhead.push_back(std::move(packet));
+    }
+    const int64_t durationUs
+        = stream.duration > 0 ? av_rescale_q(stream.duration, stream.time_base, AV_TIME_BASE_Q) : 0;
+    const AVRational stated = PictureRate::Stated(stream);
+    const AVRational rate = PictureRate::Judge(stated, times, stream.time_base, stream.nb_frames, durationUs);
+    if (av_cmp_q(rate, stated) != 0) {
+        LOG(WARNING) << "Stream " << streamIndex << " states " << av_q2d(stated)
+                     << " pictures a second, but the times of its pictures show " << rate.num << "/" << rate.den
+                     << ": it is converted at that rate";
+    }
+    m_frameRates[streamIndex] = rate;
+    return rate;
+}
+
 void MediaSource::SeekTo(int64_t sourceUs)
 {
+    m_readAhead.clear();
     if (sourceUs <= 0) {
         sourceUs = 0;
     }
@@ -159,6 +210,16 @@ void MediaSource::SeekTo(int64_t sourceUs)
 }
 
 bool MediaSource::ReadPacket(AVPacket* packet)
+{
+    if (!m_readAhead.empty()) {
+        av_packet_move_ref(packet, m_readAhead.front().get());
+        m_readAhead.pop_front();
+        return true;
+    }
+    return ReadFromFile(packet);
+}
+
+bool MediaSource::ReadFromFile(AVPacket* packet)
 {
     // Damaged data in the middle of a file is passed over: the demuxer finds the next packet it
     // can read, and the rest of the file still converts. Only where reading makes no headway

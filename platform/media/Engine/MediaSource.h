@@ -6,6 +6,8 @@
 #include "media/Engine/LibavPointers.h"
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,11 @@ public:
     // 12:11) where the file says otherwise.
     void TakeShownPixelShape(int streamIndex, AVFrame& frame) const;
 
+    // The rate the stream's pictures are converted at where the output keeps the source's (see
+    // PictureRate). Its first pictures' times are read ahead, from where reading stands, and the
+    // packets read are handed out again by ReadPacket, so nothing is read twice.
+    AVRational FrameRate(int streamIndex);
+
     // Moves to the last keyframe at or before the time.
     void SeekTo(int64_t sourceUs);
     // False at the end of the readable data. Damaged data is read past while reading gets on;
@@ -56,6 +63,7 @@ public:
 
 private:
     void Open(const ioPath& name, const AVInputFormat* format);
+    bool ReadFromFile(AVPacket* packet);
 
     RunControl& m_control;
     // Declared before the context, which reads through it until it is closed.
@@ -63,6 +71,9 @@ private:
     InputContextPtr m_context;
     int64_t m_startUs = 0;
     int m_threads = 0;
+    // Packets read ahead for FrameRate, in file order.
+    std::deque<PacketPtr> m_readAhead;
+    std::map<int, AVRational> m_frameRates;
 };
 
 } // namespace Proc

@@ -330,6 +330,12 @@ ioPath OutputPlacement::FreeName(const ioPath& path)
     return FirstFreeName(path, Exists);
 }
 
+bool OutputPlacement::MakeOutputFolder(const ioPath& folder)
+{
+    std::vector<ioPath> made;
+    return MakeFolders(folder.ToUtf8(), made, 0777);
+}
+
 ioPath OutputPlacement::Place(const Entry& entry, bool overwrite)
 {
     NameRegistry& names = NameRegistry::Instance();
@@ -349,6 +355,18 @@ ioPath OutputPlacement::Place(const Entry& entry, bool overwrite)
         }
         if (errno == EEXIST) {
             continue;
+        }
+        if ((errno == ENOENT || errno == ENOTDIR) && Exists(entry.temporary)) {
+            // The final folder went while the output was made (a folder removed during a batch).
+            lock.unlock();
+            if (attempt == 0 && MakeOutputFolder(target.parent_path())) {
+                continue;
+            }
+            return KeepInstead(entry, "is gone and cannot be made again");
+        }
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            lock.unlock();
+            return KeepInstead(entry, std::string("cannot be written to (") + std::strerror(errno) + ")");
         }
         if (errno != EXDEV) {
             Fail(errno, "Cannot move the output to " + to);
@@ -396,8 +414,28 @@ ioPath OutputPlacement::Place(const Entry& entry, bool overwrite)
     throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "No free name for " + entry.final.ToUtf8());
 }
 
+ioPath OutputPlacement::KeepInstead(const Entry& entry, const std::string& why)
+{
+    NameRegistry& names = NameRegistry::Instance();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::lock_guard<std::mutex> lock(names.mutex);
+        const ioPath target = NextFreeName(m_folder / entry.final.filename(), names);
+        if (::renameat2(AT_FDCWD, entry.temporary.ToUtf8().c_str(), AT_FDCWD, target.ToUtf8().c_str(), RENAME_NOREPLACE)
+            == 0) {
+            names.Claim(target.ToUtf8());
+            m_kept.push_back({ target, entry.final.parent_path(), why });
+            return target;
+        }
+        if (errno != EEXIST) {
+            Fail(errno, "Cannot keep the output in " + m_folder.ToUtf8());
+        }
+    }
+    throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "No free name for " + entry.final.ToUtf8());
+}
+
 PathList OutputPlacement::CommitAll(bool overwrite)
 {
+    m_kept.clear();
     PathList placed;
     try {
         for (Entry& entry : m_entries) {

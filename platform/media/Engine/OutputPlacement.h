@@ -3,6 +3,7 @@
 #include "base/FilePath/ioPath.h"
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace Zelmar {
@@ -27,9 +28,26 @@ public:
     ioPath CreateTemporary(const ioPath& finalPath);
 
     // Moves every temporary file to its final name: that name when it is free or `overwrite`
-    // is asked, else the first free "name (n).ext". Either all are moved or none remains.
+    // is asked, else the first free "name (n).ext". Either all are moved or none remains. A final
+    // folder removed meanwhile is made again; where it cannot be, or where the folder cannot be
+    // written to, the finished output is kept in the temporary folder under its final name
+    // instead (see KeptInstead), never lost.
     // Throws EngineFailure: CAN_NOT_CREATE_OUTPUT_FILE, NOT_ENOUGH_DISK_SPACE.
     PathList CommitAll(bool overwrite);
+
+    // The outputs of the last commit that were kept in the temporary folder because their final
+    // folder was gone and could not be made again, or could not be written to, each with the
+    // folder it was meant for and what was the matter with it.
+    struct Kept {
+        ioPath file;
+        ioPath folder;
+        std::string why; // "is gone and cannot be made again", …
+    };
+    const std::vector<Kept>& KeptInstead() const { return m_kept; }
+
+    // Makes the folder and those above it where missing, as the user makes folders (the umask
+    // decides their modes). False when it cannot be made or something else is in its place.
+    static bool MakeOutputFolder(const ioPath& folder);
 
     // The name a non-overwriting commit would choose now.
     static ioPath FreeName(const ioPath& path);
@@ -65,9 +83,12 @@ private:
     void RemoveLeftovers() const;
 
     ioPath Place(const Entry& entry, bool overwrite);
+    // Moves the entry's file to its final name inside the temporary folder.
+    ioPath KeepInstead(const Entry& entry, const std::string& why);
 
     ioPath m_folder;
     std::vector<Entry> m_entries;
+    std::vector<Kept> m_kept;
     // The temporary folder and its parents where this run made them; they go with it when empty.
     std::vector<ioPath> m_madeFolders;
 };

@@ -9,9 +9,8 @@ namespace Proc {
 namespace {
 // Headers, index and tags of a short file, whatever its length.
 constexpr int64_t FixedOverheadBytes = 4096;
-// An encoder aiming at an average lands within this share of it over a whole file.
-constexpr double VariableLow = 0.7;
-constexpr double VariableHigh = 1.3;
+// An encoder aiming at an average may write this much less on easy pictures.
+constexpr double VariableLow = 0.8;
 } // namespace
 
 double SizePredictor::Overhead(const std::string& muxer)
@@ -53,10 +52,9 @@ SizePredictor::Range SizePredictor::Predict(
     for (const StreamRate& stream : streams) {
         const double bytes = double(std::max<int64_t>(stream.bitrate, 0)) / 8.0 * seconds;
         if (stream.variable) {
-            low += bytes * VariableLow;
-            const double ceiling
-                = stream.maxBitrate > 0 ? double(stream.maxBitrate) / 8.0 * seconds : bytes * VariableHigh;
-            high += std::max(bytes, std::min(ceiling, bytes * VariableHigh * 2.0));
+            const double expected = bytes * (stream.tendency > 0 ? stream.tendency : 1.0);
+            low += expected * VariableLow;
+            high += expected;
         } else {
             low += bytes;
             high += bytes;

@@ -8,13 +8,17 @@ namespace Zelmar {
 namespace Proc {
 
 // The expected size of an output from its streams' bitrates and its duration, with what the
-// container adds. A stream of variable bitrate widens the answer into a range.
+// container adds. A stream of variable bitrate widens the answer into a range below what its
+// encoder is expected to write: the list shows the range's high end, so that end is the
+// expectation itself, not a ceiling the encoder hardly ever reaches.
 class SizePredictor {
 public:
     struct StreamRate {
         int64_t bitrate = 0; // bit/s, the average asked for
-        int64_t maxBitrate = 0; // bit/s, 0 when there is no stated ceiling
         bool variable = false;
+        // The share of the average the stream's encoder writes over a whole file, as measured:
+        // most land on it, some above it.
+        double tendency = 1.0;
     };
     struct Range {
         int64_t low = 0;

@@ -38,7 +38,7 @@ int ErrorCode(int error)
 } // namespace
 
 SubtitleFileSource::SubtitleFileSource(
-    const ioPath& path, RunControl& control, const std::string& encoding, int64_t shiftUs)
+    const ioPath& path, RunControl& control, const std::string& encoding, int64_t shiftUs, int64_t keptUntilUs)
 {
     const std::string name = path.ToUtf8();
     AVFormatContext* context = avformat_alloc_context();
@@ -90,7 +90,8 @@ SubtitleFileSource::SubtitleFileSource(
     }
 
     PacketPtr packet = MakePacket();
-    for (;;) {
+    bool past = false;
+    for (; !past;) {
         error = av_read_frame(context, packet.get());
         control.CheckPoint();
         if (error == AVERROR_EOF) {
@@ -100,7 +101,11 @@ SubtitleFileSource::SubtitleFileSource(
             LOG(WARNING) << "Cannot read the subtitle file " << name << ": " << AvErrorText(error);
             throw EngineFailure(CANT_OPEN_FILE, "Cannot read the subtitle file " + name);
         }
-        if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE) {
+        // Text subtitle demuxers hand out their cues in order of their start, so the first past
+        // the kept end is the last one read.
+        past = packet->stream_index == index && packet->pts != AV_NOPTS_VALUE
+            && av_rescale_q(packet->pts, stream->time_base, AV_TIME_BASE_Q) >= keptUntilUs;
+        if (!past && packet->stream_index == index && packet->pts != AV_NOPTS_VALUE) {
             Cue cue;
             int got = 0;
             // A cue the decoder refuses (text that is not UTF-8, say) is lost on its own.
@@ -110,17 +115,26 @@ SubtitleFileSource::SubtitleFileSource(
                     : av_rescale_q(packet->pts, stream->time_base, AV_TIME_BASE_Q);
                 cue.startUs = baseUs + int64_t(cue.subtitle.start_display_time) * 1000 + shiftUs;
                 cue.endUs = baseUs + int64_t(cue.subtitle.end_display_time) * 1000 + shiftUs;
-                m_cues.push_back(cue);
+                if (cue.startUs < keptUntilUs) {
+                    m_cues.push_back(cue);
+                } else {
+                    avsubtitle_free(&cue.subtitle);
+                }
             } else if (got) {
                 avsubtitle_free(&cue.subtitle);
             }
         }
         av_packet_unref(packet.get());
     }
-    if (m_cues.empty()) {
+    if (m_cues.empty() && !past) {
         throw EngineFailure(UNKNOWN_FORMAT, "No subtitle could be read from " + name);
     }
     std::stable_sort(m_cues.begin(), m_cues.end(), [](const Cue& a, const Cue& b) { return a.startUs < b.startUs; });
+}
+
+const char* SubtitleFileSource::TextDemuxers()
+{
+    return TextSubtitleDemuxers;
 }
 
 SubtitleFileSource::~SubtitleFileSource()

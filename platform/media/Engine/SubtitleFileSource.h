@@ -4,6 +4,7 @@
 #include "media/Engine/LibavPointers.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@ namespace Proc {
 
 class RunControl;
 
-// The cues of one attached subtitle file, read whole when it is opened: text subtitle files are
-// small, and a file that cannot be read is then known before any output is made. The name is
-// handed to libavformat's file protocol only, and only text subtitle demuxers may read it, so
-// neither an odd name nor the file's content can make libavformat open anything else.
+// The cues of one attached subtitle file that an output can show, read in one pass when it is
+// opened, so that a file that cannot be read is known before any output is made. Only the cues
+// that start before the end of what the output keeps of its source are decoded and kept: a file
+// of cues running far past the picture and sound neither fills memory nor stretches the output.
+// The name is handed to libavformat's file protocol only, and only text subtitle demuxers may
+// read it, so neither an odd name nor the file's content can make libavformat open anything else.
 class SubtitleFileSource {
 public:
     struct Cue {
@@ -25,13 +28,13 @@ public:
         AVSubtitle subtitle {};
     };
 
-    // Throws EngineFailure: CANT_OPEN_FILE for a file that is missing or cannot be read,
+    // Cues starting at or after `keptUntilUs` (microseconds of the source's timeline) are left
+    // out. Throws EngineFailure: CANT_OPEN_FILE for a file that is missing or cannot be read,
     // UNKNOWN_FORMAT for one that is no text subtitle file or holds no readable cue,
     // DECODER_NOT_EXISTS, OPERATION_ABORTED. The text is read in `encoding` (empty: the one it
-    // seems to be in) and
-    // every cue is moved by `shiftUs`.
-    SubtitleFileSource(
-        const ioPath& path, RunControl& control, const std::string& encoding = std::string(), int64_t shiftUs = 0);
+    // seems to be in) and every cue is moved by `shiftUs`, before it is weighed against `keptUntilUs`.
+    SubtitleFileSource(const ioPath& path, RunControl& control, const std::string& encoding = std::string(),
+        int64_t shiftUs = 0, int64_t keptUntilUs = std::numeric_limits<int64_t>::max());
     ~SubtitleFileSource();
     SubtitleFileSource(const SubtitleFileSource&) = delete;
     SubtitleFileSource& operator=(const SubtitleFileSource&) = delete;
@@ -41,6 +44,10 @@ public:
     AVCodecID Codec() const { return m_decoder->codec_id; }
     // Holds the styles header that ASS output needs.
     const AVCodecContext* Decoder() const { return m_decoder.get(); }
+
+    // The names of the demuxers that read text subtitle files, comma-separated as libavformat's
+    // format whitelist takes them.
+    static const char* TextDemuxers();
 
     // The encoder that writes cues of the codec into the muxer: SubRip and ASS stay as they are
     // where the muxer takes them, anything else becomes SubRip, else the muxer's own text subtitle

@@ -47,9 +47,13 @@ PathList TranscodeSession::Run()
     }
     for (const ioPath& path : m_job.outputPaths) {
         // A destination that cannot exist is known before any work is done; one removed later
-        // is caught when the output is moved there.
+        // is caught when the output is moved there. A folder removed during a batch (or before
+        // it) is made again, as the user would make it.
         const std::string folder = path.parent_path().empty() ? "." : path.parent_path().ToUtf8();
         struct stat info { };
+        if (::stat(folder.c_str(), &info) != 0 && OutputPlacement::MakeOutputFolder(ioPath(folder))) {
+            LOG(WARNING) << "The output folder " << folder << " was gone; it is made again";
+        }
         if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "The output folder " + folder + " does not exist");
         }
@@ -83,6 +87,13 @@ PathList TranscodeSession::Run()
     }
     m_control.CheckPoint();
     PathList outputs = placement.CommitAll(m_job.overwrite);
+    // Told before any other warning: the user has to know where the output is.
+    for (const OutputPlacement::Kept& kept : placement.KeptInstead()) {
+        const std::string why = "The output folder " + kept.folder.ToUtf8() + " " + kept.why
+            + ": the output is kept as " + kept.file.ToUtf8();
+        LOG(WARNING) << why;
+        m_warnings.insert(m_warnings.begin(), ProcessingError(CAN_NOT_CREATE_OUTPUT_FILE, why));
+    }
     m_progress->Finish();
     return outputs;
 }
@@ -123,12 +134,29 @@ void TranscodeSession::OpenSources()
         }
         m_subtitleFiles.emplace_back();
         if (!m_job.singleFrame) {
+            const int64_t keptUntilUs = KeptUntilUs(input, source);
             for (const SubtitleFile& file : input.subtitleFiles) {
                 m_subtitleFiles.back().push_back(
-                    std::make_unique<SubtitleFileSource>(file.path, m_control, file.encoding, file.shiftUs));
+                    std::make_unique<SubtitleFileSource>(file.path, m_control, file.encoding, file.shiftUs, keptUntilUs));
             }
         }
     }
+}
+
+int64_t TranscodeSession::KeptUntilUs(const JobInput& input, const MediaSource& source)
+{
+    // Mended time stamps may move the streams' end a little past the length the source claims.
+    constexpr int64_t MendedSlackUs = 2 * 1000000;
+    const int64_t durationUs = source.DurationUs();
+    int64_t endUs = durationUs > 0 ? durationUs + MendedSlackUs : TranscodeSessionDetail::Unbounded;
+    if (!input.cuts.empty()) {
+        int64_t cutsEndUs = 0;
+        for (const CutSegment& cut : input.cuts) {
+            cutsEndUs = std::max(cutsEndUs, cut.endUs);
+        }
+        endUs = std::min(endUs, cutsEndUs);
+    }
+    return endUs;
 }
 
 std::unique_ptr<MediaSource> TranscodeSession::OpenSource(const JobInput& input)

@@ -59,6 +59,9 @@ private:
     // line and a warning; throws the first one's failure when nothing the job asks for is left.
     void DropUndecodableStreams();
     std::unique_ptr<MediaSource> OpenSource(const JobInput& input);
+    // Where the last part the job keeps of the source ends, in the source's timeline: no cue of
+    // an attached file that starts later can show.
+    static int64_t KeptUntilUs(const JobInput& input, const MediaSource& source);
     bool CanLeaveOutEmptyStreams() const;
     // Takes the picture and the given sound tracks out of a single source's job, each with a log
     // line and a warning, as DropUndecodableStreams does.
@@ -81,7 +84,7 @@ private:
     // the output is then to be written again.
     bool WriteOutput(const Plan& plan, const ioPath& file, int64_t doneBeforeUs, bool mayLeaveOut);
     int64_t RunPiece(OutputWriter& writer, const Piece& piece, bool first, int64_t offsetUs, int64_t doneBeforeUs);
-    VideoFilterTarget FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const;
+    VideoFilterTarget FirstVideoTarget(const AVCodecContext& decoder, MediaSource& source, int streamIndex) const;
     AudioFilterTarget FirstAudioTarget(const AVCodecContext& decoder) const;
 
     // A copy: streams that cannot be decoded are taken out of it.

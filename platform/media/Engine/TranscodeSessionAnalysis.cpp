@@ -63,7 +63,7 @@ bool TranscodeSession::AnalysePiece(const Piece& givenPiece, int64_t doneBeforeU
     MediaSource& source = *m_sources[piece.input];
     const JobInput& input = m_job.inputs[piece.input];
     const AVStream& stream = *source.Stream(input.videoStream);
-    const AVRational rate = SourceFrameRate(stream);
+    const AVRational rate = source.FrameRate(input.videoStream);
     CodecContextPtr decoder = source.OpenDecoder(input.videoStream);
 
     const auto analysed = AnalysedStep(m_job.videoFilters);
@@ -180,7 +180,8 @@ const FilterChain& TranscodeSession::AudioChainOf(size_t track) const
     return track < m_job.audioFilters.size() ? m_job.audioFilters[track] : NoFilters;
 }
 
-VideoFilterTarget TranscodeSession::FirstVideoTarget(const AVCodecContext& decoder, const AVStream& stream) const
+VideoFilterTarget TranscodeSession::FirstVideoTarget(
+    const AVCodecContext& decoder, MediaSource& source, int streamIndex) const
 {
     const VideoEncoderSetting& setting = m_layout->videoSetting;
     VideoFilterTarget target;
@@ -194,7 +195,7 @@ VideoFilterTarget TranscodeSession::FirstVideoTarget(const AVCodecContext& decod
     if (!m_job.singleFrame) {
         const AVRational wanted = setting.frameRateNum > 0
             ? AVRational { setting.frameRateNum, std::max(1, setting.frameRateDen) }
-            : SourceFrameRate(stream);
+            : source.FrameRate(streamIndex);
         target.frameRate = EncoderChoice::FrameRate(m_layout->videoEncoder, wanted);
     }
     return target;

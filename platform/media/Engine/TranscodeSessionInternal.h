@@ -40,21 +40,10 @@ inline std::optional<int64_t> KeyframeFrom(MediaSource& source, int videoStream,
     return std::nullopt;
 }
 
-inline AVRational SourceFrameRate(const AVStream& stream)
-{
-    if (stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0) {
-        return stream.avg_frame_rate;
-    }
-    if (stream.r_frame_rate.num > 0 && stream.r_frame_rate.den > 0) {
-        return stream.r_frame_rate;
-    }
-    return AVRational { 25, 1 };
-}
-
 // How long one picture shows, by the rate the stream gives or is taken to have.
-inline int64_t FrameUsOf(const AVStream& stream)
+inline int64_t FrameUsOf(MediaSource& source, int streamIndex)
 {
-    const AVRational rate = SourceFrameRate(stream);
+    const AVRational rate = source.FrameRate(streamIndex);
     return rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), MicrosecondBase) : 0;
 }
 

@@ -106,7 +106,7 @@ void TranscodeSession::DecideLayout()
             }
             MediaSource& part = *m_sources[i];
             canCopy = KeyframeAlignment::CutsFallOnKeyframes(input.cuts, part.DurationUs(),
-                FrameUsOf(*part.Stream(input.videoStream)),
+                FrameUsOf(part, input.videoStream),
                 [&](int64_t timeUs) { return KeyframeFrom(part, input.videoStream, timeUs); });
             m_sourceRead[i] = true;
         }
@@ -216,7 +216,7 @@ void TranscodeSession::ChooseVideoEncoder(
     const int height = setting.height > 0 ? setting.height : source.height;
     const AVRational rate = setting.frameRateNum > 0
         ? AVRational { setting.frameRateNum, std::max(1, setting.frameRateDen) }
-        : SourceFrameRate(stream);
+        : m_sources[0]->FrameRate(stream.index);
     // A hardware encoder the probe found may still refuse this picture or its driver may be gone:
     // only opening it tells, and the conversion goes on in software then.
     const CodecChoice::Candidate chosen = CodecChoice::FirstThatOpens(

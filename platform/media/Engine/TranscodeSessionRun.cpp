@@ -79,7 +79,7 @@ int64_t TranscodeSession::RunPiece(
     if (layout.videoCopy && piece.startUs > 0) {
         // The layout made sure the cut lies on a keyframe; the part begins with it, even where it
         // is shown a moment after the cut, so the seek looks that far ahead.
-        const int64_t frameUs = FrameUsOf(*source.Stream(input.videoStream));
+        const int64_t frameUs = FrameUsOf(source, input.videoStream);
         const std::optional<int64_t> keyUs
             = KeyframeFrom(source, input.videoStream, piece.startUs + KeyframeAlignment::WindowUs(frameUs));
         if (keyUs) {
@@ -120,7 +120,7 @@ int64_t TranscodeSession::RunPiece(
     auto videoTarget = [&](const AVCodecContext& decoder) {
         VideoFilterTarget target;
         if (!layout.videoEncoderContext) {
-            target = FirstVideoTarget(decoder, *source.Stream(input.videoStream));
+            target = FirstVideoTarget(decoder, source, input.videoStream);
         } else {
             const AVCodecContext& encoder = *layout.videoEncoderContext;
             target.width = encoder.width;
@@ -176,8 +176,7 @@ int64_t TranscodeSession::RunPiece(
         return frame;
     };
 
-    const AVRational sourceRate
-        = layout.video ? SourceFrameRate(*source.Stream(input.videoStream)) : AVRational { 25, 1 };
+    const AVRational sourceRate = layout.video ? source.FrameRate(input.videoStream) : AVRational { 25, 1 };
     if (state.video.decoder) {
         if (state.video.decoder->pix_fmt == AV_PIX_FMT_NONE || state.video.decoder->width <= 0) {
             throw EngineFailure(INVALID_FRAME_PARAMETERS, "The video of " + input.path.ToUtf8() + " has no frame size");
@@ -558,16 +557,17 @@ int64_t TranscodeSession::RunPiece(
     };
 
     // Attached files' cues go out as the part's reading passes their start, so they interleave
-    // with the picture. A cue showing across a cut edge keeps the part that stays.
+    // with the picture. A cue showing across a cut edge keeps the part that stays, and so does one
+    // showing past the end of the picture and sound: the subtitles never make the output longer.
     const std::vector<std::unique_ptr<SubtitleFileSource>>& files = m_subtitleFiles[piece.input];
     std::vector<size_t> nextCue(files.size(), 0);
-    auto writeCues = [&](int64_t untilUs) {
+    auto writeCues = [&](int64_t untilUs, int64_t partEndUs) {
         for (size_t k = 0; k < files.size(); ++k) {
             const std::vector<SubtitleFileSource::Cue>& cues = files[k]->Cues();
             for (size_t& next = nextCue[k]; next < cues.size() && cues[next].startUs <= untilUs; ++next) {
                 const SubtitleFileSource::Cue& cue = cues[next];
                 const std::optional<CueSpan> visible
-                    = CueSpan { cue.startUs, cue.endUs }.VisibleIn(piece.startUs, piece.endUs);
+                    = CueSpan { cue.startUs, cue.endUs }.VisibleIn(piece.startUs, std::min(piece.endUs, partEndUs));
                 if (!visible) {
                     continue;
                 }
@@ -697,7 +697,7 @@ int64_t TranscodeSession::RunPiece(
         if (!files.empty()) {
             const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
             if (ts != AV_NOPTS_VALUE) {
-                writeCues(source.ToSourceUs(ts, source.Stream(index)->time_base));
+                writeCues(source.ToSourceUs(ts, source.Stream(index)->time_base), endUs());
             }
         }
         if (index == state.video.source && !state.video.done) {
@@ -726,7 +726,6 @@ int64_t TranscodeSession::RunPiece(
         report();
     }
 
-    writeCues(std::numeric_limits<int64_t>::max());
     if (dropped > 0 || mender.WildPresentations() > 0) {
         const std::string why = "The time stamps of " + input.path.ToUtf8()
             + " are damaged: " + std::to_string(mender.WildPresentations() + dropped)
@@ -754,6 +753,19 @@ int64_t TranscodeSession::RunPiece(
         }
     }
     report();
+    if (!files.empty()) {
+        // The cues not yet passed: those that start before the picture and sound end.
+        int64_t streamsEndUs = state.video.source >= 0 ? state.video.endUs : 0;
+        for (const PieceState::Stream& stream : state.audio) {
+            streamsEndUs = std::max(streamsEndUs, stream.endUs);
+        }
+        if (state.video.source < 0 && state.audio.empty()) {
+            streamsEndUs = endUs() == Unbounded ? Unbounded : endUs() - piece.startUs;
+        }
+        const int64_t partEndUs
+            = std::min(endUs(), streamsEndUs == Unbounded ? Unbounded : piece.startUs + streamsEndUs);
+        writeCues(partEndUs - 1, partEndUs);
+    }
 
     // The part lasts as long as its longest stream; the next part starts after it for all
     // streams, so every cut keeps sound and picture together.

@@ -138,7 +138,8 @@ QImage CaptionsGenerator::Render() const
         return image;
     }
     image.fill(Qt::transparent);
-    const QString text = QString::fromStdString(m_text);
+    // A caption made elsewhere than the panel is held to the panel's bound.
+    const QString text = QString::fromStdString(m_text).left(MaxTextLength);
     if (text.trimmed().isEmpty()) {
         return image;
     }
@@ -155,7 +156,7 @@ QImage CaptionsGenerator::Render() const
     }
     const double tall = std::max(1.0, metrics.height() * lines.size());
     const double scale = std::min(width * 0.96 / widest, height * 0.96 / tall);
-    font.setPixelSize(std::max(1, static_cast<int>(100 * scale)));
+    font.setPixelSize(std::max(MinPixelSize, static_cast<int>(100 * scale)));
     metrics = QFontMetricsF(font);
 
     QPainterPath path;

@@ -29,6 +29,13 @@ public:
     static const std::string KEY_FRAME_WIDTH;
     static const std::string KEY_FRAME_HEIGHT;
 
+    // The longest caption, in characters, the captions panel takes: a caption is a line or two
+    // over the picture, and thousands of characters in its frame would be too small to read.
+    static constexpr int MaxTextLength = 200;
+    // The smallest text, in pixels, a caption is drawn with: text that does not fit its frame at
+    // this size is cut at the frame's edges instead of shrinking out of sight.
+    static constexpr int MinPixelSize = 12;
+
     CaptionsGenerator();
 
     // Takes what the tree holds; a missing or unreadable entry keeps the value before.

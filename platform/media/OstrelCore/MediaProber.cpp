@@ -1,6 +1,7 @@
 #include "media/OstrelCore/MediaProber.h"
 
 #include "media/Engine/Orientation.h"
+#include "media/Engine/SubtitleFileSource.h"
 #include "media/Engine/TruncatedSource.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
 
@@ -26,6 +27,7 @@ extern "C" {
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Zelmar {
 
@@ -491,24 +493,53 @@ AVDictionary* LocalOnlyOptions()
 
 } // namespace
 
-bool MediaProber::LooksLikeMedia(const ioPath& path)
+namespace {
+
+// The demuxer libavformat takes a regular file's beginning for, by its content alone (the name's
+// extension says nothing about a damaged or misnamed file), and how sure it is.
+std::pair<const AVInputFormat*, int> GuessFormat(const ioPath& path, int* openError = nullptr)
 {
     struct stat info { };
     if (::stat(path.string().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
-        return false;
+        return { nullptr, 0 };
     }
     const std::string url = "file:" + path.absolute().string();
     const AVInputFormat* guessed = nullptr;
     AVIOContext* io = nullptr;
     AVDictionary* options = LocalOnlyOptions();
     int score = 0;
-    if (avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options) >= 0) {
-        // Judged by the content alone: the name's extension says nothing about a damaged file.
+    const int opened = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    if (opened >= 0) {
         score = av_probe_input_buffer2(io, &guessed, "", nullptr, 0, 0);
         avio_closep(&io);
+    } else if (openError) {
+        *openError = opened;
     }
     av_dict_free(&options);
+    return { guessed, score };
+}
+
+} // namespace
+
+bool MediaProber::LooksLikeMedia(const ioPath& path, int* openError)
+{
+    const auto [guessed, score] = GuessFormat(path, openError);
     return guessed && score > AVPROBE_SCORE_RETRY;
+}
+
+bool MediaProber::IsOutOfFileDescriptors(int error)
+{
+    return error == AVERROR(EMFILE) || error == AVERROR(ENFILE);
+}
+
+bool MediaProber::LooksLikeSubtitles(const ioPath& path)
+{
+    const auto [guessed, score] = GuessFormat(path);
+    if (!guessed || score <= 0) {
+        return false;
+    }
+    const std::string demuxers = std::string(",") + Proc::SubtitleFileSource::TextDemuxers() + ",";
+    return demuxers.find("," + std::string(guessed->name) + ",") != std::string::npos;
 }
 
 std::string MediaProber::DamageReason(int error)
@@ -566,6 +597,11 @@ Result MediaProber::ProbeRegularFile(const ioPath& path, std::uint64_t size, con
     if (opened < 0) {
         if (aborted && aborted()) {
             return Result();
+        }
+        if (IsOutOfFileDescriptors(opened)) {
+            // Nothing is known of the file itself: it is neither damaged nor missing.
+            return Failure(DataItemStatusCannotOpen, Proc::TOO_MANY_OPEN_FILES,
+                "Cannot open " + path.ToUtf8() + ": " + ErrorText(opened));
         }
         if (opened == AVERROR(EACCES) || opened == AVERROR(ENOENT) || opened == AVERROR(EISDIR)) {
             return Failure(DataItemStatusCannotOpen, Proc::SOURCE_FILE_IO_ERROR,

@@ -29,7 +29,13 @@ public:
 
     // Whether a regular file's beginning names a format libavformat reads (a damaged file of a
     // known format still does; text, random bytes and empty files do not). Reads a few kilobytes.
-    static bool LooksLikeMedia(const ioPath& path);
+    // Where the file could not be opened at all, openError (if given) gets libav's error for it.
+    static bool LooksLikeMedia(const ioPath& path, int* openError = nullptr);
+    // Whether a libav error says the process or the system has no file descriptor left.
+    static bool IsOutOfFileDescriptors(int error);
+    // Whether a regular file's beginning is that of a text subtitle file (SubRip, ASS, WebVTT and
+    // the other formats an added subtitle track may be in). Reads a few kilobytes.
+    static bool LooksLikeSubtitles(const ioPath& path);
 
     // Longest side of preview pictures.
     // Why a file that a demuxer took for its own does not open, in words for the user: libav's

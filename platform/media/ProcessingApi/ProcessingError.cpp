@@ -52,6 +52,7 @@ const std::map<int, const char*>& Descriptions()
         { DURATION_NOT_FOUND, "The duration of the file is unknown" },
         { EXTRACTOR_PIPE_CRASHED, "The media information reader stopped" },
         { INCORRECT_FILE_PATH, "The file path is not valid" },
+        { TOO_MANY_OPEN_FILES, "Too many files are open" },
     };
     return descriptions;
 }

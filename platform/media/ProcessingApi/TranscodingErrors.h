@@ -49,6 +49,8 @@ enum TranscodingErrors : int {
     DURATION_NOT_FOUND = 41,
     EXTRACTOR_PIPE_CRASHED = 42,
     INCORRECT_FILE_PATH = 43,
+    // The process or the system has no file descriptor left to open a file with.
+    TOO_MANY_OPEN_FILES = 44,
 };
 
 } // namespace Proc

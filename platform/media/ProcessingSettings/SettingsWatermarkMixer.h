@@ -21,6 +21,10 @@ namespace Proc {
 class SettingsWatermarkMixer : public SettingsBase<SettingsWatermarkMixer> {
 public:
     static const std::string CLASS_ID;
+    // The largest picture, in pixels, a watermark may be made of: many times any output's frame,
+    // and a picture past it (a file of a few hundred kilobytes may claim 30000 by 30000 pixels)
+    // would take gigabytes once decoded.
+    static constexpr std::int64_t MaxPicturePixels = 40 * 1000 * 1000;
 
     // The picture is immutable once made, so copies of the mixer may share it.
     void SetImage(

@@ -271,6 +271,29 @@ TEST_F(SettingsFile, AbsentOrMistypedValuesGiveTheDefault)
     EXPECT_FALSE(settings.Contains(""));
 }
 
+// A value the type cannot hold (a hand edit, a number past the type's range) gives the default,
+// and the log says which key and what it held, once.
+TEST_F(SettingsFile, AnUnreadableValueThatGivesTheDefaultIsLogged)
+{
+    WriteFile(m_path, "[General]\ncores=99999999999999999999\nvolume=loud\nshown=perhaps\nfine=3\n");
+    SettingsManager settings(m_path);
+    WarningSink warnings;
+    EXPECT_EQ(settings.GetInt("cores", 2), 2);
+    EXPECT_EQ(settings.GetInt("cores", 2), 2);
+    EXPECT_EQ(settings.GetDouble("volume", 0.5), 0.5);
+    EXPECT_TRUE(settings.GetBool("shown", true));
+    EXPECT_EQ(settings.GetInt("fine", 0), 3);
+    EXPECT_EQ(settings.GetInt("absent", 7), 7);
+    const std::string text = warnings.Text();
+    EXPECT_NE(text.find("Setting cores"), std::string::npos) << text;
+    EXPECT_NE(text.find("99999999999999999999"), std::string::npos) << text;
+    EXPECT_NE(text.find("Setting volume"), std::string::npos) << text;
+    EXPECT_NE(text.find("Setting shown"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Setting cores", text.find("Setting cores") + 1), std::string::npos) << "once: " << text;
+    EXPECT_EQ(text.find("fine"), std::string::npos) << text;
+    EXPECT_EQ(text.find("absent"), std::string::npos) << text;
+}
+
 TEST_F(SettingsFile, WrittenToTheFileAtOnce)
 {
     SettingsManager settings(m_path);

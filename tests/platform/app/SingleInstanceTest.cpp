@@ -1,9 +1,13 @@
 #include "app/AppUtil/OtherInstancesHandler.h"
 #include "app/AppUtil/SingleInstance.h"
 
+#include "support/LogCapture.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTimer>
 
@@ -11,7 +15,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace Zelmar::App;
 
@@ -238,4 +244,91 @@ TEST(SingleInstance, AHandOverSurvivesAReceiverThatRunsEventsUntilTheLaterStartI
     }
     next.join();
     EXPECT_EQ(received, QStringList { QStringLiteral("/media/next.mp4") });
+}
+
+namespace {
+
+int OpenDescriptors()
+{
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+void RunEventsFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+// Peers that connect and send nothing hold no more than a few descriptors of the instance, and
+// those only until the deadline: a flood of them must not starve the conversions of open files.
+TEST(SingleInstance, IdleConnectionsAreBoundedAndClosedAtTheDeadline)
+{
+    const QString id = UniqueId() + QStringLiteral("-idle");
+    SingleInstance first(id);
+    ASSERT_FALSE(first.otherInstanceHoldsLock);
+    first.SetRequestTimeout(500);
+    const int before = OpenDescriptors();
+    constexpr int Peers = 200;
+    std::vector<std::unique_ptr<QLocalSocket>> peers;
+    for (int i = 0; i < Peers; ++i) {
+        peers.push_back(std::make_unique<QLocalSocket>());
+        peers.back()->connectToServer(SingleInstanceServerName(id));
+        ASSERT_TRUE(peers.back()->waitForConnected(1000)) << i;
+        QCoreApplication::processEvents();
+    }
+    RunEventsFor(200);
+    // The peers' own ends are this process's too.
+    EXPECT_LE(first.HeldConnections(), SingleInstance::MaxHeldConnections);
+    EXPECT_LE(OpenDescriptors() - before, Peers + SingleInstance::MaxHeldConnections + 4);
+    RunEventsFor(800);
+    EXPECT_EQ(first.HeldConnections(), 0);
+    EXPECT_LE(OpenDescriptors() - before, Peers + 4);
+    peers.clear();
+
+    // A later start is served as ever.
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::FilesHandedOver, [&](const QStringList& files) { received = files; });
+    std::thread later([&] {
+        OtherInstancesHandler handler(id);
+        handler.processInstances(1, { QStringLiteral("/media/after.mp4") });
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (received.isEmpty() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    later.join();
+    EXPECT_EQ(received, QStringList { QStringLiteral("/media/after.mp4") });
+}
+
+// A peer decides how often it is refused: the log tells of it in so many lines and no more.
+TEST(SingleInstance, RefusalsAreLoggedSparingly)
+{
+    const QString id = UniqueId() + QStringLiteral("-garbage");
+    SingleInstance first(id);
+    ASSERT_FALSE(first.otherInstanceHoldsLock);
+    Zelmar::TestSupport::LogCapture log;
+    constexpr int Peers = 500;
+    for (int i = 0; i < Peers; ++i) {
+        QLocalSocket peer;
+        peer.connectToServer(SingleInstanceServerName(id));
+        ASSERT_TRUE(peer.waitForConnected(1000)) << i;
+        peer.write("garbage\n");
+        peer.flush();
+        for (int k = 0; k < 20 && peer.state() == QLocalSocket::ConnectedState; ++k) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            peer.waitForDisconnected(1);
+        }
+    }
+    RunEventsFor(100);
+    const int lines = log.Count(google::GLOG_WARNING, "Single instance: refused");
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 20 + Peers / 100);
 }

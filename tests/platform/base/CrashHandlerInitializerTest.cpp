@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -198,6 +199,19 @@ TEST_F(CrashHandlerInitializerTest, ProcessThatEndsNormallyLeavesNoReport)
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 99);
     EXPECT_TRUE(result.reports.isEmpty());
+}
+
+// A report names the user's files: the folder is the user's alone.
+TEST_F(CrashHandlerInitializerTest, ReportFolderIsTheUsersAlone)
+{
+    const QString folder = m_folder.filePath(QStringLiteral("crash-reports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0755), 0);
+    const ChildResult result = RunChild(WriteThroughNull);
+    ASSERT_TRUE(WIFSIGNALED(result.status));
+    struct stat info { };
+    ASSERT_EQ(::stat(folder.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(CrashHandlerInitializerTest, DefaultFolderIsCrashReportsInTheUsersCache)

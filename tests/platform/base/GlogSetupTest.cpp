@@ -2,11 +2,14 @@
 #include "base/Exception/Exception.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace Logging = Zelmar::Logging;
 
@@ -35,6 +38,56 @@ TEST(GlogSetup, WritesLogFilesIntoTheFolderItCreates)
     // Started again after a shutdown, as a restarted application object does.
     EXPECT_TRUE(Logging::InitializeGlog("MediaOstrelTest", folder.toStdString()));
     Logging::ShutdownGlog();
+}
+
+// Logs name the user's files: the folder is the user's alone, and so is every file in it, also
+// where an older run left the folder open to others.
+TEST(GlogSetup, FolderAndFilesAreTheUsersAlone)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("cache/logs"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0755), 0);
+
+    ASSERT_TRUE(Logging::InitializeGlog("MediaOstrelTest", folder.toStdString()));
+    LOG(WARNING) << "Cannot open /home/someone/private/holiday.mp4";
+    Logging::ShutdownGlog();
+
+    struct stat info { };
+    ASSERT_EQ(::stat(folder.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("MediaOstrelTest*") }, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo& file : files) {
+        ASSERT_EQ(::lstat(file.absoluteFilePath().toLocal8Bit().constData(), &info), 0);
+        if (S_ISREG(info.st_mode)) {
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << file.fileName().toStdString();
+        }
+    }
+}
+
+// A warning is one line in one file, not one more in a file of its severity.
+TEST(GlogSetup, EveryLineGoesIntoOneFile)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("logs"));
+    ASSERT_TRUE(Logging::InitializeGlog("MediaOstrelTest", folder.toStdString()));
+    LOG(WARNING) << "a warning written once";
+    LOG(ERROR) << "an error written once";
+    Logging::ShutdownGlog();
+    int warnings = 0;
+    int errors = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks)) {
+        QFile log(file.absoluteFilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        warnings += text.count("a warning written once");
+        errors += text.count("an error written once");
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(errors, 1);
 }
 
 TEST(GlogSetup, FolderThatCannotBeMadeThrows)

@@ -2,6 +2,7 @@
 #include "ipc/IpcProtocol/IpcClient.h"
 #include "ipc/IpcProtocol/IpcFrame.h"
 #include "ipc/IpcUtil/IpcPaths.h"
+#include "support/LogCapture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -207,6 +208,24 @@ INSTANTIATE_TEST_SUITE_P(Frames, IpcRawFrame,
         RawFrame { "CutMidFrame", [] { return CountCall().left(20); }, "timed out" },
         RawFrame { "HeaderOnly", [] { return CountCall().left(8); }, "timed out" }),
     [](const ::testing::TestParamInfo<RawFrame>& info) { return std::string(info.param.name); });
+
+// A peer decides how often it is refused: a minute of garbage connections once added tens of
+// megabytes to the log. The refusals are told in so many lines and no more.
+TEST_F(IpcEndpointTest, RefusalsAreLoggedSparingly)
+{
+    Start();
+    TestSupport::LogCapture log;
+    constexpr int Peers = 500;
+    for (int i = 0; i < Peers; ++i) {
+        const ClientResult result = IpcClient::Exchange(Name(), QByteArray("GET / HTTP/1.1\r\n\r\n"), Timeout);
+        ASSERT_TRUE(result.answered) << i << ": " << result.error;
+        ASSERT_FALSE(result.answer.accepted);
+    }
+    const int lines = log.Count(google::GLOG_WARNING, "IPC: refused");
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 20 + Peers / 100);
+    ExpectStillAnswering();
+}
 
 TEST_F(IpcEndpointTest, SeveralCallsOnOneConnectionAreAnsweredInOrder)
 {

@@ -93,6 +93,34 @@ TEST(CaptionsGeneratorTest, EmptyTextGivesAFullyTransparentPicture)
     EXPECT_EQ(Count(image, Qt::white, Qt::black).transparent, image.width() * image.height());
 }
 
+// Rows of the picture holding any of the caption's strokes.
+int InkedRows(const QImage& image)
+{
+    int rows = 0;
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < rgba.height(); ++y) {
+        for (int x = 0; x < rgba.width(); ++x) {
+            if (rgba.pixelColor(x, y).alpha() > 0) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// However long the text, it is never drawn below a readable size: what does not fit is cut at
+// the frame's edges.
+TEST(CaptionsGeneratorTest, LongTextIsDrawnNoSmallerThanReadable)
+{
+    CaptionsGenerator generator;
+    generator.Initialize(CaptionTree(std::string(10000, 'W'), Qt::white, Qt::black, QRectF(0.1, 0.75, 0.8, 0.15)));
+    generator.SetResolution(1920, 1080);
+    const QImage image = generator.Render();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(InkedRows(image), CaptionsGenerator::MinPixelSize / 2) << "the text is drawn about a pixel high";
+}
+
 TEST(CaptionsGeneratorTest, UnusableInputKeepsDefaultsAndWritesNothing)
 {
     CaptionsGenerator generator;

@@ -10,10 +10,14 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <vector>
 
 namespace Zelmar {
 namespace {
@@ -236,6 +240,40 @@ TEST(MediaInfoProbeTest, UnreadableFileCannotBeOpened)
     const DataItem::AnalysisResult result = Probe(path);
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(result.status, DataItemStatusCannotOpen);
+}
+
+// With no descriptor left, a good file is neither damaged nor missing, nor no media: the item says
+// what the matter is.
+TEST(MediaInfoProbeTest, NoFileDescriptorLeftIsToldAsSuch)
+{
+    const std::string path = Media().Path(Clip::Mp4H264Aac);
+    struct rlimit limit { };
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<int> taken;
+    DataItem::AnalysisResult result;
+    bool looksLikeMedia = true;
+    int openError = 0;
+    {
+        // A low limit, filled, so that the next open fails as under a flood of connections.
+        struct rlimit low = limit;
+        low.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 4096);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        for (int fd; (fd = ::dup(0)) >= 0;) {
+            taken.push_back(fd);
+        }
+        ASSERT_EQ(errno, EMFILE);
+        result = Probe(path);
+        looksLikeMedia = MediaProber::LooksLikeMedia(ioPath(path), &openError);
+        for (int fd : taken) {
+            ::close(fd);
+        }
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
+    EXPECT_EQ(result.status, DataItemStatusCannotOpen);
+    EXPECT_EQ(result.error.GetErrorCode(), Proc::TOO_MANY_OPEN_FILES) << result.error.GetErrorDescription();
+    EXPECT_FALSE(looksLikeMedia);
+    EXPECT_TRUE(MediaProber::IsOutOfFileDescriptors(openError));
+    EXPECT_EQ(Probe(path).status, DataItemStatusReady) << "the same file opens once descriptors are free";
 }
 
 class MediaInfoProbeNameTest : public ::testing::TestWithParam<const char*> { };

@@ -171,10 +171,20 @@ INSTANTIATE_TEST_SUITE_P(Engine, UnwritableTest,
     ::testing::Values(UnwritableCase { "Destination", false }, UnwritableCase { "TemporaryFolder", true }),
     [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 
-TEST_F(OutputSafetyTest, DestinationFolderRemovedMidRunFailsCleanly)
+// The output folder removed while an item converts: the finished output is never lost. The
+// folder is made again, as a new one would be; where that cannot be (a file now stands there),
+// the output is kept in the temporary folder under its own name, and the run says where.
+struct RemovedFolderCase {
+    const char* name;
+    bool blocked; // a plain file takes the folder's place
+};
+
+class RemovedFolderTest : public OutputSafetyTest, public ::testing::WithParamInterface<RemovedFolderCase> { };
+
+TEST_P(RemovedFolderTest, FinishedOutputIsPlacedOrKept)
 {
-    QDir(folder.path()).mkpath("gone");
-    const std::string target = InFolder("gone/out.mkv");
+    QDir(folder.path()).mkpath("gone/deeper");
+    const std::string target = InFolder("gone/deeper/out.mkv");
     Proc::TranscodeJob job = JobTo(target);
     Proc::JobRunner runner;
     runner.SetTemporaryDir(Temporary());
@@ -182,6 +192,9 @@ TEST_F(OutputSafetyTest, DestinationFolderRemovedMidRunFailsCleanly)
     runner.SetProgressCallback([&](int percent, int) {
         if (percent > 0 && !removed.exchange(true)) {
             QDir(folder.filePath("gone")).removeRecursively();
+            if (GetParam().blocked) {
+                Write(InFolder("gone"), "in the way");
+            }
         }
     });
     std::promise<Proc::JobResult> promise;
@@ -190,9 +203,47 @@ TEST_F(OutputSafetyTest, DestinationFolderRemovedMidRunFailsCleanly)
     auto future = promise.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const Proc::JobResult result = future.get();
-    EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
-    EXPECT_EQ(result.error.GetErrorCode(), Proc::CAN_NOT_CREATE_OUTPUT_FILE);
-    EXPECT_TRUE(FilesIn(Temporary()).empty());
+    ASSERT_TRUE(removed);
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    ASSERT_EQ(result.outputs.size(), 1u);
+    const std::string output = result.outputs.front().ToUtf8();
+    EXPECT_EQ(MediaProbe::DecodeVideo(output).frames.size(), 25u);
+    if (!GetParam().blocked) {
+        EXPECT_EQ(output, target);
+        EXPECT_FALSE(result.warning.IsError()) << result.warning.GetErrorDescription();
+        struct stat info { };
+        ASSERT_EQ(::stat(folder.filePath("gone").toLocal8Bit().constData(), &info), 0);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(info.st_mode & 0777, 0777 & ~mask) << "made as a new folder is";
+        EXPECT_TRUE(FilesIn(Temporary()).empty());
+    } else {
+        EXPECT_EQ(QFileInfo(QString::fromStdString(output)).absolutePath(),
+            QDir(QString::fromStdString(Temporary())).absolutePath());
+        EXPECT_EQ(QFileInfo(QString::fromStdString(output)).fileName(), QStringLiteral("out.mkv"));
+        EXPECT_EQ(result.warning.GetErrorCode(), Proc::CAN_NOT_CREATE_OUTPUT_FILE);
+        const std::string why = result.warning.GetErrorDescription();
+        EXPECT_NE(why.find(InFolder("gone/deeper")), std::string::npos) << why;
+        EXPECT_NE(why.find(output), std::string::npos) << why;
+        // Kept, not taken for what a killed run left behind.
+        EXPECT_EQ(Proc::OutputPlacement::RemoveLeftovers(
+                      Temporary(), std::chrono::system_clock::now() + std::chrono::hours(1)),
+            0);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(output)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, RemovedFolderTest,
+    ::testing::Values(RemovedFolderCase { "MadeAgain", false }, RemovedFolderCase { "CannotBeMadeAgain", true }),
+    [](const ::testing::TestParamInfo<RemovedFolderCase>& info) { return std::string(info.param.name); });
+
+// A folder that went before the item started is made again before any work is done.
+TEST_F(OutputSafetyTest, FolderRemovedBeforeTheItemStartsIsMadeAgain)
+{
+    const std::string target = InFolder("later/out.mkv");
+    const Proc::JobResult result = RunJob(JobTo(target), Temporary()).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(target)));
 }
 
 // A file-size limit makes writes fail as a full disk does; the same answer must come out.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace Zelmar;
 using namespace Zelmar::Test;
@@ -213,6 +214,87 @@ TEST_F(SoftSubtitleTest, CutShiftsAndDropsCues)
         EXPECT_NEAR(double(cues[i].endMs), ends[i], 30.0) << i;
         EXPECT_EQ(cues[i].text, texts[i]);
     }
+}
+
+// Cues past the end of the picture and sound never make the output longer: one across the end
+// keeps what shows before it, those after it are left out, and so for a kept part of a cut item.
+struct PastTheEndCase {
+    const char* name;
+    std::int64_t keptFromUs; // the kept part, or the whole clip where both are 0
+    std::int64_t keptToUs;
+    std::vector<std::pair<double, double>> cues; // what the output shows, in its own seconds
+};
+
+void PrintTo(const PastTheEndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SoftSubtitlePastTheEndTest : public SoftSubtitleTest, public ::testing::WithParamInterface<PastTheEndCase> { };
+
+TEST_P(SoftSubtitlePastTheEndTest, CuesEndWithThePictureAndSound)
+{
+    const PastTheEndCase& c = GetParam();
+    VideoSpec spec;
+    spec.seconds = 4.0;
+    spec.fileName = "four-seconds.mp4";
+    const std::string source = fixture->Make(spec);
+    const std::string output = Out("past.mkv");
+    const DataItemPtr item = MakeItem(source, CataloguePreset("mkv_h264_same"), output);
+    Attach(item,
+        { { WriteFile("past.srt",
+                "1\n00:00:01,000 --> 00:00:01,500\nInside\n\n"
+                "2\n00:00:03,500 --> 00:00:06,000\nAcross the end\n\n"
+                "3\n00:00:05,000 --> 00:00:08,000\nPast the end\n\n"),
+            "eng", "" } });
+    if (c.keptToUs > 0) {
+        item->GetModelItemWithStreams()->SetSettings(
+            std::make_shared<Proc::SettingsFilterCutController>(c.keptFromUs, c.keptToUs, INT64_MIN, false));
+    }
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(output);
+    ASSERT_EQ(cues.size(), c.cues.size());
+    for (size_t i = 0; i < cues.size(); ++i) {
+        EXPECT_NEAR(double(cues[i].startMs), c.cues[i].first * 1000, 50.0) << i;
+        EXPECT_NEAR(double(cues[i].endMs), c.cues[i].second * 1000, 50.0) << i;
+    }
+    const ProbedFile file = MediaProbe::Probe(output);
+    const double kept = c.keptToUs > 0 ? double(c.keptToUs - c.keptFromUs) / 1e6 : spec.seconds;
+    EXPECT_LT(file.seconds, kept + 0.1) << "the output runs past its picture and sound";
+    for (const ProbedStream& stream : file.streams) {
+        EXPECT_LT(stream.startSeconds + stream.seconds, kept + 0.1) << stream.type;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SoftSubtitlePastTheEndTest,
+    ::testing::Values(PastTheEndCase { "WholeClip", 0, 0, { { 1.0, 1.5 }, { 3.5, 4.0 } } },
+        PastTheEndCase { "CutBeforeTheLastCues", 0, 3000000, { { 1.0, 1.5 } } },
+        PastTheEndCase { "CutAcrossACue", 500000, 3800000, { { 0.5, 1.0 }, { 3.0, 3.3 } } }),
+    [](const ::testing::TestParamInfo<PastTheEndCase>& info) { return std::string(info.param.name); });
+
+// A file of a great many cues, nearly all past the end of a short clip: only those that can show
+// are written.
+TEST_F(SoftSubtitleTest, HugeFileKeepsOnlyTheCuesThatShow)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i) {
+        const int ms = 200 + i * 50;
+        char cue[160];
+        std::snprintf(cue, sizeof cue, "%d\n%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d\nLine number %d\n\n", i + 1,
+            ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, (ms + 40) / 3600000, (ms + 40) / 60000 % 60,
+            (ms + 40) / 1000 % 60, (ms + 40) % 1000, i);
+        text += cue;
+    }
+    const std::string output = Out("huge.mkv");
+    const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mkv_h264_same"), output);
+    Attach(item, { { WriteFile("huge.srt", text), "eng", "" } });
+    ASSERT_TRUE(Convert(item)) << item->GetProcessingError().GetErrorDescription();
+    // The clip lasts a second: cues from 0.2 s every 50 ms.
+    const std::vector<SubtitleCue> cues = MediaProbe::ReadSubtitles(output);
+    EXPECT_GE(cues.size(), 15u);
+    EXPECT_LE(cues.size(), 17u);
+    EXPECT_LT(MediaProbe::Probe(output).seconds, 1.1);
 }
 
 TEST_F(SoftSubtitleTest, AwkwardFileNamesAreReadAsFiles)

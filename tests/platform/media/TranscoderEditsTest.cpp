@@ -302,6 +302,31 @@ TEST_F(TranscoderEditsTest, WatermarkIsLaidOverThePicture)
     EXPECT_TRUE(QDir(folder.filePath("temp")).isEmpty());
 }
 
+// A watermark of more pixels than any watermark may have is refused with why, not decoded again
+// into gigabytes.
+TEST_F(TranscoderEditsTest, AWatermarkPictureTooLargeIsRefused)
+{
+    const DataItemPtr item
+        = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp4_h264_same"), Out("out.mp4"));
+    constexpr int Width = 6400;
+    constexpr int Height = 6300;
+    static_assert(std::int64_t(Width) * Height > Proc::SettingsWatermarkMixer::MaxPicturePixels, "over the bound");
+    std::vector<uint8_t> pixels(size_t(Width) * Height * 3, 0);
+    const uint8_t* planes[] = { pixels.data() };
+    const int strides[] = { Width * 3 };
+    auto mixer = std::make_shared<Proc::SettingsWatermarkMixer>();
+    mixer->SetImage(Proc::DataVideoFF::Create(PIX_FMT_RGB24, Width, Height, 1, 1, planes, strides), 64, 48);
+    pixels.clear();
+    pixels.shrink_to_fit();
+    mixer->enabled = true;
+    OnVideo(item, mixer);
+    EXPECT_FALSE(Convert({ item }).success);
+    EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::INVALID_FRAME_PARAMETERS);
+    EXPECT_NE(item->GetProcessingError().GetErrorDescription().find("too large"), std::string::npos)
+        << item->GetProcessingError().GetErrorDescription();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("out.mp4"))));
+}
+
 TEST_F(TranscoderEditsTest, SilencedAudioIsSilent)
 {
     const DataItemPtr item = MakeItem(fixture->Path(Clip::Mp4H264Aac), CataloguePreset("mp3_128"), Out("out.mp3"));

@@ -37,6 +37,7 @@ struct VerdictCase {
     TrialReport report;
     std::vector<std::string> leftovers;
     std::vector<FindingKind> expected;
+    bool picturesKept = false;
 };
 
 void PrintTo(const VerdictCase& c, std::ostream* out)
@@ -50,7 +51,7 @@ TEST_P(VerdictTest, NamesEveryFaultOnce)
 {
     const VerdictCase& c = GetParam();
     std::vector<FindingKind> kinds;
-    for (const Finding& finding : Judge(c.end, c.log, c.report, c.leftovers)) {
+    for (const Finding& finding : Judge(c.end, c.log, c.report, c.leftovers, c.picturesKept)) {
         kinds.push_back(finding.kind);
         EXPECT_FALSE(finding.detail.empty());
     }
@@ -102,7 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
         VerdictCase { "FilesLeftBehind", {}, "", Refused(), { "output/output.mkv", "temp/output.mkv.part" },
             { FindingKind::LeftoverFiles } },
         VerdictCase { "LeftoversAndShort", {}, "", Converted({ 50, 2.0 }, { 12, 0.5 }), { "tmp/x" },
-            { FindingKind::LeftoverFiles, FindingKind::ShortOutput } }),
+            { FindingKind::LeftoverFiles, FindingKind::ShortOutput } },
+        // Only the stated rate was rewritten: five times the pictures are repetition, however far
+        // below the bound of a long output; the end rounded to the rate is not.
+        VerdictCase { "RewrittenRateRepeatsPictures", {}, "", Converted({ 50, 2.0 }, { 246, 2.0 }), {},
+            { FindingKind::RepeatedPictures }, true },
+        VerdictCase { "RewrittenRateKeepsThePictures", {}, "", Converted({ 50, 2.0 }, { 51, 2.0 }), {}, {}, true },
+        VerdictCase { "OtherDamageMayAddPictures", {}, "", Converted({ 50, 2.0 }, { 246, 2.0 }), {}, {}, false }),
     [](const ::testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 // The trial rewrites its report at every stage; the harness must read the last one whole, also

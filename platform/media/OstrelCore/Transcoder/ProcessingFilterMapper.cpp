@@ -1,5 +1,7 @@
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 
+#include "media/OstrelCore/DataItem.h"
+
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/NeuralResizer.h"
 #include "media/FormatConfig/ImplNames.h"
@@ -402,7 +404,13 @@ QImage ToImage(const Proc::DataVideoFF& frame)
 
 ioPath WriteOverlay(const Proc::SettingsWatermarkMixer& mixer, const ioPath& folder)
 {
-    QImage image = ToImage(*mixer.GetImage());
+    const Proc::DataVideoFF& picture = *mixer.GetImage();
+    if (std::int64_t(picture.GetWidth()) * picture.GetHeight() > Proc::SettingsWatermarkMixer::MaxPicturePixels) {
+        throw Proc::EngineFailure(Proc::INVALID_FRAME_PARAMETERS,
+            "The watermark picture is too large: " + std::to_string(picture.GetWidth()) + " by "
+                + std::to_string(picture.GetHeight()) + " pixels");
+    }
+    QImage image = ToImage(picture);
     if (image.isNull()) {
         throw Proc::EngineFailure(Proc::INVALID_FRAME_PARAMETERS, "The overlay picture has an unknown pixel format");
     }
@@ -638,6 +646,24 @@ ProcessingFilterMapper::Result ProcessingFilterMapper::Map(const Proc::SettingsE
         result.audio = MapAudio(audio);
     }
     return result;
+}
+
+ProcessingFilterMapper::Picture ProcessingFilterMapper::OutputOf(const DataItem& item, size_t videoIndex)
+{
+    const std::vector<ModelStreamInfo> infos = item.GetVideoStreamsInfo();
+    const std::vector<Proc::SettingsEditStreamPtr> streams = item.GetVideoStreams();
+    const Conf::IPresetPtr preset = item.GetPreset();
+    if (videoIndex >= infos.size() || !preset) {
+        return {};
+    }
+    try {
+        const PresetEncoding encoding = PresetEncoding::Read(*preset, item.GetTrimmedPreset());
+        return Map(streams.size() == infos.size() ? streams[videoIndex] : nullptr, nullptr,
+            PictureOf(infos[videoIndex]), encoding, ioPath(), false)
+            .output;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 } // namespace OstrelCore

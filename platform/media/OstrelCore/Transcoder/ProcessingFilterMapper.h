@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace Zelmar {
+class DataItem;
+
 namespace Proc {
 class SettingsSubtitleMixer;
 }
@@ -65,6 +67,10 @@ public:
     // libass style overrides (the font name cleared of what would end an override), the
     // encoding and the shift.
     static Proc::SubtitleLook LookOf(const Proc::SettingsSubtitleMixer& mixer);
+    // The frame the conversion makes of one of the item's video streams (its place among them)
+    // with the item's edits and preset; 0x0 where the chain keeps the source's size, or where the
+    // item has no such stream or its edits cannot be mapped (a crop outside the picture).
+    static Picture OutputOf(const DataItem& item, size_t videoIndex);
 };
 
 } // namespace OstrelCore

@@ -71,6 +71,14 @@ int64_t VariableAudioBitrate(const std::string& encoder, int quality, int channe
 // The rate at which a picture's single frame is counted.
 constexpr int64_t StillFrameRate = 25;
 
+// What a video encoder writes of the average it is given, measured here on moving pictures of a
+// few seconds to a minute: libx264 and the others land on it or a little below, libxvid's single
+// pass a fifth to two fifths above it.
+double VideoTendency(const std::string& encoder)
+{
+    return encoder == "libxvid" ? 1.3 : 1.0;
+}
+
 } // namespace
 
 void StreamSizePredictor::AddObserver(IItemSizePredictorObserver* observer)
@@ -151,12 +159,15 @@ boost::optional<Proc::SizePredictor::Range> StreamSizePredictor::TryPredict(cons
         const Proc::VideoEncoderSetting& setting = preset.video;
         if (setting.bitrate > 0 && !preset.videoKeepsCodec) {
             rate.bitrate = setting.bitrate;
-            rate.maxBitrate = setting.maxBitrate;
             rate.variable = setting.rateControl != Proc::VideoEncoderSetting::RateControl::ConstantBitrate;
         } else {
-            // Kept or quality-driven: the source's rate is the best guess, and only a guess.
+            // Kept or quality-driven: the source's rate is the best guess, and only a guess; a
+            // preset that follows the source is given the source's rate as its average.
             rate.bitrate = video.front().bitrate;
             rate.variable = true;
+        }
+        if (!preset.videoKeepsCodec) {
+            rate.tendency = VideoTendency(setting.encoder);
         }
         if (stillSource && rate.bitrate <= 0) {
             // The picture's own file is what one frame of it costs at its quality.

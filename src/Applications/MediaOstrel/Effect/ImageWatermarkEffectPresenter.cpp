@@ -3,8 +3,10 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/ImageWatermarkItem.h"
 #include "base/PropertyTree/Property.h"
+#include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
 #include <QGraphicsScene>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <stdexcept>
@@ -97,6 +99,11 @@ void ImageWatermarkEffectPresenter::ApplyParameters(const Core::Property& parame
     }
     const bool sized = frame.width() != 0 && frame.height() != 0;
     if (path != m_path) {
+        // A picture too large to be a watermark is not decoded here either.
+        const QSize size = QImageReader(QString::fromStdString(path)).size();
+        if (std::int64_t(size.width()) * size.height() > Proc::SettingsWatermarkMixer::MaxPicturePixels) {
+            throw std::logic_error("The watermark picture is too large");
+        }
         const QPixmap image(QString::fromStdString(path));
         if (image.isNull()) {
             throw std::logic_error("Incorrect watermark file");

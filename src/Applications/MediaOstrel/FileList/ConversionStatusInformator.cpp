@@ -75,11 +75,12 @@ bool ConversionStatusInformator::StatusText(int status, int errorCode, QString& 
         return true;
     }
     // A damaged source that converts all the same (its end missing, a stream left out) keeps its
-    // warning, and the strip offers it.
+    // warning, and the strip offers it; so does an output kept elsewhere because its folder went.
     const bool damaged = errorCode == Proc::SOURCE_FILE_IO_ERROR;
     if (status == DataItemStatusConverted) {
         text = Tr(QT_TRANSLATE_NOOP("DataItemWidget", "Finished"));
-        state = damaged ? StatusWidget::Warning : StatusWidget::Success;
+        state
+            = damaged || errorCode == Proc::CAN_NOT_CREATE_OUTPUT_FILE ? StatusWidget::Warning : StatusWidget::Success;
         return true;
     }
     if (status == DataItemStatusReady) {

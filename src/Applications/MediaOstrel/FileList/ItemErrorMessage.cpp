@@ -268,6 +268,12 @@ QString ComposeItemErrorMessage(const std::shared_ptr<DataItem>& item)
     if (code == 11) {
         return general;
     }
+    if (code == Proc::TOO_MANY_OPEN_FILES) {
+        // Nothing is wrong with the file: the program or the system has run out of open files.
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+            "The file could not be opened because too many files are open. Close some programs "
+            "or convert fewer files at a time, then try again."));
+    }
     if (code == 15) {
         return Tr(QT_TRANSLATE_NOOP("QObject",
             "This codec does not support the selected resolution. Please choose another resolution or a "
@@ -279,6 +285,12 @@ QString ComposeItemErrorMessage(const std::shared_ptr<DataItem>& item)
         if (code == Proc::SOURCE_FILE_IO_ERROR) {
             return Tr(QT_TRANSLATE_NOOP(
                 "QObject", "This file is damaged. Only the part of it that can be read is converted."));
+        }
+        if (code == Proc::CAN_NOT_CREATE_OUTPUT_FILE && item->GetStatus() == DataItemStatusConverted) {
+            return Tr(QT_TRANSLATE_NOOP("QObject",
+                          "The output folder is gone or cannot be written to. The converted file is kept at "
+                          "%1."))
+                .arg(QDir::toNativeSeparators(QString::fromStdString(item->GetDestinationPath().ToUtf8())));
         }
         return code != 0 ? general : QString();
     case DataItemStatusFailed:

@@ -5,11 +5,12 @@
 #include "FileList/SizePair.h"
 #include "QualityEditor/ItemQualityLevel.h"
 #include "media/FormatConfig/FormatFunctions.h"
-#include "media/FormatHelpers/CreateDataHelper.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/FormatConfig/IFormatFile.h"
+#include "media/FormatHelpers/CreateDataHelper.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
+#include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 #include "media/OstrelCore/Transcoder/StreamSizePredictor.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
@@ -239,11 +240,55 @@ QString MediaFileListItem::FormatAudioStreamText(const ModelStreamInfo& stream)
         .simplified();
 }
 
+ModelStreamInfo MediaFileListItem::AsWritten(const ModelStreamInfo& stream) const
+{
+    const Conf::IPresetPtr preset = m_item->GetPreset();
+    const PresetCodecSettings settings(preset);
+    const Core::Property* codec = settings.GetAudioCodecNode();
+    ModelStreamInfo written = stream;
+    const std::string codecId = OutputCodec(codec, {});
+    if (!codec || codecId.empty() || codecId == Conf::IFormatCodec::CODEC_ID_AUTO) {
+        // The track is copied as it is.
+        return written;
+    }
+    written.codecId = codecId;
+    written.bitrate = OutputBitrate(codec);
+    // A constant rate the quality editor set stands in for the preset's.
+    const TrimmedPreset trimmed = m_item->GetTrimmedPreset();
+    if (trimmed.modified && trimmed.GetPreset() == preset) {
+        const Core::Property edited = trimmed.GetAudioEncoderSettings();
+        if (edited.ChildExists(Conf::IFormatCodec::TAG_BITRATE)) {
+            written.bitrate = OutputBitrate(&edited);
+        }
+    }
+    const std::string layout = Conf::IFormatCodecAudio::Create(*codec)->GetChannelLayout();
+    if (!layout.empty()) {
+        written.channelLayout = layout;
+    }
+    return written;
+}
+
+QString MediaFileListItem::WrittenSoundKey() const
+{
+    const std::vector<ModelStreamInfo> audio = m_item->GetAudioStreamsInfo();
+    if (audio.empty()) {
+        return QString();
+    }
+    const ModelStreamInfo written = AsWritten(audio.front());
+    return FromUtf8(written.codecId) + QLatin1Char('/') + QString::number(written.bitrate) + QLatin1Char('/')
+        + FromUtf8(written.channelLayout);
+}
+
 void MediaFileListItem::RefreshStreamTexts()
 {
-    if (!m_item || m_textsBuilt || (m_model && m_uid == m_model->GetJoinedItemUid())) {
+    if (!m_item || (m_model && m_uid == m_model->GetJoinedItemUid())) {
         return;
     }
+    const QString writtenSound = WrittenSoundKey();
+    if (m_textsBuilt && writtenSound == m_writtenSound) {
+        return;
+    }
+    m_writtenSound = writtenSound;
     m_videoStreamTexts.clear();
     for (const ModelStreamInfo& stream : m_item->GetVideoStreamsInfo()) {
         m_videoStreamTexts << FormatVideoStreamText(stream);
@@ -251,7 +296,7 @@ void MediaFileListItem::RefreshStreamTexts()
     m_videoStreamTexts << QCoreApplication::translate("QObject", "No Video");
     m_audioStreamTexts.clear();
     for (const ModelStreamInfo& stream : m_item->GetAudioStreamsInfo()) {
-        m_audioStreamTexts << FormatAudioStreamText(stream);
+        m_audioStreamTexts << FormatAudioStreamText(AsWritten(stream));
     }
     m_audioStreamTexts << QCoreApplication::translate("QObject", "No Audio");
     m_textsBuilt = true;
@@ -356,7 +401,14 @@ QVariant MediaFileListItem::Data(int role)
         // A video preset makes no picture of a source without one: its output is audio alone.
         const std::vector<ModelStreamInfo> video = m_item->GetVideoStreamsInfo();
         const PresetCodecSettings settings(preset);
-        return settings.HasVideoEncoder() && !IsAudioOnlySource() ? OutputResolution(settings, video) : QVariant();
+        if (!settings.HasVideoEncoder() || IsAudioOnlySource()) {
+            return QVariant();
+        }
+        // The item's edits (a crop, a turn) make the picture the conversion writes.
+        const OstrelCore::ProcessingFilterMapper::Picture edited
+            = OstrelCore::ProcessingFilterMapper::OutputOf(*m_item, 0);
+        return edited.width > 0 && edited.height > 0 ? QVariant(Resolution(edited.width, edited.height))
+                                                     : OutputResolution(settings, video);
     }
     case SourceBitrateRole: {
         const std::vector<ModelStreamInfo> video = m_item->GetVideoStreamsInfo();

@@ -28,7 +28,8 @@ public:
     QVariant Data(int role);
     bool SetData(int role, const QVariant& value);
 
-    // Builds the stream texts of roles 276 and 277 once.
+    // Builds the stream texts of roles 276 and 277 once, and the audio texts again when what the
+    // output makes of the sound changes (another preset, another rate).
     void RefreshStreamTexts();
     // Builds the stream texts again, in the language now in force.
     void RetranslateStreamTexts();
@@ -57,12 +58,18 @@ private:
     QVariant AudioSelection() const;
     QVariant AllAudioTracksFit() const;
     bool IsEdited(const std::vector<Proc::SettingsEditStreamPtr>& streams) const;
+    // The audio track as the output writes it: the preset's codec, rate and channels where it
+    // sets them, the track's own where it keeps them.
+    ModelStreamInfo AsWritten(const ModelStreamInfo& stream) const;
+    QString WrittenSoundKey() const;
 
     std::uint32_t m_uid;
     TranscoderModel* m_model;
     std::shared_ptr<DataItem> m_item;
     boost::intrusive_ptr<ClientAPI::PresetStorage> m_presets;
     bool m_textsBuilt = false;
+    // What the audio texts were made for: the output's sound as the preset gives it.
+    QString m_writtenSound;
     bool m_audioSelectionSet = false;
     QStringList m_videoStreamTexts;
     QStringList m_audioStreamTexts;

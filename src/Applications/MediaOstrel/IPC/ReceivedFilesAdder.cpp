@@ -1,5 +1,6 @@
 #include "IPC/ReceivedFilesAdder.h"
 
+#include "base/LogControl/LogThrottle.h"
 #include "media/OstrelCore/MediaProber.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
 
@@ -8,7 +9,6 @@
 
 #include <glog/logging.h>
 
-#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -38,31 +38,33 @@ ReceivedFilesAdder::~ReceivedFilesAdder()
 namespace {
 
 // A peer decides how many paths a call holds and how often it calls: a line per skipped path, or
-// even per call, would let it fill the disk with the log. Each call is told in one line, and past
-// the first few such lines only one in a hundred is written, with the count of those left out.
-constexpr int FullyLoggedCalls = 20;
-constexpr int LoggedCallEvery = 100;
-std::atomic<long long> g_callsWithSkips { 0 };
+// even per call, would let it fill the disk with the log. Each call is told in one line, and only
+// so many of them.
+Logging::LogThrottle g_skipLines;
 
-void LogSkipped(std::size_t skipped, std::size_t received)
+void LogSkipped(std::size_t skipped, std::size_t received, std::size_t unchecked)
 {
-    const long long call = ++g_callsWithSkips;
-    if (call > FullyLoggedCalls && (call - FullyLoggedCalls) % LoggedCallEvery != 0) {
+    long long leftOut = 0;
+    if (!g_skipLines.Admit(&leftOut)) {
         return;
     }
     LOG(WARNING) << "IPC: skipped " << skipped << " of " << received
                  << " received paths that are no readable media file or folder"
-                 << (call > FullyLoggedCalls
-                            ? " (" + std::to_string(LoggedCallEvery - 1) + " such calls before this one not logged)"
-                            : std::string());
+                 << (unchecked > 0 ? ", " + std::to_string(unchecked) + " of them unchecked: too many files are open"
+                                   : std::string())
+                 << Logging::LogThrottle::LeftOutNote(leftOut);
 }
 
 // The readable folders and media files among the paths, made absolute, each once; how many
-// named nothing that goes to the list.
-QStringList Accept(const std::vector<ioPath>& paths, std::size_t& skipped)
+// named nothing that goes to the list, and how many of those could not be looked at for want of
+// file descriptors.
+QStringList Accept(const std::vector<ioPath>& paths, std::size_t& skipped, std::size_t* unchecked = nullptr)
 {
     QStringList accepted;
     skipped = 0;
+    if (unchecked) {
+        *unchecked = 0;
+    }
     for (const ioPath& path : paths) {
         const QString text = QString::fromStdString(path.ToUtf8());
         if (text.isEmpty()) {
@@ -71,9 +73,13 @@ QStringList Accept(const std::vector<ioPath>& paths, std::size_t& skipped)
         const QFileInfo info(text);
         if (!info.exists() || !info.isReadable() || !(info.isFile() || info.isDir())) {
             ++skipped;
-        } else if (info.isFile() && !MediaProber::LooksLikeMedia(ioPath(info.absoluteFilePath().toStdString()))) {
+        } else if (int openError = 0; info.isFile()
+                   && !MediaProber::LooksLikeMedia(ioPath(info.absoluteFilePath().toStdString()), &openError)) {
             // A peer's text file or random bytes would only become a "Cannot Open" row.
             ++skipped;
+            if (unchecked && MediaProber::IsOutOfFileDescriptors(openError)) {
+                ++*unchecked;
+            }
         } else {
             accepted.append(info.absoluteFilePath());
         }
@@ -87,9 +93,10 @@ QStringList Accept(const std::vector<ioPath>& paths, std::size_t& skipped)
 QStringList ReceivedFilesAdder::AcceptablePaths(const std::vector<ioPath>& paths)
 {
     std::size_t skipped = 0;
-    const QStringList accepted = Accept(paths, skipped);
+    std::size_t unchecked = 0;
+    const QStringList accepted = Accept(paths, skipped, &unchecked);
     if (skipped > 0) {
-        LogSkipped(skipped, paths.size());
+        LogSkipped(skipped, paths.size(), unchecked);
     }
     return accepted;
 }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QWidget>
 
 namespace Zelmar {
@@ -32,6 +33,20 @@ DestinationDirectoryMediator::DestinationDirectoryMediator(
         OnActionSelected(GetDefaultAction() ? GetDefaultAction()->text() : GetDefaultDirectory());
     } else {
         OnActionSelected(GetDirectory());
+    }
+    if (!m_goneFolder.isEmpty() && m_provider) {
+        // The choice was the user's: they hear once, when the window is up, where outputs go now.
+        QTimer::singleShot(0, this, [this] {
+            const QString gone = QDir::toNativeSeparators(m_goneFolder);
+            m_provider->ShowErrorMessage(tr("Output folder"),
+                m_sameAsInput || GetDirectory().isEmpty()
+                    ? tr("The output folder you chose last, %1, no longer exists. Converted files now go beside "
+                         "their sources.")
+                          .arg(gone)
+                    : tr("The output folder you chose last, %1, no longer exists. Converted files now go to %2.")
+                          .arg(gone, QDir::toNativeSeparators(GetDirectory())));
+            m_goneFolder.clear();
+        });
     }
 }
 

@@ -220,6 +220,7 @@ void DirectoryMediator::LoadHistory()
                 // takes its place, and the log says why.
                 LOG(WARNING) << "The folder chosen last, " << path.toStdString()
                              << ", is no folder now; the default folder is used";
+                m_goneFolder = path;
             }
         }
     }
@@ -259,6 +260,9 @@ void DirectoryMediator::StoreDirectoryHistory()
     int length = m_settings ? m_settings->GetInt(GetHistoryLengthSettingKey(), Zelmar::Settings::targetHistoryLengthDefault)
                             : Zelmar::Settings::targetHistoryLengthDefault;
     if (length < 0 || length > LongestHistory) {
+        LOG(WARNING) << "Setting " << GetHistoryLengthSettingKey() << " = " << length << " lies outside 0 to "
+                     << LongestHistory << ": the default " << Zelmar::Settings::targetHistoryLengthDefault
+                     << " is used";
         length = Zelmar::Settings::targetHistoryLengthDefault;
     }
     while (m_history.size() > length) {

@@ -58,6 +58,8 @@ protected:
 
     IWidgetProvider* m_provider;
     QWidget* m_dialogParent;
+    // The folder chosen last, where the history named one that is no folder now.
+    QString m_goneFolder;
     std::shared_ptr<SettingsManager> m_settings;
     QString m_currentDirectory;
     QStringList m_history;

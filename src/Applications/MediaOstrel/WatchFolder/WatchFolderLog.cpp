@@ -90,6 +90,9 @@ bool WatchFolderLog::Append(const QString& level, const QString& message, const 
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         return false;
     }
+    // The log names the user's files and why they failed: only the user may read it, also where
+    // an older run left it open to others.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString line = Escape(level) + QLatin1Char('\t') + time.toString(QLatin1String(TimeFormat))
         + QLatin1Char('\t') + Escape(message) + QLatin1String("\r\n");
     const QByteArray bytes = line.toUtf8();

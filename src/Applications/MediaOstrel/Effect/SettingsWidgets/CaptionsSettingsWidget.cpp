@@ -19,7 +19,6 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QEvent>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -28,8 +27,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTime>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -363,6 +365,13 @@ void CaptionsSettingsWidget::EditStep()
 
 void CaptionsSettingsWidget::OnTextChanged()
 {
+    // Bounded as a line edit's text is: what is typed or pasted past the bound is not taken.
+    const QString text = m_text->toPlainText();
+    if (text.size() > CaptionsGenerator::MaxTextLength) {
+        const QSignalBlocker blocker(m_text);
+        m_text->setPlainText(text.left(CaptionsGenerator::MaxTextLength));
+        m_text->moveCursor(QTextCursor::End);
+    }
     EditStep();
 }
 
@@ -516,7 +525,7 @@ void CaptionsSettingsWidget::SetEditorActive()
             SetCaptionFont(captions->GetFont());
             m_fill->SetColor(captions->GetTextColor());
             m_outline->SetColor(captions->GetOutlineColor());
-            m_text->setPlainText(QString::fromStdString(captions->GetText()));
+            m_text->setPlainText(QString::fromStdString(captions->GetText()).left(CaptionsGenerator::MaxTextLength));
             m_slider->setValue(captions->GetTransparency());
             m_counter->setValue(captions->GetTransparency() * 100 / 255);
             SetSpan(mixer->showFromUs, mixer->showUntilUs);

@@ -11,6 +11,7 @@
 #include "media/ProcessingSettings/SettingsEditStream.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -24,7 +25,6 @@ OutputFrame OutputFrameOf(const DataItem& item)
 {
     OutputFrame frame;
     const std::vector<ModelStreamInfo> infos = item.GetVideoStreamsInfo();
-    const std::vector<Proc::SettingsEditStreamPtr> streams = item.GetVideoStreams();
     if (infos.empty()) {
         return frame;
     }
@@ -33,25 +33,15 @@ OutputFrame OutputFrameOf(const DataItem& item)
     frame.height = last.height;
     frame.parX = last.parNum > 0 ? last.parNum : 1;
     frame.parY = last.parDen > 0 ? last.parDen : 1;
-    const Conf::IPresetPtr preset = item.GetPreset();
-    if (!preset) {
-        return frame;
-    }
     // The picture the overlays are laid on is the one the conversion makes: after the item's
     // crop and turns, in the preset's frame (its own size, on its codec or beside it).
-    try {
-        const OstrelCore::PresetEncoding encoding = OstrelCore::PresetEncoding::Read(*preset, item.GetTrimmedPreset());
-        const OstrelCore::ProcessingFilterMapper::Result mapped = OstrelCore::ProcessingFilterMapper::Map(
-            streams.size() == infos.size() ? streams.back() : nullptr, nullptr,
-            OstrelCore::ProcessingFilterMapper::PictureOf(last), encoding, ioPath(), false);
-        if (mapped.output.width > 0 && mapped.output.height > 0) {
-            frame.width = mapped.output.width;
-            frame.height = mapped.output.height;
-            frame.parX = mapped.output.parNum > 0 ? mapped.output.parNum : 1;
-            frame.parY = mapped.output.parDen > 0 ? mapped.output.parDen : 1;
-        }
-    } catch (const std::exception&) {
-        // A crop outside the picture or an unreadable preset: the stream's own size stands.
+    const OstrelCore::ProcessingFilterMapper::Picture output
+        = OstrelCore::ProcessingFilterMapper::OutputOf(item, infos.size() - 1);
+    if (output.width > 0 && output.height > 0) {
+        frame.width = output.width;
+        frame.height = output.height;
+        frame.parX = output.parNum > 0 ? output.parNum : 1;
+        frame.parY = output.parDen > 0 ? output.parDen : 1;
     }
     return frame;
 }
@@ -189,9 +179,31 @@ void RemoveMixers(const DataItem& item, const std::string& ownerId)
     }
 }
 
-boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path)
+QString TooLargeReason(const QString& path)
+{
+    const QSize size = QImageReader(path).size();
+    if (!size.isValid()
+        || std::int64_t(size.width()) * size.height() <= Proc::SettingsWatermarkMixer::MaxPicturePixels) {
+        return QString();
+    }
+    return QCoreApplication::translate("Zelmar::WatermarkSettingsWidget",
+        "The picture is %1 by %2 pixels: a watermark may have at most %3 million pixels. Please choose a smaller "
+        "picture.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(Proc::SettingsWatermarkMixer::MaxPicturePixels / 1000000);
+}
+
+boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path, QString* refusal)
 {
     if (path.isEmpty()) {
+        return nullptr;
+    }
+    const QString tooLarge = TooLargeReason(path);
+    if (!tooLarge.isEmpty()) {
+        if (refusal) {
+            *refusal = tooLarge;
+        }
         return nullptr;
     }
     QImageReader reader(path);

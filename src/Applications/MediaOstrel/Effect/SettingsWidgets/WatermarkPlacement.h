@@ -76,8 +76,12 @@ void WriteMixer(const DataItem& item, const std::shared_ptr<Proc::SettingsWaterm
     const std::string& ownerId);
 void RemoveMixers(const DataItem& item, const std::string& ownerId);
 
-// The file's picture as packed RGBA; null when it is no readable picture.
-boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path);
+// The file's picture as packed RGBA; null when it is no readable picture, or when its header
+// gives it more pixels than a watermark may have (then `refusal`, if given, says so, and nothing
+// is decoded).
+boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path, QString* refusal = nullptr);
+// Why the picture of the file is too large for a watermark, by its header alone; empty when it is not.
+QString TooLargeReason(const QString& path);
 
 } // namespace WatermarkPlacement
 } // namespace Zelmar

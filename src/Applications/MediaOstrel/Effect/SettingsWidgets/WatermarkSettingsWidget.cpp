@@ -206,18 +206,20 @@ void WatermarkSettingsWidget::BrowseClicked()
 bool WatermarkSettingsWidget::OpenPicture(const QString& path)
 {
     SetWatermarkPath(path);
-    m_image = WatermarkPlacement::LoadPicture(path);
+    QString refusal;
+    m_image = WatermarkPlacement::LoadPicture(path, &refusal);
     // A new picture takes its own default place, not the frame of the one before.
     m_frame = QRectF();
     m_controlsEnabled = m_image != nullptr;
     if (m_image) {
         UpdateEffectInController();
     } else {
-        const QString message = tr("Invalid watermark image");
+        const QString title = tr("Invalid watermark image");
+        const QString message = refusal.isEmpty() ? title : refusal;
         if (m_alert) {
             m_alert(message);
         } else {
-            Util::AlertBox::Exec(Util::AlertBox::Error, message, message);
+            Util::AlertBox::Exec(Util::AlertBox::Error, title, message);
         }
     }
     UpdateControlsState();

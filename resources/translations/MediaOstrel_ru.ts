@@ -553,21 +553,6 @@
     </message>
 </context>
 <context>
-    <name>Zelmar::DestinationDirectoryMediator</name>
-    <message>
-        <source>Output folder</source>
-        <translation>Папка для результатов</translation>
-    </message>
-    <message>
-        <source>The output folder you chose last, %1, no longer exists. Converted files now go beside their sources.</source>
-        <translation>Выбранной в прошлый раз папки для результатов, %1, больше нет. Теперь файлы сохраняются рядом с исходными.</translation>
-    </message>
-    <message>
-        <source>The output folder you chose last, %1, no longer exists. Converted files now go to %2.</source>
-        <translation>Выбранной в прошлый раз папки для результатов, %1, больше нет. Теперь файлы сохраняются в %2.</translation>
-    </message>
-</context>
-<context>
     <name>DirectoryMediator</name>
     <message>
         <source>Cannot open folder</source>
@@ -2931,6 +2916,21 @@
     </message>
 </context>
 <context>
+    <name>Zelmar::DestinationDirectoryMediator</name>
+    <message>
+        <source>Output folder</source>
+        <translation>Папка для результатов</translation>
+    </message>
+    <message>
+        <source>The output folder you chose last, %1, no longer exists. Converted files now go beside their sources.</source>
+        <translation>Выбранной в прошлый раз папки для результатов, %1, больше нет. Теперь файлы сохраняются рядом с исходными.</translation>
+    </message>
+    <message>
+        <source>The output folder you chose last, %1, no longer exists. Converted files now go to %2.</source>
+        <translation>Выбранной в прошлый раз папки для результатов, %1, больше нет. Теперь файлы сохраняются в %2.</translation>
+    </message>
+</context>
+<context>
     <name>Zelmar::EffectController</name>
     <message>
         <source>Incompatible Tools</source>
@@ -3176,6 +3176,24 @@
     <message>
         <source>The file&apos;s streams are copied as they are, into the format of its output: this works while no effect is applied, the output format keeps the file&apos;s codecs and the kept part starts and ends on key frames.</source>
         <translation>Потоки файла копируются как есть в формат вывода: это возможно, пока не применены эффекты, формат вывода сохраняет кодеки файла, а оставленная часть начинается и заканчивается на ключевых кадрах.</translation>
+    </message>
+    <message>
+        <source>The output folder %1 cannot be made.</source>
+        <translation>Не удаётся создать папку %1 для результата.</translation>
+    </message>
+    <message>
+        <source>The file could not be saved without converting.</source>
+        <translation>Не удалось сохранить файл без конвертации.</translation>
+    </message>
+    <message>
+        <source>The kept part was saved without converting as:
+%1</source>
+        <translation>Оставленная часть сохранена без конвертации:
+%1</translation>
+    </message>
+    <message>
+        <source>Save without converting</source>
+        <translation>Сохранить без конвертации</translation>
     </message>
 </context>
 <context>

@@ -92,7 +92,14 @@ protected:
             return nullptr;
         }
         uid = core.AddItem(ioPath(path), preset);
-        EXPECT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() != DataItemStatusAnalyzing; }, 20000));
+        // The analysis ends on its own thread; the row builds its texts when the news of it
+        // reaches this one, which on a loaded machine can be a while after the status turns.
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return core.GetItem(uid)->GetStatus() != DataItemStatusAnalyzing
+                    && !Role(AudioStreamTextsRole).toStringList().isEmpty();
+            },
+            20000));
         Pump();
         return core.GetItem(uid);
     }

@@ -270,10 +270,8 @@ TEST_F(PlayerCoreTest, ASeekWhilePlayingPlaysOnFromThereInStep)
     ASSERT_TRUE(events.WaitForStatus(psPlaybackStarted));
     ASSERT_TRUE(events.WaitForPosition([](avTime position) { return position >= 4 * Frame; }));
     renderer->Clear();
-    const auto seeked = std::chrono::steady_clock::now();
     core->Seek(13 * Frame);
     ASSERT_TRUE(events.WaitForStatus(psPlaybackStoppedOnEOS, 1, 10s));
-    const auto elapsed = std::chrono::steady_clock::now() - seeked;
 
     EXPECT_EQ(
         events.Statuses(), (std::vector<int> { psPlaybackBeingStarted, psPlaybackStarted, psPlaybackStoppedOnEOS }));
@@ -286,9 +284,12 @@ TEST_F(PlayerCoreTest, ASeekWhilePlayingPlaysOnFromThereInStep)
             EXPECT_LT(std::abs(shown.time - shown.clock), Frame) << "picture of " << shown.time << " out of step";
         }
     }
-    // The rest of the clip plays at its own speed: 0.48 s.
-    EXPECT_GE(elapsed, 450ms);
-    EXPECT_LT(elapsed, 900ms);
+    // The rest of the clip plays at its own speed: from the picture of 0.52 s to that of 0.96 s
+    // takes 0.44 s. Measured from the first picture shown, since how long the seek itself takes
+    // depends on how busy the machine is.
+    const auto played = frames.back().at - frames.front().at;
+    EXPECT_GE(played, 400ms);
+    EXPECT_LT(played, 800ms);
 }
 
 TEST_F(PlayerCoreTest, PlayAtTheEndStartsOver)

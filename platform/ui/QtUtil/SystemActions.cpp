@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QTimer>
@@ -108,8 +109,9 @@ void ExploreFileOn(const QDBusConnection& sessionBus, const QString& folder, con
         QString::fromLatin1(kFileManagerPath), QString::fromLatin1(kFileManagerService), QStringLiteral("ShowItems"));
     message << uris << QString();
     // Asynchronous: starting a file manager through bus activation can take a while, and the
-    // folder is still opened the plain way if none answers.
-    auto* watcher = new QDBusPendingCallWatcher(sessionBus.asyncCall(message));
+    // folder is still opened the plain way if none answers. The application owns the watcher
+    // so that a reply still on its way when the program ends does not leave it behind.
+    auto* watcher = new QDBusPendingCallWatcher(sessionBus.asyncCall(message), QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* call) {
         if (call->isError()) {
             LOG(WARNING) << "File manager did not show the files: " << call->error().message().toStdString();

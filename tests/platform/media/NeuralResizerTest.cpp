@@ -469,15 +469,7 @@ class NeuralResizerConversionTest : public NeuralResizerTest {
 protected:
     Transcoder::TranscondingResult Convert(const DataItemPtr& item, std::vector<std::pair<int, int>>* progress)
     {
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start({ item });
-        EXPECT_TRUE(recorder.WaitForResults(1));
-        if (progress) {
-            *progress = recorder.Progress();
-        }
-        return recorder.Results().empty() ? Transcoder::TranscondingResult {} : recorder.Results().front();
+        return ConvertInOneRun({ item }, folder.filePath("temp").toStdString(), progress);
     }
 
     static void AddResizer(const DataItemPtr& item, const std::vector<std::uint8_t>& model)

@@ -11,6 +11,7 @@
 #include "Features/AIUpscaling/Utils/AIUpscalingDirectoryMediator.h"
 #include "Features/AIUpscaling/Utils/Utils.h"
 #include "media/ProcessingCore/CoreManager.h"
+#include "support/EventWait.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -46,16 +47,7 @@ namespace {
 
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = 60000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return Zelmar::Test::ProcessEventsUntil(done, milliseconds, 20, 5);
 }
 
 // The whole tool as the program builds it for the upscaling launch, opened on one file, with its

@@ -1,6 +1,7 @@
 // The crop and rotate tool in the real editor window, offscreen: typed sizes, presets, turns
 // and mirrorings written into the working copy, Apply and Reset through the editor, the
 // keyboard on the frame, and real conversions of a picture of four coloured quarters.
+#include "EditorWithPlayerTestSupport.h"
 #include "PlayerTestSupport.h"
 #include "SceneMouse.h"
 
@@ -64,26 +65,17 @@ std::shared_ptr<Proc::SettingsEffectTranspose> TurnOf(const std::shared_ptr<Data
         item->GetVideoStreams().front()->GetSettings(Proc::SettingsEffectTranspose::CLASS_ID, Keys::GUI_EFFECT_ROTATE));
 }
 
-class CropToolTest : public PlayerTest::PlayingSuite {
+class CropToolTest : public PlayerTest::EditorWithPlayerTest {
 protected:
     void SetUp() override
     {
-        effects = std::make_unique<EffectMediator>(items, nullptr, settings);
-        window = effects->GetEffectController()->GetPlayerWidget();
-        controller = std::make_unique<PlayerController>(items, settings);
-        PlayerTest::ShowIn(*controller, *window);
+        EditorWithPlayerTest::SetUp();
         effects->GetEffectController()->SetPlayerEffectCoordinator(controller->GetEffectCoordinator());
         effects->GetEffectController()->SetQuestion([this] {
             EffectController::Answer answer;
             answer.decision = decision;
             return answer;
         });
-    }
-
-    void TearDown() override
-    {
-        controller.reset();
-        effects.reset();
     }
 
     void Open(const Zelmar::Test::VideoSpec& spec, Conf::IPresetPtr preset = PlayerTest::Mp4SamePreset())
@@ -102,7 +94,6 @@ protected:
         ASSERT_TRUE(found) << button;
         found->click();
     }
-    std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
     std::shared_ptr<DataItem> WorkingCopy() const { return effects->GetEffectController()->GetItem(uid); }
     // "Output resolution" as the crop page shows it, "W x H".
     QString Resolution() const
@@ -110,15 +101,7 @@ protected:
         const auto* label = Panel()->GetCropPanel()->findChild<QLabel*>(QStringLiteral("resolutionSizeLabel"));
         return label ? label->text() : QString();
     }
-    QAbstractButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
-    QAbstractButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
 
-    PlayerTest::ItemSource items;
-    std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
-    std::unique_ptr<EffectMediator> effects;
-    PlayerWidget* window = nullptr;
-    std::unique_ptr<PlayerController> controller;
-    std::uint32_t uid = 0;
     EffectController::UnappliedChangesDecision decision = EffectController::UnappliedChangesDecision::DontApply;
 };
 

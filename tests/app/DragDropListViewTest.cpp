@@ -1,5 +1,6 @@
 #include "MainWindow/DragDropListView.h"
 
+#include "support/DropRecorder.h"
 #include "ui/QtControls/IDragDropEventFilterObserver.h"
 
 #include <gtest/gtest.h>
@@ -24,28 +25,7 @@
 
 namespace {
 
-class RecordingObserver : public Zelmar::Gui::IDragDropEventFilterObserver {
-public:
-    explicit RecordingObserver(bool accepts = true)
-        : m_accepts(accepts)
-    {
-    }
-    bool IsAcceptable(const std::string& path) override
-    {
-        asked.push_back(path);
-        return m_accepts;
-    }
-    bool OnDropped(const std::string& path) override
-    {
-        dropped.push_back(path);
-        return true;
-    }
-    std::vector<std::string> asked;
-    std::vector<std::string> dropped;
-
-private:
-    bool m_accepts;
-};
+using RecordingObserver = Zelmar::Test::DropRecorder;
 
 // Keys the list leaves alone reach its parent.
 class KeyCatcher : public QWidget {
@@ -131,7 +111,7 @@ TEST_F(DragDropListViewTest, FilesEveryObserverRefusesFallBackToTheListsOwnHandl
     DragDropListView lonely;
     lonely.setModel(&model);
     lonely.setDragDropMode(QAbstractItemView::DragDrop);
-    RecordingObserver refusing(false);
+    RecordingObserver refusing([](const std::string&) { return false; });
     lonely.AddObserver(&refusing);
     const auto mime = Urls({ QUrl::fromLocalFile("/media/1.mp4"), QUrl::fromLocalFile("/media/2.mp4") });
     QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);

@@ -38,6 +38,7 @@
 #include "components/Subtitles/EditingPanel.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
+#include "support/FrameMotion.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -170,38 +171,10 @@ double RmsDb(const std::vector<float>& samples)
     return samples.empty() ? -200.0 : 10.0 * std::log10(std::max(1e-20, sum / double(samples.size())));
 }
 
-// The shift between two frames that matches them best, by block matching on the grey levels.
-double Shift(const QImage& a, const QImage& b, int range)
-{
-    const QImage x = a.convertToFormat(QImage::Format_Grayscale8);
-    const QImage y = b.convertToFormat(QImage::Format_Grayscale8);
-    long best = std::numeric_limits<long>::max();
-    double shift = 0;
-    for (int dy = -range; dy <= range; ++dy) {
-        for (int dx = -range; dx <= range; ++dx) {
-            long difference = 0;
-            for (int j = x.height() / 4; j < x.height() * 5 / 8; j += 2) {
-                for (int i = x.width() / 4; i < x.width() * 3 / 4; i += 2) {
-                    difference += std::abs(int(x.constScanLine(j)[i]) - int(y.constScanLine(j + dy)[i + dx]));
-                }
-            }
-            if (difference < best) {
-                best = difference;
-                shift = std::hypot(dx, dy);
-            }
-        }
-    }
-    return shift;
-}
-
 double MeanMotion(const Output& output)
 {
-    const auto& frames = output.video.frames;
-    double total = 0;
-    for (size_t i = 1; i < frames.size(); ++i) {
-        total += Shift(frames[i - 1], frames[i], 8);
-    }
-    return frames.size() > 1 ? total / double(frames.size() - 1) : 0.0;
+    // In the middle band, above the caption, as the other measures here.
+    return Zelmar::Test::FrameMotion::MeanShift(output.video.frames, 8, 5);
 }
 
 class EditorSession;

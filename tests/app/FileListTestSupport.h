@@ -2,6 +2,8 @@
 
 #include "base/DataIo/DataStreams.h"
 #include "base/PropertyTree/PropertySerializer.h"
+#include "media/MediaClient/PresetStorage.h"
+#include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "media/PresetModel/Preset.h"
 
@@ -49,6 +51,17 @@ inline Conf::IPresetPtr PngPreset()
 }
 
 // Gives an item a video stream (unless videoCount is 0) and audioCount audio streams, ready.
+// The program's own preset catalogue, loaded once for the whole run: for tests that only read it.
+inline const boost::intrusive_ptr<ClientAPI::PresetStorage>& SharedCatalogue()
+{
+    static const boost::intrusive_ptr<ClientAPI::PresetStorage> storage = [] {
+        auto created = ClientAPI::PresetStorage::Create();
+        created->LoadPresets(Settings::StandardPresetsPath(), ioPath());
+        return created;
+    }();
+    return storage;
+}
+
 inline void MarkAnalysed(TranscoderModel& model, std::uint32_t uid, int audioCount = 1, int videoCount = 1)
 {
     DataItem::AnalysisResult result;

@@ -2,6 +2,7 @@
 #include "Utils/TranscoderModelEventGUIAdapter.h"
 
 #include "media/OstrelCore/TranscoderModel.h"
+#include "support/ModelEventTexts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,20 +22,8 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 // Records each call with the thread it ran on.
-class RecordingTarget : public ITranscoderModelEvent, public ITranscoderFeaturesHandler {
+class RecordingTarget : public Test::ModelEventTexts, public ITranscoderFeaturesHandler {
 public:
-    void OnStatusChanged(unsigned int flags) override { Record("status " + std::to_string(flags)); }
-    void OnItemAdded(unsigned int uid) override { Record("added " + std::to_string(uid)); }
-    void OnItemsAdded(const std::vector<unsigned int>& uids) override
-    {
-        std::string text = "list";
-        for (unsigned int uid : uids) {
-            text += " " + std::to_string(uid);
-        }
-        Record(text);
-    }
-    void OnItemChanged(unsigned int uid) override { Record("changed " + std::to_string(uid)); }
-    void OnItemRemoved(unsigned int uid) override { Record("removed " + std::to_string(uid)); }
     void OnAllTranscodingCompleted(bool success, const PathList& outputs) override
     {
         std::string text = success ? "completed ok" : "completed failed";
@@ -42,10 +31,6 @@ public:
             text += " " + path.ToUtf8();
         }
         Record(text);
-    }
-    void OnAllTranscodingAborted(const PathList& outputs) override
-    {
-        Record("aborted " + std::to_string(outputs.size()));
     }
     void OnPresetsCapabilitiesChanged(std::map<std::string, TranscodingFeatures> features) override
     {
@@ -60,7 +45,7 @@ public:
         Record("item " + std::to_string(uid) + " " + std::to_string(features) + (available ? " yes" : " no"));
     }
 
-    void Record(const std::string& event)
+    void Record(const std::string& event) override
     {
         events.push_back(event);
         threads.push_back(QThread::currentThread());
@@ -111,8 +96,7 @@ TEST(TranscoderModelEventGUIAdapterTest, EventsFromAWorkerReachTheTargetOnTheGui
     ASSERT_TRUE(WaitForEvents(target, 17));
     std::vector<std::string> expected { "added 1", "list 2 3", "list" };
     expected.insert(expected.end(), 10, "changed 2");
-    expected.insert(expected.end(),
-        { "status 9", "removed 3", "completed ok /out/a.mp4 /out/b.mp4", "aborted 1" });
+    expected.insert(expected.end(), { "status 9", "removed 3", "completed ok /out/a.mp4 /out/b.mp4", "aborted 1" });
     EXPECT_THAT(target.events, ElementsAreArray(expected));
     for (QThread* thread : target.threads) {
         EXPECT_EQ(thread, QCoreApplication::instance()->thread());

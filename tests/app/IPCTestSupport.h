@@ -6,6 +6,7 @@
 #include "app/AppFramework/LookAndFeelManager.h"
 #include "ipc/IpcProtocol/IPCBaseProtocol.h"
 #include "ipc/IpcProtocol/IpcClient.h"
+#include "support/EventWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,15 +84,7 @@ inline UniqueIPC::ClientResult CallEndpoint(
 
 inline bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds = 5000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return Test::ProcessEventsUntil(done, milliseconds, 20);
 }
 
 } // namespace IpcTest

@@ -51,21 +51,17 @@ using Zelmar::Test::Fixture;
 
 // ---- the window with its mediators -------------------------------------------------------------
 
-class MainWindowConversionTest : public ::testing::Test {
+class MainWindowConversionTest : public MediatorTest::WindowWithMediatorsTest<AnsweringForm> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(output.isValid());
-        mediator = MediatorTest::MediatorsConvertingInto(form, core, output.path());
-        conversion = mediator->GetTranscoderMediator();
+        WindowWithMediatorsTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         QObject::connect(&form, &MainForm::AllTranscodingCompleted,
             [this](bool success, const PathList&) { completions.push_back(success); });
         QObject::connect(&form, &MainForm::AllTranscodingAborted, [this](const PathList&) { ++aborts; });
         form.resize(1000, 700);
     }
-    void TearDown() override { mediator.reset(); }
-
-    MediaFileListModel* List() const { return conversion->GetListModel(); }
     bool Analysed() const
     {
         return core.GetItemCount() > 0 && core.GetNotReadyItems().empty() && !(core.GetStatus() & MainForm::StatusBusy);
@@ -106,12 +102,6 @@ protected:
     }
 
     QTemporaryDir input;
-    QTemporaryDir output;
-    TranscoderModel core;
-    AnsweringForm form { core };
-    Ui::MainFormClass& ui = form.GetUi();
-    std::unique_ptr<Mediator> mediator;
-    TranscoderMediator* conversion = nullptr;
     std::vector<bool> completions;
     int aborts = 0;
 };

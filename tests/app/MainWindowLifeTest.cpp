@@ -114,13 +114,12 @@ TEST(PlacementSmallScreenTest, TheMinimumHeightLeavesRoomOnASmallScreen)
 
 // ---- the list's context menu and the item commands --------------------------------------------
 
-class ItemCommandsTest : public ::testing::Test {
+class ItemCommandsTest : public MediatorTest::WindowWithMediatorsTest<QuietForm> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(output.isValid());
-        mediator = MediatorTest::MediatorsConvertingInto(form, core, output.path());
-        conversion = mediator->GetTranscoderMediator();
+        WindowWithMediatorsTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         form.resize(1200, 760);
         form.show();
         Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
@@ -139,10 +138,9 @@ protected:
     }
     void TearDown() override
     {
-        mediator.reset();
+        WindowWithMediatorsTest::TearDown();
         Ostrel::MainWindowStatistics::GetInstance().TakeProperties();
     }
-    MediaFileListModel* List() const { return conversion->GetListModel(); }
     // A video, a second video, and a file that cannot be converted.
     void AddThree()
     {
@@ -175,12 +173,6 @@ protected:
     }
     QAction* Entry(QMenu& menu, const char* name) const { return menu.findChild<QAction*>(QLatin1String(name)); }
 
-    QTemporaryDir output;
-    TranscoderModel core;
-    QuietForm form { core };
-    Ui::MainFormClass& ui = form.GetUi();
-    std::unique_ptr<Mediator> mediator;
-    TranscoderMediator* conversion = nullptr;
     QTimer answering;
     int questions = 0;
 };

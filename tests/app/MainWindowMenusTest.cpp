@@ -593,13 +593,12 @@ TEST_F(MenusTest, AModalDialogOverTheWindowBlocksAddingFiles)
 
 // ---- editor tools ------------------------------------------------------------------------------
 
-class ToolActionsTest : public ::testing::Test {
+class ToolActionsTest : public MediatorTest::WindowWithMediatorsTest<QuietForm> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(output.isValid());
-        mediator = MediatorTest::MediatorsConvertingInto(form, core, output.path());
-        conversion = mediator->GetTranscoderMediator();
+        WindowWithMediatorsTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         form.SetSettingsManager(settings);
         form.AddFiles({ QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac)),
             QString::fromStdString(Fixture().Path(Zelmar::Test::Clip::Mp3)) });
@@ -610,8 +609,6 @@ protected:
             },
             20000));
     }
-    void TearDown() override { mediator.reset(); }
-    MediaFileListModel* List() const { return conversion->GetListModel(); }
     void MakeCurrent(int row)
     {
         ui.files->clearSelection();
@@ -630,12 +627,6 @@ protected:
     }
 
     std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
-    QTemporaryDir output;
-    TranscoderModel core;
-    QuietForm form { core };
-    Ui::MainFormClass& ui = form.GetUi();
-    std::unique_ptr<Mediator> mediator;
-    TranscoderMediator* conversion = nullptr;
 };
 
 const std::set<std::string> VideoTools { "actionTrim", "actionWatermark", "actionCrop", "actionAdjustments",

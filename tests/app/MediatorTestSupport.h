@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileList/MediaFileListModel.h"
+#include "MainWindow/MainFormUi.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/IMainWindowSignals.h"
 #include "Mediators/Mediator.h"
@@ -8,6 +10,9 @@
 
 #include <QDir>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -49,6 +54,27 @@ inline std::unique_ptr<Mediator> MediatorsConvertingInto(MainForm& form, Transco
         QDir::toNativeSeparators(folder));
     return mediator;
 }
+
+// The window of the given kind with its real mediators, converting into a folder of its own;
+// the mediators go before the window.
+template <class Form> class WindowWithMediatorsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(output.isValid());
+        mediator = MediatorsConvertingInto(form, core, output.path());
+        conversion = mediator->GetTranscoderMediator();
+    }
+    void TearDown() override { mediator.reset(); }
+    MediaFileListModel* List() const { return conversion->GetListModel(); }
+
+    QTemporaryDir output;
+    TranscoderModel core;
+    Form form { core };
+    Ui::MainFormClass& ui = form.GetUi();
+    std::unique_ptr<Mediator> mediator;
+    TranscoderMediator* conversion = nullptr;
+};
 
 } // namespace MediatorTest
 } // namespace Zelmar

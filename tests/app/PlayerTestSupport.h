@@ -8,6 +8,7 @@
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
 #include "playback/GlVideoRenderer/IVideoPlaybackWindow.h"
+#include "support/EventWait.h"
 #include "support/MediaFixture.h"
 #include "support/TestPattern.h"
 
@@ -114,16 +115,7 @@ protected:
 
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
+    return Test::ProcessEventsUntil(condition, timeoutMs, 10, 2);
 }
 
 // The frame number painted in the picture the video window holds now; -1 for none.

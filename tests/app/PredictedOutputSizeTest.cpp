@@ -27,16 +27,6 @@ using namespace FileListTest;
 // The predicted size must be within this factor of the written one, either way.
 constexpr double Factor = 2.0;
 
-const boost::intrusive_ptr<ClientAPI::PresetStorage>& Catalogue()
-{
-    static const boost::intrusive_ptr<ClientAPI::PresetStorage> storage = [] {
-        auto created = ClientAPI::PresetStorage::Create();
-        created->LoadPresets(Settings::StandardPresetsPath(), ioPath());
-        return created;
-    }();
-    return storage;
-}
-
 using Zelmar::Test::Fixture;
 
 // A source of each codec the issue names, small and short, with audio.
@@ -84,12 +74,12 @@ TEST_P(PredictedOutputSizeTest, ThePredictionIsNearTheWrittenFile)
     spec.seconds = 2.0;
     spec.fileName = std::string(c.source.name) + "." + c.source.container;
     const std::string source = Fixture().Make(spec);
-    const Conf::IPresetPtr preset = Catalogue()->GetPreset(c.preset);
+    const Conf::IPresetPtr preset = SharedCatalogue()->GetPreset(c.preset);
     ASSERT_TRUE(preset) << c.preset;
 
     TranscoderModel core;
     core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core));
-    MediaFileListModel list(core, Catalogue());
+    MediaFileListModel list(core, SharedCatalogue());
     const std::uint32_t uid = core.AddItem(ioPath(source), preset);
     ASSERT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() != DataItemStatusAnalyzing; }, 20000));
     const std::shared_ptr<DataItem> item = core.GetItem(uid);
@@ -140,7 +130,7 @@ protected:
     SizePair SizeOf(const QModelIndex& index) const { return list.data(index, OutputSizeRole).value<SizePair>(); }
 
     TranscoderModel core;
-    MediaFileListModel list { core, Catalogue() };
+    MediaFileListModel list { core, SharedCatalogue() };
     void SetUp() override { core.SetMediaInfoExtractionQueue(MediaInfoExtractorQueue::Create(core)); }
 };
 
@@ -149,9 +139,9 @@ TEST_F(PredictedSizeFollowsTest, AnotherPresetGivesAnotherSize)
     Zelmar::Test::VideoSpec spec;
     spec.seconds = 2.0;
     spec.fileName = "follows.mp4";
-    const std::uint32_t uid = Add(Fixture().Make(spec), Catalogue()->GetPreset("mp4_h264_1080p"));
+    const std::uint32_t uid = Add(Fixture().Make(spec), SharedCatalogue()->GetPreset("mp4_h264_1080p"));
     const SizePair fullHd = SizeOf(list.GetIndexByUid(uid));
-    core.UpdateGeneralPreset(Catalogue()->GetPreset("mkv_h264_480p"));
+    core.UpdateGeneralPreset(SharedCatalogue()->GetPreset("mkv_h264_480p"));
     Pump();
     const SizePair sd = SizeOf(list.GetIndexByUid(uid));
     // 8 Mbit/s against 2.5 Mbit/s of video, the same audio.
@@ -166,10 +156,10 @@ TEST_F(PredictedSizeFollowsTest, TheListTotalFollowsTheRows)
     Zelmar::Test::VideoSpec spec;
     spec.seconds = 2.0;
     spec.fileName = "total.mp4";
-    const std::uint32_t uid = Add(Fixture().Make(spec), Catalogue()->GetPreset("mp4_h264_1080p"));
+    const std::uint32_t uid = Add(Fixture().Make(spec), SharedCatalogue()->GetPreset("mp4_h264_1080p"));
     const SizePair fullHd = list.GetTotalOutputSize();
     EXPECT_EQ(fullHd, SizeOf(list.GetIndexByUid(uid)));
-    core.UpdateGeneralPreset(Catalogue()->GetPreset("mkv_h264_480p"));
+    core.UpdateGeneralPreset(SharedCatalogue()->GetPreset("mkv_h264_480p"));
     Pump();
     EXPECT_EQ(list.GetTotalOutputSize(), SizeOf(list.GetIndexByUid(uid)));
     EXPECT_LT(list.GetTotalOutputSize().second, fullHd.second);
@@ -184,7 +174,7 @@ TEST_F(PredictedSizeFollowsTest, TheJoinedFileHoldsEveryMember)
     Zelmar::Test::VideoSpec spec;
     spec.seconds = 2.0;
     spec.fileName = "first.mp4";
-    const Conf::IPresetPtr preset = Catalogue()->GetPreset("mp4_h264_1080p");
+    const Conf::IPresetPtr preset = SharedCatalogue()->GetPreset("mp4_h264_1080p");
     const std::uint32_t first = Add(Fixture().Make(spec), preset);
     spec.seconds = 4.0;
     spec.fileName = "second.mp4";

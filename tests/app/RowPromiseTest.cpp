@@ -34,16 +34,6 @@ using Zelmar::Test::Fixture;
 // The size a row shows may be this share off the written file's, either way.
 constexpr double SizeTolerance = 0.2;
 
-const boost::intrusive_ptr<ClientAPI::PresetStorage>& Catalogue()
-{
-    static const boost::intrusive_ptr<ClientAPI::PresetStorage> storage = [] {
-        auto created = ClientAPI::PresetStorage::Create();
-        created->LoadPresets(Settings::StandardPresetsPath(), ioPath());
-        return created;
-    }();
-    return storage;
-}
-
 struct ClipKind {
     const char* name;
     const char* container;
@@ -86,7 +76,7 @@ protected:
 
     std::shared_ptr<DataItem> AddRow(const std::string& path, const char* presetId)
     {
-        const Conf::IPresetPtr preset = Catalogue()->GetPreset(presetId);
+        const Conf::IPresetPtr preset = SharedCatalogue()->GetPreset(presetId);
         EXPECT_TRUE(preset) << presetId;
         if (!preset) {
             return nullptr;
@@ -117,7 +107,7 @@ protected:
     }
 
     TranscoderModel core;
-    MediaFileListModel list { core, Catalogue() };
+    MediaFileListModel list { core, SharedCatalogue() };
     std::uint32_t uid = 0;
     QTemporaryDir folder;
 };

@@ -6,19 +6,20 @@
 
 #include "Constants/EffectKeys.h"
 #include "Effect/EffectController.h"
-#include "Effect/EffectsWidget.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsToolBarButton.h"
+#include "Effect/EffectsWidget.h"
 #include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
+#include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsEffectRetroColors.h"
 #include "media/ProcessingSettings/SettingsEffectSharpen.h"
 #include "media/ProcessingSettings/SettingsEffectStabilizer.h"
-#include "media/ProcessingSettings/ModelItemWithStreams.h"
+#include "support/FrameMotion.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
 
@@ -39,7 +40,6 @@ extern "C" {
 
 #include <atomic>
 #include <cmath>
-#include <limits>
 
 namespace Zelmar {
 namespace {
@@ -75,8 +75,8 @@ TEST_P(StabilizerTableTest, ControlWritesTheSettingsAndTheTwoPasses)
     OstrelCore::PresetEncoding preset;
     preset.hasVideo = true;
     QTemporaryDir folder;
-    const auto mapped = OstrelCore::ProcessingFilterMapper::Map(
-        WorkingCopy()->GetVideoStreams().front(), nullptr, { 320, 240 }, preset, ioPath(folder.path().toStdString()), false);
+    const auto mapped = OstrelCore::ProcessingFilterMapper::Map(WorkingCopy()->GetVideoStreams().front(), nullptr,
+        { 320, 240 }, preset, ioPath(folder.path().toStdString()), false);
     ASSERT_EQ(mapped.video.size(), 1u);
     const Proc::FilterStep& step = mapped.video.front();
     EXPECT_EQ(step.name, "vidstabtransform");
@@ -176,8 +176,9 @@ TEST_F(EffectsToolTest, StabilisationAndLooksAreNeverAppliedTogether)
     }
 
     // Left with "Apply" as the answer, a refused edit is dropped: no later Apply takes it along.
-    effects->GetEffectController()->SetQuestion(
-        [] { return EffectController::Answer { EffectController::UnappliedChangesDecision::Apply, false }; });
+    effects->GetEffectController()->SetQuestion([] {
+        return EffectController::Answer { EffectController::UnappliedChangesDecision::Apply, false };
+    });
     Open(uid, Keys::GUI_EFFECT_STABILIZER);
     Stabilizer()->findChild<QSpinBox*>("shakinessSpinBox")->setValue(9);
     Open(uid, Keys::GUI_EFFECT_EFFECTS);
@@ -188,39 +189,11 @@ TEST_F(EffectsToolTest, StabilisationAndLooksAreNeverAppliedTogether)
     EXPECT_TRUE(On<Proc::SettingsEffectSharpen>(ListItem(uid)));
 }
 
-// The grey-level shift between two frames that matches them best, by block matching.
-double Shift(const QImage& a, const QImage& b, int range)
-{
-    const QImage x = a.convertToFormat(QImage::Format_Grayscale8);
-    const QImage y = b.convertToFormat(QImage::Format_Grayscale8);
-    long best = std::numeric_limits<long>::max();
-    double shift = 0;
-    for (int dy = -range; dy <= range; ++dy) {
-        for (int dx = -range; dx <= range; ++dx) {
-            long difference = 0;
-            for (int j = x.height() / 4; j < x.height() * 3 / 4; j += 2) {
-                for (int i = x.width() / 4; i < x.width() * 3 / 4; i += 2) {
-                    difference += std::abs(int(x.constScanLine(j)[i]) - int(y.constScanLine(j + dy)[i + dx]));
-                }
-            }
-            if (difference < best) {
-                best = difference;
-                shift = std::hypot(dx, dy);
-            }
-        }
-    }
-    return shift;
-}
-
 double MeanMotion(const std::string& path)
 {
     const Zelmar::Test::DecodedVideo video = Zelmar::Test::MediaProbe::DecodeVideo(path);
     EXPECT_GT(video.frames.size(), 10u) << path;
-    double total = 0;
-    for (size_t i = 1; i < video.frames.size(); ++i) {
-        total += Shift(video.frames[i - 1], video.frames[i], 10);
-    }
-    return video.frames.size() > 1 ? total / double(video.frames.size() - 1) : 0.0;
+    return Zelmar::Test::FrameMotion::MeanShift(video.frames, 10);
 }
 
 TEST_F(EffectsToolTest, StabilizedConversionShakesLess)
@@ -274,7 +247,8 @@ TEST_F(EffectsToolTest, StabilizedConversionShakesLess)
 QString ScreenshotFolder()
 {
     // The test runs from <build>/tests/app.
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../screenshots"));
+    const QString folder
+        = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../screenshots"));
     QDir().mkpath(folder);
     return QDir::cleanPath(folder);
 }

@@ -91,6 +91,15 @@ protected:
         return controller;
     }
 
+    // The tool open on the two-track Matroska clip with the cue file added and applied.
+    void OpenWithTheCueApplied(std::unique_ptr<EffectController>& controller, std::uint32_t& uid)
+    {
+        controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
+        ASSERT_TRUE(EditorOf(*controller).AddSubtitleFile(QString::fromStdString(cueFile)));
+        controller->Apply();
+        ASSERT_TRUE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
+    }
+
     static SubtitlesSettingsProxy& ToolOf(EffectController& controller)
     {
         return *controller.GetPlayerWidget()->GetEffectsWidget()->GetSubtitlesWidget();
@@ -266,11 +275,9 @@ TEST_F(SubtitlesPanelTest, FileThatIsNoSubtitleFileIsRefusedWhenAdded)
 TEST_F(SubtitlesPanelTest, ApplyingNothingLeavesTheToolNotApplied)
 {
     std::uint32_t uid = 0;
-    auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
+    std::unique_ptr<EffectController> controller;
+    ASSERT_NO_FATAL_FAILURE(OpenWithTheCueApplied(controller, uid));
     EditingPanel& panel = EditorOf(*controller);
-    ASSERT_TRUE(panel.AddSubtitleFile(QString::fromStdString(cueFile)));
-    controller->Apply();
-    ASSERT_TRUE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
     panel.RemoveSubtitleFile(QString::fromStdString(cueFile));
     controller->Apply();
     EXPECT_FALSE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
@@ -280,11 +287,9 @@ TEST_F(SubtitlesPanelTest, ApplyingNothingLeavesTheToolNotApplied)
 TEST_F(SubtitlesPanelTest, ChangesMadeElsewhereAreShownForTheEditedItemOnly)
 {
     std::uint32_t uid = 0;
-    auto controller = OpenTool(media->Path(Zelmar::Test::Clip::MkvTwoAudioSubtitle), &uid);
+    std::unique_ptr<EffectController> controller;
+    ASSERT_NO_FATAL_FAILURE(OpenWithTheCueApplied(controller, uid));
     EditingPanel& panel = EditorOf(*controller);
-    ASSERT_TRUE(panel.AddSubtitleFile(QString::fromStdString(cueFile)));
-    controller->Apply();
-    ASSERT_TRUE(controller->IsEffectApplied(Keys::GUI_EFFECT_SUBTITLES));
     QSignalSpy changed(&ToolOf(*controller), &Ostrel::AbstractItemEditor::ItemChanged);
     QSignalSpy applied(&ToolOf(*controller), &Ostrel::AbstractItemEditor::ChangeAppliedState);
     auto& items = Ostrel::Items::Adapters::ItemControllerProxy::GetInstance();

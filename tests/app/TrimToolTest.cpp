@@ -2,6 +2,7 @@
 // dummy sound: markers set and a segment cut from the strip's buttons, undo and redo from the
 // same bar, Apply and Reset from the editor page, and what the list item holds after each.
 #include "CutTestSupport.h"
+#include "EditorWithPlayerTestSupport.h"
 #include "PlayerTestSupport.h"
 
 #include "Constants/EffectKeys.h"
@@ -32,7 +33,7 @@ namespace {
 
 using namespace CutTest;
 
-class TrimToolTest : public PlayerTest::PlayingSuite {
+class TrimToolTest : public PlayerTest::EditorWithPlayerTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -44,10 +45,7 @@ protected:
 
     void SetUp() override
     {
-        effects = std::make_unique<EffectMediator>(items, nullptr, settings);
-        window = effects->GetEffectController()->GetPlayerWidget();
-        controller = std::make_unique<PlayerController>(items, settings);
-        PlayerTest::ShowIn(*controller, *window);
+        EditorWithPlayerTest::SetUp();
         effects->GetEffectController()->GetTrimPanel()->ConnectPlayer(controller.get());
         uid = items.Add(clip);
         Open();
@@ -60,15 +58,6 @@ protected:
         ASSERT_EQ(effects->GetEffectController()->GetActiveEffectId(), Ostrel::EffectKeys::FILTER_CUT_CONTROLLER);
     }
 
-    void TearDown() override
-    {
-        controller.reset();
-        effects.reset();
-    }
-
-    QAbstractButton* ApplyButton() const { return window->GetEffectsWidget()->GetApplyButton(); }
-    QAbstractButton* ResetButton() const { return window->GetEffectsWidget()->GetResetButton(); }
-
     QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(name); }
 
     // Puts the playhead there and presses a button of the cut bar.
@@ -80,15 +69,7 @@ protected:
         pressed->click();
     }
 
-    std::shared_ptr<DataItem> ListItem() const { return items.GetItem(uid); }
-
     static std::string clip;
-    PlayerTest::ItemSource items;
-    std::shared_ptr<InMemorySettingsManager> settings = std::make_shared<InMemorySettingsManager>();
-    std::unique_ptr<EffectMediator> effects;
-    PlayerWidget* window = nullptr;
-    std::unique_ptr<PlayerController> controller;
-    std::uint32_t uid = 0;
 };
 
 std::string TrimToolTest::clip;

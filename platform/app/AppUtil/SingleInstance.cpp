@@ -1,11 +1,12 @@
 #include "app/AppUtil/SingleInstance.h"
 
+#include "base/AppPaths/RuntimeFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <glog/logging.h>
@@ -18,7 +19,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 namespace {
 
@@ -26,17 +28,6 @@ QString SafeName(const QString& id)
 {
     // The id comes from configuration: never let it pick a path of its own.
     return QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
-}
-
-QString RuntimeFolder()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath() + QStringLiteral("/mediaostrel-") + QString::number(getuid());
-    }
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder;
 }
 
 struct LockRegistry {
@@ -52,7 +43,7 @@ LockRegistry& Registry()
 
 bool PeerIsSameUser(QLocalSocket* socket)
 {
-    struct ucred credentials {};
+    struct ucred credentials { };
     socklen_t length = sizeof credentials;
     if (getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
         return false;
@@ -64,12 +55,12 @@ bool PeerIsSameUser(QLocalSocket* socket)
 
 QString SingleInstanceLockPath(const QString& id)
 {
-    return RuntimeFolder() + QStringLiteral("/mediaostrel-") + SafeName(id) + QStringLiteral(".lock");
+    return Core::PrivateRuntimeFolder() + QStringLiteral("/mediaostrel-") + SafeName(id) + QStringLiteral(".lock");
 }
 
 QString SingleInstanceServerName(const QString& id)
 {
-    return RuntimeFolder() + QStringLiteral("/mediaostrel-") + SafeName(id) + QStringLiteral(".socket");
+    return Core::PrivateRuntimeFolder() + QStringLiteral("/mediaostrel-") + SafeName(id) + QStringLiteral(".socket");
 }
 
 bool AcquireSingleInstanceLock(const QString& id, int timeoutMs)
@@ -263,4 +254,5 @@ void SingleInstance::OnNewConnection()
     }
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

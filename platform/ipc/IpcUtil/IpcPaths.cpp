@@ -1,9 +1,8 @@
 #include "ipc/IpcUtil/IpcPaths.h"
 
+#include "base/AppPaths/RuntimeFolder.h"
+
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,13 +12,7 @@ namespace UniqueIPC {
 
 QString IpcRuntimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath() + QStringLiteral("/mediaostrel-") + QString::number(getuid());
-    }
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder;
+    return Core::PrivateRuntimeFolder();
 }
 
 QString IpcServerName(const QString& interactionId)

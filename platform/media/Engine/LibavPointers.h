@@ -40,6 +40,23 @@ inline FramePtr MakeFrame()
     return FramePtr(av_frame_alloc());
 }
 
+// A picture of the size and format with its own buffers, rows aligned for vector code; null when
+// the memory is not there.
+inline FramePtr MakeVideoFrame(int width, int height, AVPixelFormat format)
+{
+    FramePtr frame = MakeFrame();
+    if (!frame) {
+        return nullptr;
+    }
+    frame->width = width;
+    frame->height = height;
+    frame->format = format;
+    if (av_frame_get_buffer(frame.get(), 64) < 0) {
+        return nullptr;
+    }
+    return frame;
+}
+
 inline PacketPtr MakePacket()
 {
     return PacketPtr(av_packet_alloc());

@@ -110,14 +110,8 @@ FramePtr NeuralResizer::Process(const AVFrame& frame)
         throw EngineFailure(INVALID_FRAME_PARAMETERS, "The upscaling step takes planar 8-bit YUV pictures only");
     }
     const int factor = m_impl->factor;
-    FramePtr result = MakeFrame();
-    if (!result) {
-        throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot allocate an upscaled frame");
-    }
-    result->format = frame.format;
-    result->width = frame.width * factor;
-    result->height = frame.height * factor;
-    if (av_frame_get_buffer(result.get(), 64) < 0 || av_frame_copy_props(result.get(), &frame) < 0) {
+    FramePtr result = MakeVideoFrame(frame.width * factor, frame.height * factor, AVPixelFormat(frame.format));
+    if (!result || av_frame_copy_props(result.get(), &frame) < 0) {
         throw EngineFailure(MEMORY_FILTER_NOT_ENOUGH, "Cannot allocate an upscaled frame");
     }
 

@@ -52,14 +52,21 @@ void AdvancedSliderThumb::SetMovable(bool movable)
     m_movable = movable;
     if (!movable && m_pressed) {
         m_pressed = false;
-        if (m_dragging) {
-            m_dragging = false;
-            if (m_name == DefaultThumbName) {
-                m_slider->setSliderDown(false);
-            }
-            emit dragFinished();
-        }
+        FinishDrag();
     }
+}
+
+bool AdvancedSliderThumb::FinishDrag()
+{
+    if (!m_dragging) {
+        return false;
+    }
+    m_dragging = false;
+    if (m_name == DefaultThumbName) {
+        m_slider->setSliderDown(false);
+    }
+    emit dragFinished();
+    return true;
 }
 
 QSize AdvancedSliderThumb::sizeHint() const
@@ -144,12 +151,7 @@ void AdvancedSliderThumb::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_pressed = false;
-    if (m_dragging) {
-        m_dragging = false;
-        if (m_name == DefaultThumbName) {
-            m_slider->setSliderDown(false);
-        }
-        emit dragFinished();
+    if (FinishDrag()) {
         update();
         return;
     }

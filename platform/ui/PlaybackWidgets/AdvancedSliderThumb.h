@@ -41,6 +41,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Ends a drag under way (the slider's own thumb lets the slider go); false when there was none.
+    bool FinishDrag();
+
     AdvancedSlider* m_slider;
     QString m_name;
     QString m_thumbType = QStringLiteral("default");

@@ -113,17 +113,24 @@ protected:
         return folder.filePath(QString::fromStdString(name)).toStdString();
     }
 
-    // The engine's conversion of every picture and sound stream to H.264 and AAC in Matroska, or
-    // their copy into it.
-    Proc::JobResult Convert(const std::string& source, const std::string& target, bool copy = false)
+    // The engine's job that turns every picture and sound stream of the source to H.264 and AAC
+    // in Matroska, or copies them into it; subtitle streams are copied.
+    static Proc::TranscodeJob MatroskaJob(const std::string& source, const std::string& target, bool copy = false)
     {
         Proc::TranscodeJob job;
         job.inputs.push_back(InputOf(source));
-        job.inputs.back().subtitleTracks.clear();
         job.muxer = "matroska";
         job.video.encoder = copy ? "copy" : "libx264";
         job.audio.encoder = copy ? "copy" : "aac";
         job.outputPaths = { target };
+        return job;
+    }
+
+    // That job without the subtitle streams, run.
+    Proc::JobResult Convert(const std::string& source, const std::string& target, bool copy = false)
+    {
+        Proc::TranscodeJob job = MatroskaJob(source, target, copy);
+        job.inputs.back().subtitleTracks.clear();
         return RunJob(job, Out("temp")).result;
     }
 
@@ -412,14 +419,9 @@ TEST_F(DamagedSourceTest, CuesAfterAStretchReadTwiceKeepTheirPlace)
     spec.subtitles = true;
     const DamagedSource source(
         fixture, folder, spec, [](DamagedCopies::Bytes& mkv) { DamagedCopies::DuplicateBytes(mkv, 0.4, 0.6); });
-    Proc::TranscodeJob job;
-    job.inputs.push_back(InputOf(source.damaged));
-    ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
-    job.muxer = "matroska";
-    job.video.encoder = "libx264";
-    job.audio.encoder = "aac";
     const std::string target = Out("out.mkv");
-    job.outputPaths = { target };
+    const Proc::TranscodeJob job = MatroskaJob(source.damaged, target);
+    ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
     const Proc::JobResult result = RunJob(job, Out("temp")).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
@@ -540,13 +542,8 @@ TEST_P(WildTimestampsTest, KeepNoMoreThanWhatDecodes)
     ASSERT_GT(decodedAudio, 9.0);
 
     const std::string target = Out("out.mkv");
-    Proc::TranscodeJob job;
-    job.inputs.push_back(InputOf(damaged));
-    job.muxer = "matroska";
-    job.video.encoder = copy ? "copy" : "libx264";
-    job.audio.encoder = copy ? "copy" : "aac";
-    job.outputPaths = { target };
-    const Proc::JobResult result = RunJob(job, Out("temp"), std::chrono::seconds(30)).result;
+    const Proc::JobResult result
+        = RunJob(MatroskaJob(damaged, target, copy), Out("temp"), std::chrono::seconds(30)).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     if (c.warns && !copy) {
         EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
@@ -612,14 +609,9 @@ TEST_F(DamagedSourceTest, AHoleKeepsItsLengthWhereCuesFollowTheSourceClock)
     const double hole = 9.0;
     DamagedCopies::RemuxWithHole(original, damaged, "matroska", holeAt, hole);
 
-    Proc::TranscodeJob job;
-    job.inputs.push_back(InputOf(damaged));
-    ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
-    job.muxer = "matroska";
-    job.video.encoder = "libx264";
-    job.audio.encoder = "aac";
     const std::string target = Out("out.mkv");
-    job.outputPaths = { target };
+    const Proc::TranscodeJob job = MatroskaJob(damaged, target);
+    ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
     const Proc::JobResult result = RunJob(job, Out("temp")).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 

@@ -6,6 +6,7 @@
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/ITranscoderModelEvent.h"
 #include "media/PresetModel/Preset.h"
+#include "support/ModelEventTexts.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -43,27 +44,11 @@ inline Conf::IPresetPtr MakePreset(const std::string& container)
 }
 
 // Records every event as text, e.g. "added 3", "status 5"; waits for a condition with a bound.
-class EventRecorder : public ITranscoderModelEvent {
+class EventRecorder : public Test::ModelEventTexts {
 public:
-    void OnStatusChanged(unsigned int flags) override { Record("status " + std::to_string(flags)); }
-    void OnItemAdded(unsigned int uid) override { Record("added " + std::to_string(uid)); }
-    void OnItemsAdded(const std::vector<unsigned int>& uids) override
-    {
-        std::string text = "list";
-        for (unsigned int uid : uids) {
-            text += " " + std::to_string(uid);
-        }
-        Record(text);
-    }
-    void OnItemChanged(unsigned int uid) override { Record("changed " + std::to_string(uid)); }
-    void OnItemRemoved(unsigned int uid) override { Record("removed " + std::to_string(uid)); }
     void OnAllTranscodingCompleted(bool success, const PathList& outputs) override
     {
         Record(std::string("completed ") + (success ? "ok " : "failed ") + std::to_string(outputs.size()));
-    }
-    void OnAllTranscodingAborted(const PathList& outputs) override
-    {
-        Record("aborted " + std::to_string(outputs.size()));
     }
 
     std::vector<std::string> Events() const
@@ -92,7 +77,7 @@ public:
     }
 
 private:
-    void Record(const std::string& event)
+    void Record(const std::string& event) override
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -302,13 +302,7 @@ protected:
 
     Transcoder::TranscondingResult Convert(const DataItemPtr& item)
     {
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(temp.filePath("work").toStdString()));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start({ item });
-        EXPECT_TRUE(recorder.WaitForResults(1));
-        const auto results = recorder.Results();
-        return results.empty() ? Transcoder::TranscondingResult() : results.front();
+        return ConvertInOneRun({ item }, temp.filePath("work").toStdString());
     }
 
     std::string outputName = "out.mp4";

@@ -46,7 +46,8 @@ Proc::JobInput InputOf(const std::string& path)
     return input;
 }
 
-RunOutcome RunJob(Proc::TranscodeJob job, const std::string& temporaryDir, std::chrono::seconds timeout)
+RunOutcome RunJob(Proc::TranscodeJob job, const std::string& temporaryDir, std::chrono::seconds timeout,
+    const std::function<void(int percent, int remaining)>& onProgress)
 {
     RunOutcome outcome;
     std::mutex mutex;
@@ -55,8 +56,13 @@ RunOutcome RunJob(Proc::TranscodeJob job, const std::string& temporaryDir, std::
         Proc::JobRunner runner;
         runner.SetTemporaryDir(temporaryDir);
         runner.SetProgressCallback([&](int percent, int remaining) {
-            std::lock_guard<std::mutex> lock(mutex);
-            outcome.progress.emplace_back(percent, remaining);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                outcome.progress.emplace_back(percent, remaining);
+            }
+            if (onProgress) {
+                onProgress(percent, remaining);
+            }
         });
         runner.SetResultCallback([&](const Proc::JobResult& result) {
             std::lock_guard<std::mutex> lock(mutex);

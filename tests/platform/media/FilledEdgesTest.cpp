@@ -47,12 +47,7 @@ protected:
         if (fill) {
             item->GetVideoStreams().front()->SetSettings(fill, std::string());
         }
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start({ item });
-        EXPECT_TRUE(recorder.WaitForResults(1));
-        EXPECT_TRUE(!recorder.Results().empty() && recorder.Results().front().success)
+        EXPECT_TRUE(ConvertInOneRun({ item }, folder.filePath("temp").toStdString()).success)
             << item->GetProcessingError().GetErrorDescription();
         return MediaProbe::DecodeVideo(Out(name));
     }

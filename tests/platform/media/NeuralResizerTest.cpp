@@ -46,22 +46,10 @@ std::vector<std::uint8_t> ModelBytes(int factor)
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-Proc::FramePtr AllocateFrame(int width, int height, AVPixelFormat format)
-{
-    Proc::FramePtr frame = Proc::MakeFrame();
-    frame->width = width;
-    frame->height = height;
-    frame->format = format;
-    if (av_frame_get_buffer(frame.get(), 64) < 0) {
-        return nullptr;
-    }
-    return frame;
-}
-
 Proc::FramePtr ToFrame(const QImage& picture, AVPixelFormat format)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    Proc::FramePtr frame = AllocateFrame(rgb.width(), rgb.height(), format);
+    Proc::FramePtr frame = Proc::MakeVideoFrame(rgb.width(), rgb.height(), format);
     const FrameScaler scaler(rgb.width(), rgb.height(), AV_PIX_FMT_RGB24, true, format, false);
     const uint8_t* source[] = { rgb.constBits() };
     const int strides[] = { int(rgb.bytesPerLine()) };
@@ -73,7 +61,7 @@ Proc::FramePtr ToFrame(const QImage& picture, AVPixelFormat format)
 Proc::FramePtr Bicubic(const AVFrame& frame, int factor)
 {
     const AVPixelFormat format = AVPixelFormat(frame.format);
-    Proc::FramePtr result = AllocateFrame(frame.width * factor, frame.height * factor, format);
+    Proc::FramePtr result = Proc::MakeVideoFrame(frame.width * factor, frame.height * factor, format);
     SwsContext* context = sws_getContext(frame.width, frame.height, format, result->width, result->height, format,
         SWS_BICUBIC, nullptr, nullptr, nullptr);
     sws_scale(context, frame.data, frame.linesize, 0, frame.height, result->data, result->linesize);
@@ -290,7 +278,7 @@ QImage ScaleBicubic(const QImage& plane, int width, int height)
 
 Proc::FramePtr LumaFrame(const QImage& plane)
 {
-    Proc::FramePtr frame = AllocateFrame(plane.width(), plane.height(), AV_PIX_FMT_YUV420P);
+    Proc::FramePtr frame = Proc::MakeVideoFrame(plane.width(), plane.height(), AV_PIX_FMT_YUV420P);
     for (int y = 0; y < plane.height(); ++y) {
         std::memcpy(frame->data[0] + y * frame->linesize[0], plane.constScanLine(y), size_t(plane.width()));
     }
@@ -456,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(Models, NeuralResizerDamagedModelTest,
 TEST(NeuralResizerFrameTest, RefusesPicturesThatAreNotPlanarYuv)
 {
     Proc::NeuralResizer resizer(ModelBytes(2));
-    const Proc::FramePtr frame = AllocateFrame(16, 16, AV_PIX_FMT_RGB24);
+    const Proc::FramePtr frame = Proc::MakeVideoFrame(16, 16, AV_PIX_FMT_RGB24);
     try {
         resizer.Process(*frame);
         ADD_FAILURE() << "an RGB frame was upscaled";
@@ -469,15 +457,7 @@ class NeuralResizerConversionTest : public NeuralResizerTest {
 protected:
     Transcoder::TranscondingResult Convert(const DataItemPtr& item, std::vector<std::pair<int, int>>* progress)
     {
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start({ item });
-        EXPECT_TRUE(recorder.WaitForResults(1));
-        if (progress) {
-            *progress = recorder.Progress();
-        }
-        return recorder.Results().empty() ? Transcoder::TranscondingResult {} : recorder.Results().front();
+        return ConvertInOneRun({ item }, folder.filePath("temp").toStdString(), progress);
     }
 
     static void AddResizer(const DataItemPtr& item, const std::vector<std::uint8_t>& model)

@@ -24,7 +24,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <future>
 
 using namespace Zelmar;
 using namespace Zelmar::Test;
@@ -127,9 +126,9 @@ TEST_F(OutputSafetyTest, FoldersTheRunMadeGoWithItWhenEmptyAndOnlyTheLastIsPriva
         ::umask(oldMask);
         struct stat info { };
         // The folders above may be where the user shares outputs: the umask decides for them.
-        for (const auto& made : { std::make_pair(QStringLiteral("deep"), 0755u),
-                 std::make_pair(QStringLiteral("deep/er"), 0755u),
-                 std::make_pair(QStringLiteral("deep/er/temp"), 0700u) }) {
+        for (const auto& made :
+            { std::make_pair(QStringLiteral("deep"), 0755u), std::make_pair(QStringLiteral("deep/er"), 0755u),
+                std::make_pair(QStringLiteral("deep/er/temp"), 0700u) }) {
             ASSERT_EQ(::stat(InFolder(made.first).c_str(), &info), 0) << made.first.toStdString();
             EXPECT_EQ(info.st_mode & 0777, made.second) << made.first.toStdString();
         }
@@ -186,10 +185,8 @@ TEST_P(RemovedFolderTest, FinishedOutputIsPlacedOrKept)
     QDir(folder.path()).mkpath("gone/deeper");
     const std::string target = InFolder("gone/deeper/out.mkv");
     Proc::TranscodeJob job = JobTo(target);
-    Proc::JobRunner runner;
-    runner.SetTemporaryDir(Temporary());
     std::atomic<bool> removed { false };
-    runner.SetProgressCallback([&](int percent, int) {
+    const RunOutcome run = RunJob(job, Temporary(), std::chrono::seconds(60), [&](int percent, int) {
         if (percent > 0 && !removed.exchange(true)) {
             QDir(folder.filePath("gone")).removeRecursively();
             if (GetParam().blocked) {
@@ -197,12 +194,8 @@ TEST_P(RemovedFolderTest, FinishedOutputIsPlacedOrKept)
             }
         }
     });
-    std::promise<Proc::JobResult> promise;
-    runner.SetResultCallback([&](const Proc::JobResult& result) { promise.set_value(result); });
-    runner.Start(job);
-    auto future = promise.get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    const Proc::JobResult result = future.get();
+    ASSERT_EQ(run.results, 1);
+    const Proc::JobResult result = run.result;
     ASSERT_TRUE(removed);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     ASSERT_EQ(result.outputs.size(), 1u);
@@ -315,19 +308,13 @@ TEST_F(OutputSafetyTest, ASourceDeletedMidRunEndsTheJob)
     const std::string source = fixture.Make(spec);
     Proc::TranscodeJob job = JobTo(InFolder("out.mkv"));
     job.inputs[0] = InputOf(source);
-    Proc::JobRunner runner;
-    runner.SetTemporaryDir(Temporary());
-    runner.SetProgressCallback([&](int percent, int) {
+    const RunOutcome run = RunJob(job, Temporary(), std::chrono::seconds(60), [&](int percent, int) {
         if (percent > 0) {
             QFile::remove(QString::fromStdString(source));
         }
     });
-    std::promise<Proc::JobResult> promise;
-    runner.SetResultCallback([&](const Proc::JobResult& result) { promise.set_value(result); });
-    runner.Start(job);
-    auto future = promise.get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    const Proc::JobResult result = future.get();
+    ASSERT_EQ(run.results, 1);
+    const Proc::JobResult result = run.result;
     // The open file still reads to its end on Linux; either way there is one clean result.
     if (result.outcome != Proc::JobResult::Outcome::Succeeded) {
         EXPECT_FALSE(QFile::exists(QString::fromStdString(InFolder("out.mkv"))));

@@ -196,12 +196,7 @@ protected:
     // Converts the item; true when it succeeded.
     bool Run(const DataItemPtr& item)
     {
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start({ item });
-        EXPECT_TRUE(recorder.WaitForResults(1));
-        return !recorder.Results().empty() && recorder.Results().front().success;
+        return ConvertInOneRun({ item }, folder.filePath("temp").toStdString()).success;
     }
 
     QTemporaryDir folder;
@@ -534,12 +529,8 @@ TEST_F(ShownFrameTest, PresetPixelShapeIsKept)
         SCOPED_TRACE(source.name);
         const std::string out = folder.filePath(QString("pal-") + source.name).toStdString();
         const DataItemPtr item = MakeItem(ClipOf(source), preset, out);
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start({ item });
-        ASSERT_TRUE(recorder.WaitForResults(1));
-        ASSERT_TRUE(recorder.Results().front().success) << item->GetProcessingError().GetErrorDescription();
+        ASSERT_TRUE(ConvertInOneRun({ item }, folder.filePath("temp").toStdString()).success)
+            << item->GetProcessingError().GetErrorDescription();
 
         const ProbedFile probed = MediaProbe::Probe(out);
         ASSERT_FALSE(probed.streams.empty());

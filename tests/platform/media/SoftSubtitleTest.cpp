@@ -70,12 +70,7 @@ protected:
 
     bool Convert(const DataItemPtr& item)
     {
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start({ item });
-        EXPECT_TRUE(recorder.WaitForResults(1));
-        return !recorder.Results().empty() && recorder.Results().front().success;
+        return ConvertInOneRun({ item }, folder.filePath("temp").toStdString()).success;
     }
 
     static std::unique_ptr<MediaFixture> fixture;

@@ -224,13 +224,7 @@ protected:
 
     Transcoder::TranscondingResult Convert(const std::vector<DataItemPtr>& items)
     {
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(temporary));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start(items);
-        EXPECT_TRUE(recorder.WaitForResults(1));
-        progress = recorder.Progress();
-        return recorder.Results().empty() ? Transcoder::TranscondingResult {} : recorder.Results().front();
+        return ConvertInOneRun(items, temporary, &progress);
     }
 
     static double ShakyMotion()

@@ -74,12 +74,8 @@ TEST_P(TrackVolumeTest, EveryTrackGetsItsOwnVolume)
     SetVolume(item, 0, c.first);
     SetVolume(item, 1, c.second);
 
-    Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-    TranscoderRecorder recorder(transcoder);
-    transcoder.Start({ item });
-    ASSERT_TRUE(recorder.WaitForResults(1));
-    ASSERT_TRUE(recorder.Results().front().success) << item->GetProcessingError().GetErrorDescription();
+    ASSERT_TRUE(ConvertInOneRun({ item }, folder.filePath("temp").toStdString()).success)
+        << item->GetProcessingError().GetErrorDescription();
 
     const std::string source = fixture->Path(Clip::MkvTwoAudioSubtitle);
     const std::string output = folder.filePath("out.mkv").toStdString();

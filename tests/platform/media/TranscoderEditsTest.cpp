@@ -36,12 +36,7 @@ protected:
     // Converts the items in one run; the run's result.
     Transcoder::TranscondingResult Convert(const std::vector<DataItemPtr>& items)
     {
-        Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-        TranscoderRecorder recorder(transcoder);
-        transcoder.Start(items);
-        EXPECT_TRUE(recorder.WaitForResults(1));
-        return recorder.Results().empty() ? Transcoder::TranscondingResult {} : recorder.Results().front();
+        return ConvertInOneRun(items, folder.filePath("temp").toStdString());
     }
 
     std::string Out(const char* name) const { return folder.filePath(name).toStdString(); }

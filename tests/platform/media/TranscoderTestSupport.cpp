@@ -113,6 +113,21 @@ bool TranscoderRecorder::CalledOnCallerThread() const
     return m_onCaller;
 }
 
+Transcoder::TranscondingResult ConvertInOneRun(
+    const std::vector<DataItemPtr>& items, const std::string& temporaryDir, std::vector<std::pair<int, int>>* progress)
+{
+    Transcoder transcoder;
+    transcoder.SetTemporaryDir(ioPath(temporaryDir));
+    TranscoderRecorder recorder(transcoder);
+    transcoder.Start(items);
+    EXPECT_TRUE(recorder.WaitForResults(1));
+    if (progress) {
+        *progress = recorder.Progress();
+    }
+    const std::vector<Transcoder::TranscondingResult> results = recorder.Results();
+    return results.empty() ? Transcoder::TranscondingResult {} : results.front();
+}
+
 double DurationOf(const std::string& path)
 {
     return MediaProbe::Probe(path).seconds;

@@ -54,6 +54,12 @@ private:
     bool m_onCaller = false;
 };
 
+// Converts the items in one run of a transcoder of their own that works in temporaryDir: the
+// run's result, or a failed one (and a failed expectation) when none came within the bound.
+// progress, when given, receives what the run reported on the way.
+Transcoder::TranscondingResult ConvertInOneRun(const std::vector<DataItemPtr>& items, const std::string& temporaryDir,
+    std::vector<std::pair<int, int>>* progress = nullptr);
+
 // Output expectations read back from a file.
 double DurationOf(const std::string& path);
 

@@ -107,12 +107,8 @@ TEST_P(TruncatedSourceTest, WhatCanBeReadIsConvertedWithAWarning)
     const std::string output = folder.filePath("out.mp4").toStdString();
     const DataItemPtr item = MakeItem(source, CataloguePreset("mp4_h264_same"), output);
     ASSERT_EQ(item->GetStatus(), DataItemStatusReady);
-    Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
-    TranscoderRecorder recorder(transcoder);
-    transcoder.Start({ item });
-    ASSERT_TRUE(recorder.WaitForResults(1));
-    ASSERT_TRUE(recorder.Results().front().success) << item->GetProcessingError().GetErrorDescription();
+    ASSERT_TRUE(ConvertInOneRun({ item }, folder.filePath("temp").toStdString()).success)
+        << item->GetProcessingError().GetErrorDescription();
     EXPECT_EQ(item->GetStatus(), DataItemStatusConverted);
     EXPECT_EQ(item->GetProcessingError().GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR)
         << "the converted item keeps its warning";

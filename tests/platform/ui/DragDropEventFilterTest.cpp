@@ -1,5 +1,7 @@
 #include "ui/QtControls/DragDropEventFilter.h"
 
+#include "support/DropRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,29 +21,7 @@ using Zelmar::Gui::IDragDropEventFilterObserver;
 
 namespace {
 
-class RecordingObserver : public IDragDropEventFilterObserver {
-public:
-    explicit RecordingObserver(
-        std::function<bool(const std::string&)> acceptable = [](const std::string&) { return true; })
-        : m_acceptable(std::move(acceptable))
-    {
-    }
-    bool IsAcceptable(const std::string& path) override
-    {
-        asked.push_back(path);
-        return m_acceptable(path);
-    }
-    bool OnDropped(const std::string& path) override
-    {
-        dropped.push_back(path);
-        return true;
-    }
-    std::vector<std::string> asked;
-    std::vector<std::string> dropped;
-
-private:
-    std::function<bool(const std::string&)> m_acceptable;
-};
+using RecordingObserver = Zelmar::Test::DropRecorder;
 
 // Counts the drag events that get past the filter to the widget itself.
 class DropTarget : public QWidget {

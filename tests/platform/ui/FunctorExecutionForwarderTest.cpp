@@ -1,4 +1,5 @@
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
+#include "support/EventWait.h"
 #include "ui/QtUtil/TurnBudget.h"
 
 #include <QCoreApplication>
@@ -22,19 +23,7 @@ using Zelmar::Util::FunctorExecutionForwarder;
 
 namespace {
 
-// Processes events until done() holds or the bound runs out.
-template <class Predicate> bool ProcessEventsUntil(Predicate done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using Zelmar::Test::ProcessEventsUntil;
 
 void ProcessPendingEvents()
 {

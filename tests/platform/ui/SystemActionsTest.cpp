@@ -1,5 +1,7 @@
 #include "ui/QtUtil/SystemActions.h"
 
+#include "support/EventWait.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -21,18 +23,7 @@ using namespace Zelmar::Util;
 
 namespace {
 
-template <class Predicate> bool ProcessEventsUntil(Predicate done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using Zelmar::Test::ProcessEventsUntil;
 
 // Stands for logind. Lives on a thread of its own, since the caller blocks on the reply.
 class FakeLoginManager : public QObject, protected QDBusContext {

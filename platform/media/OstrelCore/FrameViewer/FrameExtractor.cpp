@@ -17,28 +17,13 @@ namespace Details {
 
 namespace {
 
-Proc::FramePtr AllocateFrame(int width, int height, AVPixelFormat format)
-{
-    Proc::FramePtr frame = Proc::MakeFrame();
-    if (!frame) {
-        return nullptr;
-    }
-    frame->width = width;
-    frame->height = height;
-    frame->format = format;
-    if (av_frame_get_buffer(frame.get(), 64) < 0) {
-        return nullptr;
-    }
-    return frame;
-}
-
 // Both sides in frames with aligned, padded rows: swscale reads and writes whole vector blocks,
 // past the end of the tightly packed rows a QImage may have.
 Proc::FramePtr Convert(const AVFrame& frame, int width, int height, AVPixelFormat format)
 {
     Proc::SwsContextPtr scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), width, height,
         format, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    Proc::FramePtr result = scaler ? AllocateFrame(width, height, format) : nullptr;
+    Proc::FramePtr result = scaler ? Proc::MakeVideoFrame(width, height, format) : nullptr;
     if (!result) {
         return nullptr;
     }
@@ -49,7 +34,7 @@ Proc::FramePtr Convert(const AVFrame& frame, int width, int height, AVPixelForma
 Proc::FramePtr ToFrame(const QImage& image)
 {
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    Proc::FramePtr frame = AllocateFrame(rgba.width(), rgba.height(), AV_PIX_FMT_RGBA);
+    Proc::FramePtr frame = Proc::MakeVideoFrame(rgba.width(), rgba.height(), AV_PIX_FMT_RGBA);
     if (!frame) {
         return nullptr;
     }

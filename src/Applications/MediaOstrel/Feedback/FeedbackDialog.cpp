@@ -1,7 +1,6 @@
 #include "Feedback/FeedbackDialog.h"
 
-#include "app/AppCore/ICustomizationManager.h"
-#include "app/AppFramework/Application.h"
+#include "Utils/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -13,24 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace Zelmar { namespace Ostrel { namespace Feedback {
+namespace Zelmar {
+namespace Ostrel {
+namespace Feedback {
 
-namespace {
-
-QString ProductTitle()
-{
-    if (App::Application* application = App::Application::Instance()) {
-        if (const auto customization = application->GetCustomizationManager()) {
-            return QString::fromStdString(customization->GetApplicationTitle());
-        }
-    }
-    return QStringLiteral("MediaOstrel");
-}
-
-} // namespace
-
-FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model,
-    std::shared_ptr<IFeedbackSender> sender, SurveySender surveySender, QWidget* parent)
+FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model, std::shared_ptr<IFeedbackSender> sender,
+    SurveySender surveySender, QWidget* parent)
     : QDialog(parent)
     , m_mode(mode)
     , m_model(std::move(model))
@@ -41,7 +28,7 @@ FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model,
     setWindowTitle(mode == Survey ? tr("Your opinion") : tr("Leave Feedback"));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(mode == Survey
-            ? tr("How likely are you to recommend %1 to a friend or colleague?").arg(ProductTitle())
+            ? tr("How likely are you to recommend %1 to a friend or colleague?").arg(Util::ApplicationTitle())
             : tr("Tell us what you like, what is missing or what went wrong."),
         this);
     title->setObjectName(QStringLiteral("titleLabel"));
@@ -102,8 +89,8 @@ FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model,
         if (m_text->toPlainText() != m_model->GetText()) {
             const QSignalBlocker block(m_text);
             m_text->setPlainText(m_model->GetText());
-    // Tab leaves the message for the e-mail and the buttons, as everywhere else in the window.
-    m_text->setTabChangesFocus(true);
+            // Tab leaves the message for the e-mail and the buttons, as everywhere else in the window.
+            m_text->setTabChangesFocus(true);
             m_text->moveCursor(QTextCursor::End);
         }
     });
@@ -139,7 +126,8 @@ void FeedbackDialog::Send()
     if (m_mode == Survey) {
         m_sending = true;
         UpdateSendButton();
-        const bool success = m_surveySender && m_surveySender(m_model->GetScore(), m_model->GetEmail(), m_model->GetText());
+        const bool success
+            = m_surveySender && m_surveySender(m_model->GetScore(), m_model->GetEmail(), m_model->GetText());
         m_sending = false;
         ShowResult(success);
         return;
@@ -191,4 +179,6 @@ void FeedbackDialog::OnScoreChanged()
     UpdateSendButton();
 }
 
-}}} // namespace Zelmar::Ostrel::Feedback
+} // namespace Feedback
+} // namespace Ostrel
+} // namespace Zelmar

@@ -513,8 +513,16 @@ void MediaFileListModel::OnItemRemoved(unsigned int uid)
     if (position < 0) {
         return; // removed by this model already
     }
+    RemoveRowOf(uid, position, false);
+}
+
+void MediaFileListModel::RemoveRowOf(uint32_t uid, int position, bool fromModel)
+{
     emit ItemAboutToRemove(uid);
     beginRemoveRows(QModelIndex(), position + J(), position + J());
+    if (fromModel) {
+        m_model->RemoveItem(uid);
+    }
     m_outputSizes.erase(uid);
     m_rows.erase(uid);
     m_uids.erase(std::remove(m_uids.begin(), m_uids.end(), uid), m_uids.end());
@@ -569,16 +577,7 @@ void MediaFileListModel::RemoveItem(size_t itemRow)
     if (itemRow > size_t(rowCount()) || position < 0) {
         return;
     }
-    const uint32_t uid = m_uids[size_t(position)];
-    emit ItemAboutToRemove(uid);
-    beginRemoveRows(QModelIndex(), position + J(), position + J());
-    m_model->RemoveItem(uid);
-    m_outputSizes.erase(uid);
-    m_rows.erase(uid);
-    m_uids.erase(std::remove(m_uids.begin(), m_uids.end(), uid), m_uids.end());
-    endRemoveRows();
-    NotifyHeaderChanged();
-    emit TotalFileSizeChanged();
+    RemoveRowOf(m_uids[size_t(position)], position, true);
 }
 
 void MediaFileListModel::RemoveItem(QPersistentModelIndex index)

@@ -35,8 +35,8 @@ class MediaFileListModel : public QAbstractListModel, public virtual ITranscoder
 public:
     static const QString MIME_TYPE;
 
-    MediaFileListModel(TranscoderModel& model, boost::intrusive_ptr<ClientAPI::PresetStorage> presets,
-        QObject* parent = nullptr);
+    MediaFileListModel(
+        TranscoderModel& model, boost::intrusive_ptr<ClientAPI::PresetStorage> presets, QObject* parent = nullptr);
     ~MediaFileListModel() override;
 
     // False while the main window blocks its interface: no index has any flag then.
@@ -133,6 +133,9 @@ private:
     MediaFileListItem* RowObject(uint32_t uid) const;
     void RestoreCheckedItems();
     void NotifyHeaderChanged();
+    // Takes the row at the position out of the view and the model's lists; fromModel takes the
+    // item out of the transcoder model too, while the view's rows are being removed.
+    void RemoveRowOf(uint32_t uid, int position, bool fromModel);
     void CheckAllRows(bool checked);
 
     TranscoderModel* m_model;

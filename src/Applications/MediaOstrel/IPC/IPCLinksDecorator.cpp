@@ -7,8 +7,33 @@
 namespace Zelmar {
 namespace Ostrel {
 
-IPCLinksDecorator::IPCLinksDecorator(const std::shared_ptr<App::ILinksManager>& links)
+LinksBuildingDecorator::LinksBuildingDecorator(const std::shared_ptr<App::ILinksManager>& links)
     : m_links(links)
+{
+}
+
+QString LinksBuildingDecorator::GetUrl(const QString& key)
+{
+    return m_links ? m_links->GetUrl(key) : QString();
+}
+
+QString LinksBuildingDecorator::GetUrl(Zelmar::URLKeys key)
+{
+    return m_links ? m_links->GetUrl(key) : QString();
+}
+
+QString LinksBuildingDecorator::GetConfiguredUrl(Zelmar::URLKeys key)
+{
+    return m_links ? m_links->GetConfiguredUrl(key) : QString();
+}
+
+QString LinksBuildingDecorator::GenerateUrl(const QString& key, QMap<QString, QString> arguments)
+{
+    return m_links ? m_links->GenerateUrl(key, arguments) : QString();
+}
+
+IPCLinksDecorator::IPCLinksDecorator(const std::shared_ptr<App::ILinksManager>& links)
+    : LinksBuildingDecorator(links)
 {
 }
 
@@ -31,26 +56,6 @@ std::shared_ptr<App::IPCLinksDecorator> IPCLinksDecorator::Opener() const
     return m_opener;
 }
 
-QString IPCLinksDecorator::GetUrl(const QString& key)
-{
-    return m_links ? m_links->GetUrl(key) : QString();
-}
-
-QString IPCLinksDecorator::GetUrl(Zelmar::URLKeys key)
-{
-    return m_links ? m_links->GetUrl(key) : QString();
-}
-
-QString IPCLinksDecorator::GetConfiguredUrl(Zelmar::URLKeys key)
-{
-    return m_links ? m_links->GetConfiguredUrl(key) : QString();
-}
-
-QString IPCLinksDecorator::GenerateUrl(const QString& key, QMap<QString, QString> arguments)
-{
-    return m_links ? m_links->GenerateUrl(key, arguments) : QString();
-}
-
 bool IPCLinksDecorator::OpenUrl(const QString& url) const
 {
     if (const auto opener = Opener()) {
@@ -67,31 +72,6 @@ bool IPCLinksDecorator::OpenUrl(Zelmar::URLKeys key) const
     }
     LOG(WARNING) << "Error init IPCLinksDecorator";
     return false;
-}
-
-IPCLinksDecoratorEmpty::IPCLinksDecoratorEmpty(const std::shared_ptr<App::ILinksManager>& links)
-    : m_links(links)
-{
-}
-
-QString IPCLinksDecoratorEmpty::GetUrl(const QString& key)
-{
-    return m_links ? m_links->GetUrl(key) : QString();
-}
-
-QString IPCLinksDecoratorEmpty::GetUrl(Zelmar::URLKeys key)
-{
-    return m_links ? m_links->GetUrl(key) : QString();
-}
-
-QString IPCLinksDecoratorEmpty::GetConfiguredUrl(Zelmar::URLKeys key)
-{
-    return m_links ? m_links->GetConfiguredUrl(key) : QString();
-}
-
-QString IPCLinksDecoratorEmpty::GenerateUrl(const QString& key, QMap<QString, QString> arguments)
-{
-    return m_links ? m_links->GenerateUrl(key, arguments) : QString();
 }
 
 bool IPCLinksDecoratorEmpty::OpenUrl(const QString& url) const

@@ -14,47 +14,50 @@ class IPCLinksDecorator;
 namespace Zelmar {
 namespace Ostrel {
 
+// Builds links with the wrapped manager (none without one); how they are opened is the
+// subclass's.
+class LinksBuildingDecorator : public IIPCLinksDecorator {
+public:
+    explicit LinksBuildingDecorator(const std::shared_ptr<App::ILinksManager>& links);
+
+    QString GetUrl(const QString& key) override;
+    QString GetUrl(Zelmar::URLKeys key) override;
+    QString GenerateUrl(const QString& key, QMap<QString, QString> arguments) override;
+    QString GetConfiguredUrl(Zelmar::URLKeys key) override;
+
+protected:
+    std::shared_ptr<App::ILinksManager> m_links;
+};
+
 // Builds links with the wrapped manager and opens them through the inter-process protocol; until
 // it has a protocol it opens nothing.
-class IPCLinksDecorator : public IIPCLinksDecorator {
+class IPCLinksDecorator : public LinksBuildingDecorator {
 public:
     explicit IPCLinksDecorator(const std::shared_ptr<App::ILinksManager>& links);
     ~IPCLinksDecorator() override;
 
     void SetProtocol(const std::shared_ptr<App::IPCBaseProtocol>& protocol) override;
 
-    QString GetUrl(const QString& key) override;
-    QString GetUrl(Zelmar::URLKeys key) override;
-    QString GenerateUrl(const QString& key, QMap<QString, QString> arguments) override;
-    QString GetConfiguredUrl(Zelmar::URLKeys key) override;
     bool OpenUrl(const QString& url) const override;
     bool OpenUrl(Zelmar::URLKeys key) const override;
 
 private:
     std::shared_ptr<App::IPCLinksDecorator> Opener() const;
 
-    std::shared_ptr<App::ILinksManager> m_links;
     // Links may be opened from any thread while the protocol is handed over on the GUI thread.
     mutable std::mutex m_mutex;
     std::shared_ptr<App::IPCLinksDecorator> m_opener;
 };
 
 // The same interface over the wrapped manager alone: for a program that runs without IPC.
-class IPCLinksDecoratorEmpty : public IIPCLinksDecorator {
+class IPCLinksDecoratorEmpty : public LinksBuildingDecorator {
 public:
-    explicit IPCLinksDecoratorEmpty(const std::shared_ptr<App::ILinksManager>& links);
+    using LinksBuildingDecorator::LinksBuildingDecorator;
 
     void SetProtocol(const std::shared_ptr<App::IPCBaseProtocol>&) override { }
 
-    QString GetUrl(const QString& key) override;
-    QString GetUrl(Zelmar::URLKeys key) override;
-    QString GenerateUrl(const QString& key, QMap<QString, QString> arguments) override;
-    QString GetConfiguredUrl(Zelmar::URLKeys key) override;
     bool OpenUrl(const QString& url) const override;
     bool OpenUrl(Zelmar::URLKeys key) const override;
-
-private:
-    std::shared_ptr<App::ILinksManager> m_links;
 };
 
 } // namespace Ostrel

@@ -2,6 +2,7 @@
 
 // Shared by the main window's source files only.
 
+#include "Utils/ApplicationTitle.h"
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
@@ -27,15 +28,7 @@ inline ioPath ToPath(const QString& path)
     return ioPath(path.toUtf8().toStdString());
 }
 
-inline QString ApplicationTitle()
-{
-    if (App::Application* application = App::Application::Instance()) {
-        if (auto customization = application->GetCustomizationManager()) {
-            return Util::Utf8ToQString(customization->GetApplicationTitle());
-        }
-    }
-    return QStringLiteral("MediaOstrel");
-}
+using Util::ApplicationTitle;
 
 } // namespace MainFormInternal
 

@@ -7,6 +7,7 @@
 #include "MainWindow/MainFormUi.h"
 #include "OstrelApplication.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Utils/ApplicationTitle.h"
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppCore/ILinksManager.h"
@@ -29,16 +30,6 @@ namespace {
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("UpdateCheck", text);
-}
-
-QString ProductTitle()
-{
-    if (App::Application* application = App::Application::Instance()) {
-        if (const auto customization = application->GetCustomizationManager()) {
-            return QString::fromStdString(customization->GetApplicationTitle());
-        }
-    }
-    return QStringLiteral("MediaOstrel");
 }
 
 } // namespace
@@ -216,10 +207,11 @@ void MainFormWebServices::ShowUpdateResult(
         level = Util::AlertBox::Error;
         break;
     case Info::UpToDate:
-        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "You have the latest version of %1.")).arg(ProductTitle());
+        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "You have the latest version of %1.")).arg(Util::ApplicationTitle());
         break;
     case Info::Available:
-        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Version %1 of %2 is available.")).arg(info.version, ProductTitle());
+        text = Tr(QT_TRANSLATE_NOOP("UpdateCheck", "Version %1 of %2 is available."))
+                   .arg(info.version, Util::ApplicationTitle());
         break;
     }
     delete m_updateBox;

@@ -168,6 +168,8 @@ private:
     void StartConversion(
         const std::shared_ptr<Transcoder>& transcoder, const std::vector<std::shared_ptr<DataItem>>& items);
     ConversionStatistics CollectStatistics() const;
+    // Records the run as stopped by the person, paused or not.
+    void ReportStopped();
     bool IsWatchFolderMode() const;
     bool Setting(const std::string& key, bool defaultValue) const;
     void OnItemFinished(std::uint32_t uid, int status, const ioPath& destination);

@@ -288,6 +288,11 @@ void TranscoderMediator::OnConvertResumeClicked()
 void TranscoderMediator::OnConvertStopClicked()
 {
     m_batchTranscoder->Stop();
+    ReportStopped();
+}
+
+void TranscoderMediator::ReportStopped()
+{
     ConversionStatistics record = CollectStatistics();
     record.success = false;
     record.stopped = true;
@@ -300,14 +305,7 @@ void TranscoderMediator::OnConvertStopClicked()
 
 void TranscoderMediator::OnQuit()
 {
-    ConversionStatistics record = CollectStatistics();
-    record.success = false;
-    record.stopped = true;
-    record.paused = m_pauseCounter != 0;
-    m_statistics->OnAllTranscodingFinished(record);
-    if (!IsWatchFolderMode()) {
-        m_statistics->OnPresetChanged(m_model.GetFirstItemUid());
-    }
+    ReportStopped();
     m_batchTranscoder->Abort();
 }
 

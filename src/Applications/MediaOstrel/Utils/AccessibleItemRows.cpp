@@ -1,5 +1,7 @@
 #include "Utils/AccessibleItemRows.h"
 
+#include "Utils/AccessibleViewItem.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -36,52 +38,9 @@ QComboBox* ComboOf(const QAbstractItemView* view)
     return nullptr;
 }
 
-class ItemRow : public QAccessibleInterface, public QAccessibleActionInterface {
+class ItemRow : public AccessibleViewItem {
 public:
-    ItemRow(QAbstractItemView* view, const QModelIndex& index)
-        : m_view(view)
-        , m_index(index)
-    {
-    }
-
-    bool isValid() const override { return m_view && m_index.isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override { }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (!isValid()) {
-            return QString();
-        }
-        if (kind == QAccessible::Name) {
-            const QString name = m_index.data(Qt::AccessibleTextRole).toString();
-            return name.isEmpty() ? m_index.data(Qt::DisplayRole).toString() : name;
-        }
-        if (kind == QAccessible::Description) {
-            const QString description = m_index.data(Qt::AccessibleDescriptionRole).toString();
-            return description.isEmpty() ? m_index.data(Qt::ToolTipRole).toString() : description;
-        }
-        return QString();
-    }
-
-    QRect rect() const override
-    {
-        if (!isValid()) {
-            return QRect();
-        }
-        const QRect place = m_view->visualRect(m_index);
-        return QRect(m_view->viewport()->mapToGlobal(place.topLeft()), place.size());
-    }
+    using AccessibleViewItem::AccessibleViewItem;
 
     bool Checkable() const { return isValid() && (m_index.flags() & Qt::ItemIsUserCheckable); }
 
@@ -108,11 +67,6 @@ public:
             state.checked = m_index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         }
         return state;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
     QStringList actionNames() const override
@@ -146,14 +100,6 @@ public:
             m_view->model()->setData(m_index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         }
     }
-
-    QStringList keyBindingsForAction(const QString&) const override { return QStringList(); }
-
-    const QPersistentModelIndex& Index() const { return m_index; }
-
-private:
-    QPointer<QAbstractItemView> m_view;
-    QPersistentModelIndex m_index;
 };
 
 // The view: a list of its rows. The rows' interfaces are kept while their rows are; those of a

@@ -1,5 +1,7 @@
 #include "Utils/AccessibleItemView.h"
 
+#include "Utils/AccessibleViewItem.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -205,54 +207,9 @@ private:
 class ClickableItemList;
 
 // One item of a view with clickable items, drawn by the view itself (no widget of its own).
-class ClickableItem : public QAccessibleInterface, public QAccessibleActionInterface {
+class ClickableItem : public AccessibleViewItem {
 public:
-    ClickableItem(QAbstractItemView* view, const QPersistentModelIndex& index)
-        : m_view(view)
-        , m_index(index)
-    {
-    }
-
-    const QPersistentModelIndex& Index() const { return m_index; }
-
-    bool isValid() const override { return m_view && m_index.isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (!isValid()) {
-            return QString();
-        }
-        if (kind == QAccessible::Name) {
-            const QString name = m_index.data(Qt::AccessibleTextRole).toString();
-            return name.isEmpty() ? m_index.data(Qt::DisplayRole).toString() : name;
-        }
-        if (kind == QAccessible::Description) {
-            const QString description = m_index.data(Qt::AccessibleDescriptionRole).toString();
-            return description.isEmpty() ? m_index.data(Qt::ToolTipRole).toString() : description;
-        }
-        return QString();
-    }
-    void setText(QAccessible::Text, const QString&) override { }
-
-    QRect rect() const override
-    {
-        if (!isValid()) {
-            return QRect();
-        }
-        const QRect shown = m_view->visualRect(m_index);
-        return QRect(m_view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
-    }
+    using AccessibleViewItem::AccessibleViewItem;
 
     QAccessible::Role role() const override { return QAccessible::ListItem; }
 
@@ -277,11 +234,6 @@ public:
         return state;
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
     QStringList actionNames() const override { return { pressAction() }; }
     void doAction(const QString& action) override
     {
@@ -289,11 +241,6 @@ public:
             Click(m_view, m_index);
         }
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QPointer<QAbstractItemView> m_view;
-    QPersistentModelIndex m_index;
 };
 
 // A view with clickable items: a list of them. It keeps one interface per item for as long as

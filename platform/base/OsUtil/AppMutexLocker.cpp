@@ -1,7 +1,6 @@
 #include "base/OsUtil/AppMutexLocker.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "base/AppPaths/RuntimeFolder.h"
 
 #include <algorithm>
 #include <map>
@@ -38,12 +37,7 @@ std::string LockFileName(const std::string& name)
 
 std::string LockFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath();
-    }
-    QDir().mkpath(folder);
-    return folder.toStdString();
+    return Core::PrivateRuntimeFolder().toStdString();
 }
 
 // Opens and locks the file of one name; -1 when another process holds it or it cannot be made.

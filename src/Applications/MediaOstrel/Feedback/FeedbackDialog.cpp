@@ -89,8 +89,6 @@ FeedbackDialog::FeedbackDialog(Mode mode, std::shared_ptr<FeedbackModel> model, 
         if (m_text->toPlainText() != m_model->GetText()) {
             const QSignalBlocker block(m_text);
             m_text->setPlainText(m_model->GetText());
-            // Tab leaves the message for the e-mail and the buttons, as everywhere else in the window.
-            m_text->setTabChangesFocus(true);
             m_text->moveCursor(QTextCursor::End);
         }
     });

@@ -1,4 +1,4 @@
-#include "FileList/ProgressButton.h"
+#include "Utils/ProgressButton.h"
 
 #include "ui/GuiToolkit/TableCell.h"
 #include "ui/QtUtil/WidgetHelpers.h"

@@ -3,7 +3,6 @@
 #include "Constants/EffectKeys.h"
 #include "Effect/AppliedEffects.h"
 #include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
-#include "FileList/EffectListWidget.h"
 #include "SingleItemJobs/LosslessSaveJob.h"
 #include "Utils/ProgressButton.h"
 #include "base/FilePath/FileHelpers.h"

@@ -1,4 +1,4 @@
-#include "FileList/ToolTipWidget.h"
+#include "Utils/ToolTipWidget.h"
 
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"

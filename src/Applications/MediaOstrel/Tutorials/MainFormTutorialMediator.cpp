@@ -1,7 +1,7 @@
 #include "Tutorials/MainFormTutorialMediator.h"
 
-#include "Statistics/HelpWindowStatistics.h"
 #include "Statistics/StatisticsHandler.h"
+#include "Tutorials/HelpWindowStatistics.h"
 
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainForm.h"

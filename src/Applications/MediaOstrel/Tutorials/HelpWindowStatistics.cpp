@@ -1,4 +1,4 @@
-#include "Statistics/HelpWindowStatistics.h"
+#include "Tutorials/HelpWindowStatistics.h"
 
 #include "Statistics/StatisticsHandler.h"
 #include "Tutorials/HelpSystem/HelpComponents.h"

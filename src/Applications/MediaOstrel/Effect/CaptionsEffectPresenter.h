@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Effect/IEffectPresenter.h"
+#include "Utils/IEffectPresenter.h"
 
 #include <memory>
 #include <string>

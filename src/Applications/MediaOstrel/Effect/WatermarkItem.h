@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Effect/ISelectionFrameEventHandler.h"
+#include "Utils/ISelectionFrameEventHandler.h"
 
 #include <QGraphicsItem>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Effect/IEffectParameterChangeHandler.h"
+#include "Utils/IEffectParameterChangeHandler.h"
 #include "media/MediaData/avTime.h"
 
 #include <QRectF>

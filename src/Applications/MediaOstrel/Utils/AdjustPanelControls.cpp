@@ -1,4 +1,4 @@
-#include "Effect/SettingsWidgets/AdjustPanelControls.h"
+#include "Utils/AdjustPanelControls.h"
 
 #include "ui/QtUtil/WidgetHelpers.h"
 

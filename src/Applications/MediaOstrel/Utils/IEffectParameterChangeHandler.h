@@ -29,7 +29,8 @@ class IEffectParameterChangeHandler {
 public:
     virtual ~IEffectParameterChangeHandler() = default;
     virtual void OnEffectParametersChanged(const std::string& effectId, const Core::Property& parameters) = 0;
-    virtual void OnSelectionFrameSettingsChanged(const std::string& effectId, const SelectionFrameSettings& settings) = 0;
+    virtual void OnSelectionFrameSettingsChanged(const std::string& effectId, const SelectionFrameSettings& settings)
+        = 0;
 };
 
 } // namespace Zelmar

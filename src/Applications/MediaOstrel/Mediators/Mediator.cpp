@@ -4,6 +4,7 @@
 
 #include "Dialogs/SettingsDialog.h"
 #include "Effect/EffectController.h"
+#include "Effect/PlayerWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "ExternalStimulus/ExternalStimulusController.h"
 #include "FileList/MediaFileListModel.h"
@@ -13,7 +14,6 @@
 #include "Mediators/PlayerMediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "OstrelApplication.h"
-#include "Player/PlayerWidget.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
 #include "Tutorials/HelpSystem/OnboardingTooltips.h"

@@ -1,5 +1,6 @@
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 
+#include "Effect/PlayerWidget.h"
 #include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
 #include "Effect/SettingsWidgets/LosslessSaveHost.h"
 #include "Effect/SettingsWidgets/TrimSettingsWidget.h"
@@ -27,7 +28,6 @@
 #include "IPC/IFileStorage.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerWidget.h"
 #include "Player/TrimController.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "Statistics/PlayerStatistics.h"

@@ -1,4 +1,4 @@
-#include "Effect/ImageWatermarkItem.h"
+#include "Player/ImageWatermarkItem.h"
 
 #include <QPainter>
 

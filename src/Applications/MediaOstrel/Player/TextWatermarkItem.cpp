@@ -1,4 +1,4 @@
-#include "Effect/TextWatermarkItem.h"
+#include "Player/TextWatermarkItem.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -52,7 +52,8 @@ void TextWatermarkItem::PlaceIfUnplaced()
     const QFontMetricsF metrics(m_font);
     const QSizeF size(std::min(metrics.horizontalAdvance(m_text) + 8.0, m_workRect.width()),
         std::min(metrics.height() + 4.0, m_workRect.height()));
-    SetFrameInScene(QRectF(QPointF(m_workRect.center().x() - size.width() / 2, m_workRect.bottom() - size.height() * 2), size));
+    SetFrameInScene(
+        QRectF(QPointF(m_workRect.center().x() - size.width() / 2, m_workRect.bottom() - size.height() * 2), size));
 }
 
 void TextWatermarkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -65,7 +66,8 @@ void TextWatermarkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     const QFontMetricsF metrics(font);
     const double scale = std::min(m_size.width() / std::max(1.0, metrics.horizontalAdvance(m_text) + 8.0),
         m_size.height() / std::max(1.0, metrics.height() + 4.0));
-    font.setPixelSize(std::max(1, int((font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4.0 / 3.0) * scale)));
+    font.setPixelSize(
+        std::max(1, int((font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4.0 / 3.0) * scale)));
     QPainterPath path;
     const QFontMetricsF fitted(font);
     path.addText(QPointF((m_size.width() - fitted.horizontalAdvance(m_text)) / 2,

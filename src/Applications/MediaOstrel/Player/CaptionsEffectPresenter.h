@@ -36,8 +36,8 @@ public:
     Gui::TextWatermarkItem* GetItem() const { return m_item.get(); }
 
 private:
-    void UpdateTextItem(
-        const std::string& text, const std::string& font, const std::string& fill, const std::string& outline, int transparency);
+    void UpdateTextItem(const std::string& text, const std::string& font, const std::string& fill,
+        const std::string& outline, int transparency);
 
     QGraphicsScene* m_scene;
     std::unique_ptr<Gui::TextWatermarkItem> m_item;

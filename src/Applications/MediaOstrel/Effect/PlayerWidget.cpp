@@ -1,4 +1,4 @@
-#include "Player/PlayerWidget.h"
+#include "Effect/PlayerWidget.h"
 
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsWidget.h"
@@ -14,12 +14,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QResizeEvent>
-#include <QTimer>
-#include <QWindow>
 #include <QIcon>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Effect/WatermarkItem.h"
+#include "Player/WatermarkItem.h"
 
 #include <QColor>
 #include <QFont>

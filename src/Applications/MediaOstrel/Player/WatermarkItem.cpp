@@ -1,4 +1,4 @@
-#include "Effect/WatermarkItem.h"
+#include "Player/WatermarkItem.h"
 
 #include <QGraphicsSceneMouseEvent>
 
@@ -35,8 +35,9 @@ void WatermarkItem::SetFrameInScene(const QRectF& frame)
 
 QRectF WatermarkItem::AbsoluteFromRelative(const QRectF& relative) const
 {
-    return QRectF(m_workRect.x() + relative.x() * m_workRect.width(), m_workRect.y() + relative.y() * m_workRect.height(),
-        relative.width() * m_workRect.width(), relative.height() * m_workRect.height());
+    return QRectF(m_workRect.x() + relative.x() * m_workRect.width(),
+        m_workRect.y() + relative.y() * m_workRect.height(), relative.width() * m_workRect.width(),
+        relative.height() * m_workRect.height());
 }
 
 void WatermarkItem::SetRelativeFrameInScene(const QRectF& relative)
@@ -82,9 +83,10 @@ QVariant WatermarkItem::itemChange(GraphicsItemChange change, const QVariant& va
     // A drag never takes the frame out of the picture.
     if (change == ItemPositionChange && m_workRect.isValid()) {
         QPointF position = value.toPointF();
-        position.setX(std::clamp(position.x(), m_workRect.left(), std::max(m_workRect.left(), m_workRect.right() - m_size.width())));
-        position.setY(
-            std::clamp(position.y(), m_workRect.top(), std::max(m_workRect.top(), m_workRect.bottom() - m_size.height())));
+        position.setX(std::clamp(
+            position.x(), m_workRect.left(), std::max(m_workRect.left(), m_workRect.right() - m_size.width())));
+        position.setY(std::clamp(
+            position.y(), m_workRect.top(), std::max(m_workRect.top(), m_workRect.bottom() - m_size.height())));
         return position;
     }
     if (change == ItemPositionHasChanged && m_handler) {

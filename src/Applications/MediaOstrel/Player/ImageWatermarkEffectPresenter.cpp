@@ -1,7 +1,7 @@
-#include "Effect/ImageWatermarkEffectPresenter.h"
+#include "Player/ImageWatermarkEffectPresenter.h"
 
 #include "Constants/EffectKeys.h"
-#include "Effect/ImageWatermarkItem.h"
+#include "Player/ImageWatermarkItem.h"
 #include "base/PropertyTree/Property.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
@@ -15,7 +15,8 @@ namespace Zelmar {
 
 namespace Keys = Ostrel::EffectKeys;
 
-ImageWatermarkEffectPresenter::ImageWatermarkEffectPresenter(QGraphicsScene* scene, Gui::ISelectionFrameEventHandler* handler)
+ImageWatermarkEffectPresenter::ImageWatermarkEffectPresenter(
+    QGraphicsScene* scene, Gui::ISelectionFrameEventHandler* handler)
     : m_scene(scene)
     , m_item(std::make_unique<Gui::ImageWatermarkItem>(handler))
 {
@@ -89,9 +90,12 @@ void ImageWatermarkEffectPresenter::ApplyParameters(const Core::Property& parame
     GetParametersFromProperty(parameters, path, keepAspect, transparency);
     QRectF frame(0, 0, 0, 0);
     if (parameters.ChildExists(Keys::SELECTION_FRAME_X) && parameters.ChildExists(Keys::SELECTION_FRAME_Y)
-        && parameters.ChildExists(Keys::SELECTION_FRAME_WIDTH) && parameters.ChildExists(Keys::SELECTION_FRAME_HEIGHT)) {
-        frame = QRectF(parameters.Child(Keys::SELECTION_FRAME_X).GetDouble(), parameters.Child(Keys::SELECTION_FRAME_Y).GetDouble(),
-            parameters.Child(Keys::SELECTION_FRAME_WIDTH).GetDouble(), parameters.Child(Keys::SELECTION_FRAME_HEIGHT).GetDouble());
+        && parameters.ChildExists(Keys::SELECTION_FRAME_WIDTH)
+        && parameters.ChildExists(Keys::SELECTION_FRAME_HEIGHT)) {
+        frame = QRectF(parameters.Child(Keys::SELECTION_FRAME_X).GetDouble(),
+            parameters.Child(Keys::SELECTION_FRAME_Y).GetDouble(),
+            parameters.Child(Keys::SELECTION_FRAME_WIDTH).GetDouble(),
+            parameters.Child(Keys::SELECTION_FRAME_HEIGHT).GetDouble());
     }
     if (path.empty()) {
         m_path.clear();
@@ -108,8 +112,8 @@ void ImageWatermarkEffectPresenter::ApplyParameters(const Core::Property& parame
         if (image.isNull()) {
             throw std::logic_error("Incorrect watermark file");
         }
-        const QRectF target = sized ? m_item->AbsoluteFromRelative(frame)
-                                    : DefaultFrame(GetWorkRect(), image.width(), image.height());
+        const QRectF target
+            = sized ? m_item->AbsoluteFromRelative(frame) : DefaultFrame(GetWorkRect(), image.width(), image.height());
         m_path = path;
         m_item->SetImage(image, target);
     } else if (sized) {

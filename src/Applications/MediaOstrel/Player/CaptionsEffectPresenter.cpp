@@ -1,7 +1,7 @@
-#include "Effect/CaptionsEffectPresenter.h"
+#include "Player/CaptionsEffectPresenter.h"
 
 #include "Constants/EffectKeys.h"
-#include "Effect/TextWatermarkItem.h"
+#include "Player/TextWatermarkItem.h"
 #include "base/PropertyTree/Property.h"
 
 #include <QBuffer>
@@ -34,8 +34,7 @@ QByteArray FromHex(const std::string& hex)
     return QByteArray::fromHex(bytes);
 }
 
-template <typename T>
-T Read(const std::string& hex)
+template <typename T> T Read(const std::string& hex)
 {
     QByteArray bytes = FromHex(hex);
     QBuffer buffer(&bytes);
@@ -125,15 +124,17 @@ void CaptionsEffectPresenter::ApplyParameters(const Core::Property& parameters)
         m_showUntil = std::max<std::int64_t>(0, parameters.Child(Keys::CAPTIONS_SHOW_UNTIL).GetInt64());
     }
     if (parameters.ChildExists(Keys::SELECTION_FRAME_X) && parameters.ChildExists(Keys::SELECTION_FRAME_Y)
-        && parameters.ChildExists(Keys::SELECTION_FRAME_WIDTH) && parameters.ChildExists(Keys::SELECTION_FRAME_HEIGHT)) {
+        && parameters.ChildExists(Keys::SELECTION_FRAME_WIDTH)
+        && parameters.ChildExists(Keys::SELECTION_FRAME_HEIGHT)) {
         m_item->SetRelativeFrameInScene(QRectF(parameters.Child(Keys::SELECTION_FRAME_X).GetDouble(),
-            parameters.Child(Keys::SELECTION_FRAME_Y).GetDouble(), parameters.Child(Keys::SELECTION_FRAME_WIDTH).GetDouble(),
+            parameters.Child(Keys::SELECTION_FRAME_Y).GetDouble(),
+            parameters.Child(Keys::SELECTION_FRAME_WIDTH).GetDouble(),
             parameters.Child(Keys::SELECTION_FRAME_HEIGHT).GetDouble()));
     }
 }
 
-void CaptionsEffectPresenter::UpdateTextItem(
-    const std::string& text, const std::string& font, const std::string& fill, const std::string& outline, int transparency)
+void CaptionsEffectPresenter::UpdateTextItem(const std::string& text, const std::string& font, const std::string& fill,
+    const std::string& outline, int transparency)
 {
     if (text != m_text) {
         m_item->SetText(QString::fromStdString(text));

@@ -4,7 +4,7 @@
 #include "Effect/EffectsToolBar.h"
 #include "Features/Cut/Adapters/IPlayerToolbar.h"
 #include "Player/PlayerControlPanel.h"
-#include "Player/PlayerViewModeWidget.h"
+#include "Utils/PlayerViewModeWidget.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsWidget.h"
 #include "Player/PlayerControlPanel.h"
-#include "Player/PlayerViewModeWidget.h"
 #include "Statistics/PlayerStatistics.h"
+#include "Utils/PlayerViewModeWidget.h"
 #include "ui_PlayerWidget.h"
 
 #include <QPushButton>

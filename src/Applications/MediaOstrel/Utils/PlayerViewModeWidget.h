@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Player/PlayerTypes.h"
+#include "Constants/PlayerTypes.h"
 
 #include "ui/WidgetKit/ZFrame.h"
 
@@ -24,8 +24,7 @@ signals:
 
 public slots:
     void SetViewMode(Zelmar::PlayerViewMode mode);
-    void SetViewModeEnabled(
-        Zelmar::PlayerViewMode modes, bool enabled, Zelmar::PlayerViewModeDisabledReason reason);
+    void SetViewModeEnabled(Zelmar::PlayerViewMode modes, bool enabled, Zelmar::PlayerViewModeDisabledReason reason);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "Player/PlayerViewModeWidget.h"
+#include "Utils/PlayerViewModeWidget.h"
 
 #include "ui/WidgetKit/ZLabel.h"
 

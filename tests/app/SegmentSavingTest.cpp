@@ -13,7 +13,7 @@
 #include "Features/Cut/UseCases/CutItemSplitter.h"
 #include "Features/Cut/UseCases/UndoRedoInteractor.h"
 #include "IPC/IFileStorage.h"
-#include "Mediators/DirectoryMediator.h"
+#include "Utils/DirectoryMediator.h"
 #include "components/Items/AddItemControlProxy.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"

@@ -1,9 +1,9 @@
-#include "Mediators/DirectoryMediator.h"
+#include "Utils/DirectoryMediator.h"
 
-#include "media/OstrelCore/Settings.h"
 #include "base/DataIo/DataStreams.h"
 #include "base/FilePath/QtPathHelpers.h"
 #include "base/PropertyTree/PropertySerializer.h"
+#include "media/OstrelCore/Settings.h"
 #include "ui/GuiToolkit/ButtonWithMenu.h"
 
 #include <QAction>
@@ -91,8 +91,8 @@ bool DirectoryMediator::ValidateDirectory(const QString& path)
         }
         const bool leadingDrive = folder.startsWith(part) && folder.indexOf(part, 1) < 0;
         if (!leadingDrive) {
-            m_provider->ShowErrorMessage(title,
-                tr("Invalid destination path. The path can't contain the following characters: *?\"<>|"));
+            m_provider->ShowErrorMessage(
+                title, tr("Invalid destination path. The path can't contain the following characters: *?\"<>|"));
             return false;
         }
     }
@@ -194,7 +194,8 @@ void DirectoryMediator::RebuildMenu()
 void DirectoryMediator::LoadHistory()
 {
     m_history.clear();
-    const std::string stored = m_settings ? m_settings->GetString(GetHistorySettingKey(), std::string()) : std::string();
+    const std::string stored
+        = m_settings ? m_settings->GetString(GetHistorySettingKey(), std::string()) : std::string();
     if (stored.empty()) {
         return;
     }
@@ -257,8 +258,9 @@ void DirectoryMediator::StoreDirectoryHistory()
     if (QFileInfo(m_currentDirectory).absolutePath() == QFileInfo(GetDefaultDirectory()).absolutePath()) {
         return;
     }
-    int length = m_settings ? m_settings->GetInt(GetHistoryLengthSettingKey(), Zelmar::Settings::targetHistoryLengthDefault)
-                            : Zelmar::Settings::targetHistoryLengthDefault;
+    int length = m_settings
+        ? m_settings->GetInt(GetHistoryLengthSettingKey(), Zelmar::Settings::targetHistoryLengthDefault)
+        : Zelmar::Settings::targetHistoryLengthDefault;
     if (length < 0 || length > LongestHistory) {
         LOG(WARNING) << "Setting " << GetHistoryLengthSettingKey() << " = " << length << " lies outside 0 to "
                      << LongestHistory << ": the default " << Zelmar::Settings::targetHistoryLengthDefault

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mediators/IWidgetProvider.h"
+#include "Utils/IWidgetProvider.h"
 #include "app/SettingsStore/ISettingsManager.h"
 
 #include <QAction>

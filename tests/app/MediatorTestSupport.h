@@ -1,7 +1,7 @@
 #pragma once
 
+#include "MainWindow/IMainWindowSignals.h"
 #include "Mediators/DestinationDirectoryMediator.h"
-#include "Mediators/IMainWindowSignals.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "media/OstrelCore/TranscoderModel.h"

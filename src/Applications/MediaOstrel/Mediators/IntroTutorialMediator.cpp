@@ -1,4 +1,4 @@
-#include "Tutorials/IntroTutorialMediator.h"
+#include "Mediators/IntroTutorialMediator.h"
 
 #include "Statistics/StatisticsHandler.h"
 

@@ -1,12 +1,12 @@
-#include "Tutorials/MainFormTutorialMediator.h"
+#include "Mediators/MainFormTutorialMediator.h"
 
 #include "Statistics/StatisticsHandler.h"
 #include "Tutorials/HelpWindowStatistics.h"
 
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainForm.h"
+#include "Mediators/ItemTutorialMediator.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
-#include "Tutorials/ItemTutorialMediator.h"
 #include "Utils/TranscoderModelEventGUIAdapter.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
@@ -82,27 +82,36 @@ public:
             m_helpWindow->SetExpanded(false);
         }
     }
-    void OnItemAdded(unsigned int) override {}
-    void OnItemsAdded(const std::vector<unsigned int>&) override {}
-    void OnItemChanged(unsigned int) override {}
-    void OnItemRemoved(unsigned int) override {}
-    void OnAllTranscodingCompleted(bool, const PathList&) override {}
-    void OnAllTranscodingAborted(const PathList&) override {}
+    void OnItemAdded(unsigned int) override { }
+    void OnItemsAdded(const std::vector<unsigned int>&) override { }
+    void OnItemChanged(unsigned int) override { }
+    void OnItemRemoved(unsigned int) override { }
+    void OnAllTranscodingCompleted(bool, const PathList&) override { }
+    void OnAllTranscodingAborted(const PathList&) override { }
 
     void UpdateTexts()
     {
         m_texts = {
-            { QStringLiteral("CurrentPreset"), Tr(QT_TRANSLATE_NOOP("Tutorial", "This is the currently selected conversion preset.")) },
-            { QStringLiteral("AdvancedSettings"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Create a custom conversion preset for any type of file.")) },
-            { QStringLiteral("OutputDestination"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Save your files quickly after choosing an output folder.")) },
-            { QStringLiteral("StartConverting"), Tr(QT_TRANSLATE_NOOP("Tutorial", "To start conversion, click CONVERT.")) },
+            { QStringLiteral("CurrentPreset"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "This is the currently selected conversion preset.")) },
+            { QStringLiteral("AdvancedSettings"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "Create a custom conversion preset for any type of file.")) },
+            { QStringLiteral("OutputDestination"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "Save your files quickly after choosing an output folder.")) },
+            { QStringLiteral("StartConverting"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "To start conversion, click CONVERT.")) },
             { QStringLiteral("PresetsTabs"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Select the preset category.")) },
-            { QStringLiteral("Presets"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Select the needed preset for conversion.")) },
-            { QStringLiteral("PresetsSearch"), Tr(QT_TRANSLATE_NOOP("Tutorial", "To search quickly, enter a format or device name.")) },
+            { QStringLiteral("Presets"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "Select the needed preset for conversion.")) },
+            { QStringLiteral("PresetsSearch"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "To search quickly, enter a format or device name.")) },
             { QStringLiteral("DetectDevice"),
-                Tr(QT_TRANSLATE_NOOP("Tutorial", "To automatically set the optimal conversion settings for your device, connect it via USB.")) },
-            { QStringLiteral("TogglePresetsPanel"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Click to hide/show the preset panel.")) },
-            { QStringLiteral("JoinFiles"), Tr(QT_TRANSLATE_NOOP("Tutorial", "To merge all files in the list, click the slider.")) },
+                Tr(QT_TRANSLATE_NOOP("Tutorial",
+                    "To automatically set the optimal conversion settings for your device, connect it via USB.")) },
+            { QStringLiteral("TogglePresetsPanel"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "Click to hide/show the preset panel.")) },
+            { QStringLiteral("JoinFiles"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "To merge all files in the list, click the slider.")) },
         };
         if (m_itemTutorial) {
             m_itemTutorial->Retranslate();
@@ -188,9 +197,8 @@ private:
         m_presetsArea->Add(CreateTooltip(QStringLiteral("Presets"),
                                MakeTarget(QStringLiteral("presetsGroupBox"), QMargins(-14, 0, -14, 0)), Below),
             -1);
-        m_presetsArea->Add(
-            CreateTooltip(QStringLiteral("PresetsSearch"), MakeTarget(QStringLiteral("search"), QMargins(1, 1, 1, 1)),
-                Below),
+        m_presetsArea->Add(CreateTooltip(QStringLiteral("PresetsSearch"),
+                               MakeTarget(QStringLiteral("search"), QMargins(1, 1, 1, 1)), Below),
             -1);
         m_presetsArea->Add(CreateTooltip(QStringLiteral("DetectDevice"),
                                MakeTarget(QStringLiteral("deviceDetectButton"), QMargins(0, 0, 0, -4)), Below),
@@ -216,11 +224,11 @@ private:
         m_bottomArea->Add(CreateTooltip(QStringLiteral("OutputDestination"),
                               MakeTarget(QStringLiteral("addDestinationButton"), QMargins()), Below),
             -1);
-        m_bottomArea->Add(CreateTooltip(QStringLiteral("JoinFiles"),
-                              MakeTarget({ { QStringLiteral("joinLabel"), false },
-                                             { QStringLiteral("joinCheckBox"), false } },
-                                  QMargins(0, 0, 2, 0)),
-                              Below),
+        m_bottomArea->Add(
+            CreateTooltip(QStringLiteral("JoinFiles"),
+                MakeTarget({ { QStringLiteral("joinLabel"), false }, { QStringLiteral("joinCheckBox"), false } },
+                    QMargins(0, 0, 2, 0)),
+                Below),
             -1);
         m_bottomArea->Add(
             CreateTooltip(QStringLiteral("StartConverting"), MakeTarget(QStringLiteral("start"), QMargins()), Below),

@@ -1,4 +1,4 @@
-#include "Tutorials/ItemTutorialMediator.h"
+#include "Mediators/ItemTutorialMediator.h"
 
 #include "FileList/DataItemWidget.h"
 #include "FileList/MediaFileListRoles.h"
@@ -71,8 +71,8 @@ public:
         , m_steps(BuildSteps())
     {
         if (m_view) {
-            QObject::connect(m_view.data(), &DragDropListView::Scrolled, m_view.data(), [this] { Update(); },
-                Qt::DirectConnection);
+            QObject::connect(
+                m_view.data(), &DragDropListView::Scrolled, m_view.data(), [this] { Update(); }, Qt::DirectConnection);
         }
         m_model.RegisterEventHandler(&m_adapter);
         UpdateTexts();
@@ -89,10 +89,10 @@ public:
     void OnStatusChanged(unsigned int) override { Update(); }
     void OnItemAdded(unsigned int) override { Update(); }
     void OnItemsAdded(const std::vector<unsigned int>&) override { Update(); }
-    void OnItemChanged(unsigned int) override {}
+    void OnItemChanged(unsigned int) override { }
     void OnItemRemoved(unsigned int) override { Update(); }
-    void OnAllTranscodingCompleted(bool, const PathList&) override {}
-    void OnAllTranscodingAborted(const PathList&) override {}
+    void OnAllTranscodingCompleted(bool, const PathList&) override { }
+    void OnAllTranscodingAborted(const PathList&) override { }
 
     TooltipData& GetTooltipData(const QString& id)
     {
@@ -108,10 +108,14 @@ public:
     {
         const std::map<QString, QString> texts = {
             { QStringLiteral("Selection"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Check files you want to convert.")) },
-            { QStringLiteral("Preview"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Preview your audio and video files BEFORE and AFTER editing.")) },
-            { QStringLiteral("InfoBefore"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Here you can find information about your file BEFORE conversion.")) },
-            { QStringLiteral("OutputName"), Tr(QT_TRANSLATE_NOOP("Tutorial", "To edit the output file name, click here.")) },
-            { QStringLiteral("SizeAndQuality"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Optimize the size and quality of the output file.")) },
+            { QStringLiteral("Preview"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "Preview your audio and video files BEFORE and AFTER editing.")) },
+            { QStringLiteral("InfoBefore"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "Here you can find information about your file BEFORE conversion.")) },
+            { QStringLiteral("OutputName"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "To edit the output file name, click here.")) },
+            { QStringLiteral("SizeAndQuality"),
+                Tr(QT_TRANSLATE_NOOP("Tutorial", "Optimize the size and quality of the output file.")) },
             { QStringLiteral("EditFile"), Tr(QT_TRANSLATE_NOOP("Tutorial", "Edit files before conversion.")) },
         };
         for (const auto& [id, text] : texts) {
@@ -193,8 +197,8 @@ private:
 
     void CreateArea(QWidget* row)
     {
-        m_area = std::make_shared<HelpSystem::TutorialAreaComponent>(QStringLiteral("Item"),
-            GUI::Target({ row }, 0, 0, 0, 0), m_highlighter, GUI::PlacementUtils::AroundArea);
+        m_area = std::make_shared<HelpSystem::TutorialAreaComponent>(
+            QStringLiteral("Item"), GUI::Target({ row }, 0, 0, 0, 0), m_highlighter, GUI::PlacementUtils::AroundArea);
         for (const TooltipData& step : m_steps) {
             if (m_joinMode && JoinHiddenSteps().count(step.id)) {
                 continue;

@@ -1,4 +1,4 @@
-#include "Presets/PresetResolutionText.h"
+#include "Utils/PresetResolutionText.h"
 
 #include "media/FormatConfig/IFormatCodecVideo.h"
 

@@ -1,10 +1,11 @@
-#include "ExtendedLogging.h"
+#include "Utils/ExtendedLogging.h"
 
 #include "base/LogControl/LogControl.h"
 
 #include <glog/logging.h>
 
-namespace Zelmar { namespace Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
 namespace {
 constexpr int ExtendedLogLevel = 4000;
@@ -32,4 +33,5 @@ void SetExtendedLogging(bool on)
     LOG(INFO) << "INFO: Extended logs: " << state;
 }
 
-}} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

@@ -1,4 +1,4 @@
-#include "OpenglInitialization.h"
+#include "Utils/OpenglInitialization.h"
 
 #include "app/AppFramework/Application.h"
 #include "base/Exception/Exception.h"
@@ -128,10 +128,13 @@ void InitializeOpengl()
                 if (status != OpenglNeedsSwitch || !target) {
                     return;
                 }
-                QMetaObject::invokeMethod(target, [lifetime] {
-                    // Some drivers make contexts on the GUI thread only: that check decides.
-                    InitializeOpengl(lifetime.lock(), nullptr, &CheckOpengl);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    target,
+                    [lifetime] {
+                        // Some drivers make contexts on the GUI thread only: that check decides.
+                        InitializeOpengl(lifetime.lock(), nullptr, &CheckOpengl);
+                    },
+                    Qt::QueuedConnection);
             };
         }
         StartOpenglCheck();

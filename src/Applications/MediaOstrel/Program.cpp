@@ -12,6 +12,7 @@
 #include "LinksInitialization.h"
 #include "LookAndFeelInitialization.h"
 #include "MainWindow/MainForm.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "Mediators/Mediator.h"
 #include "OstrelApplication.h"
 #include "Presets/PresetsTabSwitcher.h"
@@ -375,6 +376,9 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
             if (!commandLine->IsVideoUpscalingLaunch()) {
                 Profiler::getProfiler().open(Stat::PROFILER_MAIN_WINDOW_CREATE);
                 mainWindow = steps.makeMainWindow(model, registryProvider);
+                MainFormWebServices* webServices = &mainWindow->GetWebServices();
+                QObject::connect(&application, &OstrelApplication::AutoUpdateCheckRequested, webServices,
+                    [webServices] { webServices->CheckForUpdates(true); });
                 Profiler::getProfiler().commit();
                 std::shared_ptr<IIPCController> ipcController
                     = IPCFactory::Instance() ? IPCFactory::Instance()->GetIPCController().lock() : nullptr;

@@ -15,11 +15,11 @@
 #include "Mediators/MainFormTutorialMediator.h"
 #include "Mediators/PlayerMediator.h"
 #include "Mediators/TranscoderMediator.h"
-#include "OstrelApplication.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
 #include "Tutorials/HelpSystem/OnboardingTooltips.h"
 #include "Utils/HotkeyManagerInstance.h"
+#include "Utils/IWhenCompleteModeKeeper.h"
 #include "app/LaunchType/ILaunchTypeProcessor.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
@@ -83,9 +83,9 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
         FillLookAndFeelMenus();
     }
     m_mainForm->InitSettingsMenu();
-    if (auto* application = qobject_cast<OstrelApplication*>(QCoreApplication::instance())) {
-        connect(m_mainForm, &MainForm::WhenCompleteModeChanged, application,
-            [application](int mode) { application->SetWhenCompleteMode(mode); });
+    if (auto* keeper = dynamic_cast<IWhenCompleteModeKeeper*>(QCoreApplication::instance())) {
+        connect(m_mainForm, &MainForm::WhenCompleteModeChanged, QCoreApplication::instance(),
+            [keeper](int mode) { keeper->SetWhenCompleteMode(mode); });
     }
 
     m_hotkeyManager = Ostrel::GetHotkeyManager();

@@ -1,5 +1,6 @@
 #include "OstrelApplication.h"
 
+#include "Utils/IWhenCompleteModeKeeper.h"
 #include "app/AppFramework/LifetimeManager.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "stats/SessionStatsInstance/SessionTrackerInstance.h"
@@ -52,6 +53,19 @@ TEST_F(OstrelApplicationTest, HardwareIdIsAHashNotTheMachineId)
     if (!id.empty()) {
         EXPECT_EQ(id.size(), 32u);
     }
+}
+
+// The main form and the mediator find the when-complete mode through the running application:
+// what one sets there the other reads, also from a main window made later.
+TEST_F(OstrelApplicationTest, TheRunningApplicationKeepsTheWhenCompleteMode)
+{
+    OstrelApplication application(argc, argv, model);
+    auto* keeper = dynamic_cast<Zelmar::IWhenCompleteModeKeeper*>(QCoreApplication::instance());
+    ASSERT_EQ(keeper, &application);
+    EXPECT_EQ(keeper->GetWhenCompleteMode(), 0);
+    keeper->SetWhenCompleteMode(2);
+    EXPECT_EQ(application.GetWhenCompleteMode(), 2);
+    EXPECT_EQ(dynamic_cast<Zelmar::IWhenCompleteModeKeeper*>(QCoreApplication::instance())->GetWhenCompleteMode(), 2);
 }
 
 TEST_F(OstrelApplicationTest, DestructionClearsTheSessionTracker)

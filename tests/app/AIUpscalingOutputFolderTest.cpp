@@ -1,6 +1,6 @@
 #include "Features/AIUpscaling/Adapters/AIUpscalingSettingsManager.h"
 #include "Features/AIUpscaling/Utils/AIUpscalingDirectoryMediator.h"
-#include "Mediators/IWidgetProvider.h"
+#include "Utils/IWidgetProvider.h"
 #include "support/InMemorySettingsManager.h"
 #include "ui/GuiToolkit/AddDestinationButton.h"
 

@@ -1,7 +1,9 @@
 // Every button a person can press in the player window, the trim tool and their parts says what
 // it does to a screen reader: by its text, or by an accessible name where it shows only an icon.
 
+#include "Effect/PlayerWidget.h"
 #include "Effect/SettingsWidgets/TrimSettingsWidget.h"
+#include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Features/Cut/Adapters/ICutItemCollectionPanel.h"
 #include "Features/Cut/Details/CutItemCollection.h"
 #include "Features/Cut/Details/PlayerControlPanel.h"
@@ -10,8 +12,6 @@
 #include "Features/Cut/Details/TimelineMarker.h"
 #include "Features/Cut/Details/ZoomSlider.h"
 #include "Player/PlayerControlPanel.h"
-#include "Player/PlayerWidget.h"
-#include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Utils/HotkeyManagerInstance.h"
 
 #include <QAbstractButton>

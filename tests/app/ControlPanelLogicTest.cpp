@@ -1,12 +1,12 @@
 // The transport logic between the player and the control strip: which controls it enables for a
 // position, which reports it drops, and what each click asks of the player.
 
-#include "Features/Cut/Adapters/ITimeline.h"
 #include "Player/ControlPanelLogic.h"
+#include "Constants/PlayerTypes.h"
+#include "Features/Cut/Adapters/ITimeline.h"
 #include "Player/IControlPanelEventObserver.h"
 #include "Player/IPlaybackTimeline.h"
 #include "Player/PlayerControlPanel.h"
-#include "Player/PlayerTypes.h"
 
 #include <QAbstractButton>
 

@@ -4,9 +4,9 @@
 
 #include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/PlayerWidget.h"
 #include "Mediators/EffectMediator.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "support/InMemorySettingsManager.h"
 

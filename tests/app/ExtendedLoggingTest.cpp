@@ -1,4 +1,4 @@
-#include "ExtendedLogging.h"
+#include "Utils/ExtendedLogging.h"
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "FileList/ProgressButton.h"
-#include "FileList/ToolTipWidget.h"
+#include "Utils/ProgressButton.h"
+#include "Utils/ToolTipWidget.h"
 
 #include "support/InMemorySettingsManager.h"
 

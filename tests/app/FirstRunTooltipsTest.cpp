@@ -8,7 +8,7 @@
 #include "Tutorials/HelpSystem/OnboardingTooltips.h"
 #include "support/InMemorySettingsManager.h"
 
-#include "FileList/ToolTipWidget.h"
+#include "Utils/ToolTipWidget.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "AnsweringForm.h"
 #include "FileListTestSupport.h"
+#include "MainWindow/IMainWindowSignals.h"
 #include "MainWindow/MainFormUi.h"
-#include "Mediators/IMainWindowSignals.h"
 #include "Presets/PresetsWidget.h"
 #include "media/OstrelCore/TranscoderModel.h"
 

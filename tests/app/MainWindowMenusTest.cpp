@@ -1,7 +1,6 @@
 #include "MainWindow/MainForm.h"
 
 #include "FileList/MediaFileListModel.h"
-#include "FileList/ToolTipWidget.h"
 #include "FileListTestSupport.h"
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
@@ -12,6 +11,7 @@
 #include "Mediators/TranscoderMediator.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetItemDelegate.h"
+#include "Utils/ToolTipWidget.h"
 #include "app/AppCore/ILinksManager.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/LookAndFeelManager.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FileList/MediaFileListModel.h"
+#include "MainWindow/IMainWindowSignals.h"
 #include "MainWindow/MainFormUi.h"
 #include "Mediators/DestinationDirectoryMediator.h"
-#include "Mediators/IMainWindowSignals.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "media/OstrelCore/TranscoderModel.h"

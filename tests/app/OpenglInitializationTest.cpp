@@ -1,4 +1,4 @@
-#include "OpenglInitialization.h"
+#include "Utils/OpenglInitialization.h"
 
 #include "support/LogCapture.h"
 

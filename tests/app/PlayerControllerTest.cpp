@@ -5,13 +5,13 @@
 #include "PlayerTestSupport.h"
 
 #include "Constants/EffectKeys.h"
-#include "Effect/IEffectPresenter.h"
-#include "base/PropertyTree/Property.h"
+#include "Features/Cut/Adapters/ITimeline.h"
 #include "Player/ControlPanelLogic.h"
+#include "Player/IPlaybackTimeline.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
-#include "Features/Cut/Adapters/ITimeline.h"
-#include "Player/IPlaybackTimeline.h"
+#include "Utils/IEffectPresenter.h"
+#include "base/PropertyTree/Property.h"
 
 #include "media/OstrelCore/Settings.h"
 #include "support/InMemorySettingsManager.h"

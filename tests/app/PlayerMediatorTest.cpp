@@ -8,12 +8,12 @@
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsToolBarButton.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/PlayerWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Mediators/EffectMediator.h"
 #include "Mediators/PlayerMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerWidget.h"
 
 #include "media/OstrelCore/Settings.h"
 #include "support/InMemorySettingsManager.h"

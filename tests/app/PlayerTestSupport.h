@@ -2,9 +2,9 @@
 
 #include "FileListTestSupport.h"
 
+#include "Effect/PlayerWidget.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
 #include "playback/GlVideoRenderer/IVideoPlaybackWindow.h"

@@ -1,10 +1,10 @@
 // The player window as player and as editor, full screen, and its Input/Output switch.
 
-#include "Player/PlayerWidget.h"
+#include "Effect/PlayerWidget.h"
+#include "Effect/EffectsToolBar.h"
 #include "Features/Cut/Adapters/IPlayerToolbar.h"
 #include "Player/PlayerControlPanel.h"
-#include "Player/PlayerViewModeWidget.h"
-#include "Effect/EffectsToolBar.h"
+#include "Utils/PlayerViewModeWidget.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,11 +2,11 @@
 // the overlay layer it hands the renderer (straight alpha, pixels of its own), the video window's
 // reports taken up on the GUI thread, and the placement rules of the two presenters.
 #include "Constants/EffectKeys.h"
-#include "Effect/CaptionsEffectPresenter.h"
-#include "Effect/ImageWatermarkEffectPresenter.h"
-#include "Effect/TextWatermarkItem.h"
+#include "Player/CaptionsEffectPresenter.h"
+#include "Player/ImageWatermarkEffectPresenter.h"
 #include "Player/PlayerEffectCoordinator.h"
 #include "Player/SelectionFrameWidget.h"
+#include "Player/TextWatermarkItem.h"
 #include "base/PropertyTree/Property.h"
 #include "base/RefCount/RefCountImpl.h"
 #include "media/MediaData/ViewFrame.h"

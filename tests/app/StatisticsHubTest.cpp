@@ -403,6 +403,42 @@ TEST_F(StatisticsHubTest, WithdrawnConsentSilencesEveryHolderAtOnceAndGivingItBa
     EXPECT_EQ(recorder->Named("PLAYER_LAUNCH").size(), 1u) << "the hub takes the tracker back when it goes";
 }
 
+// What reports through the hub's tracker from outside the statistics is told of it when added,
+// also after the hub has set it up, and is reset when the hub goes; without a tracker it gets none.
+class RecordingRecipient : public ITrackerRecipient {
+public:
+    void SetTracker(const std::shared_ptr<Tracking::GeneralZelmarTracker>& tracker) override
+    {
+        trackers.push_back(tracker);
+    }
+    void Reset() override { ++resets; }
+
+    std::vector<std::shared_ptr<Tracking::GeneralZelmarTracker>> trackers;
+    int resets = 0;
+};
+
+TEST_F(StatisticsHubTest, ARecipientGetsTheTrackerWhenAddedAndIsResetWhenTheHubGoes)
+{
+    MakeHub();
+    auto recipient = std::make_shared<RecordingRecipient>();
+    hub->AddTrackerRecipient(recipient);
+    hub->AddTrackerRecipient(nullptr);
+    ASSERT_EQ(recipient->trackers.size(), 1u);
+    EXPECT_EQ(recipient->trackers.front(), tracker);
+    EXPECT_EQ(recipient->resets, 0);
+    hub.reset();
+    EXPECT_EQ(recipient->resets, 1);
+    EXPECT_EQ(recipient->trackers.size(), 1u) << "the features keep the tracker they were given";
+
+    tracker = nullptr;
+    MakeHub();
+    auto silent = std::make_shared<RecordingRecipient>();
+    hub->AddTrackerRecipient(silent);
+    EXPECT_TRUE(silent->trackers.empty());
+    hub.reset();
+    EXPECT_EQ(silent->resets, 1);
+}
+
 // A preference is reported each time it changes, and only then: the preferences write every
 // option on OK and the program writes some at every start with the values they already hold.
 TEST_F(StatisticsHubTest, EachChangedPreferenceIsReportedOnceAndAnUnchangedOneNot)

@@ -9,6 +9,7 @@
 #include "Effect/EffectController.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/PlayerWidget.h"
 #include "Effect/SettingsWidgets/TrimSettingsWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "Features/AIUpscaling/Entities/ObjectProxy.h"
@@ -19,7 +20,6 @@
 #include "Mediators/EffectMediator.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerWidget.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
 

@@ -3,9 +3,9 @@
 #include "WatchFolder/WatchFolderPaths.h"
 
 #include "FileListTestSupport.h"
+#include "MainWindow/IMainWindowSignals.h"
 #include "MediatorTestSupport.h"
 #include "Mediators/DestinationDirectoryMediator.h"
-#include "Mediators/IMainWindowSignals.h"
 #include "Mediators/TranscoderMediator.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Utils/IWhenCompleteModeKeeper.h"
 #include "app/AppFramework/Application.h"
 #include "app/AppFramework/ExtensionManager.h"
 
@@ -12,7 +13,9 @@ class PresetsTabSwitcher;
 
 // The program's application object: the framework's application completed with its lifetime
 // manager, start-up extensions, session tracker, idle manager and message broker.
-class OstrelApplication : public Zelmar::App::Application, public Zelmar::App::LifetimeObserver {
+class OstrelApplication : public Zelmar::App::Application,
+                          public Zelmar::App::LifetimeObserver,
+                          public Zelmar::IWhenCompleteModeKeeper {
     Q_OBJECT
 public:
     OstrelApplication(int& argc, char** argv, Zelmar::TranscoderModel& model);
@@ -31,8 +34,8 @@ public:
     }
     std::shared_ptr<Zelmar::PresetsTabSwitcher> GetPresetsController() const { return m_presetsController; }
 
-    void SetWhenCompleteMode(int mode) { m_whenCompleteMode = mode; }
-    int GetWhenCompleteMode() const { return m_whenCompleteMode; }
+    void SetWhenCompleteMode(int mode) override { m_whenCompleteMode = mode; }
+    int GetWhenCompleteMode() const override { return m_whenCompleteMode; }
 
 signals:
     void AutoUpdateCheckRequested();

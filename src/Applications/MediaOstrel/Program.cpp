@@ -1,31 +1,32 @@
 #include "Program.h"
 
 #include "CommandLineOptions.h"
-#include "Statistics/StatisticsDump.h"
 #include "CompositionRoot/Container.h"
 #include "CompositionRoot/IApplicationInteractor.h"
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
-#include "ExtendedLogging.h"
 #include "ExternalStimulus/ExternalStimulusController.h"
 #include "IPC/FileStorageHolder.h"
+#include "IPC/IIPCController.h"
 #include "IPC/IPCFactory.h"
+#include "IPC/ReceivedFilesAdder.h"
 #include "LinksInitialization.h"
 #include "LookAndFeelInitialization.h"
-#include "IPC/IIPCController.h"
-#include "IPC/ReceivedFilesAdder.h"
-#include "Presets/PresetsTabSwitcher.h"
-#include "Presets/PresetsWidget.h"
-#include "ipc/IpcProtocol/IPCBaseProtocol.h"
 #include "MainWindow/MainForm.h"
+#include "MainWindow/MainFormWebServices.h"
 #include "Mediators/Mediator.h"
 #include "OstrelApplication.h"
+#include "Presets/PresetsTabSwitcher.h"
+#include "Presets/PresetsWidget.h"
 #include "SettingsInitialization.h"
-#include "media/OstrelCore/Settings.h"
 #include "StartupSequence.h"
-#include "WatchFolder/WatchFolderMode.h"
 #include "Statistics/AppLaunchCounter.h"
+#include "Statistics/StatisticsDump.h"
+#include "Utils/ExtendedLogging.h"
+#include "WatchFolder/WatchFolderMode.h"
 #include "components/Items/AddItemControlProxy.h"
 #include "components/Items/ItemCollectionViewProxy.h"
+#include "ipc/IpcProtocol/IPCBaseProtocol.h"
+#include "media/OstrelCore/Settings.h"
 
 #include "Zelmar/App/Splash/AnimatedSplash.h"
 #include "app/AppCore/CustomizationManager.h"
@@ -375,6 +376,9 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
             if (!commandLine->IsVideoUpscalingLaunch()) {
                 Profiler::getProfiler().open(Stat::PROFILER_MAIN_WINDOW_CREATE);
                 mainWindow = steps.makeMainWindow(model, registryProvider);
+                MainFormWebServices* webServices = &mainWindow->GetWebServices();
+                QObject::connect(&application, &OstrelApplication::AutoUpdateCheckRequested, webServices,
+                    [webServices] { webServices->CheckForUpdates(true); });
                 Profiler::getProfiler().commit();
                 std::shared_ptr<IIPCController> ipcController
                     = IPCFactory::Instance() ? IPCFactory::Instance()->GetIPCController().lock() : nullptr;

@@ -1,7 +1,7 @@
 #include "StartupSequence.h"
 
 #include "CoreInitialization.h"
-#include "OpenglInitialization.h"
+#include "Utils/OpenglInitialization.h"
 
 #include "app/AppFramework/Application.h"
 #include "app/AppFramework/LifetimeManager.h"

@@ -10,8 +10,8 @@
 #include "Features/Cut/Details/Timeline.h"
 #include "Features/Cut/Details/TimelineMarker.h"
 #include "Features/Cut/Details/ZoomSlider.h"
-#include "Player/PlayerViewModeWidget.h"
 #include "Utils/HotkeyManagerInstance.h"
+#include "Utils/PlayerViewModeWidget.h"
 #include "ui/Hotkey/HotkeyManager.h"
 #include "ui/WidgetKit/ZSliderButton.h"
 

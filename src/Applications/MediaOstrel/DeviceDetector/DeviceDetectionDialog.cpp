@@ -2,9 +2,9 @@
 
 #include "ui_DeviceDetectionDialog.h"
 
+#include "Utils/PresetResolutionText.h"
 #include "app/Localization/LocalizationManager.h"
 #include "base/StringConv/StringConv.h"
-#include "Presets/PresetResolutionText.h"
 #include "media/FormatConfig/IFormatCodec.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtUtil/WidgetHelpers.h"

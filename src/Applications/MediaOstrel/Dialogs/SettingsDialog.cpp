@@ -1,8 +1,8 @@
 #include "Dialogs/SettingsDialog.h"
 #include "Dialogs/SettingsDialogInternal.h"
 
-#include "ExtendedLogging.h"
 #include "Statistics/AppLaunchCounter.h"
+#include "Utils/ExtendedLogging.h"
 
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppCore/ILinksManager.h"

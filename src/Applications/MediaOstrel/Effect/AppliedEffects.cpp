@@ -24,7 +24,10 @@
 #include "media/ProcessingSettings/SettingsSubtitleSoft.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <map>
 
 #include <vector>
 
@@ -281,3 +284,25 @@ bool HaveSameToolSettings(const DataItem& a, const DataItem& b, const std::strin
 }
 
 } // namespace Zelmar::Ostrel
+
+namespace Zelmar {
+
+QString EffectGroupDisplayName(const QString& groupKey)
+{
+    static const std::map<QString, const char*> names = {
+        { QStringLiteral("Trim"), QT_TRANSLATE_NOOP("QObject", "Trim") },
+        { QStringLiteral("TransformVideo"), QT_TRANSLATE_NOOP("QObject", "Transform video") },
+        { QStringLiteral("StabilizeVideo"), QT_TRANSLATE_NOOP("QObject", "Stabilize video") },
+        { QStringLiteral("Watermark"), QT_TRANSLATE_NOOP("QObject", "Watermark") },
+        { QStringLiteral("Crop"), QT_TRANSLATE_NOOP("QObject", "Crop") },
+        { QStringLiteral("AdjustVideo"), QT_TRANSLATE_NOOP("QObject", "Adjust video") },
+        { QStringLiteral("AdjustAudio"), QT_TRANSLATE_NOOP("QObject", "Adjust audio") },
+        { QStringLiteral("Subtitles"), QT_TRANSLATE_NOOP("QObject", "Subtitles") },
+        { QStringLiteral("Effects"), QT_TRANSLATE_NOOP("QObject", "Effects") },
+        { QStringLiteral("Upscaling"), QT_TRANSLATE_NOOP("QObject", "Upscaling") },
+    };
+    const auto found = names.find(groupKey);
+    return found == names.end() ? QString() : QCoreApplication::translate("QObject", found->second);
+}
+
+} // namespace Zelmar

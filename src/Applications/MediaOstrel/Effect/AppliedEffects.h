@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -8,6 +10,9 @@
 namespace Zelmar {
 
 class DataItem;
+
+// The group's name as the pop-up shows it; empty for an unknown key.
+QString EffectGroupDisplayName(const QString& groupKey);
 
 namespace Ostrel {
 

@@ -1,20 +1,18 @@
 #include "FileList/EffectListWidget.h"
 
+#include "Effect/AppliedEffects.h"
 #include "FileList/EffectItemDelegate.h"
 #include "Utils/AccessibleItemRows.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZFrame.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <map>
 
 namespace Zelmar {
 
@@ -23,24 +21,6 @@ namespace {
 constexpr int RowHeight = 24;
 
 } // namespace
-
-QString EffectGroupDisplayName(const QString& groupKey)
-{
-    static const std::map<QString, const char*> names = {
-        { QStringLiteral("Trim"), QT_TRANSLATE_NOOP("QObject", "Trim") },
-        { QStringLiteral("TransformVideo"), QT_TRANSLATE_NOOP("QObject", "Transform video") },
-        { QStringLiteral("StabilizeVideo"), QT_TRANSLATE_NOOP("QObject", "Stabilize video") },
-        { QStringLiteral("Watermark"), QT_TRANSLATE_NOOP("QObject", "Watermark") },
-        { QStringLiteral("Crop"), QT_TRANSLATE_NOOP("QObject", "Crop") },
-        { QStringLiteral("AdjustVideo"), QT_TRANSLATE_NOOP("QObject", "Adjust video") },
-        { QStringLiteral("AdjustAudio"), QT_TRANSLATE_NOOP("QObject", "Adjust audio") },
-        { QStringLiteral("Subtitles"), QT_TRANSLATE_NOOP("QObject", "Subtitles") },
-        { QStringLiteral("Effects"), QT_TRANSLATE_NOOP("QObject", "Effects") },
-        { QStringLiteral("Upscaling"), QT_TRANSLATE_NOOP("QObject", "Upscaling") },
-    };
-    const auto found = names.find(groupKey);
-    return found == names.end() ? QString() : QCoreApplication::translate("QObject", found->second);
-}
 
 EffectListWidget::EffectListWidget(QWidget* parent)
     : QWidget(parent)

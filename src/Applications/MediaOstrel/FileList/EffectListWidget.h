@@ -44,7 +44,4 @@ private:
     QPushButton* m_remove;
 };
 
-// The group's name as the pop-up shows it; empty for an unknown key.
-QString EffectGroupDisplayName(const QString& groupKey);
-
 } // namespace Zelmar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPC/IFileStorage.h"
+#include "Utils/IFileStorage.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPC/IFileStorageObserver.h"
+#include "Utils/IFileStorageObserver.h"
 
 #include <QStringList>
 

@@ -6,7 +6,6 @@
 #include "FileList/FilePreloadingWidget.h"
 #include "FileList/ItemListHeader.h"
 #include "FileList/MediaFileListRoles.h"
-#include "FileList/ToolTipWidget.h"
 #include "MainWindow/CloseConformationDialog.h"
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainFormSignals.h"
@@ -18,6 +17,7 @@
 #include "Tutorials/HelpSystem/OnboardingTooltips.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "Utils/AccessibleApplication.h"
+#include "Utils/ToolTipWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "ui_MainForm.h"
 

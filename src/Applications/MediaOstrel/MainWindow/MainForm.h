@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mediators/IWidgetProvider.h"
+#include "Utils/IWidgetProvider.h"
 #include "Utils/Progress.h"
 #include "base/FilePath/ioPath.h"
 #include "ui/QtControls/DragDropEventFilter.h"

@@ -5,7 +5,6 @@
 #include "Dialogs/SettingsDialog.h"
 #include "FileList/FilePreloadingController.h"
 #include "FileList/ItemListHeader.h"
-#include "FileList/ToolTipWidget.h"
 #include "MainWindow/DragDropListView.h"
 #include "MainWindow/MainFormSignals.h"
 #include "MainWindow/MainFormWebServices.h"
@@ -13,6 +12,7 @@
 #include "Presets/PresetsWidget.h"
 #include "Statistics/MainWindowStatistics.h"
 #include "Tutorials/IntroTutorialPanel.h"
+#include "Utils/ToolTipWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "ui_MainForm.h"
 

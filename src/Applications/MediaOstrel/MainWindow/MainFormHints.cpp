@@ -2,10 +2,10 @@
 // background mode during a long conversion) and the window events that hide them.
 #include "MainWindow/MainForm.h"
 
-#include "FileList/ToolTipWidget.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "Tutorials/HelpSystem/HintPlacement.h"
 #include "Tutorials/HelpSystem/OnboardingTooltips.h"
+#include "Utils/ToolTipWidget.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "ui_MainForm.h"
 

@@ -6,8 +6,8 @@
 #include "MainWindow/MainFormWebServices.h"
 
 #include "IPC/FileStorageHolder.h"
-#include "OstrelApplication.h"
 #include "Statistics/MainWindowStatistics.h"
+#include "Utils/IWhenCompleteModeKeeper.h"
 #include "ui_MainForm.h"
 
 #include "app/AppCore/ICustomizationManager.h"
@@ -284,8 +284,8 @@ void MainForm::FillDvdMenu(QMenu* menu)
 
 int MainForm::GetWhenCompleteMode() const
 {
-    if (auto* application = qobject_cast<OstrelApplication*>(QCoreApplication::instance())) {
-        return application->GetWhenCompleteMode();
+    if (auto* keeper = dynamic_cast<IWhenCompleteModeKeeper*>(QCoreApplication::instance())) {
+        return keeper->GetWhenCompleteMode();
     }
     return m_whenCompleteMode;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mediators/IMainWindowSignals.h"
+#include "MainWindow/IMainWindowSignals.h"
 
 namespace Zelmar {
 

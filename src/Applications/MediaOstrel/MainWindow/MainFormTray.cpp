@@ -4,12 +4,12 @@
 #include <QApplication>
 
 #include "Dialogs/SettingsDialog.h"
-#include "FileList/ToolTipWidget.h"
 #include "MainWindow/MainFormSignals.h"
 #include "MainWindow/MainFormWebServices.h"
 #include "MainWindow/TaskbarProgress.h"
 #include "Presets/PresetsWidget.h"
 #include "Tutorials/IntroTutorialPanel.h"
+#include "Utils/ToolTipWidget.h"
 #include "ui_MainForm.h"
 
 #include "app/AppFramework/ILifetimeManager.h"

@@ -5,7 +5,6 @@
 #include "Feedback/FeedbackMediator.h"
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormUi.h"
-#include "OstrelApplication.h"
 #include "Statistics/MainWindowStatistics.h"
 #include "Utils/ApplicationTitle.h"
 
@@ -49,9 +48,6 @@ MainFormWebServices::MainFormWebServices(MainForm& form, TranscoderModel& model)
     m_feedbackHandler = std::make_unique<FeedbackHandler>(
         model, settings, [feedback](const QString& requestId) { feedback->RequestFeedback(requestId); });
     connect(&form, &MainForm::CheckForUpdatesRequested, this, [this] { CheckForUpdates(false); });
-    if (auto* application = qobject_cast<OstrelApplication*>(QCoreApplication::instance())) {
-        connect(application, &OstrelApplication::AutoUpdateCheckRequested, this, [this] { CheckForUpdates(true); });
-    }
 }
 
 MainFormWebServices::~MainFormWebServices()

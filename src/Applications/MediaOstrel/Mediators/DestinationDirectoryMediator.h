@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mediators/DirectoryMediator.h"
+#include "Utils/DirectoryMediator.h"
 
 namespace Zelmar {
 

@@ -4,13 +4,13 @@
 #include "Effect/EffectController.h"
 #include "Effect/EffectsToolBar.h"
 #include "Effect/EffectsWidget.h"
+#include "Effect/PlayerWidget.h"
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
 #include "Effect/SettingsWidgets/WatermarkWidget.h"
 #include "Features/AIUpscaling/Entities/ObjectProxy.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "Player/PlayerControlPanel.h"
-#include "Player/PlayerWidget.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
 
 #include <QToolButton>

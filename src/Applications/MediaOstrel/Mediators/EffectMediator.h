@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Player/PlayerTypes.h"
+#include "Constants/PlayerTypes.h"
 
 #include <QObject>
 

@@ -4,22 +4,22 @@
 
 #include "Dialogs/SettingsDialog.h"
 #include "Effect/EffectController.h"
+#include "Effect/PlayerWidget.h"
 #include "Effect/SettingsWidgets/TrimToolPanel.h"
 #include "ExternalStimulus/ExternalStimulusController.h"
 #include "FileList/MediaFileListModel.h"
 #include "MainWindow/MainForm.h"
 #include "Mediators/DestinationDirectoryMediator.h"
 #include "Mediators/EffectMediator.h"
+#include "Mediators/IntroTutorialMediator.h"
+#include "Mediators/MainFormTutorialMediator.h"
 #include "Mediators/PlayerMediator.h"
 #include "Mediators/TranscoderMediator.h"
-#include "OstrelApplication.h"
-#include "Player/PlayerWidget.h"
 #include "Statistics/AppLaunchCounter.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
 #include "Tutorials/HelpSystem/OnboardingTooltips.h"
-#include "Tutorials/IntroTutorialMediator.h"
-#include "Tutorials/MainFormTutorialMediator.h"
 #include "Utils/HotkeyManagerInstance.h"
+#include "Utils/IWhenCompleteModeKeeper.h"
 #include "app/LaunchType/ILaunchTypeProcessor.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
@@ -83,9 +83,9 @@ Mediator::Mediator(MainForm* mainForm, TranscoderModel& model,
         FillLookAndFeelMenus();
     }
     m_mainForm->InitSettingsMenu();
-    if (auto* application = qobject_cast<OstrelApplication*>(QCoreApplication::instance())) {
-        connect(m_mainForm, &MainForm::WhenCompleteModeChanged, application,
-            [application](int mode) { application->SetWhenCompleteMode(mode); });
+    if (auto* keeper = dynamic_cast<IWhenCompleteModeKeeper*>(QCoreApplication::instance())) {
+        connect(m_mainForm, &MainForm::WhenCompleteModeChanged, QCoreApplication::instance(),
+            [keeper](int mode) { keeper->SetWhenCompleteMode(mode); });
     }
 
     m_hotkeyManager = Ostrel::GetHotkeyManager();

@@ -9,11 +9,11 @@
 
 #include "Constants/EffectKeys.h"
 #include "Constants/ToolViewModes.h"
+#include "Effect/PlayerWidget.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"
 #include "MainWindow/MainForm.h"
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
-#include "Player/PlayerWidget.h"
 #include "Player/Snapshot.h"
 #include "Statistics/PlayerStatistics.h"
 #include "Utils/HotkeyManagerInstance.h"

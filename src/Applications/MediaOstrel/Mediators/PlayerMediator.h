@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Constants/PlayerTypes.h"
+#include "Effect/PlayerWidget.h"
 #include "Features/Cut/Adapters/IPlayerToolbar.h"
-#include "Player/PlayerTypes.h"
-#include "Player/PlayerWidget.h"
 
 #include <QObject>
 #include <QPointer>

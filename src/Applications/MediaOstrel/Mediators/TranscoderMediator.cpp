@@ -6,6 +6,7 @@
 #include "FileList/MediaFileListModel.h"
 #include "MainWindow/DragDropListView.h"
 #include "Mediators/DestinationDirectoryMediator.h"
+#include "Mediators/FeatureTrackerRecipient.h"
 #include "Mediators/StatisticsRelays.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetsController.h"
@@ -74,6 +75,7 @@ TranscoderMediator::TranscoderMediator(QObject* parent, IMainWindowSignals& main
     Ostrel::SetWindowStatisticsTracker(tracker);
     m_statistics
         = std::make_shared<StatisticsHandler>(m_model, statisticsDumpPath, launchTypeProcessor, std::move(tracker));
+    m_statistics->AddTrackerRecipient(std::make_shared<FeatureTrackerRecipient>());
     // Segments saved from the trim window are reported as conversions of their own.
     Ostrel::Adapters::SaveIntervalStatisticsHandler::SetStatisticsHandler(m_statistics);
 

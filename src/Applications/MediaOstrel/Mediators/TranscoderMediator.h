@@ -1,7 +1,7 @@
 #pragma once
 
+#include "MainWindow/IMainWindowSignals.h"
 #include "Mediators/ExportManager.h"
-#include "Mediators/IMainWindowSignals.h"
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Statistics/ConversionStatistics.h"
 #include "Statistics/StatisticsHandler.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mediators/DirectoryMediator.h"
+#include "Utils/DirectoryMediator.h"
 
 // The output folder of the watch-folder mode: no menu and no default folder.
 class WatchFolderDirectoryMediator : public DirectoryMediator {

@@ -1,9 +1,9 @@
 #include "Player/ControlPanelLogic.h"
 
+#include "Constants/PlayerTypes.h"
 #include "Player/IControlPanel.h"
 #include "Player/IControlPanelEventObserver.h"
 #include "Player/IPlaybackTimeline.h"
-#include "Player/PlayerTypes.h"
 
 #include <QMetaType>
 

@@ -6,7 +6,7 @@
 #include "Features/Cut/Details/PlayerControlPanel.h"
 #include "Features/Cut/Details/PlayerCutControls.h"
 #include "Player/IPlaybackTimeline.h"
-#include "Player/PlayerViewModeWidget.h"
+#include "Utils/PlayerViewModeWidget.h"
 #include "ui/WidgetKit/ZSliderButton.h"
 
 #include <QAbstractButton>

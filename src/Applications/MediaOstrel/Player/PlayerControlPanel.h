@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "Constants/PlayerTypes.h"
 #include "Features/Cut/Adapters/IPlaybackControls.h"
 #include "Features/Cut/Adapters/IPlayerToolbar.h"
 #include "Player/IControlPanel.h"
-#include "Player/PlayerTypes.h"
 
 #include <memory>
 

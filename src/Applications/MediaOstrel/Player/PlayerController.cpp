@@ -2,7 +2,7 @@
 
 #include "Player/PlayerEffectCoordinator.h"
 
-#include "OpenglInitialization.h"
+#include "Utils/OpenglInitialization.h"
 
 #include "Constants/EffectKeys.h"
 #include "Features/Crop/Adapters/PlayerWindowPresenter.h"

@@ -2,8 +2,8 @@
 
 #include "Player/PlayerEffectCoordinator.h"
 
+#include "Constants/PlayerTypes.h"
 #include "Player/IControlPanelEventObserver.h"
-#include "Player/PlayerTypes.h"
 #include "Player/VideoRendererProxyLockable.h"
 
 #include "media/FormatConfig/IPreset.h"

@@ -1,14 +1,14 @@
 #include "Player/PlayerEffectCoordinator.h"
 
 #include "Constants/EffectKeys.h"
-#include "Effect/CaptionsEffectPresenter.h"
-#include "Effect/IEffectPresenter.h"
-#include "Effect/ImageWatermarkEffectPresenter.h"
 #include "Features/Crop/Adapters/CropAreaPresenter.h"
 #include "Features/Crop/Adapters/PlayerController.h"
 #include "Features/Crop/Details/CropAreaControl.h"
 #include "Features/Crop/Details/CropFrameItem.h"
+#include "Player/CaptionsEffectPresenter.h"
+#include "Player/ImageWatermarkEffectPresenter.h"
 #include "Player/SelectionFrameWidget.h"
+#include "Utils/IEffectPresenter.h"
 #include "base/Exception/Exception.h"
 #include "media/MediaData/ViewFrame.h"
 

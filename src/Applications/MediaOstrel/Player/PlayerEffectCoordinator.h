@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Effect/IEffectParameterChangeHandler.h"
-#include "Effect/ISelectionFrameEventHandler.h"
 #include "Player/SelectionFrameWidget.h"
+#include "Utils/IEffectParameterChangeHandler.h"
+#include "Utils/ISelectionFrameEventHandler.h"
 #include "playback/PlaybackEngine/IVideoRenderer.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "Presets/AccelerationCapabilitiesHandler.h"
 #include "Presets/PresetPicture.h"
-#include "Presets/PresetResolutionText.h"
+#include "Utils/PresetResolutionText.h"
 #include "app/Localization/LocalizationManager.h"
 #include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/IFormatCodec.h"

@@ -1,9 +1,9 @@
 #include "QualityEditor/QualityEditorFrame.h"
 
-#include "FileList/ProgressButton.h"
 #include "QualityEditor/EditorFormButtons.h"
 #include "QualityEditor/QualityLevel.h"
 #include "QualityEditor/Video/VideoQualityController.h"
+#include "Utils/ProgressButton.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/WidgetHelpers.h"

@@ -1,8 +1,5 @@
 #include "Statistics/StatisticsHandler.h"
 
-#include "CompositionRoot/Container.h"
-#include "Features/AIUpscaling/Adapters/StatisticsHandler.h"
-#include "Features/Cut/Adapters/StatisticsHandler.h"
 #include "Statistics/AcceleratorsPropertiesFiller.h"
 #include "Statistics/AppLanguageFiller.h"
 #include "Statistics/CountryNameFiller.h"
@@ -17,7 +14,6 @@
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "app/SettingsStore/IProductSettingsManager.h"
 #include "base/OsUtil/MonitorInfo.h"
-#include "components/Subtitles/IStatisticTrackerAdapter.h"
 #include "media/OstrelCore/Settings.h"
 #include "stats/GeneralStats/CommonFiller.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
@@ -27,8 +23,6 @@
 #include "ui/QtUtil/CountryFunc.h"
 
 #include <QFileInfo>
-
-#include <glog/logging.h>
 
 #include <utility>
 
@@ -82,7 +76,9 @@ StatisticsHandler::StatisticsHandler(IDataItemSource& items, const ioPath& stati
 StatisticsHandler::~StatisticsHandler()
 {
     HandOutTracker(nullptr);
-    Ostrel::AIUpscaling::Adapters::StatisticsHandler::Instance().Reset();
+    for (const auto& recipient : m_trackerRecipients) {
+        recipient->Reset();
+    }
     if (m_tracker) {
         TrackWindowSize();
         m_tracker->TrackEvent("SESSION_ENDED", {});
@@ -187,18 +183,19 @@ void StatisticsHandler::HandOutTracker(const std::shared_ptr<Tracking::GeneralZe
         // The trim window and the subtitle editor keep the tracker they were given.
         return;
     }
-    Ostrel::AIUpscaling::Adapters::StatisticsHandler::Instance().SetTracker(tracker);
-    Ostrel::Adapters::StatisticsHandler::SetTracker(tracker);
-    if (!App::Application::Instance()) {
+    for (const auto& recipient : m_trackerRecipients) {
+        recipient->SetTracker(tracker);
+    }
+}
+
+void StatisticsHandler::AddTrackerRecipient(std::shared_ptr<ITrackerRecipient> recipient)
+{
+    if (!recipient) {
         return;
     }
-    try {
-        if (const auto adapter
-            = Ostrel::GetContainer()->resolve<Ostrel::Subtitles::Adapters::IStatisticTrackerAdapter>()) {
-            adapter->SetTracker(tracker);
-        }
-    } catch (const std::exception& error) {
-        LOG(ERROR) << "The subtitle editor gets no statistics tracker: " << error.what();
+    m_trackerRecipients.push_back(recipient);
+    if (m_tracker) {
+        recipient->SetTracker(m_tracker);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Statistics/ConversionStatistics.h"
+#include "Statistics/ITrackerRecipient.h"
 #include "app/SettingsStore/ISettingsManagerObserver.h"
 #include "base/FilePath/ioPath.h"
 #include "media/MediaClient/PresetStorage.h"
@@ -120,6 +121,8 @@ public:
     // The general tracker of the application context; none when the customisation disables
     // statistics or no tracker exists.
     static std::shared_ptr<Tracking::GeneralZelmarTracker> TrackerFromContext();
+    // Gets the tracker now, when there is one, and is reset when the hub goes.
+    void AddTrackerRecipient(std::shared_ptr<ITrackerRecipient> recipient);
 
     // The help window and its areas: areas and hints are named by their ids.
     void OnHelpAreaOpened(const QString& name);
@@ -160,6 +163,7 @@ private:
     std::shared_ptr<Tracking::GeneralZelmarTracker> m_tracker;
     ioPath m_statisticsDumpPath;
     std::shared_ptr<App::ILaunchTypeProcessor> m_launchTypeProcessor;
+    std::vector<std::shared_ptr<ITrackerRecipient>> m_trackerRecipients;
     std::unique_ptr<Ostrel::HelpStatistics> m_helpStatistics;
 };
 

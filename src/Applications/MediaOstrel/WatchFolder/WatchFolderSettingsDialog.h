@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Mediators/IWidgetProvider.h"
+#include "Utils/IWidgetProvider.h"
 
 #include <QDialog>
 #include <QString>

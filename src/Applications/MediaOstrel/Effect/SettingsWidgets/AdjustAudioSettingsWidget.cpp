@@ -1,8 +1,8 @@
 #include "Effect/SettingsWidgets/AdjustAudioSettingsWidget.h"
 
-#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
+#include "Utils/AdjustPanelControls.h"
 
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsAudioNoiseGate.h"

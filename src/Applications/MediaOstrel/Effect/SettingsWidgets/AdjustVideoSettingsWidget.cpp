@@ -1,9 +1,9 @@
 #include "Effect/SettingsWidgets/AdjustVideoSettingsWidget.h"
 
-#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/PreviewChangeThrottle.h"
 #include "Statistics/EditorPanelStatistics.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
+#include "Utils/AdjustPanelControls.h"
 
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/DeprecatedSettingsEffectDenoiseChromaLuma.h"

@@ -1,10 +1,10 @@
 #include "Effect/SettingsWidgets/CaptionsSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
-#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/WatermarkPageControls.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
+#include "Utils/AdjustPanelControls.h"
 #include "base/FilePath/ProductTemporaryFiles.h"
 #include "base/FilePath/QtPathHelpers.h"
 #include "base/PropertyTree/Property.h"

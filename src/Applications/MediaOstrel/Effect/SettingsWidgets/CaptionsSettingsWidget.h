@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Effect/AbstractItemEditor.h"
-#include "Effect/IEffectParameterChangeHandler.h"
+#include "Utils/IEffectParameterChangeHandler.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "Effect/SettingsWidgets/ItemLosslessSaverWidget.h"
 
-#include "FileList/ProgressButton.h"
-#include "FileList/ToolTipWidget.h"
+#include "Utils/ProgressButton.h"
+#include "Utils/ToolTipWidget.h"
 #include "ui/QtUtil/AlertBox.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZFrame.h"

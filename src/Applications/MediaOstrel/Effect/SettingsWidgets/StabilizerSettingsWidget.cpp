@@ -1,9 +1,9 @@
 #include "Effect/SettingsWidgets/StabilizerSettingsWidget.h"
 
-#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Statistics/EditorPanelStatistics.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
 #include "Utils/AccessibleItemRows.h"
+#include "Utils/AdjustPanelControls.h"
 
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/SettingsEffectStabilizer.h"

@@ -1,6 +1,6 @@
 #include "Effect/SettingsWidgets/WatermarkPageControls.h"
 
-#include "Effect/IEffectParameterChangeHandler.h"
+#include "Utils/IEffectParameterChangeHandler.h"
 #include "base/PropertyTree/Property.h"
 #include "ui/GuiToolkit/AdvancedSpinBox.h"
 

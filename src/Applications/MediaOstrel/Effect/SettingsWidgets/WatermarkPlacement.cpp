@@ -1,7 +1,7 @@
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 
 #include "Constants/EffectKeys.h"
-#include "Effect/ImageWatermarkEffectPresenter.h"
+#include "Player/ImageWatermarkEffectPresenter.h"
 #include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/DataItem.h"

@@ -1,10 +1,10 @@
 #include "Effect/SettingsWidgets/WatermarkSettingsWidget.h"
 
 #include "Constants/EffectKeys.h"
-#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Effect/SettingsWidgets/WatermarkPageControls.h"
 #include "Effect/SettingsWidgets/WatermarkPlacement.h"
 #include "Statistics/EditorTabStatisticsHandlers.h"
+#include "Utils/AdjustPanelControls.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "base/PropertyTree/Property.h"

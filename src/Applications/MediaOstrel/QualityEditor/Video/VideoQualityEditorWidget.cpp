@@ -1,9 +1,9 @@
 #include "QualityEditor/Video/VideoQualityEditorWidget.h"
 
-#include "FileList/ProgressButton.h"
 #include "QualityEditor/EditorFormButtons.h"
 #include "QualityEditor/QualityLevel.h"
 #include "QualityEditor/Video/VideoQualityController.h"
+#include "Utils/ProgressButton.h"
 #include "ui/QtControls/ExtendedLabel.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 #include "ui/WidgetKit/ZComboBox.h"

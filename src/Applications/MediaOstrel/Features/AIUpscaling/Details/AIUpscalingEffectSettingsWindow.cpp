@@ -2,7 +2,7 @@
 
 #include "Features/AIUpscaling/Details/UpscaleButton.h"
 #include "Features/AIUpscaling/Utils/AIUpscalingDirectoryMediator.h"
-#include "Mediators/IWidgetProvider.h"
+#include "Utils/IWidgetProvider.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "ui/GuiToolkit/AddDestinationButton.h"

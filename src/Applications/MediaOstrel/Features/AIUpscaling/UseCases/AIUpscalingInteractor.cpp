@@ -9,7 +9,7 @@
 #include "Features/AIUpscaling/UseCases/IAIUpscalingSettingsManager.h"
 #include "Features/AIUpscaling/UseCases/IAIUpscalingWindowPresenter.h"
 #include "Features/AIUpscaling/Utils/Utils.h"
-#include "IPC/IFileStorage.h"
+#include "Utils/IFileStorage.h"
 #include "app/AppFramework/ApplicationContext.h"
 #include "app/AppFramework/ILifetimeManager.h"
 #include "base/FilePath/FileHelpers.h"

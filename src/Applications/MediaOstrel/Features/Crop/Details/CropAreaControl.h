@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Effect/IEffectPresenter.h"
 #include "Features/Crop/Adapters/ICropAreaControl.h"
 #include "Features/Crop/Details/ICropFrameItem.h"
+#include "Utils/IEffectPresenter.h"
 #include "base/Core/EventHandlerList.h"
 
 #include <QPointer>

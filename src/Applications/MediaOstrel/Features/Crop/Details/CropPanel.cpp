@@ -1,8 +1,8 @@
 #include "Features/Crop/Details/CropPanel.h"
 
-#include "Effect/SettingsWidgets/AdjustPanelControls.h"
 #include "Statistics/CropRotateStatisticsHandler.h"
 #include "Utils/AccessibleTabButton.h"
+#include "Utils/AdjustPanelControls.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 
 #include "Features/Cut/Details/PlaybackControls.h"
 #include "Features/Cut/Details/PlayerCutControls.h"
-#include "Player/PlayerViewModeWidget.h"
+#include "Utils/PlayerViewModeWidget.h"
 #include "ui/GuiToolkit/Hotkeys.h"
 #include "ui/GuiToolkit/IconButton.h"
 #include "ui/QtUtil/WidgetHelpers.h"

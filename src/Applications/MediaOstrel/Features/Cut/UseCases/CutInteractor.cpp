@@ -2,8 +2,8 @@
 
 #include "Features/AIUpscaling/Entities/DataItemProxy.h"
 #include "Features/AIUpscaling/Entities/IItemEditor.h"
-#include "IPC/IFileStorage.h"
 #include "Statistics/EditorCommonStatisticsHandler.h"
+#include "Utils/IFileStorage.h"
 #include "ui/QtUtil/SystemActions.h"
 
 namespace Zelmar::Ostrel::UseCases {

@@ -1,7 +1,7 @@
 #include "Features/Cut/Effect/Adapters/TranscoderController.h"
 
 #include "Features/AIUpscaling/Entities/IItem.h"
-#include "Mediators/DirectoryMediator.h"
+#include "Utils/DirectoryMediator.h"
 #include "base/FilePath/FileHelpers.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"

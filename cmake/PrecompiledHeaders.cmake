@@ -35,3 +35,36 @@ function(ostrel_precompile_headers target)
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
+
+# ostrel_shared_test_headers(<name>): a small target of the calling folder that makes the test
+# programs' precompiled header once. The test programs of every folder compiled with the same
+# options (those under tests/) reuse it; elsewhere each makes its own.
+function(ostrel_shared_test_headers name)
+    if(NOT MEDIAOSTREL_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    set(anchor ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "// The file the test programs' precompiled header is made for.\n")
+    add_library(${name} OBJECT ${anchor})
+    target_link_libraries(${name} PRIVATE ostrel_test_support_common ostrel_warnings)
+    ostrel_precompile_headers(${name} TESTS)
+    get_directory_property(options COMPILE_OPTIONS)
+    set_property(GLOBAL PROPERTY OSTREL_TEST_PCH ${name})
+    set_property(GLOBAL PROPERTY OSTREL_TEST_PCH_OPTIONS "${options}")
+endfunction()
+
+# ostrel_precompile_test_headers(<test program>): the shared header where the calling folder
+# compiles as the one that made it, the program's own otherwise.
+function(ostrel_precompile_test_headers target)
+    if(NOT MEDIAOSTREL_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    get_property(shared GLOBAL PROPERTY OSTREL_TEST_PCH)
+    get_property(shared_options GLOBAL PROPERTY OSTREL_TEST_PCH_OPTIONS)
+    get_directory_property(options COMPILE_OPTIONS)
+    if(shared AND "${options}" STREQUAL "${shared_options}")
+        target_precompile_headers(${target} REUSE_FROM ${shared})
+    else()
+        ostrel_precompile_headers(${target} TESTS)
+    endif()
+endfunction()

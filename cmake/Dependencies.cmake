@@ -36,7 +36,12 @@ ostrel_pkg(DVDREAD dvdread libdvdread-dev)
 # SDL is loaded with dlopen when the player first opens its sound: only its headers are used.
 add_library(ostrel_sdl2_headers INTERFACE)
 target_include_directories(ostrel_sdl2_headers SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS})
-target_compile_options(ostrel_sdl2_headers INTERFACE ${SDL2_CFLAGS_OTHER})
+# sdl2.pc adds -D_REENTRANT, which glibc reads as a POSIX level that _GNU_SOURCE (always on in
+# GCC's C++) already exceeds. Without it the programs that use SDL compile with the definitions of
+# all others, so that they can share a precompiled header with them.
+set(ostrel_sdl2_flags ${SDL2_CFLAGS_OTHER})
+list(REMOVE_ITEM ostrel_sdl2_flags -D_REENTRANT)
+target_compile_options(ostrel_sdl2_headers INTERFACE ${ostrel_sdl2_flags})
 
 add_library(ostrel_ffmpeg INTERFACE)
 target_link_libraries(ostrel_ffmpeg INTERFACE

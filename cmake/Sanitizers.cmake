@@ -23,6 +23,10 @@ if(MEDIAOSTREL_SANITIZE)
         # instrumented Qt and GoogleTest code doubles the compile time.
         -g1)
     add_link_options(-fsanitize=address,undefined)
+    # Each check of UBSan keeps a pointer to its place in the source: a test program holds millions
+    # of them. Position-independent, the loader would relocate every one at each start, a second
+    # of each of the hundreds of test processes; at a fixed address the linker resolves them.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 
     # The sanitizers' default options and the leak suppressions are compiled into each program, so
     # a test binary behaves the same under ctest, at test discovery and when started by hand; the

@@ -131,12 +131,17 @@ protected:
         server.Answer(200);
     }
 
-    std::unique_ptr<FeedbackSenderController> MakeSender()
+    // The client's bound is short only where the server never answers: an answered request's
+    // handshake can take longer than that in a sanitized run on a busy machine.
+    static constexpr int AnsweredTimeoutMs = 10000;
+    static constexpr int UnansweredTimeoutMs = 500;
+
+    std::unique_ptr<FeedbackSenderController> MakeSender(int timeoutMs = AnsweredTimeoutMs)
     {
         auto sender = std::make_unique<FeedbackSenderController>(QStringLiteral("ANON"));
         sender->GetSender().SetLinksManager(links);
         sender->GetSender().GetClient().AddTrustedCertificates(server.Certificate());
-        sender->GetSender().GetClient().SetTimeout(500);
+        sender->GetSender().GetClient().SetTimeout(timeoutMs);
         return sender;
     }
 
@@ -165,10 +170,11 @@ TEST_F(FeedbackServiceTest, FeedbackEndsAsTheServerAnswered)
         const char* name;
         std::function<void()> arrange;
         bool success;
+        int timeoutMs = AnsweredTimeoutMs;
     } const cases[] = {
         { "accepted", [this] { server.Answer(200); }, true },
         { "server error", [this] { server.Answer(500); }, false },
-        { "time-out", [this] { server.AnswerNever(); }, false },
+        { "time-out", [this] { server.AnswerNever(); }, false, UnansweredTimeoutMs },
         { "no address", [this] { links->urls.erase(URLKeys::FEEDBACK_URL_POST); }, false },
         { "plain http",
             [this] {
@@ -182,7 +188,7 @@ TEST_F(FeedbackServiceTest, FeedbackEndsAsTheServerAnswered)
         Reset();
         c.arrange();
         const int before = server.Requests().size();
-        auto sender = MakeSender();
+        auto sender = MakeSender(c.timeoutMs);
         RecordingSenderObserver observer;
         sender->AddObserver(&observer);
         const int64_t id = sender->SendFeedback(QStringLiteral("Works well"), QStringLiteral("me@example.org"));
@@ -253,10 +259,11 @@ TEST_F(FeedbackServiceTest, ASurveyAnswerCountsOnceTheServiceTookIt)
         std::function<void()> arrange;
         bool recorded;
         bool reachesServer;
+        int timeoutMs = AnsweredTimeoutMs;
     } const cases[] = {
         { "accepted", [this] { server.Answer(201); }, true, true },
         { "server error", [this] { server.Answer(503); }, false, true },
-        { "time-out", [this] { server.AnswerNever(); }, false, true },
+        { "time-out", [this] { server.AnswerNever(); }, false, true, UnansweredTimeoutMs },
         { "no address", [this] { links->urls.erase(URLKeys::NPS_URL_POST); }, false, false },
         { "plain http", [this] { links->urls[URLKeys::NPS_URL_POST] = QStringLiteral("http://127.0.0.1:1/nps"); },
             false, false },
@@ -267,7 +274,7 @@ TEST_F(FeedbackServiceTest, ASurveyAnswerCountsOnceTheServiceTookIt)
         const int before = server.Requests().size();
         NPSCollector collector(&context);
         collector.GetClient().AddTrustedCertificates(server.Certificate());
-        collector.GetClient().SetTimeout(500);
+        collector.GetClient().SetTimeout(c.timeoutMs);
         collector.SetScore(8);
         collector.SetEmail(QStringLiteral("me@example.org"));
         collector.SetComment(QStringLiteral("Ёлка"));

@@ -2,12 +2,12 @@
 #include "FileList/MediaFileListModel.h"
 #include "FileList/SizePair.h"
 
+#include "ConversionTestSupport.h"
 #include "FileListTestSupport.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/Settings.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
-#include "ConversionTestSupport.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/FileMediaFixture.h"
 
@@ -142,7 +142,8 @@ TEST_F(PredictedSizeFollowsTest, AnotherPresetGivesAnotherSize)
     const std::uint32_t uid = Add(Fixture().Make(spec), SharedCatalogue()->GetPreset("mp4_h264_1080p"));
     const SizePair fullHd = SizeOf(list.GetIndexByUid(uid));
     core.UpdateGeneralPreset(SharedCatalogue()->GetPreset("mkv_h264_480p"));
-    Pump();
+    // The row is sized again after the change reaches it, later on a busy machine.
+    PumpUntil([&] { return SizeOf(list.GetIndexByUid(uid)) != fullHd; }, 20000);
     const SizePair sd = SizeOf(list.GetIndexByUid(uid));
     // 8 Mbit/s against 2.5 Mbit/s of video, the same audio.
     EXPECT_LT(double(sd.second), double(fullHd.second) * 0.5);
@@ -160,12 +161,18 @@ TEST_F(PredictedSizeFollowsTest, TheListTotalFollowsTheRows)
     const SizePair fullHd = list.GetTotalOutputSize();
     EXPECT_EQ(fullHd, SizeOf(list.GetIndexByUid(uid)));
     core.UpdateGeneralPreset(SharedCatalogue()->GetPreset("mkv_h264_480p"));
-    Pump();
+    // Until the row has its new size and the total has followed it, or the wait runs out.
+    PumpUntil(
+        [&] {
+            const SizePair row = SizeOf(list.GetIndexByUid(uid));
+            return row != fullHd && list.GetTotalOutputSize() == row;
+        },
+        20000);
     EXPECT_EQ(list.GetTotalOutputSize(), SizeOf(list.GetIndexByUid(uid)));
     EXPECT_LT(list.GetTotalOutputSize().second, fullHd.second);
     core.GetItem(uid)->SetOutputSizePredicted(1000);
     core.NotifyItemChanged(uid);
-    Pump();
+    PumpUntil([&] { return list.GetTotalOutputSize() == SizePair { 1000, 1000 }; }, 20000);
     EXPECT_EQ(list.GetTotalOutputSize(), (SizePair { 1000, 1000 }));
 }
 

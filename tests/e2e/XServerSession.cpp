@@ -209,12 +209,17 @@ QImage ScreenScreenshot(const QString& name)
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
+    // Checks keep what they found (a window's id): one more after a check that held could find
+    // nothing a moment later and leave that empty.
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
+    while (!done()) {
+        if (timer.elapsed() >= timeoutMs) {
+            return false;
+        }
         QThread::msleep(200);
     }
-    return done();
+    return true;
 }
 
 } // namespace Zelmar::Test::XServer

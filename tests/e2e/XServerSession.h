@@ -84,7 +84,8 @@ QImage Screenshot(const QString& window, const QString& name);
 // The same for the whole screen (the tray and its menu are windows of other programs).
 QImage ScreenScreenshot(const QString& name);
 
-// Polls until done() holds or timeoutMs has passed; looks once more at the end.
+// Polls until done() holds or timeoutMs has passed, the last check after the bound; a check that
+// holds is the last one made.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
 } // namespace Zelmar::Test::XServer

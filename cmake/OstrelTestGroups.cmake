@@ -6,12 +6,11 @@
 #   -D TIMEOUT=... [-D TEST_FILTER=...]
 #
 # A group's name is its suite's, with "[k/n]" where the suite takes n groups. Until CTest has
-# timed a run, a group's cost is its number of tests (the known long suites' more): the full groups start first and the small
+# timed a run, a group's cost is its number of tests: the full groups start first and the small
 # ones fill in at the end, so that no long group is left to run alone after all others. A group
 # whose tests all skipped is a skipped test: the test programs' main (tests/support/TestMain.cpp)
 # says so in a line of its own.
 
-cmake_policy(SET CMP0057 NEW)
 set(filter_argument)
 if(TEST_FILTER)
     set(filter_argument "--gtest_filter=${TEST_FILTER}")
@@ -45,12 +44,6 @@ foreach(line IN LISTS lines)
     endif()
 endforeach()
 
-# Suites whose groups take half a minute or more in the sanitized build: before CTest has timed
-# a run (a fresh clone), they are started with the end-to-end tests rather than found last.
-set(long_suites "Layouts/StabilizerLayoutTest" "Presets/RowSizeTest" "PlayerCoreTest" "Tools/EditsTogetherTest"
-    "EditorSession" "Sources/PredictedOutputSizeTest" "StabilizerConversionTest" "IpcEndpointTest"
-    "DamagedSourceTest" "Originals/WatchFolderConversionTest" "ProgramStartTest")
-
 set(script "")
 foreach(suite IN LISTS suites)
     string(MAKE_C_IDENTIFIER "${suite}" key)
@@ -64,10 +57,6 @@ foreach(suite IN LISTS suites)
         math(EXPR first "${group} * ${GROUP_SIZE}")
         list(SUBLIST tests_${key} ${first} ${GROUP_SIZE} members)
         list(LENGTH members size)
-        set(cost ${size})
-        if(suite IN_LIST long_suites)
-            set(cost 500)
-        endif()
         list(JOIN members ":" members_filter)
         set(name "${suite}")
         if(groups GREATER 1)
@@ -77,7 +66,7 @@ foreach(suite IN LISTS suites)
         string(APPEND script
             "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${members_filter}]==])\n"
             "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
-            " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT} COST ${cost}"
+            " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT} COST ${size}"
             " SKIP_REGULAR_EXPRESSION [==[\\[ ALL SKIPPED \\]]==])\n")
     endforeach()
 endforeach()

@@ -224,6 +224,9 @@ TEST_F(TranscoderMediatorTest, TheListsSignalsReachTheStatistics)
     const std::uint32_t uid = core.AddItem(ioPath("/videos/clip.mp4"), FileListTest::Mp4Preset());
     // The list takes the new row on a later turn of the loop; an analysis always ends after that.
     ASSERT_TRUE(PumpUntil([&] { return list->GetIndexByUid(uid).isValid(); }, 5000));
+    // The core's own analysis of the missing file fails; it must be over before the stand-in
+    // result goes in, or on a busy machine it comes last and the file is never ready.
+    ASSERT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetStatus() != DataItemStatusAnalyzing; }, 20000));
     MarkAnalysed(core, uid);
     // The analysis reaches the list through the GUI thread's queue, later on a loaded machine.
     EXPECT_TRUE(PumpUntil([&] { return !tracker->Named("FILE_ADDED").empty(); }));

@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -405,7 +406,7 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
 
 void EffectController::Load(AbstractItemEditor& panel)
 {
-    const BusyWithPanel busy(*this);
+    const QScopedValueRollback<bool> busy(m_busyWithPanel, true);
     panel.SetEditorActive();
 }
 
@@ -475,7 +476,7 @@ void EffectController::Reset()
     m_applying = true;
     const std::uint32_t uid = m_workingCopy->GetUid();
     {
-        const BusyWithPanel busy(*this);
+        const QScopedValueRollback<bool> busy(m_busyWithPanel, true);
         panel->ResetEffect(IsOverlayTool(m_activeEffectId) ? m_activeEffectId : std::string());
     }
     // The reload below belongs to the same visit of the tool's tab.
@@ -572,7 +573,7 @@ void EffectController::RemoveEffects(std::uint32_t uid, std::set<GUIEffectId> id
             if (!hadItem || panelItem != uid) {
                 Load(*panel);
             }
-            const BusyWithPanel busy(*this);
+            const QScopedValueRollback<bool> busy(m_busyWithPanel, true);
             panel->ResetEffect(id == Keys::GUI_EFFECT_ROTATE || id == Keys::GUI_EFFECT_CROP ? id : std::string());
             if (!hadItem || panelItem != uid) {
                 panel->ReleaseItem();

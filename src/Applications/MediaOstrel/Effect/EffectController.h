@@ -147,17 +147,6 @@ private:
     void TakeWorkingCopy(std::uint32_t uid);
     // Loads the panel with the working copy.
     void Load(Ostrel::AbstractItemEditor& panel);
-    struct BusyWithPanel {
-        explicit BusyWithPanel(EffectController& owner)
-            : owner(owner)
-            , was(owner.m_busyWithPanel)
-        {
-            owner.m_busyWithPanel = true;
-        }
-        ~BusyWithPanel() { owner.m_busyWithPanel = was; }
-        EffectController& owner;
-        bool was;
-    };
     void SplitCutItem();
 
     IDataItemSourceChangeable& m_itemSource;

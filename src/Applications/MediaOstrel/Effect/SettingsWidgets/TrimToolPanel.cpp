@@ -37,6 +37,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,20 +86,6 @@ public:
         // A copy keeps whole groups of pictures: new segment borders decide whether it can.
         owner.m_lossless->Refresh();
     }
-
-    // The cut model calls back into the panel (Apply, RequestApply) while it loads, resets and
-    // applies: those calls only report, they are not a new Apply.
-    struct Busy {
-        explicit Busy(Impl& d)
-            : d(d)
-            , was(d.busy)
-        {
-            d.busy = true;
-        }
-        ~Busy() { d.busy = was; }
-        Impl& d;
-        bool was;
-    };
 
     TrimToolPanel& owner;
     // The segments the page shows now, applied or not.
@@ -319,7 +306,9 @@ void TrimToolPanel::SetCurrentItem(std::uint32_t itemId)
 void TrimToolPanel::SetEditorActive()
 {
     Impl& d = *m_impl;
-    Impl::Busy busy(d);
+    // The cut model calls back into the panel (Apply, RequestApply) meanwhile: those calls only
+    // report, they are not a new Apply.
+    const QScopedValueRollback<bool> busy(d.busy, true);
     AbstractItemEditor::SetEditorActive();
     const std::shared_ptr<DataItem> edited = GetEditedItem();
     if (!edited || !d.interactor) {
@@ -351,7 +340,7 @@ void TrimToolPanel::ReleaseItem()
 {
     Impl& d = *m_impl;
     if (d.loaded) {
-        Impl::Busy busy(d);
+        const QScopedValueRollback<bool> busy(d.busy, true);
         d.loaded = false;
         d.itemEditor->NotifyEditorClosed();
         if (d.statistics) {
@@ -373,7 +362,7 @@ void TrimToolPanel::Apply()
         return;
     }
     {
-        Impl::Busy busy(d);
+        const QScopedValueRollback<bool> busy(d.busy, true);
         d.interactor->Apply();
         emit RequestApply();
     }
@@ -392,7 +381,7 @@ void TrimToolPanel::ResetEffect(const std::string& ownerId)
 {
     Impl& d = *m_impl;
     if (d.loaded && d.interactor) {
-        Impl::Busy busy(d);
+        const QScopedValueRollback<bool> busy(d.busy, true);
         d.itemEditor->NotifyReset();
         d.interactor->Reset();
     }

@@ -106,8 +106,17 @@ bool CloseAsTheWindowManagerDoes(const QString& window)
 
 WindowGeometry GeometryOf(const QString& window)
 {
+    // On a busy machine xwininfo can run out of time and answer nothing: ask again, within a bound,
+    // until the window has a size.
+    QString answer;
+    WaitFor(
+        [&] {
+            answer = RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window });
+            return answer.contains(QLatin1String("Width:"));
+        },
+        10000);
     WindowGeometry geometry;
-    for (const QString& line : RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window }).split('\n')) {
+    for (const QString& line : answer.split('\n')) {
         const int value = line.section(':', 1).trimmed().toInt();
         if (line.contains(QLatin1String("Absolute upper-left X"))) {
             geometry.x = value;

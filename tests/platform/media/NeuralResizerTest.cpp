@@ -395,6 +395,41 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NeuralResizerOddSizeTest,
         OddCase { "OnePixel", 1, 1, AV_PIX_FMT_YUV444P, 8 }, OddCase { "OneRow", 50, 1, AV_PIX_FMT_YUV420P, 2 }),
     [](const ::testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
 
+// A frame is run in bands side by side: a row of the result must not depend on where the bands
+// were cut. The top part of a textured picture, upscaled by itself, gives the rows of the whole
+// picture's result, except near its own lower edge, where the border is repeated instead; the two
+// heights cut their bands at different rows, and the last band of each overlaps its neighbour.
+TEST(NeuralResizerBandTest, RowsDoNotDependOnWhereTheFrameIsCut)
+{
+    constexpr int factor = 2;
+    constexpr int width = 48;
+    constexpr int height = 397;
+    constexpr int topHeight = 230;
+    // Far more than any model's border.
+    constexpr int nearTheEdge = 16;
+    Proc::NeuralResizer resizer(ModelBytes(factor));
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> value(0, 255);
+    QImage picture(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int v = value(random);
+            picture.setPixel(x, y, qRgb(v, 255 - v, (x * 5 + y * 3) % 256));
+        }
+    }
+    const Proc::FramePtr whole = resizer.Process(*ToFrame(picture, AV_PIX_FMT_YUV444P));
+    const Proc::FramePtr top = resizer.Process(*ToFrame(picture.copy(0, 0, width, topHeight), AV_PIX_FMT_YUV444P));
+    int differingRows = 0;
+    for (int y = 0; y < (topHeight - nearTheEdge) * factor; ++y) {
+        if (std::memcmp(whole->data[0] + y * whole->linesize[0], top->data[0] + y * top->linesize[0],
+                size_t(width * factor))
+            != 0) {
+            ++differingRows;
+        }
+    }
+    EXPECT_EQ(differingRows, 0);
+}
+
 struct DamagedCase {
     const char* name;
     std::vector<std::uint8_t> (*bytes)();

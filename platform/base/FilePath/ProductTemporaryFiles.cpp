@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -160,8 +161,9 @@ void ClearProductTemporaryFilesDir(const std::string& productId, int olderThanDa
         return;
     }
     const std::time_t age = static_cast<std::time_t>(olderThanDays > 0 ? olderThanDays : 0) * 24 * 60 * 60;
-    // With no age limit, files written this very second go too.
-    const std::time_t cutoff = std::time(nullptr) - age + (age == 0 ? 1 : 0);
+    // With no age limit everything goes, files written this very second too, and whatever the
+    // clock did since they were written.
+    const std::time_t cutoff = age == 0 ? std::numeric_limits<std::time_t>::max() : std::time(nullptr) - age;
     ClearFolder(fd.Get(), cutoff, 0);
 }
 

@@ -78,7 +78,8 @@ protected:
     static void ShowTheList(ProgramRun& run, const QString& clip, OpenEditor* opened)
     {
         opened->window = run.ShowList({ clip });
-        ASSERT_FALSE(opened->window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
+        ASSERT_FALSE(opened->window.isEmpty()) << "the window never showed:\n"
+                                               << run.Output().toStdString() << run.Diagnosis().toStdString();
         opened->main = GeometryOf(opened->window);
         ASSERT_EQ(opened->main.width, MainWindowWidth)
             << "the window's default size changed: the row buttons' places need a new look";

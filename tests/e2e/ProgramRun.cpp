@@ -257,6 +257,26 @@ QString ProgramRun::Output()
     return QString::fromUtf8(m_process.readAll());
 }
 
+QString ProgramRun::Diagnosis() const
+{
+    if (m_process.state() != QProcess::Running) {
+        return QStringLiteral("the program is no longer running (exit code %1)").arg(m_process.exitCode());
+    }
+    const QString pid = QString::number(m_process.processId());
+    QString text = QStringLiteral("the program still runs; its windows: ")
+        + RunTool(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--pid"), pid })
+              .split('\n', Qt::SkipEmptyParts)
+              .join(QStringLiteral(", "));
+    const QString stacks = RunTool(QStringLiteral("gdb"),
+        { QStringLiteral("-batch"), QStringLiteral("-p"), pid, QStringLiteral("-ex"),
+            QStringLiteral("thread apply all bt 30") },
+        60000);
+    if (!stacks.isEmpty()) {
+        text += QStringLiteral("\nits threads:\n") + stacks;
+    }
+    return text;
+}
+
 int ProgramRun::StartAgain(const QStringList& files, qint64* elapsedMs, QString* output)
 {
     QProcess later;

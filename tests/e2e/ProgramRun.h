@@ -96,6 +96,9 @@ public:
     void Kill();
 
     QString Output();
+    // What the program was doing when a step waited for it in vain: whether it still runs, the
+    // windows it has (shown or not) and, where gdb is installed, the stack of every thread.
+    QString Diagnosis() const;
     qint64 Pid() const { return m_process.processId(); }
     bool IsRunning() const { return m_process.state() == QProcess::Running; }
 

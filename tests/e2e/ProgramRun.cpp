@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace Zelmar::Test::XServer {
@@ -267,14 +268,19 @@ QString ProgramRun::Diagnosis() const
         + RunTool(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--pid"), pid })
               .split('\n', Qt::SkipEmptyParts)
               .join(QStringLiteral(", "));
-    const QString stacks = RunTool(QStringLiteral("gdb"),
-        { QStringLiteral("-batch"), QStringLiteral("-p"), pid, QStringLiteral("-ex"),
-            QStringLiteral("thread apply all bt 30") },
-        60000);
-    if (!stacks.isEmpty()) {
-        text += QStringLiteral("\nits threads:\n") + stacks;
+    if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
+        return text;
     }
-    return text;
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"),
+        { QStringLiteral("-batch"), QStringLiteral("-p"), pid, QStringLiteral("-ex"),
+            QStringLiteral("thread apply all bt 30") });
+    if (!gdb.waitForFinished(60000)) {
+        gdb.kill();
+        gdb.waitForFinished(1000);
+    }
+    return text + QStringLiteral("\nits threads:\n") + QString::fromUtf8(gdb.readAll());
 }
 
 int ProgramRun::StartAgain(const QStringList& files, qint64* elapsedMs, QString* output)

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <iostream>
+
 namespace Zelmar::Test::XServer {
 
 void LetTheListAnalyse()
@@ -116,6 +118,10 @@ QString ProgramRun::WaitForWindow()
             return window;
         }
         QThread::msleep(100);
+    }
+    if (m_process.state() == QProcess::Running) {
+        // Said here, where every wait in vain passes, for the test that then fails on it.
+        std::cerr << "no main window after " << WindowTimeoutMs << " ms:\n" << Diagnosis().toStdString() << "\n";
     }
     return QString();
 }

@@ -68,10 +68,7 @@ TEST(MissingCatalogueInXServer, TheProgramSaysTheCatalogueIsMissingAndEnds)
     ASSERT_EQ(program.state(), QProcess::Running) << log.toStdString();
     ASSERT_TRUE(WaitFor(
         [&] {
-            const QString windows = RunTool(QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(program.processId()) });
-            for (const QString& window : windows.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            for (const QString& window : VisibleWindowsOf(program.processId(), QString())) {
                 RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
                 RunTool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Return") });
             }

@@ -271,9 +271,7 @@ QString ProgramRun::Diagnosis() const
     }
     const QString pid = QString::number(m_process.processId());
     QString text = QStringLiteral("the program still runs; its windows: ")
-        + RunTool(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--pid"), pid })
-              .split('\n', Qt::SkipEmptyParts)
-              .join(QStringLiteral(", "));
+        + WindowsOf(m_process.processId()).join(QStringLiteral(", "));
     if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
         return text;
     }

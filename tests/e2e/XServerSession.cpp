@@ -13,8 +13,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+#include <vector>
+
 // Last: Xlib's macros (None, Bool, Status …) would clash with the names of the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace Zelmar::Test::XServer {
 
@@ -131,12 +136,158 @@ WindowGeometry GeometryOf(const QString& window)
     return geometry;
 }
 
+namespace {
+
+// What a search asks of a window; an empty pattern or a pid of 0 asks nothing.
+struct WindowQuery {
+    qint64 pid = 0;
+    QString titlePattern;
+    QString classPattern;
+    bool onlyVisible = true;
+    // Either condition met is enough, as in xdotool's search; otherwise all of them.
+    bool any = false;
+};
+
+// A window the program destroys while the search reads it (a splash ending, a tooltip, a menu)
+// makes Xlib's default handler end the whole process, as it ends xdotool's search; here such a
+// window is only passed over.
+int PassOverGoneWindows(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+QByteArray Property(Display* display, Window window, Atom property, Atom type)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    QByteArray value;
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType, &format, &count, &after, &data)
+            == Success
+        && data) {
+        value = QByteArray(reinterpret_cast<const char*>(data), int(count * (format == 32 ? sizeof(long) : format / 8)));
+    }
+    if (data) {
+        XFree(data);
+    }
+    return value;
+}
+
+QString TitleOf(Display* display, Window window)
+{
+    const QByteArray name = Property(
+        display, window, XInternAtom(display, "_NET_WM_NAME", False), XInternAtom(display, "UTF8_STRING", False));
+    if (!name.isEmpty()) {
+        return QString::fromUtf8(name);
+    }
+    return QString::fromLocal8Bit(Property(display, window, XA_WM_NAME, AnyPropertyType));
+}
+
+qint64 PidOf(Display* display, Window window)
+{
+    const QByteArray pid = Property(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL);
+    return pid.size() >= int(sizeof(long)) ? qint64(*reinterpret_cast<const long*>(pid.constData())) : 0;
+}
+
+QString ClassOf(Display* display, Window window)
+{
+    XClassHint hint {};
+    if (!XGetClassHint(display, window, &hint)) {
+        return QString();
+    }
+    const QString name = QString::fromLocal8Bit(hint.res_class ? hint.res_class : "");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return name;
+}
+
+bool Matches(Display* display, Window window, const WindowQuery& query)
+{
+    if (query.onlyVisible) {
+        XWindowAttributes attributes {};
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) {
+            return false;
+        }
+    }
+    const auto like = [](const QString& pattern, const QString& text) {
+        return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(text).hasMatch();
+    };
+    std::vector<bool> met;
+    if (query.pid != 0) {
+        met.push_back(PidOf(display, window) == query.pid);
+    }
+    if (!query.titlePattern.isEmpty()) {
+        met.push_back(like(query.titlePattern, TitleOf(display, window)));
+    }
+    if (!query.classPattern.isEmpty()) {
+        met.push_back(like(query.classPattern, ClassOf(display, window)));
+    }
+    if (met.empty()) {
+        return true;
+    }
+    return query.any ? std::find(met.begin(), met.end(), true) != met.end()
+                     : std::find(met.begin(), met.end(), false) == met.end();
+}
+
+void Search(Display* display, Window window, const WindowQuery& query, QStringList* found)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        if (Matches(display, children[i], query)) {
+            *found << QString::number(children[i]);
+        }
+        Search(display, children[i], query, found);
+    }
+    if (children) {
+        XFree(children);
+    }
+}
+
+// The windows of the whole tree that answer the query, by Xlib rather than by xdotool's search,
+// which gives up on every window when one of them goes while it reads.
+QStringList SearchWindows(const WindowQuery& query)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return {};
+    }
+    const auto previous = XSetErrorHandler(PassOverGoneWindows);
+    QStringList found;
+    // One state of the tree: nothing changes under the walk.
+    XGrabServer(display);
+    Search(display, DefaultRootWindow(display), query, &found);
+    XUngrabServer(display);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return found;
+}
+
+} // namespace
+
+QStringList WindowsOf(qint64 pid)
+{
+    WindowQuery query;
+    query.pid = pid;
+    query.onlyVisible = false;
+    return SearchWindows(query);
+}
+
 QStringList VisibleWindowsOf(qint64 pid, const QString& titlePattern)
 {
-    return RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
-            QStringLiteral("--name"), titlePattern })
-        .split('\n', Qt::SkipEmptyParts);
+    WindowQuery query;
+    query.pid = pid;
+    query.titlePattern = titlePattern;
+    query.any = true;
+    return SearchWindows(query);
 }
 
 QString VisibleWindowOf(qint64 pid, const QString& titlePattern, int minimumWidth)
@@ -153,17 +304,17 @@ QString VisibleWindowOf(qint64 pid, const QString& titlePattern, int minimumWidt
 
 QStringList VisibleProgramWindows()
 {
-    return RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-            QStringLiteral("^MediaOstrel$") })
-        .split('\n', Qt::SkipEmptyParts);
+    WindowQuery query;
+    query.classPattern = QStringLiteral("^MediaOstrel$");
+    return SearchWindows(query);
 }
 
 QString AnyVisibleWindow(const QString& titlePattern)
 {
-    return RunTool(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern })
-        .section('\n', 0, 0);
+    WindowQuery query;
+    query.titlePattern = titlePattern;
+    const QStringList found = SearchWindows(query);
+    return found.isEmpty() ? QString() : found.front();
 }
 
 bool IsOfType(const QString& window, const QString& type)

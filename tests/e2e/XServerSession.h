@@ -53,8 +53,11 @@ struct WindowGeometry {
 
 WindowGeometry GeometryOf(const QString& window);
 
-// The visible windows of a process and those whose title matches the pattern: xdotool's search
-// takes a window that meets either.
+// Every window of a process, shown or not.
+QStringList WindowsOf(qint64 pid);
+
+// The visible windows of a process and those whose title matches the pattern (either is enough,
+// as in xdotool's search, which the tests used before).
 QStringList VisibleWindowsOf(qint64 pid, const QString& titlePattern);
 
 // The first of those that has the title, is at least minimumWidth wide and is no splash screen

@@ -111,7 +111,7 @@ QString ProgramRun::WaitForWindow()
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < WindowTimeoutMs && m_process.state() == QProcess::Running) {
+    while (timer.elapsed() < WindowTimeoutMs && StillRuns()) {
         // The splash carries the name too.
         const QString window = VisibleWindowOf(m_process.processId(), QStringLiteral("^MediaOstrel"), 400);
         if (!window.isEmpty()) {
@@ -119,7 +119,7 @@ QString ProgramRun::WaitForWindow()
         }
         QThread::msleep(100);
     }
-    if (m_process.state() == QProcess::Running) {
+    if (StillRuns()) {
         // Said here, where every wait in vain passes, for the test that then fails on it.
         std::cerr << "no main window after " << WindowTimeoutMs << " ms:\n" << Diagnosis().toStdString() << "\n";
     }
@@ -261,13 +261,28 @@ void ProgramRun::Kill()
 
 QString ProgramRun::Output()
 {
+    // What the program wrote since the last wait is still in the pipe.
+    if (StillRuns()) {
+        for (int round = 0; round < 100 && m_process.waitForReadyRead(0); ++round) {
+        }
+    }
     return QString::fromUtf8(m_process.readAll());
 }
 
-QString ProgramRun::Diagnosis() const
+bool ProgramRun::StillRuns()
 {
-    if (m_process.state() != QProcess::Running) {
-        return QStringLiteral("the program is no longer running (exit code %1)").arg(m_process.exitCode());
+    // Without an event loop QProcess learns of its child's end only when asked to wait for it:
+    // until then an ended program would count as running, and its last words stay in the pipe.
+    return m_process.state() == QProcess::Running && !m_process.waitForFinished(0);
+}
+
+QString ProgramRun::Diagnosis()
+{
+    if (!StillRuns()) {
+        return QStringLiteral("the program ended (%1 %2)")
+            .arg(m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed, signal")
+                                                               : QStringLiteral("exit code"))
+            .arg(m_process.exitCode());
     }
     const QString pid = QString::number(m_process.processId());
     QString text = QStringLiteral("the program still runs; its windows: ")

@@ -98,9 +98,11 @@ public:
     QString Output();
     // What the program was doing when a step waited for it in vain: whether it still runs, the
     // windows it has (shown or not) and, where gdb is installed, the stack of every thread.
-    QString Diagnosis() const;
+    QString Diagnosis();
+    // Whether the program still runs; an end not yet noticed is noticed here.
+    bool StillRuns();
     qint64 Pid() const { return m_process.processId(); }
-    bool IsRunning() const { return m_process.state() == QProcess::Running; }
+    bool IsRunning() { return StillRuns(); }
 
     // A later start of the program by the same user (same home, so the same runtime folder)
     // with files on its command line; its exit code, or DidNotEnd when it did not end in time.

@@ -166,6 +166,23 @@ TEST_F(TooltipWindow, ADisabledConvertButtonOrAHiddenTargetGetsNoTooltipAndKeeps
     EXPECT_EQ(Shown(), std::vector<int> { Presenter::Convert });
 }
 
+// A format chosen while the list is still busy with its files: Convert's tooltip comes once the
+// button can be pressed, and never without a choice.
+TEST_F(TooltipWindow, AFormatChosenWhileConvertCannotBePressedGetsItsTooltipOnceItCan)
+{
+    TooltipInteractor interactor(presenter, settings);
+    settings->SetInt(TooltipInteractor::StepKey, 2);
+    interactor.OnConvertEnabled();
+    EXPECT_TRUE(Shown().empty()) << "no format was chosen yet";
+    convert->setEnabled(false);
+    interactor.ShowConvertOnboardingTooltip();
+    EXPECT_TRUE(Shown().empty());
+    convert->setEnabled(true);
+    interactor.OnConvertEnabled();
+    EXPECT_EQ(Shown(), std::vector<int> { Presenter::Convert });
+    EXPECT_EQ(interactor.GetStep(), 3);
+}
+
 // The guided tour speaks alone: a tooltip on screen goes when it opens, and none comes while it
 // is open; its turn comes again after.
 TEST_F(TooltipWindow, NoTooltipShowsWhileTheGuidedTourIsOpen)

@@ -513,8 +513,10 @@ TEST_F(MainWindowConversionTest, TheFirstRunTooltipsLeadANewUserOnceThroughAddCh
         = PresetsWidget::FindItem(popular, QStringLiteral("mkv_h264_1080p"), PresetsWidget::PresetIdRole);
     ASSERT_NE(mkv, nullptr);
     QTest::mouseClick(popular->viewport(), Qt::LeftButton, {}, popular->visualItemRect(mkv).center());
+    // The choice reaches the list through the core's news of the changed row, which on a loaded
+    // machine can come a while after the click.
+    ASSERT_TRUE(PumpUntil([&] { return tooltips->IsShown(Presenter::Convert); }, 20000));
     EXPECT_FALSE(tooltips->IsShown(Presenter::ChooseFormat));
-    ASSERT_TRUE(tooltips->IsShown(Presenter::Convert));
     clear(Presenter::Convert, ui.start);
     EXPECT_EQ(memory->GetInt(HelpSystem::UseCases::TooltipInteractor::StepKey, 0), 3);
 

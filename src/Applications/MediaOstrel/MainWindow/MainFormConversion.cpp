@@ -158,6 +158,9 @@ void MainForm::UpdateConversionWidgets()
     m_ui->bottomPanel->setCurrentWidget((status & StatusConverting) ? m_ui->stopPage : m_ui->startPage);
     m_ui->presetIconLabel->setVisible(!blocked);
     m_ui->start->setEnabled((status & StatusCanConvert) && !blocked && !(status & StatusBusy) && !m_windowBlocked);
+    if (m_ui->start->isEnabled() && m_tooltipInteractor) {
+        m_tooltipInteractor->OnConvertEnabled();
+    }
     for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton, m_ui->zelmarIdButton,
              m_ui->startPage, m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader }) {
         widget->setEnabled(!blocked);

@@ -211,16 +211,18 @@ int TooltipInteractor::GetStep() const
     return std::clamp(m_settings->GetInt(StepKey, 0), 0, 3);
 }
 
-void TooltipInteractor::ShowStep(int step)
+bool TooltipInteractor::ShowStep(int step)
 {
     if (!m_presenter || m_launchCount > LaunchesWithTooltips || GetStep() > step) {
-        return;
+        return false;
     }
     // A tooltip counts as given once it was on screen; a later step passes over earlier ones
     // whose moment has gone (files named at start need no "Add files").
     if (m_presenter->Show(step)) {
         m_settings->SetInt(StepKey, step + 1);
+        return true;
     }
+    return false;
 }
 
 void TooltipInteractor::ShowAddFilesOnboardingTooltip()
@@ -242,7 +244,14 @@ void TooltipInteractor::ShowConvertOnboardingTooltip()
         // A format was chosen: the browser's tooltip has done its work.
         m_presenter->Hide(MainWindowTooltipPresenter::ChooseFormat);
     }
-    ShowStep(MainWindowTooltipPresenter::Convert);
+    m_convertCued = !ShowStep(MainWindowTooltipPresenter::Convert);
+}
+
+void TooltipInteractor::OnConvertEnabled()
+{
+    if (m_convertCued) {
+        m_convertCued = !ShowStep(MainWindowTooltipPresenter::Convert) && GetStep() <= MainWindowTooltipPresenter::Convert;
+    }
 }
 
 void TooltipInteractor::OnItemAdded()

@@ -88,6 +88,9 @@ public:
     void ShowChooseFormatOnboardingTooltip();
     // The user chose a preset: the Convert button's tooltip.
     void ShowConvertOnboardingTooltip();
+    // The Convert button can be pressed again: its tooltip, when a preset was chosen while it
+    // could not (the list still busy with the files).
+    void OnConvertEnabled();
     // Files were added: the drop field's tooltip has done its work.
     void OnItemAdded();
 
@@ -95,9 +98,10 @@ public:
     int GetStep() const;
 
 private:
-    void ShowStep(int step);
+    bool ShowStep(int step);
 
     std::shared_ptr<MainWindowTooltipPresenter> m_presenter;
+    bool m_convertCued = false;
     std::shared_ptr<App::ISettingsManager> m_settings;
     std::int64_t m_launchCount = 1;
 };

@@ -78,8 +78,7 @@ protected:
     static void ShowTheList(ProgramRun& run, const QString& clip, OpenEditor* opened)
     {
         opened->window = run.ShowList({ clip });
-        ASSERT_FALSE(opened->window.isEmpty()) << "the window never showed:\n"
-                                               << run.Output().toStdString() << run.Diagnosis().toStdString();
+        ASSERT_FALSE(opened->window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
         opened->main = GeometryOf(opened->window);
         ASSERT_EQ(opened->main.width, MainWindowWidth)
             << "the window's default size changed: the row buttons' places need a new look";

@@ -63,8 +63,7 @@ TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamage
     const QByteArray secondDigest = Digest(second);
 
     const QString window = run.ShowList({ first, second, damaged });
-    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n"
-                                   << run.Output().toStdString() << run.Diagnosis().toStdString();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
     Screenshot(window, QStringLiteral("dark-list"));
 
     ASSERT_TRUE(run.Convert(window)) << "the batch never finished:\n" << run.Output().toStdString();
@@ -115,8 +114,7 @@ TEST_F(ProgramInXServer, AStoppedDownloadIsConvertedAsFarAsItGoes)
     const QString truncated = QString::fromStdString(media.Path(Clip::Truncated));
     ProgramRun run;
     const QString window = run.ShowList({ truncated });
-    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n"
-                                   << run.Output().toStdString() << run.Diagnosis().toStdString();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
     Screenshot(window, QStringLiteral("dark-stopped-download"));
 
     ASSERT_TRUE(run.Convert(window)) << "the batch never finished:\n" << run.Output().toStdString();
@@ -142,8 +140,7 @@ TEST_F(ProgramInXServer, APresetChosenInTheBrowserIsWhatTheOutputIs)
 {
     ProgramRun run;
     const QString window = run.ShowList({ first });
-    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n"
-                                   << run.Output().toStdString() << run.Diagnosis().toStdString();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
     ChooseTheMkvTile(window);
     Screenshot(window, QStringLiteral("dark-preset-chosen"));
     QString output;
@@ -428,8 +425,7 @@ TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
 {
     ProgramRun run;
     QString window = run.ShowList({ second, damaged });
-    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n"
-                                   << run.Output().toStdString() << run.Diagnosis().toStdString();
+    ASSERT_FALSE(window.isEmpty()) << "the window never showed:\n" << run.Output().toStdString();
     const WindowGeometry geometry = GeometryOf(window);
     ChooseTheMkvTile(window);
     ASSERT_TRUE(run.Convert(window)) << run.Output().toStdString();

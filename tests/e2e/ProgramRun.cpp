@@ -119,10 +119,8 @@ QString ProgramRun::WaitForWindow()
         }
         QThread::msleep(100);
     }
-    if (StillRuns()) {
-        // Said here, where every wait in vain passes, for the test that then fails on it.
-        std::cerr << "no main window after " << WindowTimeoutMs << " ms:\n" << Diagnosis().toStdString() << "\n";
-    }
+    // Said here, where every wait in vain passes, for the test that then fails on it.
+    std::cerr << "no main window: " << Diagnosis().toStdString() << "\n";
     return QString();
 }
 
@@ -279,10 +277,9 @@ bool ProgramRun::StillRuns()
 QString ProgramRun::Diagnosis()
 {
     if (!StillRuns()) {
-        return QStringLiteral("the program ended (%1 %2)")
-            .arg(m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed, signal")
-                                                               : QStringLiteral("exit code"))
-            .arg(m_process.exitCode());
+        return m_process.exitStatus() == QProcess::CrashExit
+            ? QStringLiteral("the program crashed")
+            : QStringLiteral("the program ended with exit code %1").arg(m_process.exitCode());
     }
     const QString pid = QString::number(m_process.processId());
     QString text = QStringLiteral("the program still runs; its windows: ")

@@ -96,9 +96,6 @@ public:
     void Kill();
 
     QString Output();
-    // What the program was doing when a step waited for it in vain: whether it still runs, the
-    // windows it has (shown or not) and, where gdb is installed, the stack of every thread.
-    QString Diagnosis();
     // Whether the program still runs; an end not yet noticed is noticed here.
     bool StillRuns();
     qint64 Pid() const { return m_process.processId(); }
@@ -109,6 +106,9 @@ public:
     int StartAgain(const QStringList& files, qint64* elapsedMs, QString* output);
 
 private:
+    // What the program was doing when a step waited for it in vain: how it ended, or the windows
+    // it has (shown or not) and, where gdb is installed, the stack of every thread.
+    QString Diagnosis();
     void PresetSetting(const QString& file, const QString& key, const QString& value);
 
     QTemporaryDir m_homeDir;

@@ -13,15 +13,17 @@
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/FileMediaFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -314,6 +316,24 @@ TEST_F(ItemCommandsTest, TheItemActionsFollowTheCurrentItem)
     EXPECT_EQ(form.GetCurrentItemUid(), 0xFFFFFFFFu);
     form.ClearCurrentItemUid(List()->GetUidByRow(0));
     EXPECT_EQ(form.GetCurrentItemUid(), 0xFFFFFFFFu);
+}
+
+// The program ends with a row's quality pop-up open, as on a termination signal, which quits
+// without closing the windows first: the list goes, then the rows, which close the pop-up and
+// must not read the list that is gone.
+TEST_F(ItemCommandsTest, TheMediatorsGoWhileARowsQualityPopUpIsOpen)
+{
+    AddThree();
+    auto* row = qobject_cast<QWidget*>(ui.files->indexWidget(List()->index(0)));
+    ASSERT_NE(row, nullptr);
+    auto* quality = row->findChild<QAbstractButton*>(QStringLiteral("outputQualityWidget"));
+    ASSERT_NE(quality, nullptr);
+    quality->click();
+    ASSERT_TRUE(PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QPointer<QWidget> popup = QApplication::activePopupWidget();
+
+    mediator.reset();
+    EXPECT_TRUE(!popup || !popup->isVisible());
 }
 
 // ---- language change ----------------------------------------------------------------------------

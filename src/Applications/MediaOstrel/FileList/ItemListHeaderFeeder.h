@@ -28,7 +28,9 @@ private:
     void RefreshNow();
     void OnStatusChanged(unsigned int flags);
 
-    MediaFileListModel* m_list;
+    // The rows that own this feeder may outlive the list: the owner of both deletes them in the
+    // order it made them, the list first, and the rows still close an open pop-up as they go.
+    QPointer<MediaFileListModel> m_list;
     TranscoderModel* m_core;
     QPointer<ItemListHeader> m_header;
     bool m_scheduled = false;

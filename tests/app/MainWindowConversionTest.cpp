@@ -29,13 +29,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -596,6 +599,59 @@ TEST_P(RemoveAllTest, RemoveAllAsksFirst)
 INSTANTIATE_TEST_SUITE_P(Answers, RemoveAllTest,
     ::testing::Values(RemoveAllCase { "Yes", QMessageBox::Yes, 0 }, RemoveAllCase { "No", QMessageBox::No, 2 }),
     [](const ::testing::TestParamInfo<RemoveAllCase>& info) { return std::string(info.param.name); });
+
+// A pop-up open on a control that a batch's start or end disables: disabled with it, it would
+// keep the pointer and the keyboard and pass nothing on, and the window would answer no more.
+struct PopupCase {
+    const char* name;
+    // Opened during the batch and the batch stopped, or opened before the batch starts.
+    bool duringTheBatch;
+    std::function<QWidget*(Ui::MainFormClass&)> popup;
+};
+
+void PrintTo(const PopupCase& popup, std::ostream* out)
+{
+    *out << popup.name;
+}
+
+class PopupAcrossTheBatchTest : public MainWindowConversionTest, public ::testing::WithParamInterface<PopupCase> { };
+
+TEST_P(PopupAcrossTheBatchTest, ClosesWhenItsControlIsDisabled)
+{
+    form.show();
+    form.AddFiles({ Long() });
+    QWidget* popup = nullptr;
+    auto open = [&] {
+        popup = GetParam().popup(ui);
+        ASSERT_NE(popup, nullptr);
+        popup->move(form.geometry().center());
+        popup->show();
+        ASSERT_TRUE(PumpUntil([&] { return QApplication::activePopupWidget() == popup; }));
+    };
+    if (GetParam().duringTheBatch) {
+        ASSERT_NO_FATAL_FAILURE(StartAndWaitForConverting());
+        ASSERT_NO_FATAL_FAILURE(open());
+        form.answer = QMessageBox::Yes;
+        ui.stop->click();
+        ASSERT_TRUE(PumpUntil([&] { return ui.bottomPanel->currentWidget() == ui.startPage; }, 30000));
+    } else {
+        ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
+        ASSERT_NO_FATAL_FAILURE(open());
+        ui.start->click();
+        ASSERT_TRUE(PumpUntil([&] { return ui.bottomPanel->currentWidget() == ui.stopPage; }, 20000));
+    }
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupAcrossTheBatchTest,
+    ::testing::Values(PopupCase { "WhenCompleteMenu", true,
+                          [](Ui::MainFormClass& ui) -> QWidget* { return ui.onFinishedConvertationMenu->menu(); } },
+        PopupCase { "AddMediaMenu", false,
+            [](Ui::MainFormClass& ui) -> QWidget* {
+                return ui.addMediaButton->findChild<QMenu*>(QStringLiteral("m_addMediaMenu"));
+            } }),
+    [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowConversionTest, ItemCommandsActOnTheSelectedAndCheckedRows)
 {

@@ -42,6 +42,26 @@ namespace Zelmar {
 
 using namespace MainFormInternal;
 
+namespace {
+
+// A pop-up (a button's menu, the presets' group list) is disabled with the control it belongs
+// to. One still open then keeps the pointer and the keyboard and passes nothing on, neither to
+// itself nor to the window: the program no longer answers. It closes before its control is
+// disabled.
+void SetControlEnabled(QWidget* control, bool enabled)
+{
+    if (!enabled) {
+        for (QWidget* child : control->findChildren<QWidget*>()) {
+            if (child->isVisible() && child->windowType() == Qt::Popup) {
+                child->close();
+            }
+        }
+    }
+    control->setEnabled(enabled);
+}
+
+} // namespace
+
 void MainForm::OnConvertStartClicked()
 {
     if (!MainFormWebServices::ConfirmUploadsBeforeConvert(
@@ -154,7 +174,7 @@ void MainForm::UpdateConversionWidgets()
     const unsigned status = m_model.GetStatus();
     const bool blocked = m_interfaceBlocked;
     m_ui->filePanel->setCurrentWidget((status & StatusHasItems) ? m_ui->nonemptyPage : m_ui->emptyPage);
-    m_ui->presetsPanel->setEnabled(!blocked);
+    SetControlEnabled(m_ui->presetsPanel, !blocked);
     m_ui->bottomPanel->setCurrentWidget((status & StatusConverting) ? m_ui->stopPage : m_ui->startPage);
     m_ui->presetIconLabel->setVisible(!blocked);
     m_ui->start->setEnabled((status & StatusCanConvert) && !blocked && !(status & StatusBusy) && !m_windowBlocked);
@@ -163,13 +183,13 @@ void MainForm::UpdateConversionWidgets()
     }
     for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton, m_ui->zelmarIdButton,
              m_ui->startPage, m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader }) {
-        widget->setEnabled(!blocked);
+        SetControlEnabled(widget, !blocked);
     }
     // The list holds a live widget per file: a thousand of them must not each be queued for
     // painting when a batch starts and ends, only the part in sight is drawn again.
     Util::SetEnabledRepaintingOnce(m_ui->files->viewport(), !blocked);
     m_ui->stop->setEnabled(blocked);
-    m_ui->onFinishedConvertationMenu->setEnabled(blocked);
+    SetControlEnabled(m_ui->onFinishedConvertationMenu, blocked);
 }
 
 void MainForm::UpdateConversionActions()

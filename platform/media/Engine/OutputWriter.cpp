@@ -9,6 +9,7 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
+#include <libavutil/version.h>
 }
 
 #include <algorithm>
@@ -447,6 +448,14 @@ void OutputWriter::Encode(Lane& lane, AVFrame* frame)
     if (frame && context->codec_type == AVMEDIA_TYPE_VIDEO && (context->flags & AV_CODEC_FLAG_QSCALE)) {
         frame->quality = context->global_quality;
     }
+#if LIBAVUTIL_VERSION_MAJOR < 58
+    // Decoders mark every picture with a reordered value that nothing here reads back. FFmpeg 5's
+    // libx265 wrapper keeps a copy of it for each picture it holds and loses the copies of those
+    // it still holds when the encoder closes early: a stopped conversion, a cancelled preview.
+    if (frame) {
+        frame->reordered_opaque = 0;
+    }
+#endif
     int error = avcodec_send_frame(context, frame);
     if (error < 0 && error != AVERROR_EOF) {
         LibavFailure::Throw(

@@ -68,14 +68,21 @@ struct EndCase {
     const char* name;
     bool abort;
     Proc::JobResult::Outcome outcome;
+    // The encoder caught midway; libx265 holds the most pictures when it is closed early.
+    const char* encoder;
 };
 
 class RunEndTest : public RunControlTest, public ::testing::WithParamInterface<EndCase> { };
 
 TEST_P(RunEndTest, EndsMidFileWithOneResultAndNoFile)
 {
+    if (!MediaFixture::HasEncoder(GetParam().encoder)) {
+        GTEST_SKIP() << "this libavcodec has no " << GetParam().encoder;
+    }
+    job.video.encoder = GetParam().encoder;
+    // Halfway, when the encoder holds pictures it has not given back yet.
     runner->SetProgressCallback([this](int percent, int) {
-        if (percent > 0 && percent < 100) {
+        if (percent >= 50 && percent < 100) {
             GetParam().abort ? runner->Abort() : runner->Stop();
         }
     });
@@ -91,8 +98,9 @@ TEST_P(RunEndTest, EndsMidFileWithOneResultAndNoFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, RunEndTest,
-    ::testing::Values(EndCase { "Stop", false, Proc::JobResult::Outcome::Stopped },
-        EndCase { "Abort", true, Proc::JobResult::Outcome::Aborted }),
+    ::testing::Values(EndCase { "Stop", false, Proc::JobResult::Outcome::Stopped, "libx264" },
+        EndCase { "Abort", true, Proc::JobResult::Outcome::Aborted, "libx264" },
+        EndCase { "StopHevc", false, Proc::JobResult::Outcome::Stopped, "libx265" }),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RunControlTest, PauseHoldsTheRunAndResumeFinishesIt)

@@ -56,6 +56,17 @@ int Align(int size, int log2Chroma)
     return std::max(step, size / step * step);
 }
 
+// vid.stab (1.1) stops the whole program with an assertion when its filters get pictures of packed
+// RGB, which the filters before them may hand on (the white balance and the colour looks work in
+// RGB): they are given the planar formats they take.
+const char* PlanarFormatsFor(const std::string& filter)
+{
+    if (filter == "vidstabdetect" || filter == "vidstabtransform") {
+        return "yuv420p|yuv422p|yuv444p|yuv410p|yuv411p|yuv440p|yuva420p|gray";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 AVFilterContext* FrameFilter::Add(const char* filter, const FilterOptions& options)
@@ -96,6 +107,11 @@ AVFilterContext* FrameFilter::AddUserFilter(const FilterStep& spec, AVFilterCont
 {
     if (!spec.nodes.empty()) {
         return AddBranches(spec, last);
+    }
+    if (const char* formats = PlanarFormatsFor(spec.name)) {
+        AVFilterContext* format = Add("format", { { "pix_fmts", formats } });
+        Link(last, 0, format, 0);
+        last = format;
     }
     AVFilterContext* filter = Add(spec.name.c_str(), spec.options);
     Link(last, 0, filter, 0);

@@ -4,6 +4,7 @@
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
 #include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
+#include "media/ProcessingSettings/SettingsEffectMagicEnhance.h"
 #include "media/ProcessingSettings/SettingsEffectStabilizer.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "support/MediaFixture.h"
@@ -281,6 +282,21 @@ TEST_F(StabilizerConversionTest, StabilisedClipShakesClearlyLess)
         EXPECT_EQ(TestPattern::FrameNumberOf(output.frames[i]), int(i)) << "every frame once, in order";
     }
     EXPECT_TRUE(TemporaryIsEmpty()) << "the first pass's file is left behind";
+}
+
+// The white balance works on RGB pictures and hands RGB on; vid.stab (1.1) stops the program on
+// packed RGB, so the stabiliser must be given pictures it takes.
+TEST_F(StabilizerConversionTest, AClipWhoseLookWorksInRgbIsStabilisedToo)
+{
+    const DataItemPtr item = StabilisedItem(shaky, "balanced.mp4");
+    for (const auto& edit : item->GetVideoStreams()) {
+        auto balance = std::make_shared<Proc::SettingsEffectMagicEnhance>();
+        balance->autoWhiteBalance = 1;
+        edit->SetSettings(balance, "");
+    }
+    ASSERT_TRUE(Convert({ item }).success) << item->GetProcessingError().GetErrorDescription();
+    EXPECT_LT(MeanMotion(Out("balanced.mp4")), ShakyMotion() * 0.4);
+    EXPECT_TRUE(TemporaryIsEmpty());
 }
 
 TEST_F(StabilizerConversionTest, ProgressRunsSteadilyThroughBothPasses)

@@ -82,32 +82,6 @@ QString BaseName(const QObject* object)
     return Clean(name.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : name);
 }
 
-// The name among siblings that share it gets the number of its place among them.
-QString NameAmong(const QObject* object, const QList<QObject*>& siblings)
-{
-    const QString base = BaseName(object);
-    int before = -1;
-    int same = 0;
-    for (const QObject* sibling : siblings) {
-        if (sibling == object) {
-            before = same;
-        }
-        if (BaseName(sibling) == base) {
-            ++same;
-        }
-    }
-    return same > 1 ? base + QLatin1Char('#') + QString::number(std::max(before, 0)) : base;
-}
-
-QString ActionPath(const QWidget* menu, const QAction* action)
-{
-    QList<QObject*> siblings;
-    for (QAction* each : menu->actions()) {
-        siblings << each;
-    }
-    return Walker::PathOf(menu) + QLatin1Char('/') + NameAmong(action, siblings);
-}
-
 QString Quoted(const QString& text)
 {
     QString quoted = text;
@@ -306,6 +280,65 @@ QString Describe(const QWidget* widget)
 
 } // namespace
 
+// ---- names -------------------------------------------------------------------------------------
+
+// The paths of one look at the windows. An object's name among its siblings is its own, with
+// the number of its place among those of the same name when there are several; each set of
+// siblings is named once.
+class Walker::Namer {
+public:
+    QString Path(const QObject* object)
+    {
+        const auto known = m_paths.constFind(object);
+        if (known != m_paths.constEnd()) {
+            return *known;
+        }
+        const QObject* parent = object->parent();
+        const QString path = parent
+            ? Path(parent) + QLatin1Char('/') + NamesOf(m_children, parent, parent->children()).value(object)
+            : BaseName(object);
+        m_paths.insert(object, path);
+        return path;
+    }
+
+    QString ActionPath(const QWidget* menu, const QAction* action)
+    {
+        QList<QObject*> actions;
+        for (QAction* each : menu->actions()) {
+            actions << each;
+        }
+        return Path(menu) + QLatin1Char('/') + NamesOf(m_actions, menu, actions).value(action);
+    }
+
+private:
+    using Names = QHash<const QObject*, QString>;
+
+    static const Names& NamesOf(
+        QHash<const QObject*, Names>& cache, const QObject* owner, const QList<QObject*>& members)
+    {
+        const auto known = cache.constFind(owner);
+        if (known != cache.constEnd()) {
+            return *known;
+        }
+        QHash<QString, int> total;
+        for (const QObject* member : members) {
+            ++total[BaseName(member)];
+        }
+        QHash<QString, int> seen;
+        Names names;
+        for (const QObject* member : members) {
+            const QString base = BaseName(member);
+            const int place = seen[base]++;
+            names.insert(member, total.value(base) > 1 ? base + QLatin1Char('#') + QString::number(place) : base);
+        }
+        return *cache.insert(owner, names);
+    }
+
+    QHash<const QObject*, QString> m_paths;
+    QHash<const QObject*, Names> m_children;
+    QHash<const QObject*, Names> m_actions;
+};
+
 // ---- the log ---------------------------------------------------------------------------------
 
 QString WalkStep::ToLine() const
@@ -426,15 +459,7 @@ Walker::~Walker() = default;
 
 QString Walker::PathOf(const QObject* object)
 {
-    QStringList names;
-    for (const QObject* o = object; o; o = o->parent()) {
-        const QObject* parent = o->parent();
-        names.prepend(parent ? NameAmong(o, parent->children()) : BaseName(o));
-        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow() && !parent) {
-            break;
-        }
-    }
-    return names.join(QLatin1Char('/'));
+    return Namer().Path(object);
 }
 
 QString Walker::ActName(Act act)
@@ -675,32 +700,33 @@ void Walker::Finish()
 std::vector<Walker::Candidate> Walker::Candidates() const
 {
     std::vector<Candidate> candidates;
+    Namer names;
     if (QWidget* popup = QApplication::activePopupWidget()) {
-        AddControls(popup, candidates);
-        candidates.push_back({ Act::Escape, popup, nullptr, PathOf(popup) });
-        candidates.push_back({ Act::Outside, popup, nullptr, PathOf(popup) });
+        AddControls(popup, candidates, names);
+        candidates.push_back({ Act::Escape, popup, nullptr, names.Path(popup) });
+        candidates.push_back({ Act::Outside, popup, nullptr, names.Path(popup) });
     } else if (QWidget* modal = QApplication::activeModalWidget()) {
         KeepFileDialogInSandbox(modal);
-        AddControls(modal, candidates);
-        candidates.push_back({ Act::Escape, modal, nullptr, PathOf(modal) });
-        candidates.push_back({ Act::Close, modal, nullptr, PathOf(modal) });
+        AddControls(modal, candidates, names);
+        candidates.push_back({ Act::Escape, modal, nullptr, names.Path(modal) });
+        candidates.push_back({ Act::Close, modal, nullptr, names.Path(modal) });
     } else {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && window->isMinimized()) {
-                candidates.push_back({ Act::Restore, window, nullptr, PathOf(window) });
+                candidates.push_back({ Act::Restore, window, nullptr, names.Path(window) });
                 continue;
             }
             if (!Shown(window)) {
                 continue;
             }
-            AddControls(window, candidates);
+            AddControls(window, candidates, names);
             if (window != m_plan.mainWindow) {
-                candidates.push_back({ Act::Close, window, nullptr, PathOf(window) });
+                candidates.push_back({ Act::Close, window, nullptr, names.Path(window) });
             }
         }
         // A main window put away in the tray comes back from there.
         if (m_plan.mainWindow && !m_plan.mainWindow->isVisible()) {
-            candidates.push_back({ Act::Restore, m_plan.mainWindow, nullptr, PathOf(m_plan.mainWindow) });
+            candidates.push_back({ Act::Restore, m_plan.mainWindow, nullptr, names.Path(m_plan.mainWindow) });
         }
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -709,13 +735,13 @@ std::vector<Walker::Candidate> Walker::Candidates() const
     return candidates;
 }
 
-void Walker::AddControls(QWidget* window, std::vector<Candidate>& candidates) const
+void Walker::AddControls(QWidget* window, std::vector<Candidate>& candidates, Namer& names) const
 {
     if (auto* menu = qobject_cast<QMenu*>(window)) {
         for (QAction* action : menu->actions()) {
             if (action->isVisible() && !action->isSeparator() && !Excluded(action)
                 && !menu->actionGeometry(action).isEmpty()) {
-                candidates.push_back({ Act::Entry, menu, action, ActionPath(menu, action) });
+                candidates.push_back({ Act::Entry, menu, action, names.ActionPath(menu, action) });
             }
         }
         return;
@@ -731,18 +757,18 @@ void Walker::AddControls(QWidget* window, std::vector<Candidate>& candidates) co
         if (fileDialog && !AllowedInFileDialog(widget)) {
             continue;
         }
-        AddControl(widget, candidates);
+        AddControl(widget, candidates, names);
     }
 }
 
-void Walker::AddControl(QWidget* widget, std::vector<Candidate>& candidates) const
+void Walker::AddControl(QWidget* widget, std::vector<Candidate>& candidates, Namer& names) const
 {
     QWidget* parent = widget->parentWidget();
     // The parts of a composed control are worked through the control.
     if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) {
         return;
     }
-    const QString path = PathOf(widget);
+    const QString path = names.Path(widget);
     auto add = [&](Act act) { candidates.push_back({ act, widget, nullptr, path }); };
     if (qobject_cast<QAbstractButton*>(widget)) {
         add(Act::Click);
@@ -753,7 +779,7 @@ void Walker::AddControl(QWidget* widget, std::vector<Candidate>& candidates) con
     } else if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
         for (QAction* action : bar->actions()) {
             if (action->isVisible() && action->menu() && !bar->actionGeometry(action).isEmpty()) {
-                candidates.push_back({ Act::Menu, bar, action, ActionPath(bar, action) });
+                candidates.push_back({ Act::Menu, bar, action, names.ActionPath(bar, action) });
             }
         }
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
@@ -825,7 +851,11 @@ const Walker::Candidate* Walker::Choose(const std::vector<Candidate>& candidates
     for (const Candidate& candidate : candidates) {
         const auto used = m_uses.find(ActName(candidate.act) + QLatin1Char(' ') + candidate.path);
         const double uses = used == m_uses.end() ? 0.0 : double(used->second);
-        const double weight = 1.0 / ((1.0 + uses) * (1.0 + uses));
+        // A user mostly works in the window in front rather than closing it: the walk gets deeper
+        // into dialogs and the editor before it leaves them.
+        const bool leaving
+            = candidate.act == Act::Escape || candidate.act == Act::Close || candidate.act == Act::Outside;
+        const double weight = (leaving ? 0.3 : 1.0) / ((1.0 + uses) * (1.0 + uses));
         weights.push_back(weight);
         total += weight;
     }

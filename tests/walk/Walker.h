@@ -147,8 +147,9 @@ private:
     void Step();
     void Finish();
     std::vector<Candidate> Candidates() const;
-    void AddControls(QWidget* window, std::vector<Candidate>& candidates) const;
-    void AddControl(QWidget* widget, std::vector<Candidate>& candidates) const;
+    class Namer;
+    void AddControls(QWidget* window, std::vector<Candidate>& candidates, Namer& names) const;
+    void AddControl(QWidget* widget, std::vector<Candidate>& candidates, Namer& names) const;
     void KeepFileDialogInSandbox(QWidget* window) const;
     const Candidate* Choose(const std::vector<Candidate>& candidates);
     // A random argument for the candidate, as the log writes it.

@@ -438,17 +438,12 @@ TEST(AudioQualityEditorStates, ALosslessOutputDisablesOnlyTheRate)
     EXPECT_FALSE(harness.Control<QLabel>("warningLabel")->isVisibleTo(editor));
 }
 
-TEST(AudioQualityEditorStates, AnOutputWithoutSoundShowsTheWarningAndADisabledEditor)
+TEST(AudioQualityEditorStates, AnOutputWithoutSoundShowsTheWarningOverDisabledControls)
 {
     Harness harness;
     // A sound-only output of a silent source.
     harness.Open(harness.Add(Mp3Preset(), 0, 1));
-    QWidget* editor = harness.rows.GetQualityEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_FALSE(editor->isEnabled());
-    auto* warning = harness.Control<QLabel>("warningLabel");
-    EXPECT_TRUE(warning->isVisibleTo(editor));
-    EXPECT_TRUE(warning->text().contains("no media streams"));
+    harness.ExpectNothingToEditAndAClickBesideCloses("no media streams");
 }
 
 TEST(AudioQualityEditorStates, RemovingTheItemClosesTheEditorWithoutWriting)

@@ -9,8 +9,13 @@
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QSlider>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +68,28 @@ public:
         FileListTest::Pump();
         EXPECT_EQ(rows.GetQualityEditor(), nullptr);
         EXPECT_FALSE(item->GetTrimmedPreset().modified);
+    }
+
+    // The open editor has nothing to edit: it says why and its controls are greyed, but the
+    // pop-up itself still takes input, so that a click beside it closes it as any pop-up.
+    void ExpectNothingToEditAndAClickBesideCloses(const char* why)
+    {
+        QWidget* editor = rows.GetQualityEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isEnabled()) << "a disabled pop-up keeps all input and nothing closes it";
+        auto* warning = editor->findChild<QLabel*>(QStringLiteral("warningLabel"));
+        ASSERT_NE(warning, nullptr);
+        EXPECT_TRUE(warning->isVisibleTo(editor));
+        EXPECT_TRUE(warning->text().contains(QLatin1String(why))) << warning->text().toStdString();
+        for (QWidget* control : editor->findChildren<QWidget*>()) {
+            if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSlider*>(control)
+                || qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QComboBox*>(control)) {
+                EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+            }
+        }
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(-5, -5));
+        FileListTest::Pump();
+        EXPECT_EQ(rows.GetQualityEditor(), nullptr);
     }
 
     int RowLevel(std::uint32_t uid) { return list.data(list.GetIndexByUid(uid), QualityLevelRole).toInt(); }

@@ -316,13 +316,10 @@ TEST_F(VideoQualityEditorTest, ApplyToAllGivesTheRateToEveryRowThatTakesOne)
     EXPECT_FALSE(harness.Written(picture).modified);
 }
 
-TEST_F(VideoQualityEditorTest, AnOutputWithoutARateShowsTheWarningAndADisabledEditor)
+TEST_F(VideoQualityEditorTest, AnOutputWithoutARateShowsTheWarningOverDisabledControls)
 {
     Open(harness.Add(GifPreset(), 0, 1));
-    EXPECT_FALSE(harness.Editor()->isEnabled());
-    auto* warning = harness.Control<QLabel>("warningLabel");
-    EXPECT_TRUE(warning->isVisibleTo(harness.Editor()));
-    EXPECT_TRUE(warning->text().contains("Sorry, You can not change output size"));
+    harness.ExpectNothingToEditAndAClickBesideCloses("Sorry, You can not change output size");
 }
 
 TEST_F(VideoQualityEditorTest, RemovingTheItemClosesTheEditorWithoutWriting)

@@ -243,7 +243,13 @@ void RateQualityEditorFrame::ShowEditable(QLabel* warning, bool editable, bool h
                                     : Tr(QT_TRANSLATE_NOOP("ItemQualityEditor", "<b>The are no media streams in <br>output file</b>")));
     }
     warning->setVisible(!editable);
-    setEnabled(editable);
+    // The controls are disabled, not the frame: shown as a pop-up, a disabled frame would keep the
+    // pointer and the keyboard, and no click beside it and no key would close it.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != warning && !child->isWindow()) {
+            child->setEnabled(editable);
+        }
+    }
     adjustSize();
 }
 

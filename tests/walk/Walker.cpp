@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
@@ -848,17 +849,22 @@ const Walker::Candidate* Walker::Choose(const std::vector<Candidate>& candidates
     // page, a dialog, a button enabled by the last step) is soon tried.
     std::vector<double> weights;
     double total = 0.0;
+    QSet<QString> offered;
     for (const Candidate& candidate : candidates) {
-        const auto used = m_uses.find(ActName(candidate.act) + QLatin1Char(' ') + candidate.path);
+        const QString key = ActName(candidate.act) + QLatin1Char(' ') + candidate.path;
+        offered.insert(key);
+        const auto used = m_uses.find(key);
         const double uses = used == m_uses.end() ? 0.0 : double(used->second);
         // A user mostly works in the window in front rather than closing it: the walk gets deeper
         // into dialogs and the editor before it leaves them.
         const bool leaving
             = candidate.act == Act::Escape || candidate.act == Act::Close || candidate.act == Act::Outside;
-        const double weight = (leaving ? 0.3 : 1.0) / ((1.0 + uses) * (1.0 + uses));
+        const bool appeared = !m_lastChoices.isEmpty() && !m_lastChoices.contains(key);
+        const double weight = (leaving ? 0.3 : 1.0) * (appeared ? 4.0 : 1.0) / ((1.0 + uses) * (1.0 + uses));
         weights.push_back(weight);
         total += weight;
     }
+    m_lastChoices = offered;
     double point = Unit() * total;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         point -= weights[i];

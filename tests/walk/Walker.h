@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -167,6 +168,8 @@ private:
     WalkLog& m_log;
     std::mt19937 m_random;
     std::map<QString, int> m_uses;
+    // What the last step chose from: a control not among them was brought up by that step.
+    QSet<QString> m_lastChoices;
     int m_taken = 0;
     int m_finishingSteps = 0;
     // Inside a closing the end of the walk asked for: the windows that come up are its questions.

@@ -3,7 +3,7 @@
 // event loop answers, and a sanitized build reports no fault. Each seed is a test of its own, so
 // that CTest runs them side by side.
 //
-//   WALK_SEED=<n> [WALK_STEPS=<m>] test_walk --gtest_filter=<any one seed's test>
+//   WALK_SEED=<n> [WALK_STEPS=<m>] [WALK_START=editor|main] test_walk --gtest_filter=<one seed's test>
 //       walks another seed;
 //   WALK_REPLAY=<file> test_walk --gtest_filter=<the seed's test>
 //       takes the steps a failed run printed ("walk step ..." lines; anything else in the file is
@@ -44,24 +44,41 @@ namespace Zelmar {
 namespace Test {
 namespace {
 
+// Where a walk starts: in the main window, or in the editor, opened by the first row's Edit
+// button as its first step, where most of what can be combined lies.
+enum class Start { MainWindow, Editor };
+
 struct Seed {
     std::uint32_t seed;
     int steps;
+    Start start;
 };
 
 void PrintTo(const Seed& seed, std::ostream* out)
 {
-    *out << "seed " << seed.seed << ", " << seed.steps << " steps";
+    *out << "seed " << seed.seed << ", " << seed.steps << " steps"
+         << (seed.start == Start::Editor ? ", from the editor" : "");
 }
 
 const Seed kSeeds[] = {
-    { 1, 250 },
-    { 2, 250 },
-    { 3, 250 },
-    { 4, 250 },
-    { 5, 250 },
-    { 6, 250 },
+    { 1, 250, Start::MainWindow },
+    { 2, 250, Start::MainWindow },
+    { 3, 250, Start::MainWindow },
+    { 4, 250, Start::Editor },
+    { 5, 250, Start::Editor },
+    { 6, 250, Start::Editor },
 };
+
+WalkStep OpenTheEditor()
+{
+    WalkStep step;
+    step.number = 1;
+    step.act = QStringLiteral("click");
+    step.path = QStringLiteral("MainFormClass/centralWidget/filePanel/nonemptyPage/files/qt_scrollarea_viewport/"
+                               "DataItemWidget#0/containerStackWidget/mainModeFrame/rightFrame/"
+                               "editItemButtonContainerCell/editItemButton");
+    return step;
+}
 
 // Links the walk follows open nothing: the address is only written down.
 class LinkCatcher : public QObject {
@@ -126,8 +143,12 @@ TEST_P(RandomWalk, LeavesTheProgramAnsweringAndWholeAfterEveryStep)
     plan.steps = EnvironmentNumber("WALK_STEPS", GetParam().steps);
     plan.dump = qEnvironmentVariableIsSet("WALK_DUMP");
     if (qEnvironmentVariableIsSet("WALK_REPLAY")) {
-        plan.replay = ReplayedSteps(qEnvironmentVariable("WALK_REPLAY"));
-        ASSERT_FALSE(plan.replay.empty()) << "no steps to replay";
+        plan.given = ReplayedSteps(qEnvironmentVariable("WALK_REPLAY"));
+        ASSERT_FALSE(plan.given.empty()) << "no steps to replay";
+        plan.steps = int(plan.given.size());
+    } else if (qEnvironmentVariable("WALK_START", GetParam().start == Start::Editor ? "editor" : "")
+        == QLatin1String("editor")) {
+        plan.given = { OpenTheEditor() };
     }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString rerun

@@ -43,7 +43,7 @@ namespace {
 // queued signal, a deferred deletion) is done before the next one looks at the window.
 constexpr int kStepPauseMs = 15;
 // How often a waiting walk looks again, and how long it waits for the window to settle or for a
-// replayed step's control to appear.
+// given step's control to appear.
 constexpr int kPollMs = 20;
 constexpr int kSettleBoundMs = 10000;
 constexpr int kStableBoundMs = 3000;
@@ -517,8 +517,9 @@ void Walker::Start()
 {
     m_log.Say(QStringLiteral("walk: seed %1, %2 steps%3")
                   .arg(m_plan.seed)
-                  .arg(m_plan.replay.empty() ? m_plan.steps : int(m_plan.replay.size()))
-                  .arg(m_plan.replay.empty() ? QString() : QStringLiteral(", replayed")));
+                  .arg(std::max(m_plan.steps, int(m_plan.given.size())))
+                  .arg(m_plan.given.empty() ? QString()
+                                            : QStringLiteral(", the first %1 as given").arg(m_plan.given.size())));
     Schedule(kStepPauseMs);
 }
 
@@ -541,7 +542,7 @@ bool Walker::WaitingLonger(QElapsedTimer& wait, int boundMs)
 
 void Walker::Step()
 {
-    const int total = m_plan.replay.empty() ? m_plan.steps : int(m_plan.replay.size());
+    const int total = std::max(m_plan.steps, int(m_plan.given.size()));
     const QString doing = QStringLiteral("step %1").arg(m_taken + 1);
     m_log.Beat(doing);
     if (!m_failure.isEmpty()) {
@@ -588,14 +589,14 @@ void Walker::Step()
     }
     const Candidate* chosen = nullptr;
     WalkStep step;
-    if (!m_plan.replay.empty()) {
-        const WalkStep& wanted = m_plan.replay[std::size_t(m_taken)];
+    if (m_taken < int(m_plan.given.size())) {
+        const WalkStep& wanted = m_plan.given[std::size_t(m_taken)];
         chosen = Find(candidates, wanted);
         if (!chosen) {
             if (WaitingLonger(m_replayWait, kSettleBoundMs)) {
                 return;
             }
-            m_failure = QStringLiteral("the control of replayed step %1 is not there: %2 %3")
+            m_failure = QStringLiteral("the control of given step %1 is not there: %2 %3")
                             .arg(wanted.number)
                             .arg(wanted.act, wanted.path);
             m_log.Say(QStringLiteral("walk: ") + m_failure);
@@ -688,7 +689,7 @@ void Walker::Finish()
     step.act = ActName(candidate.act);
     step.path = candidate.path;
     step.argument = ArgumentFor(candidate);
-    // Not a "walk step" line: a replay takes the walk's steps and ends the program as here.
+    // Not a "walk step" line: a replay takes the walk's own steps and ends the program as here.
     const QString line = step.ToLine().replace(QStringLiteral("walk step"), QStringLiteral("walk closing step"));
     m_log.Say(line);
     m_log.Beat(line);

@@ -85,8 +85,9 @@ struct WalkPlan {
     QWidget* mainWindow = nullptr;
     // Folders a file dialog may show; one that opens elsewhere is moved to the first.
     QStringList sandbox;
-    // When not empty, these steps are taken instead of random ones.
-    std::vector<WalkStep> replay;
+    // Taken first, as they are given (a replay of a run's steps, or the way into a window where
+    // a seed walks); the random steps follow, up to steps in all.
+    std::vector<WalkStep> given;
     // Before each step the walk waits, within a bound, until this holds (work the last step
     // started in the background has ended), so that a seed meets the same window each run.
     std::function<bool()> settled;
@@ -110,7 +111,7 @@ public:
     int Taken() const { return m_taken; }
     // The walk took all its steps and asked the main window to close.
     bool Finished() const { return m_finishing; }
-    // Why the walk could not go on (a replayed step whose control was not there); empty if none.
+    // Why the walk could not go on (a given step whose control was not there); empty if none.
     QString Failure() const { return m_failure; }
 
     // The way a control is named in the log: its path of names from its window down.

@@ -60,13 +60,16 @@ void PrintTo(const Seed& seed, std::ostream* out)
          << (seed.start == Start::Editor ? ", from the editor" : "");
 }
 
+// Seed 226 cuts the clip in the trim tool, keeps the parts "As separate files" and goes on to
+// another tool at step 246: the walk that found the editor splitting the file in the middle of
+// that switch and ending the program.
 const Seed kSeeds[] = {
     { 1, 250, Start::MainWindow },
     { 2, 250, Start::MainWindow },
     { 3, 250, Start::MainWindow },
     { 4, 250, Start::Editor },
     { 5, 250, Start::Editor },
-    { 6, 250, Start::Editor },
+    { 226, 250, Start::Editor },
 };
 
 WalkStep OpenTheEditor()

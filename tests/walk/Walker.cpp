@@ -468,8 +468,6 @@ QString Walker::ActName(Act act)
     switch (act) {
     case Act::Click:
         return QStringLiteral("click");
-    case Act::Press:
-        return QStringLiteral("press");
     case Act::Drag:
         return QStringLiteral("drag");
     case Act::Item:
@@ -898,8 +896,6 @@ QString Walker::ArgumentFor(const Candidate& candidate)
         return edge < 2 ? low : edge < 4 ? high : low + Unit() * (high - low);
     };
     switch (candidate.act) {
-    case Act::Press:
-        return QStringLiteral("%1,%2").arg(Pick(1000)).arg(Pick(1000));
     case Act::Drag:
         return QStringLiteral("%1,%2,%3,%4").arg(Pick(1000)).arg(Pick(1000)).arg(Pick(1000)).arg(Pick(1000));
     case Act::Item: {
@@ -979,13 +975,6 @@ void Walker::Perform(const Candidate& candidate, const QString& argument)
     case Act::Click:
         Click(widget, widget->rect().center());
         break;
-    case Act::Press: {
-        const QStringList parts = argument.split(QLatin1Char(','));
-        if (parts.size() == 2) {
-            Click(widget, PointIn(widget->rect(), parts[0].toInt(), parts[1].toInt()));
-        }
-        break;
-    }
     case Act::Drag: {
         const QStringList parts = argument.split(QLatin1Char(','));
         if (parts.size() == 4) {

@@ -100,7 +100,9 @@ struct WalkPlan {
 // choosing combo box entries and typing into fields. While a pop-up is open only it takes the
 // input, while a modal window is shown only that window does, as for a person. The steps run
 // from timers of the event loop, so the nested loops of modal dialogs and menus keep the walk
-// going. A seed gives the same walk on the same program.
+// going. A seed gives the same walk as long as the program shows the same at each step; what runs
+// beside the steps (a conversion, the player) can make two runs part, a replay of the printed
+// steps goes the same way further.
 class Walker : public QObject {
     Q_OBJECT
 public:
@@ -111,7 +113,9 @@ public:
     int Taken() const { return m_taken; }
     // The walk took all its steps and asked the main window to close.
     bool Finished() const { return m_finishing; }
-    // Why the walk could not go on (a given step whose control was not there); empty if none.
+    // Why the walk failed: a window that takes all input while disabled, nothing left to press, a
+    // program that did not end once closed, a given step whose control was not there; empty if
+    // none.
     QString Failure() const { return m_failure; }
 
     // The way a control is named in the log: its path of names from its window down.
@@ -120,7 +124,6 @@ public:
 private:
     enum class Act {
         Click,
-        Press,
         Drag,
         Item,
         Tab,

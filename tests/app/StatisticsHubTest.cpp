@@ -1,6 +1,7 @@
 // The usage events of the main window's statistics hub: what each user action sends, the start
 // and end of a session, the user's consent, and what never leaves the item (paths, raw errors).
 
+#include "Statistics/ProgramSettingWrite.h"
 #include "Statistics/StatisticsHandler.h"
 
 #include "FileListTestSupport.h"
@@ -467,6 +468,24 @@ TEST_F(StatisticsHubTest, EachChangedPreferenceIsReportedOnceAndAnUnchangedOneNo
         (std::vector<Properties> { { { "OVERWRITE_OUTPUT_FILES", "YES" } }, { { "DETECT_LOW_VOLUME", "NO" } },
             { { "DEVICE_AUTO_DETECT", "NO" } }, { { "EXTENDED_LOGS", "YES" } },
             { { "ENCODER_POLICY", "h264:qsv=1;hevc:qsv=1" } }, { { "APP_LANGUAGE", "de" } } }));
+}
+
+// The program's own writes (the tutorial offered again after the first batch, an option the user
+// was not shown) are no preference change; the user's next change is measured from them.
+TEST_F(StatisticsHubTest, WhatTheProgramWritesOnItsOwnIsNoPreferenceChange)
+{
+    MakeHub();
+    recorder->events.clear();
+    {
+        const Ostrel::ProgramSettingWrite own;
+        hub->OnBoolChanged("showIntroTutorial", false, boost::none);
+        hub->OnBoolChanged("showIntroTutorial", true, false);
+    }
+    EXPECT_TRUE(recorder->Named("PREF_CHANGE").empty());
+    hub->OnBoolChanged("showIntroTutorial", false, true);
+    const std::vector<Event> changes = recorder->Named("PREF_CHANGE");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes.front().properties, (Properties { { "SHOW_TUTORIAL", "NO" } }));
 }
 
 TEST_F(StatisticsHubTest, UserPresetChangesCarryTheStoredPresetsIdentifier)

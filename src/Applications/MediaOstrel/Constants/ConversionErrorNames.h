@@ -50,6 +50,7 @@ inline const std::map<int, std::string> ConversionErrorNames = {
     { 41, "DURATION_NOT_FOUND" },
     { 42, "EXTRACTOR_PIPE_CRASHED" },
     { 43, "INCORRECT_FILE_PATH" },
+    { 44, "TOO_MANY_OPEN_FILES" },
 };
 
 // The name of a processing error code; empty for 0 (no error) and for any code without a name,

@@ -418,6 +418,9 @@ bool MainForm::OnQuit()
     if (m_model.GetStatus() & StatusConverting) {
         emit NotifyOnQuit();
     }
+    // A warning that waited for the window to come back from the task bar is the user's last
+    // chance to learn which files stayed behind.
+    ShowMoveFailureWarning();
     m_quitting = true;
     Ostrel::MainWindowStatistics::GetInstance().SendAndReset();
     QApplication::closeAllWindows();
@@ -734,9 +737,14 @@ void MainForm::showEvent(QShowEvent* event)
         // After the show has been handled, so the window is on screen before the files arrive.
         QTimer::singleShot(0, this, &MainForm::FirstShow);
     }
+    AdaptToBuild(this);
+}
+
+void MainForm::AdaptToBuild(QObject* object)
+{
     if (App::Application* application = App::Application::Instance()) {
         if (auto customization = application->GetCustomizationManager()) {
-            customization->UpdateControls(this);
+            customization->UpdateControls(object);
         }
     }
 }

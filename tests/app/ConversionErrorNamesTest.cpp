@@ -33,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ConversionErrorNameLookup,
         ErrorNameCase { 1, "NO_ELIGIBLE_STREAMS" }, ErrorNameCase { 18, "INVALID_FRAME_PARAMETERS" },
         ErrorNameCase { 19, "" }, ErrorNameCase { 20, "" }, ErrorNameCase { 21, "TRANSCODING_EXCEPTION" },
         ErrorNameCase { 26, "COPY_PROTECTED_MEDIA" }, ErrorNameCase { 43, "INCORRECT_FILE_PATH" },
-        ErrorNameCase { 44, "TOO_MANY_OPEN_FILES" }, ErrorNameCase { 45, "" },
-        ErrorNameCase { INT_MAX, "" }));
+        ErrorNameCase { 44, "TOO_MANY_OPEN_FILES" }, ErrorNameCase { 45, "" }, ErrorNameCase { INT_MAX, "" }));
 
 TEST(ConversionErrorNames, CoverExactlyTheReportedCodesWithDistinctUpperCaseNames)
 {

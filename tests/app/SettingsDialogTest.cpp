@@ -418,8 +418,8 @@ TEST_P(SettingsDialogTutorialWriteTest, TheTutorialOptionIsTheUsersOnlyWhereItWa
     EXPECT_EQ(recording->users.count(Settings::detectLowVolume), 1u);
     EXPECT_EQ(recording->users.count(Settings::playSoundAfterConversion), 1u);
     EXPECT_EQ(recording->users.count(Settings::showIntroTutorial), GetParam().newUser ? 0u : 1u);
-    EXPECT_EQ(recording->programs, GetParam().newUser ? std::set<std::string> { Settings::showIntroTutorial }
-                                                      : std::set<std::string> {});
+    EXPECT_EQ(recording->programs,
+        GetParam().newUser ? std::set<std::string> { Settings::showIntroTutorial } : std::set<std::string> {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, SettingsDialogTutorialWriteTest,

@@ -521,16 +521,55 @@ TEST(StatisticsFillers, ValuesAtTheEdges)
     }
 }
 
+const char* const Fit720 = R"({"frameSize": "custom", "width": 1280, "height": 720, "mode": "smartFit"})";
+
 // A user's preset as stored and as the item has it after the quality editor: only the bitrate
-// was changed, and the multipass entry is reported whether changed or not.
-Conf::IPresetPtr UserPreset(int bitrate)
+// was changed, and the multipass entry is reported whether changed or not. The frame box lies
+// beside the codec, as the catalogue keeps it.
+Conf::IPresetPtr UserPreset(int bitrate, const std::string& resize = Fit720)
 {
     return FileListTest::PresetFromJson(R"({"$$ID$$": "user_1f2e", "$$NAME$$": "Mine", "$$USER_PRESET$$": true,
         "$$CONTAINER$$": {"$$CONTAINER$$": "mp4", "$$STREAMS$$": [
         {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264", "encoder": "libx264", "bitrate": )"
-        + std::to_string(bitrate) + R"(, "width": 1280, "height": 720, "multipass": true}},
+        + std::to_string(bitrate) + R"(, "multipass": true}, "$$VIDEO_RESIZE$$": {"$$RESIZE$$": )" + resize + R"(}},
         {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "aac", "encoder": "aac", "bitrate": 160000}}]}})");
 }
+
+struct FrameBoxCase {
+    const char* name;
+    const char* stored;
+    const char* edited;
+    Properties reported; // besides PRESET_ID
+};
+
+class CustomPresetFrameBoxTest : public ::testing::TestWithParam<FrameBoxCase> { };
+
+// The frame box is compared as the catalogue keeps it, each of its entries reported only when
+// changed; the codec is the same, so nothing of it is reported.
+TEST_P(CustomPresetFrameBoxTest, EachChangedEntryOfTheFrameBoxIsReported)
+{
+    Properties params;
+    Tracking::Fillers::CustomPresetSettingsFiller(
+        UserPreset(2000000, GetParam().edited), UserPreset(2000000, GetParam().stored))
+        .appendParams(params);
+    Properties expected = GetParam().reported;
+    expected["PRESET_ID"] = "user_1f2e";
+    EXPECT_EQ(params, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, CustomPresetFrameBoxTest,
+    ::testing::Values(FrameBoxCase { "Unchanged", Fit720, Fit720, {} },
+        FrameBoxCase { "LargerBox", Fit720,
+            R"({"frameSize": "custom", "width": 1920, "height": 1080, "mode": "smartFit"})",
+            { { "WIDTH", "1920" }, { "HEIGHT", "1080" } } },
+        FrameBoxCase { "FromTheSourcesSize", R"({"frameSize": "original"})", Fit720,
+            { { "FRAME_SIZE", "custom" }, { "WIDTH", "1280" }, { "HEIGHT", "720" }, { "RESIZE_METHOD", "smartFit" } } },
+        FrameBoxCase {
+            "BackToTheSourcesSize", Fit720, R"({"frameSize": "original"})", { { "FRAME_SIZE", "original" } } },
+        FrameBoxCase { "OtherMethod", Fit720,
+            R"({"frameSize": "custom", "width": 1280, "height": 720, "mode": "stretch"})",
+            { { "RESIZE_METHOD", "stretch" } } }),
+    [](const ::testing::TestParamInfo<FrameBoxCase>& info) { return std::string(info.param.name); });
 
 TEST(StatisticsFillers, AUserPresetIsReportedAsCustomWithWhatWasChangedInIt)
 {

@@ -6,11 +6,11 @@
 #include "MainFormTestSupport.h"
 #include "MainWindow/MainFormUi.h"
 #include "Mediators/IntroTutorialMediator.h"
-#include "Statistics/ProgramSettingWrite.h"
 #include "Mediators/ItemTutorialMediator.h"
 #include "Mediators/MainFormTutorialMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
+#include "Statistics/ProgramSettingWrite.h"
 #include "Statistics/StatisticsHandler.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
 #include "Tutorials/HelpSystem/HintPlacement.h"
@@ -506,8 +506,8 @@ TEST_F(IntroTutorialTest, TheFirstFinishedBatchBringsThePanelBackOnce)
     intro->GetModelEventTarget().OnAllTranscodingCompleted(true, {});
     EXPECT_FALSE(Panel()->isVisible());
     // Brought back by the batch, not by the user; closed by the user.
-    EXPECT_EQ(recording->writes,
-        (std::vector<std::pair<bool, bool>> { { false, false }, { true, true }, { false, false } }));
+    EXPECT_EQ(
+        recording->writes, (std::vector<std::pair<bool, bool>> { { false, false }, { true, true }, { false, false } }));
 }
 
 class HelpHintTest : public IntroTutorialTest, public ::testing::WithParamInterface<IntroCase> { };

@@ -15,6 +15,7 @@
 #include "base/FilePath/QtPathHelpers.h"
 #include "base/PropertyTree/Property.h"
 #include "media/OstrelCore/CaptionsGenerator.h"
+#include "media/OstrelCore/CutInterval.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
@@ -343,6 +344,29 @@ TEST_F(WatermarkToolTest, CaptionSpanReachesTheItemAndTheCoreFilter)
     EXPECT_EQ(reopened.GetShowFromEdit()->time(), QTime(0, 0));
     EXPECT_EQ(reopened.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(1000));
     EXPECT_FALSE(reopened.GetShowFromEdit()->isEnabled());
+}
+
+// On a trimmed clip a caption's span lies within what the trim keeps, on the source's timeline
+// the conversion switches the overlay by: its end at the kept end is the open end.
+TEST_F(WatermarkToolTest, ACaptionsSpanIsBoundedByWhatTheTrimKeeps)
+{
+    const auto item = items.GetItem(uid);
+    item->SetCutIntervals(
+        { Ostrel::Entities::CutInterval(1, 0, 200000, true), Ostrel::Entities::CutInterval(2, 200000, 700000, false),
+            Ostrel::Entities::CutInterval(3, 700000, 1000000, true) });
+    Load(captions, uid);
+    EXPECT_EQ(captions.GetShowFromEdit()->minimumTime(), QTime(0, 0).addMSecs(200));
+    EXPECT_EQ(captions.GetShowFromEdit()->time(), QTime(0, 0).addMSecs(200));
+    EXPECT_EQ(captions.GetShowUntilEdit()->maximumTime(), QTime(0, 0).addMSecs(700));
+    EXPECT_EQ(captions.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(700));
+    captions.GetTextEdit()->setPlainText(QStringLiteral("Kept"));
+    captions.GetShowFromEdit()->setTime(QTime(0, 0).addMSecs(300));
+    const auto mixer = SettingsOf<Proc::SettingsWatermarkMixer>(item, Keys::GUI_EFFECT_CAPTIONS);
+    ASSERT_TRUE(mixer);
+    EXPECT_EQ(mixer->showFromUs, 300000);
+    EXPECT_EQ(mixer->showUntilUs, 0) << "up to the kept end is up to the end";
+    captions.GetShowUntilEdit()->setTime(QTime(0, 0).addMSecs(900));
+    EXPECT_EQ(captions.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(700)) << "beyond the kept end is held there";
 }
 
 // The font dialog's sample line in the font being browsed; its OK and Cancel carry the looks of

@@ -236,8 +236,8 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
     // wires one shows it.
     m_ui->aiFeatureButtonFrame->hide();
-    // Shown only where an account service is configured.
-    m_webServices->InitAccountButton();
+    // The account panel, where the program meets the product's other programs.
+    m_webServices->InitAccountButton(m_registryProvider);
 
     // The session manager asks before the desktop session ends; a refusal cancels the logout.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {

@@ -7,11 +7,20 @@ namespace {
 thread_local int writes = 0;
 } // namespace
 
-ProgramSettingWrite::ProgramSettingWrite() { ++writes; }
+ProgramSettingWrite::ProgramSettingWrite()
+{
+    ++writes;
+}
 
-ProgramSettingWrite::~ProgramSettingWrite() { --writes; }
+ProgramSettingWrite::~ProgramSettingWrite()
+{
+    --writes;
+}
 
-bool ProgramSettingWrite::InProgress() { return writes > 0; }
+bool ProgramSettingWrite::InProgress()
+{
+    return writes > 0;
+}
 
 } // namespace Ostrel
 } // namespace Zelmar

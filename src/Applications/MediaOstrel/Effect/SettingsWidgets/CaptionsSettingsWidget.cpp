@@ -11,7 +11,9 @@
 #include "media/OstrelCore/CaptionsGenerator.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/CaptionsSettings.h"
+#include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
+#include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -68,13 +70,28 @@ std::int64_t UsOf(const QTime& time)
     return std::int64_t(QTime(0, 0).msecsTo(time)) * 1000;
 }
 
-std::int64_t DurationOf(const DataItem& item)
+// The part of the source's timeline a caption can show on: from the start of what the trim keeps
+// to its end (the whole clip without a trim). The span is kept on the source's timeline, as the
+// conversion reads it.
+std::pair<std::int64_t, std::int64_t> KeptSpanOf(const DataItem& item)
 {
     std::int64_t duration = item.GetSourceMetadata().duration;
     for (const ModelStreamInfo& info : item.GetVideoStreamsInfo()) {
         duration = std::max<std::int64_t>(duration, info.duration);
     }
-    return duration > 0 ? std::min(duration, UnknownDurationUs) : UnknownDurationUs;
+    duration = duration > 0 ? std::min(duration, UnknownDurationUs) : UnknownDurationUs;
+    const Proc::ModelItemWithStreamsPtr model = item.GetModelItemWithStreams();
+    const auto cut = model ? std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
+                         model->GetSettings(Proc::SettingsFilterCutController::CLASS_ID))
+                           : nullptr;
+    if (!cut || !cut->IsEnabled()) {
+        return { 0, duration };
+    }
+    const auto kept = cut->GetKeptRanges(duration);
+    if (kept.empty() || kept.back().second - kept.front().first < 2 * ShortestSpanMs * 1000) {
+        return { 0, duration };
+    }
+    return { std::max<std::int64_t>(0, kept.front().first), std::min(kept.back().second, duration) };
 }
 
 QColor WithTransparency(QColor color, int transparency)
@@ -257,7 +274,7 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
     });
     connect(m_showFrom, &QTimeEdit::timeChanged, this, &CaptionsSettingsWidget::SpanChanged);
     connect(m_showUntil, &QTimeEdit::timeChanged, this, &CaptionsSettingsWidget::SpanChanged);
-    SetSpanRange(UnknownDurationUs);
+    SetSpanRange(0, UnknownDurationUs);
     SetSpan(0, 0);
     Retranslate();
     UpdateEnabledState();
@@ -292,22 +309,24 @@ void CaptionsSettingsWidget::Retranslate()
     m_showUntilLabel->setText(tr("Show until"));
 }
 
-void CaptionsSettingsWidget::SetSpanRange(std::int64_t durationUs)
+void CaptionsSettingsWidget::SetSpanRange(std::int64_t startUs, std::int64_t endUs)
 {
-    m_durationUs = durationUs;
+    m_startUs = startUs;
+    m_durationUs = endUs;
     const QSignalBlocker fromBlocker(m_showFrom);
     const QSignalBlocker untilBlocker(m_showUntil);
-    m_showFrom->setTimeRange(QTime(0, 0), TimeOf(std::max<std::int64_t>(0, durationUs - ShortestSpanMs * 1000)));
-    m_showUntil->setTimeRange(QTime(0, 0).addMSecs(ShortestSpanMs), TimeOf(durationUs));
+    m_showFrom->setTimeRange(TimeOf(startUs), TimeOf(std::max<std::int64_t>(startUs, endUs - ShortestSpanMs * 1000)));
+    m_showUntil->setTimeRange(TimeOf(startUs + ShortestSpanMs * 1000), TimeOf(endUs));
 }
 
 void CaptionsSettingsWidget::SetSpan(std::int64_t fromUs, std::int64_t untilUs)
 {
     const QSignalBlocker fromBlocker(m_showFrom);
     const QSignalBlocker untilBlocker(m_showUntil);
-    m_showFrom->setTime(TimeOf(fromUs));
-    // An open end is the end of the clip.
-    m_showUntil->setTime(TimeOf(untilUs > fromUs ? untilUs : m_durationUs));
+    m_showFrom->setTime(
+        TimeOf(std::clamp(fromUs, m_startUs, std::max(m_startUs, m_durationUs - ShortestSpanMs * 1000))));
+    // An open end is the end of what is kept; one past it is held there.
+    m_showUntil->setTime(TimeOf(untilUs > fromUs ? std::min(untilUs, m_durationUs) : m_durationUs));
 }
 
 std::pair<std::int64_t, std::int64_t> CaptionsSettingsWidget::SpanUs() const
@@ -510,7 +529,8 @@ void CaptionsSettingsWidget::SetEditorActive()
     m_captionPresent = false;
     const std::shared_ptr<DataItem> item = GetEditedItem();
     if (item) {
-        SetSpanRange(DurationOf(*item));
+        const auto [startUs, endUs] = KeptSpanOf(*item);
+        SetSpanRange(startUs, endUs);
         SetSpan(0, 0);
         const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
         for (const auto& mixer : WatermarkPlacement::MixersOf(*item, GetEffectId())) {

@@ -105,7 +105,7 @@ private:
     void ApplyEffectLocal();
     void SpanChanged();
     // The span's edits cover the edited item's clip.
-    void SetSpanRange(std::int64_t durationUs);
+    void SetSpanRange(std::int64_t startUs, std::int64_t endUs);
     void SetSpan(std::int64_t fromUs, std::int64_t untilUs);
     // The chosen span in microseconds, [from, until); an until of 0 is the clip's end.
     std::pair<std::int64_t, std::int64_t> SpanUs() const;
@@ -121,6 +121,8 @@ private:
     QTimeEdit* m_showFrom;
     QLabel* m_showUntilLabel;
     QTimeEdit* m_showUntil;
+    // The span a caption can take on the source's timeline: what the trim keeps.
+    std::int64_t m_startUs = 0;
     std::int64_t m_durationUs = 0;
     std::unique_ptr<CaptionsGenerator> m_generator;
     IEffectParameterChangeHandler* m_handler = nullptr;

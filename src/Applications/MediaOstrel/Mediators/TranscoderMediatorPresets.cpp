@@ -226,8 +226,14 @@ void TranscoderMediator::RefreshOutputNames()
     }
     QStringList wanted;
     for (const ioPath& folder : m_model.RefreshTakenDestinations()) {
-        const QString path = QString::fromStdString(folder.ToUtf8());
-        if (!path.isEmpty() && QFileInfo(path).isDir()) {
+        QString path = QString::fromStdString(folder.ToUtf8());
+        // An output folder not made yet is watched for through the nearest folder that is there:
+        // a file that arrives with the folder must move the rows on as one arriving later does.
+        while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+            const QString parent = QFileInfo(path).path();
+            path = parent == path ? QString() : parent;
+        }
+        if (!path.isEmpty() && !wanted.contains(path)) {
             wanted.append(path);
         }
     }

@@ -154,6 +154,8 @@ void ZelmarIdLogic::OnSignedIn(const QString& token)
     m_notice.clear();
     const std::int64_t left = m_validator->SecondsLeft(*claims);
     m_sessionEnd.start(int(std::min<std::int64_t>(left * 1000, std::numeric_limits<int>::max())));
+    // Who signed in stays out of the log.
+    LOG(INFO) << "Account: signed in for " << left << " s";
     emit Changed();
 }
 
@@ -162,10 +164,12 @@ void ZelmarIdLogic::OnFailed(App::Web::IAccountSignIn::Failure failure)
     using App::Web::IAccountSignIn;
     switch (failure) {
     case IAccountSignIn::NotConfigured:
+        LOG(INFO) << "Account sign-in: not configured, nothing was sent";
         SetSignedOut(Tr(QT_TRANSLATE_NOOP(
             "AccountPanel", "Signing in is not configured: no address is set for the account service.")));
         break;
     case IAccountSignIn::Insecure:
+        LOG(INFO) << "Account sign-in: the address is not https, nothing was sent";
         SetSignedOut(Tr(QT_TRANSLATE_NOOP(
             "AccountPanel", "The address set for the account service is not an https address, so it is not used.")));
         break;
@@ -183,6 +187,9 @@ void ZelmarIdLogic::OnFailed(App::Web::IAccountSignIn::Failure failure)
 
 void ZelmarIdLogic::SetSignedOut(const QString& notice)
 {
+    if (m_state == SignedIn) {
+        LOG(INFO) << "Account: signed out";
+    }
     m_state = SignedOut;
     m_sessionEnd.stop();
     m_userName.clear();

@@ -78,6 +78,8 @@ ZelmarIdPanel::~ZelmarIdPanel() = default;
 void ZelmarIdPanel::Update()
 {
     m_title->setText(Tr(QT_TRANSLATE_NOOP("AccountPanel", "Account")));
+    // A pop-up shows no title; the window's name is what finds it among the desktop's windows.
+    setWindowTitle(m_title->text());
     setAccessibleName(m_title->text());
     const QString code = m_logic->GetUserCode();
     switch (m_logic->GetState()) {

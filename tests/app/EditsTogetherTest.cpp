@@ -737,6 +737,8 @@ TEST_P(TrimLeftTest, TheFileBecomesItsSegmentsOnlyWhenTheEditorCloses)
         EXPECT_EQ(Button("effectApplyButton")->isVisibleTo(window),
             controller->GetActiveEffectId() != Keys::FILTER_CUT_CONTROLLER)
             << "only the trim page goes without Apply";
+        // No tool's tab is left open for the tests that follow.
+        ClickDone();
         return;
     }
     EXPECT_EQ(split.count(), 1);

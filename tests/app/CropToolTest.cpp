@@ -345,6 +345,25 @@ TEST_F(CropToolTest, TouchingTheFrameOnTheOutputViewGoesBackToTheSourceViewWhere
     EXPECT_GT(Panel()->GetCropRect().x(), 0.25);
 }
 
+// Coming from a tool shown on the output view, the player takes the source view for the crop tool
+// a moment before it knows the crop tool is the active one (the view switch reports the view
+// first): the tool still hears the view it opens on, and its frame can be edited there.
+TEST_F(CropToolTest, TheToolHearsTheSourceViewItOpensOnAfterATrimOnTheOutputView)
+{
+    controller->UpdateVisibleEffects(Keys::FILTER_CUT_CONTROLLER, PlayerViewModeOutput);
+    controller->SetViewMode(PlayerViewModeOutput);
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    EXPECT_FALSE(Panel()->GetFrameItem()->IsFrameEnabled()) << "the output view's frame";
+    // As the player mediator opens the tool's view: the switch's own report, then the tool's.
+    controller->SetViewMode(PlayerViewModeInput);
+    controller->UpdateVisibleEffects(Keys::GUI_EFFECT_CROP, PlayerViewModeInput);
+    controller->SetViewMode(PlayerViewModeInput);
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    EXPECT_TRUE(Panel()->GetFrameItem()->IsFrameEnabled());
+    EXPECT_EQ(Panel()->GetFrameItem()->GetCropRect(), QRectF(0.25, 0.25, 0.5, 0.5));
+}
+
 // On the output view the frame spans the picture and cannot be edited there; a preset or
 // "Maintain aspect ratio" changed there takes the player back to the source view, where the preset
 // reshapes the frame from its left edge and its middle, and only then is the crop written.

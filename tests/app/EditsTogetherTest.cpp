@@ -677,11 +677,14 @@ constexpr avTime kLastStart = 1100000;
 // What a person does after cutting with the trim tool, "As separate files" chosen and Apply not
 // pressed (the trim page has none): going to another tool or file writes the segments and the file
 // stays one row; an edit of another file taken off leaves them unapplied in the editor; the end of
-// the editing session splits the file into one row per kept segment.
+// the editing session splits the file into one row per kept segment, unless the question about
+// another tool's changes is closed without an answer, which leaves the file whole.
+enum class TrimLeftEnd { GoesOn, Splits, ClosesWhole };
+
 struct TrimLeftCase {
     const char* name;
     std::function<void(EditorSession&, std::uint32_t other)> leave;
-    bool endsTheSession;
+    TrimLeftEnd end;
     bool segmentsApplied;
 };
 
@@ -716,56 +719,60 @@ public:
 
 TEST_P(TrimLeftTest, TheFileBecomesItsSegmentsOnlyWhenTheEditorCloses)
 {
+    const TrimLeftCase& c = GetParam();
     const std::uint32_t uid = AddClip(clips[false]);
     const std::uint32_t other = AddClip(clips[true]);
     ASSERT_NO_FATAL_FAILURE(OpenEditor(uid));
     ASSERT_NO_FATAL_FAILURE(CutIntoSeparateFiles());
     QSignalSpy split(controller, &EffectController::ItemSplit);
-    GetParam().leave(*this, other);
-    EXPECT_EQ(questions, 0) << "leaving the trim tool asks nothing";
-    if (!GetParam().endsTheSession) {
-        const avTime kept = avTime(1600000) - (kLastStart - kFirstEnd);
-        EXPECT_EQ(split.count(), 0);
-        ASSERT_EQ(core.GetItemCount(), 2u);
-        ASSERT_TRUE(core.GetItem(uid));
-        EXPECT_EQ(core.GetItem(uid)->GetDestinationDuration(true), GetParam().segmentsApplied ? kept : 1600000);
-        if (!GetParam().segmentsApplied) {
-            ASSERT_TRUE(controller->GetItem(uid));
-            EXPECT_EQ(controller->GetItem(uid)->GetDestinationDuration(true), kept);
+    c.leave(*this, other);
+    EXPECT_EQ(questions, c.end == TrimLeftEnd::ClosesWhole ? 1 : 0) << "leaving the trim tool asks nothing";
+    EXPECT_EQ(window->isVisible(), c.end == TrimLeftEnd::GoesOn);
+    if (c.end == TrimLeftEnd::Splits) {
+        EXPECT_EQ(split.count(), 1);
+        EXPECT_FALSE(core.GetItem(uid)) << "the file stays beside its segments";
+        ASSERT_EQ(core.GetItemCount(), 3u);
+        for (const std::size_t index : { 0, 1 }) {
+            EXPECT_EQ(core.GetItemByIndex(index)->GetDestinationDuration(true), kFirstEnd) << index;
         }
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(Button("effectApplyButton")->isVisibleTo(window),
-            controller->GetActiveEffectId() != Keys::FILTER_CUT_CONTROLLER)
-            << "only the trim page goes without Apply";
-        // No tool's tab is left open for the tests that follow.
-        ClickDone();
+        EXPECT_EQ(core.GetItemByIndex(2)->GetUid(), other);
         return;
     }
-    EXPECT_EQ(split.count(), 1);
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(core.GetItem(uid)) << "the file stays beside its segments";
-    ASSERT_EQ(core.GetItemCount(), 3u);
-    for (const std::size_t index : { 0, 1 }) {
-        EXPECT_EQ(core.GetItemByIndex(index)->GetDestinationDuration(true), kFirstEnd) << index;
+    const avTime kept = avTime(1600000) - (kLastStart - kFirstEnd);
+    EXPECT_EQ(split.count(), 0);
+    ASSERT_EQ(core.GetItemCount(), 2u);
+    ASSERT_TRUE(core.GetItem(uid));
+    EXPECT_EQ(core.GetItem(uid)->GetDestinationDuration(true), c.segmentsApplied ? kept : 1600000);
+    if (c.end == TrimLeftEnd::ClosesWhole) {
+        return;
     }
-    EXPECT_EQ(core.GetItemByIndex(2)->GetUid(), other);
+    if (!c.segmentsApplied) {
+        ASSERT_TRUE(controller->GetItem(uid));
+        EXPECT_EQ(controller->GetItem(uid)->GetDestinationDuration(true), kept);
+    }
+    EXPECT_EQ(Button("effectApplyButton")->isVisibleTo(window),
+        controller->GetActiveEffectId() != Keys::FILTER_CUT_CONTROLLER)
+        << "only the trim page goes without Apply";
+    // No tool's tab is left open for the tests that follow.
+    ClickDone();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TrimLeftTest,
-    ::testing::Values(
-        TrimLeftCase { "Crop", [](EditorSession& t, std::uint32_t) { t.Choose(Keys::GUI_EFFECT_CROP); }, false, true },
-        TrimLeftCase {
-            "Effects", [](EditorSession& t, std::uint32_t) { t.Choose(Keys::GUI_EFFECT_EFFECTS); }, false, true },
-        TrimLeftCase {
-            "AnotherFile", [](EditorSession& t, std::uint32_t other) { t.player->OnItemClicked(other); }, false, true },
+    ::testing::Values(TrimLeftCase { "Crop", [](EditorSession& t, std::uint32_t) { t.Choose(Keys::GUI_EFFECT_CROP); },
+                          TrimLeftEnd::GoesOn, true },
+        TrimLeftCase { "Effects", [](EditorSession& t, std::uint32_t) { t.Choose(Keys::GUI_EFFECT_EFFECTS); },
+            TrimLeftEnd::GoesOn, true },
+        TrimLeftCase { "AnotherFile", [](EditorSession& t, std::uint32_t other) { t.player->OnItemClicked(other); },
+            TrimLeftEnd::GoesOn, true },
         TrimLeftCase { "AnEditOfAnotherFileRemoved",
             [](EditorSession& t, std::uint32_t other) {
                 emit t.mediator->GetTranscoderMediator()->GetListModel()->RemoveEffects(
                     other, { Keys::GUI_EFFECT_ADJUST_AUDIO });
             },
-            false, false },
-        TrimLeftCase { "Done", [](EditorSession& t, std::uint32_t) { t.ClickDone(); }, true, true },
-        TrimLeftCase { "TitleBar", [](EditorSession& t, std::uint32_t) { t.window->close(); }, true, true },
+            TrimLeftEnd::GoesOn, false },
+        TrimLeftCase { "Done", [](EditorSession& t, std::uint32_t) { t.ClickDone(); }, TrimLeftEnd::Splits, true },
+        TrimLeftCase {
+            "TitleBar", [](EditorSession& t, std::uint32_t) { t.window->close(); }, TrimLeftEnd::Splits, true },
         // The tool bar and Done rest while a segment is saved; the window's title bar does not.
         TrimLeftCase { "TitleBarWhileASegmentIsSaved",
             [](EditorSession& t, std::uint32_t) {
@@ -782,13 +789,21 @@ INSTANTIATE_TEST_SUITE_P(Ways, TrimLeftTest,
                 // What the stopped save still reports arrives after the split.
                 FileListTest::Pump();
             },
-            true, true },
+            TrimLeftEnd::Splits, true },
         TrimLeftCase { "CropThenDone",
             [](EditorSession& t, std::uint32_t) {
                 t.Choose(Keys::GUI_EFFECT_CROP);
                 t.ClickDone();
             },
-            true, true }),
+            TrimLeftEnd::Splits, true },
+        TrimLeftCase { "CropChangedThenDoneAndTheQuestionClosed",
+            [](EditorSession& t, std::uint32_t) {
+                t.Choose(Keys::GUI_EFFECT_CROP);
+                t.Page()->GetCropWidget()->SetCropRect(QRectF(0.0, 0.0, 0.5, 0.5));
+                t.decision = EffectController::UnappliedChangesDecision::Cancelled;
+                t.ClickDone();
+            },
+            TrimLeftEnd::ClosesWhole, true }),
     [](const ::testing::TestParamInfo<TrimLeftCase>& info) { return std::string(info.param.name); });
 
 // The crash path of a person who chose "As separate files" and went on to another tool without

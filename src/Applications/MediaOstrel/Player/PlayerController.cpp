@@ -177,8 +177,7 @@ void PlayerController::Initialize()
         // The tool's panel is asked for its parameters again whenever the picture moved.
         connect(m_effectCoordinator, &PlayerEffectCoordinator::RequestEffectSettings, this,
             &PlayerController::RequestEffectSettings);
-        m_effectCoordinator->SetLinkToPlayer(
-            m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
+        m_effectCoordinator->SetLinkToPlayer(m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
         // A caption shown in a part of the clip follows the playhead; the engine reports from
         // its own thread.
         connect(this, &PlayerController::PlaybackPositionChanged, m_effectCoordinator,

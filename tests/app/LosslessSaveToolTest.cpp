@@ -212,7 +212,8 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     EXPECT_FALSE(On<Proc::SettingsEffectRetroColors>(ListItem(item)));
     EXPECT_FALSE(saver->GetClearAllEffectsButton()->isEnabled());
 
-    // Kept: 0.4 s to 1.2 s, both on keyframes, cut on the strip and applied, as a person does it.
+    // Kept: 0.4 s to 1.2 s, both on keyframes, cut on the strip as a person does it; the page
+    // copies what it keeps, applied or not.
     const auto press = [this](avTime time, const char* name) {
         window->GetPlaybackControlPanel()->GetTimelinePresenter()->SetPlaybackTime(time);
         auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -223,8 +224,7 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     press(1200000, "cutWidgetSetCutMarkerButton");
     press(200000, "cutWidgetCutButton");
     press(1600000, "cutWidgetCutButton");
-    ApplyButton()->click();
-    ASSERT_EQ(ListItem(item)->GetDestinationDuration(true), 800000);
+    ASSERT_EQ(effects->GetEffectController()->GetItem(item)->GetDestinationDuration(true), 800000);
     ASSERT_TRUE(saver->GetSaveButton()->isEnabled());
     QStringList told;
     trim->GetLosslessSaveHost()->SetAlert(

@@ -456,8 +456,8 @@ TEST_F(AccessibilityInXServer, AFirstStartInvitesToTheTourWhichStepsOnAndCanBeSk
         },
         StartTimeoutMs);
     ASSERT_TRUE(start) << "no \"LET'S GO!\" button on a first start";
-    EXPECT_TRUE(Find(application,
-        Named(ATSPI_ROLE_LABEL, QStringLiteral("Learn how to use the program in a few simple steps."))));
+    EXPECT_TRUE(Find(
+        application, Named(ATSPI_ROLE_LABEL, QStringLiteral("Learn how to use the program in a few simple steps."))));
     QThread::msleep(500);
     Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-invitation.png"));
 
@@ -476,8 +476,8 @@ TEST_F(AccessibilityInXServer, AFirstStartInvitesToTheTourWhichStepsOnAndCanBeSk
     Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-step-1.png"));
 
     ASSERT_TRUE(DoAction(next, QStringLiteral("Press")));
-    EXPECT_TRUE(WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LABEL, QStringLiteral("2 of ") + steps)); },
-        5000))
+    EXPECT_TRUE(
+        WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LABEL, QStringLiteral("2 of ") + steps)); }, 5000))
         << "Next did not go on";
     QThread::msleep(300);
     Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-step-2.png"));
@@ -541,7 +541,8 @@ QStringList EnglishWords(QString text, const QStringList& fileNames)
         "PAL", "NTSC", "VCD", "Apple", "Lossless", "Samsung", "Google", "Android", "PlayStation", "Xbox", "Nintendo",
         "YouTube", "Vimeo", "Facebook", "Instagram", "TikTok", "Twitter", "iPhone", "iPad", "Pro", "iPod", "TV",
         "Galaxy", "Tab", "Smart", "Pixel", "Chromecast", "LG", "Sony", "Bravia", "Series", "One", "Switch", "CBR",
-        "VBR", "USB", "AI", "x", "aac", "eng", "und", "mp", "S", "X", "Visual", "CD", "WEBM", "opus", "mjpeg", "gif", "vorbis", "flac", "pcm_s16le", "theora", "mpeg4" };
+        "VBR", "USB", "AI", "x", "aac", "eng", "und", "mp", "S", "X", "Visual", "CD", "WEBM", "opus", "mjpeg", "gif",
+        "vorbis", "flac", "pcm_s16le", "theora", "mpeg4" };
     QStringList english;
     QRegularExpressionMatchIterator words
         = QRegularExpression(QStringLiteral("[A-Za-z0-9_]*[A-Za-z][A-Za-z0-9_]*")).globalMatch(text);
@@ -609,11 +610,10 @@ TEST_F(AccessibilityInXServer, RussianChosenFromTheMenuRenamesTheThemesAndTheRow
     const Node russian = WaitFor(
         [&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Русский"))); }, StartTimeoutMs);
     ASSERT_TRUE(russian) << "the language menu does not list \"Русский\"";
-    ASSERT_TRUE(WaitFor(
-        [&] { return Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files"))); }, StartTimeoutMs));
+    ASSERT_TRUE(
+        WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files"))); }, StartTimeoutMs));
     ASSERT_TRUE(DoAction(russian, QStringLiteral("Press")) || DoAction(russian, QStringLiteral("Click")));
-    ASSERT_TRUE(WaitFor(
-        [&] { return Find(application, Named(ATSPI_ROLE_LIST, QString::fromUtf8("Файлы"))); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LIST, QString::fromUtf8("Файлы"))); }, 10000));
     EXPECT_TRUE(Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QString::fromUtf8("Переименовать выходной файл"))));
 
     // The settings menu, opened, offers the themes by their Russian names.
@@ -623,8 +623,8 @@ TEST_F(AccessibilityInXServer, RussianChosenFromTheMenuRenamesTheThemesAndTheRow
     const QRect place = Extents(settings);
     ASSERT_TRUE(place.isValid());
     Click(place.center());
-    const Node dark = WaitFor(
-        [&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Тёмная"))); }, 10000);
+    const Node dark
+        = WaitFor([&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Тёмная"))); }, 10000);
     QThread::msleep(300);
     QDir().mkpath(Screenshots);
     Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/russian-settings-menu.png"));
@@ -928,6 +928,19 @@ TEST_F(AccessibilityInXServer, TheEditorIsUsedThroughTheBusAlone)
         ASSERT_TRUE(open(step.tool)) << "the tool bar's Toggle did not open " << step.tool.toStdString();
         step.change();
         screenshot(step.tool.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (step.tool == QLatin1String("Trim")) {
+            // The trim page has no Apply: leaving the tool writes its segments.
+            EXPECT_FALSE(Find(editor, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Apply"))))
+                << "the trim page offers Apply";
+            ASSERT_TRUE(open(QStringLiteral("Crop")));
+            EXPECT_TRUE(WaitFor(
+                [&]() -> Node {
+                    return Description(tab(step.tool)) == QLatin1String("Edit applied") ? editor : nullptr;
+                },
+                15000))
+                << "leaving the trim tool did not apply its segments";
+            continue;
+        }
         ASSERT_TRUE(apply(step.tool));
         EXPECT_TRUE(Find(editor, ShownNamed(ATSPI_ROLE_LABEL, QStringLiteral("Changes applied successfully"))));
     }

@@ -264,7 +264,16 @@ void PlayerController::UpdateVisibleEffects(const std::string& effectId, const i
 {
     using namespace Ostrel::EffectKeys;
     m_visibleEffects.clear();
+    const bool cropWasActive = m_activeEffectId == GUI_EFFECT_CROP;
     m_activeEffectId = effectId;
+    if (effectId == GUI_EFFECT_CROP && !cropWasActive && m_viewMode != PlayerViewModeNone) {
+        // The crop tool hears the view in force as it becomes the active tool: a view set a
+        // moment before, while another tool was active, was told to nobody.
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(m_viewMode == PlayerViewModeOutput
+                ? Ostrel::UseCases::IPlayerWindowPresenter::Output
+                : Ostrel::UseCases::IPlayerWindowPresenter::Input,
+            true);
+    }
     if (effectId == GUI_EFFECT_NONE) {
         return;
     }

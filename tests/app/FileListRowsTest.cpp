@@ -307,6 +307,54 @@ INSTANTIATE_TEST_SUITE_P(Tracks, FileListAudioRowTest,
         AudioRowCase { "AacIntoMp4", "m4a", "aac", Mp4Preset, "[0-9]+ Kbps", "160 Kbps", "aac" }),
     [](const ::testing::TestParamInfo<AudioRowCase>& info) { return std::string(info.param.name); });
 
+Conf::IPresetPtr WebmOpusPreset()
+{
+    return PresetFromJson(R"({"$$ID$$": "webm_vp9", "$$NAME$$": "WebM VP9", "$$CONTAINER$$": {
+        "$$CONTAINER$$": "webm", "$$STREAMS$$": [
+        {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "vp9", "encoder": "libvpx-vp9", "bitrate": 4000000,
+         "bitrateMode": "vbr"}},
+        {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "opus", "encoder": "libopus", "bitrate": 128000,
+         "bitrateMode": "cbr", "channelLayout": "stereo"}}]}})");
+}
+
+class FileListPresetChangeTest : public ::testing::TestWithParam<DataItemStatus> { };
+
+// A new preset changes what every row's next conversion writes, the sound included: a row that
+// was converted, failed or was never converted tells the new format's track alike.
+TEST_P(FileListPresetChangeTest, TheRowsSoundFollowsANewPresetWhateverItsStatus)
+{
+    RowsHarness list;
+    const std::uint32_t uid = list.Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac), Mp4Preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    const DataItemPtr item = list.core.GetItem(uid);
+    item->SetStatus(GetParam());
+    list.core.NotifyItemChanged(uid);
+    const auto sound
+        = [&] { return list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().value(0); };
+    ASSERT_TRUE(PumpUntil([&] { return list.Text(0, "audioStreamsWidget").contains(QStringLiteral("aac 160 Kbps")); }))
+        << list.Text(0, "audioStreamsWidget").toStdString();
+
+    list.core.UpdateGeneralPreset(WebmOpusPreset());
+    EXPECT_TRUE(PumpUntil([&] { return sound().contains(QStringLiteral("opus 128 Kbps")); })) << sound().toStdString();
+    EXPECT_TRUE(PumpUntil([&] { return list.Text(0, "audioStreamsWidget").contains(QStringLiteral("opus 128 Kbps")); }))
+        << "the row still tells " << list.Text(0, "audioStreamsWidget").toStdString();
+    EXPECT_FALSE(list.Text(0, "audioStreamsWidget").contains(QStringLiteral("aac")));
+    EXPECT_THAT(list.Text(0, "outputFileContainer").toStdString(), ::testing::HasSubstr("vp9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, FileListPresetChangeTest,
+    ::testing::Values(DataItemStatusReady, DataItemStatusConverted, DataItemStatusFailed),
+    [](const ::testing::TestParamInfo<DataItemStatus>& info) {
+        switch (info.param) {
+        case DataItemStatusReady:
+            return std::string("NeverConverted");
+        case DataItemStatusConverted:
+            return std::string("Finished");
+        default:
+            return std::string("Failed");
+        }
+    });
+
 // The status strip's words and look for every status, and where an error code overrides them.
 struct StatusCase {
     int status;

@@ -785,7 +785,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, TrimLeftTest,
                 save->click();
                 ASSERT_FALSE(t.window->GetEffectsToolBar()->isEnabled()) << "no save under way";
                 t.window->close();
-                EXPECT_TRUE(t.window->GetEffectsToolBar()->isEnabled()) << "the save was not stopped";
+                // The stopped save gives the controls back as its job ends, on a busy machine a
+                // moment later.
+                EXPECT_TRUE(FileListTest::PumpUntil([&t] { return t.window->GetEffectsToolBar()->isEnabled(); }, 20000))
+                    << "the save was not stopped";
                 // What the stopped save still reports arrives after the split.
                 FileListTest::Pump();
             },

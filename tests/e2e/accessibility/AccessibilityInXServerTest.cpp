@@ -1196,8 +1196,8 @@ TEST_F(WithoutPointerInXServer, TheMenusOpenFromTheBusAndTheirEntriesArePressed)
     EXPECT_FALSE(OpenMenuWith(application, QString::fromUtf8("Русский"))) << "the menus stay open";
 }
 
-// The trim page's "Save without converting", used through the bus alone after a cut, a deleted
-// segment and Apply: offered as it is drawn, pressed, and the file it writes holds the source's
+// The trim page's "Save without converting", used through the bus alone after a cut and a
+// deleted segment: offered as it is drawn, pressed, and the file it writes holds the source's
 // mono sound and picture as they were, packet for packet, over the kept part.
 TEST_F(WithoutPointerInXServer, SavingWithoutConvertingKeepsTheSoundAsItWas)
 {
@@ -1237,7 +1237,7 @@ TEST_F(WithoutPointerInXServer, SavingWithoutConvertingKeepsTheSoundAsItWas)
             },
             15000);
     };
-    // Half way along, cut, the first half deleted, applied.
+    // Half way along, cut, the first half deleted: the page copies what it keeps.
     const Node timeline
         = WaitFor([&] { return Find(editor, ShownNamed(ATSPI_ROLE_SLIDER, QStringLiteral("Timeline"))); }, 15000);
     ASSERT_TRUE(timeline);
@@ -1251,9 +1251,6 @@ TEST_F(WithoutPointerInXServer, SavingWithoutConvertingKeepsTheSoundAsItWas)
     ASSERT_TRUE(first);
     ASSERT_TRUE(DoAction(
         Find(first, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Delete this segment."))), QStringLiteral("Press")));
-    const Node apply = enabled(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Apply"));
-    ASSERT_TRUE(apply);
-    ASSERT_TRUE(DoAction(apply, QStringLiteral("Press")));
 
     const Node save = enabled(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Save without converting"));
     Screenshot(QStringLiteral("save-offered"));

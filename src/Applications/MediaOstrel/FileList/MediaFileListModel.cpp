@@ -495,8 +495,10 @@ void MediaFileListModel::OnItemChanged(unsigned int uid)
     const DataItemStatus status = item->GetStatus();
     // The texts tell what the next conversion writes: a file converted, failed or stopped before
     // takes a new preset as a file never converted does. A file still analysed has no streams to
-    // tell, and a converting one keeps its texts while it converts.
-    if (status != DataItemStatusAnalyzing && status != DataItemStatusConverting) {
+    // tell, nor has a file that did not open, and a converting one keeps its texts while it
+    // converts.
+    if (status != DataItemStatusAnalyzing && status != DataItemStatusConverting && status != DataItemStatusCannotOpen
+        && status != DataItemStatusCopyProtected) {
         if (MediaFileListItem* row = RowObject(uid)) {
             row->RefreshStreamTexts();
         }

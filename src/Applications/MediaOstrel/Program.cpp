@@ -22,21 +22,21 @@
 #include "Statistics/AppLaunchCounter.h"
 #include "Statistics/StatisticsDump.h"
 #include "Utils/ExtendedLogging.h"
+#include "Utils/SettingsProblemNotice.h"
 #include "WatchFolder/WatchFolderMode.h"
 #include "components/Items/AddItemControlProxy.h"
 #include "components/Items/ItemCollectionViewProxy.h"
 #include "ipc/IpcProtocol/IPCBaseProtocol.h"
 #include "media/OstrelCore/Settings.h"
 
-#include "Zelmar/App/Splash/AnimatedSplash.h"
-#include "app/AppCore/CustomizationManager.h"
-#include "app/SettingsStore/SettingsManager.h"
-#include "app/AppFramework/ConnectionTest.h"
-#include "app/AppFramework/LifetimeManager.h"
-#include "app/AppFramework/Testing.h"
 #include "CompositionRoot/BuildAIUpscalingFeature.h"
 #include "Features/AIUpscaling/Adapters/StatisticsHandler.h"
 #include "Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
+#include "Zelmar/App/Splash/AnimatedSplash.h"
+#include "app/AppCore/CustomizationManager.h"
+#include "app/AppFramework/ConnectionTest.h"
+#include "app/AppFramework/LifetimeManager.h"
+#include "app/AppFramework/Testing.h"
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 #include "app/AppUtil/InternetConnectionChecker.h"
 #include "app/AppUtil/LaunchStatistics.h"
@@ -47,6 +47,7 @@
 #include "app/LaunchType/LaunchTypeProcessor.h"
 #include "app/RemoteConfig/WebConfigFactory.h"
 #include "app/RemoteConfig/WebConfigInitializer.h"
+#include "app/SettingsStore/SettingsManager.h"
 #include "app/SettingsStore/SettingsManagers.h"
 #include "base/Clock/ClockFactory.h"
 #include "base/Core/ScopedFunctionCall.h"
@@ -138,34 +139,6 @@ void RemoveConversionLeftovers(std::chrono::system_clock::time_point started)
     QDir().rmdir(earlier);
     if (removed > 0) {
         LOG(INFO) << "Removed " << removed << " partial outputs of conversions that did not end";
-    }
-}
-
-// Settings files that could not be used were moved aside and the program started from defaults:
-// the user hears of it once, beside the window, without a box that stops the start.
-void TellOfDamagedSettings(QWidget* window)
-{
-    const std::vector<App::SettingsManager::DamagedFile> damaged = App::SettingsManager::TakeDamagedFiles();
-    if (damaged.empty()) {
-        return;
-    }
-    QStringList kept;
-    for (const App::SettingsManager::DamagedFile& file : damaged) {
-        kept << (file.keptAs.isEmpty() ? QDir::toNativeSeparators(file.path) : QDir::toNativeSeparators(file.keptAs));
-    }
-    const QString text = QCoreApplication::translate("main",
-                             "Some settings could not be read and were reset to their defaults. The damaged files "
-                             "were kept aside:")
-        + QStringLiteral("\n") + kept.join(QLatin1Char('\n'));
-    auto* box = new Util::AlertBox(Util::AlertBox::Information, QString(), text, QMessageBox::Ok, window);
-    box->setObjectName(QStringLiteral("DamagedSettingsNotice"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-    if (window) {
-        // Near the top of the window: the first start's tip sits in the middle of the list, and
-        // with its settings reset the program starts as for the first time.
-        const QRect frame = window->frameGeometry();
-        box->move(frame.center().x() - box->width() / 2, frame.top() + frame.height() / 10);
     }
 }
 
@@ -307,6 +280,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     std::unique_ptr<ReceivedFilesAdder> receivedFiles;
     std::unique_ptr<WatchFolderMode> watchFolder;
     std::shared_ptr<Ostrel::AIUpscaling::UseCases::AIUpscalingInteractor> upscalingTool;
+    SettingsProblemNotice settingsNotice;
     {
         Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
         try {
@@ -424,11 +398,13 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                 }
                 if (arguments.watchFolder) {
                     emit mainWindow->EnableWatchFolder();
+                    settingsNotice.TellLater(nullptr);
                 } else {
                     mainWindow->RestoreWindowState();
                     Profiler::SampleGuard showSample("Main window show");
                     mainWindow->show();
-                    TellOfDamagedSettings(mainWindow.get());
+                    // Settings that could not be read or cannot be kept: told once, beside the window.
+                    settingsNotice.TellLater(mainWindow.get());
                     // A later start hands over to this one: bring the window forward.
                     MainForm* window = mainWindow.get();
                     QObject::connect(&singleInstance, &App::SingleInstance::ActivationRequested, window, [window] {
@@ -456,6 +432,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                     FileStorageHolder::Instance().GetStorage(), nullptr, true,
                     arguments.files.isEmpty() ? ioPath() : ioPath::FromUtf8(arguments.files.first().toStdString()));
                 application.GetSplash()->Hide();
+                settingsNotice.TellLater(nullptr);
             }
 
             // 57-58.
@@ -480,6 +457,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         }
         // Shutdown has begun: other programs are heard no more, and the handlers go before the
         // objects they reach.
+        settingsNotice.StopTelling();
         if (IPCFactory* ipc = IPCFactory::Instance()) {
             if (auto controller = ipc->GetIPCController().lock()) {
                 if (auto protocol = controller->GetProtocol()) {

@@ -191,6 +191,10 @@ void ConfigureServices(OstrelApplication& application, TranscoderModel& model, C
 
 int RunProgram(int argc, char** argv, const StartupSteps& steps)
 {
+    // Last to go: whatever the run's objects wait on when they go, the watchdog still bounds it.
+    struct WatchUntilTheEnd {
+        ~WatchUntilTheEnd() { EndTerminationWatch(); }
+    } watchUntilTheEnd;
     // What conversions of an earlier run left behind is older than this.
     const auto started = std::chrono::system_clock::now();
     // 1. Nothing runs beside an installer.

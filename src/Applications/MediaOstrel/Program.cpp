@@ -56,6 +56,7 @@
 #include "base/Exception/Exception.h"
 #include "base/Exception/StackDebugInfo.h"
 #include "base/FilePath/ProductTemporaryFiles.h"
+#include "base/LogControl/GlogSetup.h"
 #include "base/OsUtil/EntryWrapper.h"
 #include "base/OsUtil/ProcessInfo.h"
 #include "base/Profiler/Profiler.h"
@@ -73,6 +74,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -140,6 +143,38 @@ void RemoveConversionLeftovers(std::chrono::system_clock::time_point started)
     if (removed > 0) {
         LOG(INFO) << "Removed " << removed << " partial outputs of conversions that did not end";
     }
+}
+
+// The running instance did not take this start's files (it is held up, or kept busy): they must
+// not go silently. Files are named up to a few; the log names them all.
+void TellOfFailedHandOver(const QStringList& files, int attempts, qint64 elapsedMs)
+{
+    LOG(WARNING) << "The running instance did not take the " << files.size()
+                 << " files of this start (attempts: " << attempts << ", " << elapsedMs << " ms); they were not added";
+    for (const QString& file : files) {
+        LOG(WARNING) << "Not handed over: " << file.toStdString();
+    }
+    if (files.isEmpty()) {
+        return;
+    }
+    constexpr int Named = 10;
+    QStringList named;
+    for (int i = 0; i < files.size() && i < Named; ++i) {
+        named << QDir::toNativeSeparators(QFileInfo(files[i]).absoluteFilePath());
+    }
+    QString list = named.join(QLatin1Char('\n'));
+    if (files.size() > Named) {
+        list += QLatin1Char('\n')
+            + QCoreApplication::translate("main", "and %n more", nullptr, int(files.size() - Named));
+    }
+    const QString text = QCoreApplication::translate("main",
+                             "The program is already running but did not answer, so these files were not added to "
+                             "it:")
+        + QStringLiteral("\n") + list + QStringLiteral("\n\n")
+        + QCoreApplication::translate("main", "Add them from its window, or open them again in a moment.");
+    Util::AlertBox box(Util::AlertBox::Error, QString(), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("HandOverFailedNotice"));
+    box.Exec();
 }
 
 void ConfigureServices(OstrelApplication& application, TranscoderModel& model, ConfiguredServices& services)
@@ -258,12 +293,26 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         if (!otherInstances.waitForOtherInstance(2000)) {
             application.GetSplash()->Hide();
             // The files of this start go to the running instance.
-            otherInstances.processInstances(1, ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey).files);
-            if (otherInstances.shouldTerminateApp() || !otherInstances.waitForOtherInstance(100000)) {
+            const QStringList files = ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey).files;
+            QElapsedTimer handOver;
+            handOver.start();
+            otherInstances.processInstances(1, files);
+            if (otherInstances.shouldTerminateApp()) {
+                LOG(INFO) << "Handed " << files.size() << " files to the running instance in " << handOver.elapsed()
+                          << " ms";
                 return 1;
             }
+            // Nobody took them: the running instance may be on its way out, and then this start
+            // takes over; else the user hears that the files went nowhere.
+            if (!otherInstances.waitForOtherInstance(1000)) {
+                TellOfFailedHandOver(files, otherInstances.Attempts(), handOver.elapsed());
+                return 1;
+            }
+            LOG(INFO) << "The running instance did not answer and is gone; this start takes over";
         }
     }
+    // This process is the instance: the log's link leads to its log, not to a later start's.
+    Logging::LinkLatestLogHere();
 
     // 33-37. Core, OpenGL and network services.
     CoreAndOpenGL coreAndOpenGL;

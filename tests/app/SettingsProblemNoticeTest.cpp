@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SettingsProblemNoticeTest,
                 QDir().mkpath(QFileInfo(file).absolutePath());
                 Write(file, QByteArray("\x01\x02garbage\xff\xfe", 11));
             },
-            KeptAside, Reset,
-            [](const QString& file) { EXPECT_EQ(KindAt(KeptAside(file)), mode_t(S_IFREG)); } },
+            KeptAside, Reset, [](const QString& file) { EXPECT_EQ(KindAt(KeptAside(file)), mode_t(S_IFREG)); } },
         BadSettings { "NamedPipe",
             [](const QString& file) {
                 QDir().mkpath(QFileInfo(file).absolutePath());

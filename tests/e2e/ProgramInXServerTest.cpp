@@ -249,9 +249,7 @@ TEST_F(ProgramInXServer, APartialOutputOfAKilledRunIsGoneOnceTheProgramStartsAga
     const QString temporary = run.Home() + QStringLiteral("/cache/MediaOstrel/TranscoderTemp");
     // A partial output: "<name>.<16 hex digits>.<extension>".
     const QRegularExpression partial(QStringLiteral("\\.[0-9a-f]{16}(\\.|$)"));
-    auto partials = [&] {
-        return QDir(temporary).entryList(QDir::Files | QDir::Hidden).filter(partial);
-    };
+    auto partials = [&] { return QDir(temporary).entryList(QDir::Files | QDir::Hidden).filter(partial); };
     QString window = run.ShowList({ source });
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
     run.Type(window, QStringLiteral("ctrl+F5"));
@@ -259,7 +257,8 @@ TEST_F(ProgramInXServer, APartialOutputOfAKilledRunIsGoneOnceTheProgramStartsAga
         run.Type(window, QStringLiteral("ctrl+F5"));
     }
     ASSERT_TRUE(WaitFor([&] { return !partials().isEmpty(); }, 20000))
-        << "no partial output in " << temporary.toStdString() << "\n" << run.Output().toStdString();
+        << "no partial output in " << temporary.toStdString() << "\n"
+        << run.Output().toStdString();
     QThread::msleep(500);
     run.Kill();
     ASSERT_FALSE(partials().isEmpty()) << "the batch ended before the kill; the clip is too short for this machine";
@@ -443,8 +442,8 @@ TEST_P(HandOverInXServer, ALaterStartsFilesJoinTheRunningProgramsList)
     // Every handed-over file is in the list: the batch that Convert starts counts them.
     QElapsedTimer timer;
     timer.start();
-    while (run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty() && timer.elapsed() < 150000
-        && run.IsRunning()) {
+    while (
+        run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty() && timer.elapsed() < 150000 && run.IsRunning()) {
         run.Type(window, QStringLiteral("ctrl+F5"));
         run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 3000);
     }
@@ -601,4 +600,3 @@ TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
         (QStringList { QStringLiteral("WINDOW_SIZE"), QStringLiteral("SESSION_ENDED"), QStringLiteral("APP_EXIT") }))
         << resumed.join(QLatin1Char(' ')).toStdString();
 }
-

@@ -133,7 +133,7 @@ protected:
 
     void SetUp() override
     {
-        temporary = folder.filePath("temp").toStdString();
+        temporary = work.filePath("temp").toStdString();
         transcoder = std::make_unique<Transcoder>();
         transcoder->SetTemporaryDir(ioPath(temporary));
     }
@@ -161,6 +161,8 @@ protected:
     static std::string mediumClip;
     static std::string longClip;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     std::string temporary;
     std::unique_ptr<Transcoder> transcoder;
 };

@@ -69,6 +69,8 @@ protected:
 
     static std::unique_ptr<MediaFixture> fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 std::unique_ptr<MediaFixture> TranscoderStreamsTest::fixture;
@@ -281,7 +283,7 @@ class TemporaryFolderLeftoverTest : public TranscoderStreamsTest,
 TEST_P(TemporaryFolderLeftoverTest, OnlyAFolderTheRunMadeGoesAndNeverAUsersFile)
 {
     const LeftoverCase& c = GetParam();
-    const QString temporary = folder.filePath("temp");
+    const QString temporary = work.filePath("temp");
     if (c.userFolder) {
         ASSERT_TRUE(QDir().mkpath(temporary));
     }

@@ -485,6 +485,16 @@ private:
     // one succeeds again).
     void SyncLocked()
     {
+        // A sync reads the file again when it changed: something put in its place since (a named
+        // pipe) would stop the write for good. It goes aside first, and this process's values
+        // are written to a file of their own.
+        if (!m_nowhere
+            && (!Core::NotAFileReason(m_path).isEmpty()
+                || !Core::NotAFileReason(m_path + QStringLiteral(".lock")).isEmpty())) {
+            // Before QSettings is let go: on its way out it writes what is pending.
+            SetAsideWhatCannotBeUsed();
+            ReopenKeepingValues();
+        }
         m_settings->sync();
         const QSettings::Status status = m_settings->status();
         if (status == QSettings::NoError) {
@@ -512,6 +522,11 @@ private:
         QMap<QString, QVariant> values;
         for (const QString& key : m_settings->allKeys()) {
             values.insert(key, m_settings->value(key));
+        }
+        if (m_nowhere && m_settings->fileName() == m_path) {
+            // What stands at the path could not be moved: QSettings on its way out would write its
+            // pending values there and wait on it for good. The object is left, not let go.
+            static_cast<void>(m_settings.release());
         }
         m_settings.reset();
         SetAsideWhatCannotBeUsed();

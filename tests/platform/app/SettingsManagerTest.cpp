@@ -687,6 +687,25 @@ TEST_F(SettingsFile, ANamedPipeWhereTheLockGoesDoesNotStopAWrite)
     EXPECT_EQ(SettingsManager(m_path).GetInt("count", 0), 2);
 }
 
+// A named pipe put in the file's place while the program runs (by another program of the user) is
+// not waited on either: the next write moves it aside and keeps every value.
+TEST_F(SettingsFile, ANamedPipePutInThePlaceOfTheFileMeanwhileDoesNotStopAWrite)
+{
+    SettingsManager::TakeDamagedFiles();
+    WithinAMinute("Writing past a named pipe", [this] {
+        SettingsManager settings(m_path);
+        settings.SetInt("count", 1);
+        ASSERT_TRUE(QFile::remove(m_path));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(m_path), 0600), 0);
+        settings.SetInt("other", 2);
+    });
+    EXPECT_EQ(KindAt(m_path + QStringLiteral(".damaged")), mode_t(S_IFIFO));
+    SettingsManager later(m_path);
+    EXPECT_EQ(later.GetInt("count", 0), 1);
+    EXPECT_EQ(later.GetInt("other", 0), 2);
+    EXPECT_EQ(SettingsManager::TakeDamagedFiles().size(), 1u);
+}
+
 // Settings that cannot be written are told once per run, with the folder that is in the way.
 TEST_F(SettingsFile, AFileThatCannotBeWrittenIsToldOnceWithTheFolderInTheWay)
 {

@@ -69,8 +69,6 @@ protected:
 
     static std::unique_ptr<MediaFixture> fixture;
     QTemporaryDir folder;
-    // Conversions keep their parts here, beside the outputs' folder and never inside it.
-    QTemporaryDir work;
 };
 
 std::unique_ptr<MediaFixture> TranscoderStreamsTest::fixture;
@@ -283,7 +281,7 @@ class TemporaryFolderLeftoverTest : public TranscoderStreamsTest,
 TEST_P(TemporaryFolderLeftoverTest, OnlyAFolderTheRunMadeGoesAndNeverAUsersFile)
 {
     const LeftoverCase& c = GetParam();
-    const QString temporary = work.filePath("temp");
+    const QString temporary = folder.filePath("temp");
     if (c.userFolder) {
         ASSERT_TRUE(QDir().mkpath(temporary));
     }

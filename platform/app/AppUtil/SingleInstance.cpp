@@ -151,6 +151,9 @@ SingleInstance::~SingleInstance()
 {
     if (m_server) {
         m_server->close();
+        // Its connections go now, while what counts them is still there.
+        delete m_server;
+        m_server = nullptr;
     }
     ReleaseSingleInstanceLock(m_id);
 }

@@ -21,8 +21,8 @@ extern "C" {
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -367,8 +367,8 @@ void FillUnknownBitrates(Result& result)
     }
     std::int64_t total = result.metadata.bitrate;
     if (total <= 0 && result.metadata.duration > 0 && result.metadata.fileSize > 0) {
-        total = std::int64_t(double(result.metadata.fileSize) * 8.0 * double(AV_TIME_BASE)
-            / double(result.metadata.duration));
+        total = std::int64_t(
+            double(result.metadata.fileSize) * 8.0 * double(AV_TIME_BASE) / double(result.metadata.duration));
     }
     if (total - known > 0) {
         unknown.front()->bitrate = total - known;
@@ -551,8 +551,18 @@ std::string MediaProber::DamageReason(int error)
     if (error == AVERROR_EOF) {
         return "it ends too early";
     }
-    if (error == AVERROR(EIO) || error == AVERROR(ENOMEM) || error == AVERROR(EACCES) || error == AVERROR(ENOENT)) {
-        return ErrorText(error);
+    // The system's own words ("Input/output error") say nothing of the file to its user.
+    if (error == AVERROR(EIO)) {
+        return "a part of it cannot be read (its data, or the disk it is on, is damaged)";
+    }
+    if (error == AVERROR(ENOMEM)) {
+        return "reading it takes more memory than is free";
+    }
+    if (error == AVERROR(EACCES)) {
+        return "it may not be read (no permission)";
+    }
+    if (error == AVERROR(ENOENT)) {
+        return "it is no longer there";
     }
     // Invalid data, a bare -1, libav's bugs and unknown errors.
     return "its data cannot be read";

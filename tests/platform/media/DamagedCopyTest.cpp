@@ -107,6 +107,8 @@ class DamagedSourceTest : public ::testing::Test {
 protected:
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 
     std::string Out(const std::string& name) const
     {
@@ -131,7 +133,7 @@ protected:
     {
         Proc::TranscodeJob job = MatroskaJob(source, target, copy);
         job.inputs.back().subtitleTracks.clear();
-        return RunJob(job, Out("temp")).result;
+        return RunJob(job, work.filePath("temp").toStdString()).result;
     }
 
     // The same conversion by the ffmpeg command line, of the streams it chooses or those given;
@@ -260,7 +262,7 @@ TEST_F(DamagedSourceTest, ASourceWithNoDecodableStreamFails)
     EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
     EXPECT_EQ(result.error.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR) << result.error.GetErrorDescription();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("out.mkv"))));
-    EXPECT_TRUE(FilesIn(Out("temp")).empty());
+    EXPECT_TRUE(FilesIn(work.filePath("temp").toStdString()).empty());
 }
 
 struct PictureDamage {
@@ -293,7 +295,7 @@ TEST_P(UndecodablePictureTest, LeavesTheSoundAndNoEmptyPicture)
     EXPECT_EQ(kept.videoStreams, 0) << kept;
     EXPECT_EQ(kept.audioStreams, 1);
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
-    EXPECT_TRUE(FilesIn(Out("temp")).empty());
+    EXPECT_TRUE(FilesIn(work.filePath("temp").toStdString()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, UndecodablePictureTest,
@@ -422,7 +424,7 @@ TEST_F(DamagedSourceTest, CuesAfterAStretchReadTwiceKeepTheirPlace)
     const std::string target = Out("out.mkv");
     const Proc::TranscodeJob job = MatroskaJob(source.damaged, target);
     ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
-    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    const Proc::JobResult result = RunJob(job, work.filePath("temp").toStdString()).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
     // The stretch read twice lies before the last cue, which moves on by as much as the picture.
@@ -450,7 +452,7 @@ TEST_F(DamagedSourceTest, TheItemOfASourceWithAStreamLeftOutIsConvertedWithAWarn
 
     TestSupport::LogCapture log;
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(Out("temp")));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     TranscoderRecorder recorder(transcoder);
     ASSERT_TRUE(transcoder.ReadyToStart());
     transcoder.Start({ item });
@@ -476,7 +478,7 @@ TEST_F(DamagedSourceTest, AConversionWithNothingLeftOutHasNoWarning)
     ASSERT_TRUE(item);
     item->SetProcessingError(Proc::ProcessingError(Proc::SOURCE_FILE_IO_ERROR, "from before"));
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(Out("temp")));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     TranscoderRecorder recorder(transcoder);
     transcoder.Start({ item });
     ASSERT_TRUE(recorder.WaitForResults(1));
@@ -543,7 +545,8 @@ TEST_P(WildTimestampsTest, KeepNoMoreThanWhatDecodes)
 
     const std::string target = Out("out.mkv");
     const Proc::JobResult result
-        = RunJob(MatroskaJob(damaged, target, copy), Out("temp"), std::chrono::seconds(30)).result;
+        = RunJob(MatroskaJob(damaged, target, copy), work.filePath("temp").toStdString(), std::chrono::seconds(30))
+              .result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     if (c.warns && !copy) {
         EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
@@ -612,7 +615,7 @@ TEST_F(DamagedSourceTest, AHoleKeepsItsLengthWhereCuesFollowTheSourceClock)
     const std::string target = Out("out.mkv");
     const Proc::TranscodeJob job = MatroskaJob(damaged, target);
     ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
-    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    const Proc::JobResult result = RunJob(job, work.filePath("temp").toStdString()).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
     const Kept kept = KeptIn(target);

@@ -474,11 +474,16 @@ private:
         auto prepared = std::make_unique<Prepared>();
         const DataItem& target = *unit.target;
         TranscoderModel* model = nullptr;
+        ioPath configured;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             model = m_model;
-            prepared->folder = m_temporaryDir;
+            configured = m_temporaryDir;
         }
+        // The parts of an output (and the pictures and analyses made for it) never live in the
+        // folder it goes to: a folder removed during the batch would take them along.
+        prepared->folder = Proc::OutputPlacement::TemporaryFolderFor(configured, Proc::JobRunner::DefaultTemporaryDir(),
+            { unit.subtitles ? unit.subtitlePath : target.GetDestinationPath() });
         OstrelCore::TranscodeJobBuilder::Options options;
         options.lossless = (model && model->IsLosslessConversionEnabled())
             || target.GetTranscodingFeatures() == TranscodingFeaturesHyperpass;

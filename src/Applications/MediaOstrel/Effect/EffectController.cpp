@@ -32,6 +32,7 @@
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "components/Items/AddItemControlProxy.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
@@ -327,9 +328,16 @@ void EffectController::Discard()
 
 EffectController::UnappliedChangesDecision EffectController::AskApplyChanges()
 {
-    const int remembered = m_settings
+    int remembered = m_settings
         ? m_settings->GetInt(Settings::rememberedEffectAction, Settings::rememberedEffectActionUndefined)
         : Settings::rememberedEffectActionUndefined;
+    if (remembered != Settings::rememberedEffectActionUndefined && remembered != Settings::rememberedEffectActionApply
+        && remembered != Settings::rememberedEffectActionReject) {
+        // No answer the user gave: asking again drops nothing unasked.
+        App::LogReplacedSetting(*m_settings, Settings::rememberedEffectAction, std::to_string(remembered),
+            std::to_string(Settings::rememberedEffectActionUndefined), "which is no remembered answer");
+        remembered = Settings::rememberedEffectActionUndefined;
+    }
     if (remembered != Settings::rememberedEffectActionUndefined) {
         return remembered == Settings::rememberedEffectActionApply ? UnappliedChangesDecision::Apply
                                                                    : UnappliedChangesDecision::DontApply;

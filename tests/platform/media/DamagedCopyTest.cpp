@@ -366,8 +366,11 @@ TEST_P(BrokenPictureTest, CostsOnlyItself)
     const Proc::JobResult result = Convert(damaged, target);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     const Kept kept = KeptIn(target);
+    // Every picture that decodes, each once and in its place: the pictures after the broken one
+    // keep their times, so the picture still ends with the sound.
     EXPECT_GE(kept.videoSeconds * 25.0 + 1.0, double(decodable)) << kept;
-    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.2) << kept;
+    EXPECT_LE(kept.videoSeconds * 25.0, double(decodable) + 1.0) << kept;
+    EXPECT_NEAR(kept.videoEnd, 10.0, 0.2) << kept;
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.2) << kept;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 
 namespace Zelmar {
@@ -37,9 +38,17 @@ bool OpenRegular(const QString& path, QFile& file)
     return true;
 }
 
-QByteArray FormatHint(const QString& path)
+// A reader of the file from its start, of the kind its content shows; only a file whose content
+// shows none (TGA has no mark of its own) is taken for the kind its name says.
+std::unique_ptr<QImageReader> ReaderOf(QFile& file, const QString& path)
 {
-    return QFileInfo(path).suffix().toLower().toLatin1();
+    file.seek(0);
+    auto reader = std::make_unique<QImageReader>(&file);
+    if (reader->canRead()) {
+        return reader;
+    }
+    file.seek(0);
+    return std::make_unique<QImageReader>(&file, QFileInfo(path).suffix().toLower().toLatin1());
 }
 
 // What the checks make of the opened file; the file is left at its start.
@@ -55,9 +64,10 @@ BoundedPictureReader::Result Check(const QString& path, QFile& file, std::int64_
     };
     const std::optional<PictureHeader::Size> header = PictureHeader::Largest(read, std::uint64_t(file.size()));
     file.seek(0);
-    QImageReader reader(&file, FormatHint(path));
-    const QSize stated = reader.size();
-    const bool readable = reader.canRead();
+    const std::unique_ptr<QImageReader> reader = ReaderOf(file, path);
+    // Asked first: the reader looks at the bytes where the file stands, and asking its size moves it.
+    const bool readable = reader->canRead();
+    const QSize stated = reader->size();
     file.seek(0);
     if (!readable) {
         return result;
@@ -97,9 +107,9 @@ BoundedPictureReader::Result BoundedPictureReader::Read(const QString& path, std
     if (result.outcome != Outcome::Read) {
         return result;
     }
-    QImageReader reader(&file, FormatHint(path));
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    const std::unique_ptr<QImageReader> reader = ReaderOf(file, path);
+    reader->setAutoTransform(true);
+    QImage image = reader->read();
     if (image.isNull()) {
         result.outcome = Outcome::Unreadable;
         return result;

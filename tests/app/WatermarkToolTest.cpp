@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -281,6 +282,31 @@ TEST_F(WatermarkToolTest, CaptionLengthIsBounded)
     const auto text = std::dynamic_pointer_cast<Proc::CaptionsSettings>(mixer->GetExtraSettings());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetText(), std::string(CaptionsGenerator::MaxTextLength, 'W'));
+    // The panel says the rest was left out, until the text is typed again within the bound.
+    EXPECT_FALSE(captions.GetNoteLabel()->isHidden());
+    EXPECT_TRUE(captions.GetNoteLabel()->text().contains(QStringLiteral("at most 200 characters")))
+        << captions.GetNoteLabel()->text().toStdString();
+    captions.GetTextEdit()->setPlainText(QStringLiteral("Short"));
+    EXPECT_TRUE(captions.GetNoteLabel()->isHidden());
+}
+
+// A caption too long for its frame at a readable size is cut after the last line that fits, and
+// the panel says so; a frame that holds it takes the note away.
+TEST_F(WatermarkToolTest, ACaptionThatDoesNotFitItsFrameSaysSo)
+{
+    Load(captions, uid);
+    std::string words;
+    while (words.size() < 200) {
+        words += "The quick brown fox jumps over the lazy dog. ";
+    }
+    captions.GetTextEdit()->setPlainText(QString::fromStdString(words.substr(0, 200)));
+    Drag(captions, QRectF(0.4, 0.9, 0.2, 0.05));
+    EXPECT_FALSE(captions.GetNoteLabel()->isHidden());
+    EXPECT_TRUE(captions.GetNoteLabel()->text().contains(QStringLiteral("does not fit its frame")))
+        << captions.GetNoteLabel()->text().toStdString();
+    ASSERT_TRUE(SettingsOf<Proc::SettingsWatermarkMixer>(items.GetItem(uid), Keys::GUI_EFFECT_CAPTIONS));
+    Drag(captions, QRectF(0.0, 0.0, 1.0, 1.0));
+    EXPECT_TRUE(captions.GetNoteLabel()->isHidden());
 }
 
 // The caption's span, typed into its two time edits, through the item's mixer to the switch of

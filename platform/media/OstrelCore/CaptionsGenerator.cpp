@@ -134,10 +134,12 @@ int CaptionsGenerator::ReadablePixelSize(int pictureHeight)
 
 namespace {
 
-// The text's lines at the font, each paragraph wrapped to the width.
-QStringList Wrapped(const QString& text, const QFont& font, double width)
+// The text's lines at the font, each paragraph wrapped to the width, and the widest line's width
+// (wider than `width` only where one character is).
+QStringList Wrapped(const QString& text, const QFont& font, double width, double* widest)
 {
     QStringList lines;
+    *widest = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font);
         QTextOption option;
@@ -149,6 +151,7 @@ QStringList Wrapped(const QString& text, const QFont& font, double width)
             line.setLineWidth(width);
             // Spaces where a line breaks belong to neither line.
             lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            *widest = std::max(*widest, line.naturalTextWidth());
             any = true;
         }
         layout.endLayout();
@@ -174,25 +177,23 @@ CaptionsGenerator::Layout CaptionsGenerator::LayOut() const
     const double usableWidth = width * 0.96;
     const double usableHeight = height * 0.96;
     QFont font = m_font;
+    double widest = 0;
     const auto linesAt = [&](int pixels) {
         font.setPixelSize(pixels);
-        return Wrapped(text, font, usableWidth);
+        return Wrapped(text, font, usableWidth, &widest);
     };
     const auto fits = [&](int pixels) {
-        const QStringList lines = linesAt(pixels);
-        const QFontMetricsF metrics(font);
-        if (metrics.height() * lines.size() > usableHeight) {
-            return false;
-        }
-        return std::all_of(lines.begin(), lines.end(),
-            [&](const QString& line) { return metrics.horizontalAdvance(line) <= usableWidth; });
+        const int lines = linesAt(pixels).size();
+        return QFontMetricsF(font).height() * lines <= usableHeight && widest <= usableWidth;
     };
     const int readable = ReadablePixelSize(m_height);
     int pixels = readable;
     if (fits(readable)) {
-        // The largest size at which it fits: the text fills its frame as far as it can.
+        // The largest size at which it fits: the text fills its frame as far as it can. Its lines
+        // cover the frame at most, which bounds the size from its length.
+        const double area = usableWidth * usableHeight / (0.4 * std::max(1, int(text.size())));
         int low = readable;
-        int high = std::max(readable, static_cast<int>(usableHeight));
+        int high = std::max(readable, static_cast<int>(std::min(usableHeight, std::sqrt(area) + 1)));
         while (low < high) {
             const int middle = low + (high - low + 1) / 2;
             if (fits(middle)) {
@@ -222,7 +223,7 @@ CaptionsGenerator::Layout CaptionsGenerator::LayOut() const
     return layout;
 }
 
-QImage CaptionsGenerator::Render() const
+QImage CaptionsGenerator::Render(Layout* laidOut) const
 {
     const int width = static_cast<int>(m_frame.width() * m_width);
     const int height = static_cast<int>(m_frame.height() * m_height);
@@ -236,6 +237,9 @@ QImage CaptionsGenerator::Render() const
     }
     image.fill(Qt::transparent);
     const Layout layout = LayOut();
+    if (laidOut) {
+        *laidOut = layout;
+    }
     if (layout.lines.isEmpty()) {
         return image;
     }
@@ -265,9 +269,9 @@ QImage CaptionsGenerator::Render() const
     return image;
 }
 
-bool CaptionsGenerator::GenerateImage(const ioPath& path) const
+bool CaptionsGenerator::GenerateImage(const ioPath& path, Layout* laidOut) const
 {
-    const QImage image = Render();
+    const QImage image = Render(laidOut);
     if (image.isNull()) {
         return false;
     }

@@ -60,9 +60,10 @@ public:
     // Writes the caption as a PNG of the frame's size in the resolution. An empty text makes a
     // fully transparent picture. False when nothing could be written (no resolution, a frame
     // outside the picture, an unwritable path).
-    bool GenerateImage(const ioPath& path) const;
+    // `laidOut`, if given, gets the layout the picture was drawn with.
+    bool GenerateImage(const ioPath& path, Layout* laidOut = nullptr) const;
     // The same picture, null under the same conditions.
-    QImage Render() const;
+    QImage Render(Layout* laidOut = nullptr) const;
     // The layout the picture is drawn with; no lines when there is no frame or no text.
     Layout LayOut() const;
 

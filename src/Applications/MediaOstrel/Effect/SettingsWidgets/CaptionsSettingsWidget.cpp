@@ -490,8 +490,6 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
         return;
     }
     m_generator->SetResolution(output.width, output.height);
-    m_layoutCut = m_generator->LayOut().cut;
-    UpdateNote();
     QString path;
     try {
         path = PicturePathOf(GetCurrentItemId());
@@ -499,9 +497,12 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
         LOG(ERROR) << "No private folder for the caption picture: " << error.what();
         return;
     }
-    if (!m_generator->GenerateImage(ioPath::FromUtf8(path.toStdString()))) {
+    CaptionsGenerator::Layout laidOut;
+    if (!m_generator->GenerateImage(ioPath::FromUtf8(path.toStdString()), &laidOut)) {
         LOG(WARNING) << "The caption picture could not be written";
     }
+    m_layoutCut = laidOut.cut;
+    UpdateNote();
     const auto picture = WatermarkPlacement::LoadPicture(path);
     if (!picture) {
         LOG(ERROR) << "Can't get watermark";

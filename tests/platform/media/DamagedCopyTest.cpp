@@ -368,8 +368,11 @@ TEST_P(BrokenPictureTest, CostsOnlyItself)
     const Proc::JobResult result = Convert(damaged, target);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     const Kept kept = KeptIn(target);
+    // Every picture that decodes, each once and in its place: the pictures after the broken one
+    // keep their times, so the picture still ends with the sound.
     EXPECT_GE(kept.videoSeconds * 25.0 + 1.0, double(decodable)) << kept;
-    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.2) << kept;
+    EXPECT_LE(kept.videoSeconds * 25.0, double(decodable) + 1.0) << kept;
+    EXPECT_NEAR(kept.videoEnd, 10.0, 0.2) << kept;
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.2) << kept;
 }
 
@@ -630,5 +633,57 @@ TEST_F(DamagedSourceTest, AHoleKeepsItsLengthWhereCuesFollowTheSourceClock)
         EXPECT_NEAR(cues[i].startMs / 1000.0, source, 0.1) << cues[i].text;
     }
 }
+
+struct PictureGap {
+    const char* name;
+    int frameRate; // the output's own, 0 to keep the source's
+    bool repeated; // the gap is filled with the picture before it
+};
+
+void PrintTo(const PictureGap& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PictureGapTest : public DamagedSourceTest, public ::testing::WithParamInterface<PictureGap> { };
+
+// A stretch lost from a file without cues is shorter than a leap the time stamps are mended for,
+// so the pictures after it keep their times. An output at the source's rate holds the pictures
+// that decode, each once, in their places; one made at a rate the preset asks for has a picture
+// at every tick, the one before the gap held over it.
+TEST_P(PictureGapTest, HoldsThePicturesThereAre)
+{
+    const PictureGap& c = GetParam();
+    const VideoSpec spec = TenSeconds("matroska", "libx264", "aac", 1);
+    const std::string original = fixture.Make(spec);
+    const std::string damaged = Out("gap.mkv");
+    const double gap = 0.8;
+    DamagedCopies::RemuxWithHole(original, damaged, "matroska", 4.0, gap);
+    const size_t decodable = MediaProbe::DecodeVideo(damaged).frames.size();
+    ASSERT_GE(decodable, 240u);
+
+    const std::string target = Out("out.mkv");
+    Proc::TranscodeJob job = MatroskaJob(damaged, target);
+    job.inputs.back().subtitleTracks.clear();
+    job.video.frameRateNum = c.frameRate;
+    job.video.frameRateDen = 1;
+    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const DecodedVideo output = MediaProbe::DecodeVideo(target);
+    const size_t held = size_t(gap * 25.0);
+    if (c.repeated) {
+        EXPECT_NEAR(double(output.frames.size()), double(decodable + held), 2.0);
+    } else {
+        EXPECT_NEAR(double(output.frames.size()), double(decodable), 1.0);
+    }
+    const Kept kept = KeptIn(target);
+    EXPECT_NEAR(kept.videoEnd, spec.seconds + gap, 0.2) << kept;
+    EXPECT_NEAR(kept.audioEnd, kept.videoEnd, 0.2) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PictureGapTest,
+    ::testing::Values(PictureGap { "SourceRate", 0, false }, PictureGap { "PresetRate", 25, true }),
+    [](const ::testing::TestParamInfo<PictureGap>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -161,6 +161,11 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
     m_text->setObjectName(QStringLiteral("captionsTextEdit"));
     m_text->setMaximumHeight(60);
     layout->addWidget(m_text);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("captionsNoteLabel"));
+    m_note->setWordWrap(true);
+    m_note->setVisible(false);
+    layout->addWidget(m_note);
 
     auto* content = new ZFrame(this);
     content->setObjectName(QStringLiteral("contentFrame"));
@@ -307,6 +312,22 @@ void CaptionsSettingsWidget::Retranslate()
     m_text->setAccessibleName(tr("Caption text"));
     m_showFromLabel->setText(tr("Show from"));
     m_showUntilLabel->setText(tr("Show until"));
+    UpdateNote();
+}
+
+void CaptionsSettingsWidget::UpdateNote()
+{
+    QStringList notes;
+    if (m_textCut) {
+        notes << tr("A caption holds at most %1 characters: the rest of the text was left out.")
+                     .arg(CaptionsGenerator::MaxTextLength);
+    }
+    if (m_layoutCut && !m_text->toPlainText().isEmpty()) {
+        notes << tr("The caption does not fit its frame at a readable size: its end is left out. Make the frame "
+                    "larger or the text shorter.");
+    }
+    m_note->setText(notes.join(QLatin1Char('\n')));
+    m_note->setVisible(!notes.isEmpty());
 }
 
 void CaptionsSettingsWidget::SetSpanRange(std::int64_t startUs, std::int64_t endUs)
@@ -366,9 +387,8 @@ void CaptionsSettingsWidget::SetCaptionFont(const QFont& font)
 void CaptionsSettingsWidget::UpdateEnabledState()
 {
     const bool hasText = !m_text->toPlainText().isEmpty();
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             m_fill, m_outline, m_slider, m_counter, m_selectFont, m_transparencyLabel, m_showFromLabel, m_showFrom,
-             m_showUntilLabel, m_showUntil }) {
+    for (QWidget* control : std::initializer_list<QWidget*> { m_fill, m_outline, m_slider, m_counter, m_selectFont,
+             m_transparencyLabel, m_showFromLabel, m_showFrom, m_showUntilLabel, m_showUntil }) {
         control->setEnabled(hasText);
     }
 }
@@ -386,11 +406,13 @@ void CaptionsSettingsWidget::OnTextChanged()
 {
     // Bounded as a line edit's text is: what is typed or pasted past the bound is not taken.
     const QString text = m_text->toPlainText();
-    if (text.size() > CaptionsGenerator::MaxTextLength) {
+    m_textCut = text.size() > CaptionsGenerator::MaxTextLength;
+    if (m_textCut) {
         const QSignalBlocker blocker(m_text);
         m_text->setPlainText(text.left(CaptionsGenerator::MaxTextLength));
         m_text->moveCursor(QTextCursor::End);
     }
+    UpdateNote();
     EditStep();
 }
 
@@ -408,11 +430,12 @@ void CaptionsSettingsWidget::TransparencyChanged(int transparency)
 QString CaptionsSettingsWidget::FontSampleStyle(const QFont& font)
 {
     // Weights above medium read as bold, as the font list names them.
-    const QString style = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-style: %3; font-weight: %4;")
-                              .arg(font.family())
-                              .arg(int(font.pointSizeF()))
-                              .arg(font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"))
-                              .arg(font.weight() > 57 ? QStringLiteral("bold") : QStringLiteral("normal"));
+    const QString style
+        = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-style: %3; font-weight: %4;")
+              .arg(font.family())
+              .arg(int(font.pointSizeF()))
+              .arg(font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"))
+              .arg(font.weight() > 57 ? QStringLiteral("bold") : QStringLiteral("normal"));
     return QStringLiteral("QGroupBox>QLineEdit{ %1}").arg(style);
 }
 
@@ -443,8 +466,8 @@ Core::Property CaptionsSettingsWidget::BuildParameters() const
     Core::Property tree(Keys::GUI_EFFECT_CAPTIONS);
     tree.AddChild(Keys::CAPTIONS_TEXT, m_text->toPlainText().toStdString());
     tree.AddChild(Keys::CAPTIONS_FONT, CaptionsGenerator::ToHex(m_font).toStdString());
-    tree.AddChild(
-        Keys::CAPTIONS_FILL_COLOR, CaptionsGenerator::ToHex(WithTransparency(m_fill->GetColor(), transparency)).toStdString());
+    tree.AddChild(Keys::CAPTIONS_FILL_COLOR,
+        CaptionsGenerator::ToHex(WithTransparency(m_fill->GetColor(), transparency)).toStdString());
     tree.AddChild(Keys::CAPTIONS_OUTLINE_COLOR,
         CaptionsGenerator::ToHex(WithTransparency(m_outline->GetColor(), transparency)).toStdString());
     tree.AddChild(Keys::CAPTIONS_TRANSPARENCY, transparency);
@@ -453,6 +476,13 @@ Core::Property CaptionsSettingsWidget::BuildParameters() const
     tree.AddChild(Keys::CAPTIONS_SHOW_FROM, span.first);
     tree.AddChild(Keys::CAPTIONS_SHOW_UNTIL, span.second);
     WatermarkPlacement::AddFrameTo(tree, m_frame);
+    if (const std::shared_ptr<DataItem> item = GetEditedItem()) {
+        const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
+        if (output.IsValid()) {
+            tree.AddChild(Keys::CAPTIONS_PICTURE_WIDTH, std::int64_t(output.width));
+            tree.AddChild(Keys::CAPTIONS_PICTURE_HEIGHT, std::int64_t(output.height));
+        }
+    }
     return tree;
 }
 
@@ -486,9 +516,12 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
         LOG(ERROR) << "No private folder for the caption picture: " << error.what();
         return;
     }
-    if (!m_generator->GenerateImage(ioPath::FromUtf8(path.toStdString()))) {
+    CaptionsGenerator::Layout laidOut;
+    if (!m_generator->GenerateImage(ioPath::FromUtf8(path.toStdString()), &laidOut)) {
         LOG(WARNING) << "The caption picture could not be written";
     }
+    m_layoutCut = laidOut.cut;
+    UpdateNote();
     const auto picture = WatermarkPlacement::LoadPicture(path);
     if (!picture) {
         LOG(ERROR) << "Can't get watermark";
@@ -527,6 +560,8 @@ void CaptionsSettingsWidget::SetEditorActive()
 {
     AbstractItemEditor::SetEditorActive();
     m_captionPresent = false;
+    m_textCut = false;
+    m_layoutCut = false;
     const std::shared_ptr<DataItem> item = GetEditedItem();
     if (item) {
         const auto [startUs, endUs] = KeptSpanOf(*item);
@@ -545,7 +580,9 @@ void CaptionsSettingsWidget::SetEditorActive()
             SetCaptionFont(captions->GetFont());
             m_fill->SetColor(captions->GetTextColor());
             m_outline->SetColor(captions->GetOutlineColor());
-            m_text->setPlainText(QString::fromStdString(captions->GetText()).left(CaptionsGenerator::MaxTextLength));
+            const QString stored = QString::fromStdString(captions->GetText());
+            m_textCut = stored.size() > CaptionsGenerator::MaxTextLength;
+            m_text->setPlainText(stored.left(CaptionsGenerator::MaxTextLength));
             m_slider->setValue(captions->GetTransparency());
             m_counter->setValue(captions->GetTransparency() * 100 / 255);
             SetSpan(mixer->showFromUs, mixer->showUntilUs);
@@ -558,8 +595,11 @@ void CaptionsSettingsWidget::SetEditorActive()
         }
         if (m_captionPresent) {
             m_generator->Initialize(BuildParameters());
+            m_generator->SetResolution(output.width, output.height);
+            m_layoutCut = m_generator->LayOut().cut;
         }
     }
+    UpdateNote();
     if (m_captionPresent) {
         emit ItemChanged();
     }
@@ -592,6 +632,9 @@ void CaptionsSettingsWidget::ResetControls()
     m_fill->SetColor(m_generator->GetTextColor());
     m_outline->SetColor(m_generator->GetOutlineColor());
     m_text->clear();
+    m_textCut = false;
+    m_layoutCut = false;
+    UpdateNote();
     m_slider->setValue(0);
     m_counter->setValue(0);
     m_frame = m_generator->GetFrameRect();

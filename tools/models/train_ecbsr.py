@@ -65,13 +65,20 @@ import sys
 import time
 
 PACKAGES = ["python3-torch", "python3-onnx", "python3-numpy", "python3-pil"]
-# The six packages of pictures the project may use; a run trains on some and holds the others out.
+# The seven packages of pictures the project may use; a run trains on some and holds the others out.
 WALLPAPERS = ["plasma-workspace-wallpapers", "ukui-wallpapers", "lomiri-wallpapers-20.04", "gnome-backgrounds",
-              "sway-backgrounds", "lomiri-wallpapers-16.04"]
+              "sway-backgrounds", "lomiri-wallpapers-16.04", "mate-backgrounds"]
+# Packages that mix photographs with drawings and renders: only the folder of photographs is taken.
+PHOTOGRAPH_FOLDERS = {"mate-backgrounds": "/usr/share/backgrounds/mate/nature/"}
 DEFAULT_TRAINING = ["plasma-workspace-wallpapers", "ukui-wallpapers", "sway-backgrounds"]
+# The camera photographs among the training pictures (the others are drawings and renders), by
+# group: --photographs weighs them more, as the pictures people enlarge are mostly photographs.
+PHOTOGRAPHS = ["bythewater", "coldripple", "colorfulcups", "darkesthour", "eveningglow", "fallenleaf", "grey", "kite",
+               "onestandsout", "path", "summer_1am"]
 # Camera photographs no training sees, among them close-ups with out-of-focus backgrounds and JPEG
-# artefacts: a model is judged by its lowest gain on these packages, each taken by itself.
-DEFAULT_HELD_OUT = ["lomiri-wallpapers-16.04", "lomiri-wallpapers-20.04"]
+# artefacts, and (mate-backgrounds) smooth, low-texture ones: skies, blurred backgrounds, bare wood
+# and leaves. A model is judged by its lowest gain on these packages, each taken by itself.
+DEFAULT_HELD_OUT = ["lomiri-wallpapers-16.04", "lomiri-wallpapers-20.04", "mate-backgrounds"]
 
 
 def ensure_packages():
@@ -117,8 +124,11 @@ def package_pictures(packages):
     for package in packages:
         files = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True,
                                check=True).stdout.split("\n")
+        folder = PHOTOGRAPH_FOLDERS.get(package, "/")
         for path in files:
             if not path.lower().endswith(EXTENSIONS) or "screenshot" in os.path.basename(path).lower():
+                continue
+            if not path.startswith(folder):
                 continue
             if not os.path.isfile(path):
                 continue
@@ -187,10 +197,11 @@ def load_dataset(cache_folder, packages, held_out):
     return training, validation
 
 
-def degraded_variants(picture, rng, fraction):
+def degraded_variants(picture, rng, fraction, noisy=False):
     """The picture as a camera might also have given it: slightly out of focus, JPEG-compressed, or
-    both, as [(picture, weight)]. The low-resolution input is made from each variant in turn, as
-    from any photograph; together the variants weigh `fraction` of the picture."""
+    both, and with `noisy` also out of focus with the grain of a sensor, as [(picture, weight)]. The
+    low-resolution input is made from each variant in turn, as from any photograph; together the
+    variants weigh `fraction` of the picture."""
     if fraction <= 0.0:
         return [(picture, 1.0)]
     image = Image.fromarray(picture)
@@ -206,6 +217,11 @@ def degraded_variants(picture, rng, fraction):
             return np.asarray(decoded.convert("L"), dtype=np.uint8).copy()
 
     variants = [np.asarray(blurred, dtype=np.uint8).copy(), jpeg(image), jpeg(blurred)]
+    if noisy:
+        # Grain that the reduction mostly averages away: the network learns to leave it out rather
+        # than to sharpen it.
+        grain = rng.normal(0.0, float(rng.uniform(1.0, 4.0)), picture.shape)
+        variants.append(np.clip(np.rint(variants[0] + grain), 0, 255).astype(np.uint8))
     return [(picture, 1.0 - fraction)] + [(variant, fraction / len(variants)) for variant in variants]
 
 
@@ -548,6 +564,10 @@ def main():
                         help="reductions of every training picture trained on beside the picture itself")
     parser.add_argument("--degrade", type=float, default=0.4,
                         help="share of the training taken from blurred and JPEG-compressed variants of the pictures")
+    parser.add_argument("--noise", action="store_true",
+                        help="a fourth degraded variant: out of focus with sensor grain")
+    parser.add_argument("--photographs", type=float, default=1.0,
+                        help="weight of the training pictures that are camera photographs (PHOTOGRAPHS), per pixel")
     parser.add_argument("--packages", default=",".join(DEFAULT_TRAINING), help="the packages trained on")
     parser.add_argument("--held-out", default=",".join(DEFAULT_HELD_OUT),
                         help="the packages validated on, each reported by itself; none of them trained on")
@@ -596,9 +616,11 @@ def main():
     factors = [float(f) for f in arguments.scales.split(",")]
     variant_rng = np.random.default_rng(SEED + 7)
     training_pairs, pair_weights = [], []
-    for _, _, picture in training:
+    for group, _, picture in training:
+        kind = arguments.photographs if group.lower() in PHOTOGRAPHS else 1.0
         for factor in factors:
-            for variant, weight in degraded_variants(rescaled(picture, factor), variant_rng, arguments.degrade):
+            for variant, weight in degraded_variants(rescaled(picture, factor), variant_rng, arguments.degrade,
+                                                     arguments.noise):
                 large = aligned(variant, scale)
                 small = reduce(large, scale)
                 if min(small.shape) < patch + 2 * BORDER:
@@ -606,7 +628,7 @@ def main():
                 training_pairs.append((large, small))
                 # Every reduction weighs as much as the full picture: the reduced ones carry the dense
                 # detail of photographs that smooth wallpapers lack.
-                pair_weights.append(weight / (factor * factor))
+                pair_weights.append(kind * weight / (factor * factor))
     validation_packages = [package for package, _, _, _ in validation]
     validation_pairs = []
     for _, _, _, picture in validation:
@@ -615,9 +637,10 @@ def main():
     bicubic = [psnr(enlarge_bicubic(small, scale), large, SHAVE * scale) for large, small in validation_pairs]
     bicubic_mean = float(np.mean(bicubic))
     log("training packages %s; held-out packages %s" % (", ".join(packages), ", ".join(held_out)))
-    log("%d training pairs (reductions %s, degraded share %.2f), iterations %d, batch %d, patch %d (input %d), "
+    log("%d training pairs (reductions %s, degraded share %.2f%s, photographs weighing %g), iterations %d, batch %d, patch %d (input %d), "
         "Adam %.g with cosine decay, L1; data ready in %.0f s" % (
-            len(training_pairs), arguments.scales, arguments.degrade, arguments.iterations, arguments.batch, patch,
+            len(training_pairs), arguments.scales, arguments.degrade, " with grain" if arguments.noise else "",
+            arguments.photographs, arguments.iterations, arguments.batch, patch,
             patch + 2 * BORDER, arguments.rate, time.time() - started))
 
     def report(network):

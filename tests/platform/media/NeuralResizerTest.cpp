@@ -310,8 +310,8 @@ struct DetailCase {
     const char* name;
     int factor;
     Painter paint;
-    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.2 to
-    // 7.1 dB at 2x, 3.4 to 5.1 dB at 4x and 8x), far above what an interpolating filter reaches.
+    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.6 to
+    // 7.4 dB at 2x, 3.4 to 5.1 dB at 4x and 8x), far above what an interpolating filter reaches.
     // The 8x network restores rings and strokes, not the fine waves of the texture (0.2 dB below
     // bicubic there), so the texture has no 8x case.
     double margin;

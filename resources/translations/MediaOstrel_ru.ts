@@ -144,10 +144,6 @@
 <context>
     <name>AccountPanel</name>
     <message>
-        <source>Signing in is not possible now.</source>
-        <translation>Сейчас войти невозможно.</translation>
-    </message>
-    <message>
         <source>Signed in as %1</source>
         <translation>Вы вошли как %1</translation>
     </message>
@@ -156,16 +152,64 @@
         <translation>Выйти</translation>
     </message>
     <message>
-        <source>Signed in as</source>
-        <translation>Вы вошли как</translation>
-    </message>
-    <message>
         <source>You are not signed in.</source>
         <translation>Вы не вошли в учётную запись.</translation>
     </message>
     <message>
         <source>Sign In</source>
         <translation>Войти</translation>
+    </message>
+    <message>
+        <source>Your session has ended. Sign in again.</source>
+        <translation>Сеанс завершён. Войдите снова.</translation>
+    </message>
+    <message>
+        <source>It seems you&apos;re offline. Check your Internet connection and try again.</source>
+        <translation>Похоже, нет подключения к сети. Проверьте подключение к Интернету и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Could not sign in. Please try again later.</source>
+        <translation>Не удалось войти. Повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>Signing in is not configured: no address is set for the account service.</source>
+        <translation>Вход не настроен: адрес службы учётных записей не задан.</translation>
+    </message>
+    <message>
+        <source>The address set for the account service is not an https address, so it is not used.</source>
+        <translation>Адрес службы учётных записей не является адресом https, поэтому он не используется.</translation>
+    </message>
+    <message>
+        <source>Signing in was declined.</source>
+        <translation>Во входе отказано.</translation>
+    </message>
+    <message>
+        <source>The sign-in code has expired. Sign in again.</source>
+        <translation>Срок действия кода входа истёк. Войдите снова.</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Учётная запись</translation>
+    </message>
+    <message>
+        <source>Signing in...</source>
+        <translation>Выполняется вход...</translation>
+    </message>
+    <message>
+        <source>Enter the code %1 on the sign-in page that opened in your browser.</source>
+        <translation>Введите код %1 на странице входа, открывшейся в браузере.</translation>
+    </message>
+    <message>
+        <source>Confirm the code %1 to sign in.</source>
+        <translation>Подтвердите код %1, чтобы войти.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Open the Page Again</source>
+        <translation>Открыть страницу снова</translation>
     </message>
 </context>
 <context>
@@ -2285,6 +2329,14 @@
         <source>This file is damaged. Only the part of it that can be read is converted.</source>
         <translation>Этот файл повреждён. Конвертируется только та часть, которую удаётся прочитать.</translation>
     </message>
+    <message>
+        <source>The picture has more than %1 million pixels, more than can be converted.</source>
+        <translation>В изображении более %1 млн пикселей — больше, чем можно конвертировать.</translation>
+    </message>
+    <message>
+        <source>The picture is %1 by %2 pixels: pictures of at most %3 million pixels can be converted.</source>
+        <translation>Изображение имеет размер %1 на %2 пикселей: конвертировать можно изображения не более %3 млн пикселей.</translation>
+    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -2784,6 +2836,14 @@
     <message>
         <source>Caption text</source>
         <translation>Текст надписи</translation>
+    </message>
+    <message>
+        <source>A caption holds at most %1 characters: the rest of the text was left out.</source>
+        <translation>Подпись может содержать не более %1 символов: остальной текст отброшен.</translation>
+    </message>
+    <message>
+        <source>The caption does not fit its frame at a readable size: its end is left out. Make the frame larger or the text shorter.</source>
+        <translation>Подпись не помещается в рамку при читаемом размере шрифта: её конец отброшен. Увеличьте рамку или сократите текст.</translation>
     </message>
 </context>
 <context>
@@ -4592,6 +4652,10 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
         <source>Image file</source>
         <translation>Файл изображения</translation>
     </message>
+    <message>
+        <source>The size of this picture cannot be read before it is opened, so it is not used as a watermark. Please save it as PNG or JPEG and choose it again.</source>
+        <translation>Размер этого изображения нельзя узнать, не открыв его, поэтому оно не используется как водяной знак. Сохраните его в формате PNG или JPEG и выберите снова.</translation>
+    </message>
 </context>
 <context>
     <name>Zelmar::WatermarkWidget</name>
@@ -4644,6 +4708,26 @@ Please move the file(s) to a path containing only Latin (non-Unicode) characters
     <message>
         <source>Please reinstall the application.</source>
         <translation>Переустановите приложение.</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The program is already running but did not answer, so these files were not added to it:</source>
+        <translation>Программа уже запущена, но не ответила, поэтому эти файлы в неё не добавлены:</translation>
+    </message>
+    <message>
+        <source>Add them from its window, or open them again in a moment.</source>
+        <translation>Добавьте их из её окна или откройте их снова чуть позже.</translation>
+    </message>
+    <message>
+        <source>Settings cannot be saved, so what is changed now is lost when the program ends. Make sure this is a folder you can write to:</source>
+        <translation>Настройки не удаётся сохранить, поэтому всё, что изменено сейчас, пропадёт при выходе из программы. Убедитесь, что это папка, в которую можно писать:</translation>
     </message>
 </context>
 </TS>

@@ -24,6 +24,7 @@ public:
     QStringList questions;
     QStringList warnings;
     int closeQuestions = 0;
+    QList<QObject*> adapted;
 
 protected:
     QMessageBox::StandardButton Ask(const QString& text, QMessageBox::StandardButtons, const QString&) override
@@ -32,6 +33,7 @@ protected:
         return answer;
     }
     void Warn(const QString&, const QString& text) override { warnings << text; }
+    void AdaptToBuild(QObject* object) override { adapted << object; }
     bool AskCloseAction(int& action) override
     {
         ++closeQuestions;

@@ -38,9 +38,9 @@ struct Area {
         , presenter(std::make_shared<Adapters::CropAreaPresenter>(control))
     {
         control.reset();
-        presenter->RegisterEventHandler(&observer);
         presenter->SetWorkRect(QRectF(0, 0, 640, 360));
         presenter->SetCropRect(QRectF(0.25, 0.25, 0.5, 0.5));
+        presenter->RegisterEventHandler(&observer);
     }
     ~Area()
     {
@@ -86,6 +86,8 @@ TEST_P(CropAreaAspectTest, ResizingByTheKeyboardHoldsTheAspectInForce)
     const AspectCase& c = GetParam();
     QGraphicsScene scene;
     Area area(&scene);
+    // Placing and reshaping the frame is reported too; only the step is looked at here.
+    EXPECT_CALL(area.observer, OnCropRectChanged(_, _)).Times(::testing::AnyNumber());
     area.presenter->SetCropRect(QRectF(0.25, 0.25, 0.25, 0.5)); // 160 by 180
     area.presenter->SetAspectRatio(c.aspect);
     area.presenter->SetKeepAspectRatio(c.keep);
@@ -100,13 +102,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CropAreaAspectTest,
     ::testing::Values(AspectCase { "KeptChosen", true, 2.0, 2.0 },
         AspectCase { "KeptOwnShape", true, 0.0, 160.0 / 180.0 },
         AspectCase { "KeptUnknownPictureFallsBackToTheFrame", true, 1.0 / 0.0, 160.0 / 180.0 },
-        AspectCase { "Free", false, 2.0, 164.0 / 180.0 }),
+        // A new ratio gives the free frame its shape (360 by 180); the step then widens it alone.
+        AspectCase { "Free", false, 2.0, 364.0 / 180.0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CropAreaTest, AsAnEffectPresenterItIsTheCropOverTheSourcePictureAndItRecordsTheFramesSize)
 {
     QGraphicsScene scene;
     Area area(&scene);
+    EXPECT_CALL(area.observer, OnCropRectChanged(_, _)).Times(::testing::AnyNumber());
     IEffectPresenter& effect = *area.face;
     EXPECT_EQ(effect.GetId(), "$$GUI_EFFECT_CROP$$");
     EXPECT_TRUE(effect.HasOverlay());
@@ -115,8 +119,14 @@ TEST(CropAreaTest, AsAnEffectPresenterItIsTheCropOverTheSourcePictureAndItRecord
     // One work rectangle for both faces; the effect presenter's frame is the item's.
     effect.SetWorkRect(QRectF(0, 0, 1000, 1000));
     effect.SetFrameRect(QRectF(1, 2, 3, 4));
+    CropRotateStatisticsHandler::GetInstance().Reset();
     area.presenter->SetCropRect(QRectF(0.1, 0.1, 0.2009, 0.0995));
     EXPECT_NEAR(effect.GetFrameRect().width(), 200.9, 1e-9);
+    // A frame placed by a command is recorded as one the mouse placed.
+    std::map<std::string, std::string> placed;
+    CropRotateStatisticsHandler::GetInstance().FillParams(placed);
+    EXPECT_EQ(placed["WIDTH_CHANGED"], "200");
+    EXPECT_EQ(placed["HEIGTH_CHANGED"], "99");
 
     EXPECT_CALL(area.observer, OnFramePressedOrReleased());
     EXPECT_CALL(area.observer, OnCropRectChanged(_, _));
@@ -143,6 +153,7 @@ TEST(CropAreaTest, AFrameWhoseSceneWentFirstIsLetGoQuietly)
     Area area(scene.get());
     // The scene deletes its items; the control must not delete the frame a second time.
     scene.reset();
+    EXPECT_CALL(area.observer, OnCropRectChanged(_, _)).Times(::testing::AnyNumber());
     EXPECT_FALSE(area.presenter->StepByKey(Qt::Key_Right, Qt::NoModifier));
     area.presenter->SetCropRect(QRectF(0, 0, 1, 1));
     area.presenter->UnregisterEventHandler(&area.observer);

@@ -10,6 +10,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,7 @@ struct MouseDrag {
     QPointF to;
     bool keep;
     QRectF expected; // normalised
+    QRectF start = QRectF(0.25, 0.25, 0.5, 0.5); // normalised
 };
 
 void PrintTo(const MouseDrag& c, std::ostream* out)
@@ -66,8 +70,10 @@ class CropFrameMouseTest : public ::testing::TestWithParam<MouseDrag> { };
 TEST_P(CropFrameMouseTest, ADragEndsAsTheFramesNewPlace)
 {
     Frame frame;
+    frame.item->UnregisterEventHandler(&frame.observer);
+    frame.item->SetCropRect(GetParam().start);
     frame.item->SetKeepAspectRatio(GetParam().keep);
-    frame.item->SetAspectRatio(2.0);
+    frame.item->RegisterEventHandler(&frame.observer);
     QRectF finished;
     EXPECT_CALL(frame.observer, OnCropRectChanged(_)).WillOnce([&](const QRectF& rect) { finished = rect; });
     SendSceneMouse(frame.scene, QEvent::GraphicsSceneMousePress, GetParam().from, Qt::LeftButton);
@@ -88,14 +94,107 @@ INSTANTIATE_TEST_SUITE_P(Drags, CropFrameMouseTest,
         // Beyond the right edge, the left one stays 16 units wide of the right one.
         MouseDrag { "dragged past the other side it keeps 16 units", { 100, 150 }, { 390, 150 }, false,
             { 284.0 / 400, 0.25, 16.0 / 400, 0.5 } },
-        // With the ratio 2 kept, a corner dragged nearly onto the opposite one gives 32 by 16.
-        MouseDrag { "a kept ratio has 16 units on its short side", { 300, 225 }, { 110, 80 }, true,
-            { 0.25, 0.25, 32.0 / 400, 16.0 / 300 } }),
+        // With the ratio 2 of a 200 by 100 frame kept, a corner dragged nearly onto the opposite
+        // one gives 32 by 16.
+        MouseDrag { "a kept ratio has 16 units on its short side", { 300, 175 }, { 110, 80 }, true,
+            { 0.25, 0.25, 32.0 / 400, 16.0 / 300 }, { 0.25, 0.25, 0.5, 1.0 / 3.0 } }),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// What the frame does with a ratio, the kept flag and a crop rectangle given by a command, on the
+// picture (100, 50, 640, 360) with the frame on its middle quarter (260, 140, 320, 180), 16:9.
+struct CommandCase {
+    const char* name;
+    bool enabled;
+    std::function<void(CropFrameItem&)> command;
+    QRectF expected; // in the scene
+    bool reported;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CropFrameCommandTest : public ::testing::TestWithParam<CommandCase> { };
+
+TEST_P(CropFrameCommandTest, ARatioReshapesAnEditableFrameFromItsLeftEdge)
+{
+    QGraphicsScene scene;
+    auto* item = new CropFrameItem();
+    scene.addItem(item);
+    item->SetWorkRect(QRectF(100, 50, 640, 360));
+    ::testing::NiceMock<ObserverMock> observer;
+    QRectF reported;
+    ON_CALL(observer, OnCropRectChanged(_)).WillByDefault([&reported](const QRectF& rect) { reported = rect; });
+    item->RegisterEventHandler(&observer);
+    item->SetCropRect(QRectF(0.25, 0.25, 0.5, 0.5));
+    ASSERT_EQ(item->GetFrameRect(), QRectF(260, 140, 320, 180));
+    EXPECT_EQ(reported, QRectF(0.25, 0.25, 0.5, 0.5)) << "a frame set by a command is reported";
+    item->SetEnabled(GetParam().enabled);
+    reported = QRectF();
+    GetParam().command(*item);
+    const QRectF frame = item->GetFrameRect();
+    EXPECT_NEAR(frame.x(), GetParam().expected.x(), 1e-6);
+    EXPECT_NEAR(frame.y(), GetParam().expected.y(), 1e-6);
+    EXPECT_NEAR(frame.width(), GetParam().expected.width(), 1e-6);
+    EXPECT_NEAR(frame.height(), GetParam().expected.height(), 1e-6);
+    EXPECT_EQ(!reported.isNull(), GetParam().reported);
+    item->UnregisterEventHandler(&observer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CropFrameCommandTest,
+    ::testing::Values(CommandCase { "a ratio within 0.001 of the frame's is its own", true,
+                          [](CropFrameItem& f) { f.SetAspectRatio(1.7785); }, { 260, 140, 320, 180 }, false },
+        CommandCase { "a new ratio reshapes a free frame", true, [](CropFrameItem& f) { f.SetAspectRatio(1.5); },
+            { 260, 230 - 320 / 3.0, 320, 640 / 3.0 }, true },
+        CommandCase { "an upright ratio stops at the picture's top", true,
+            [](CropFrameItem& f) { f.SetAspectRatio(9.0 / 16.0); }, { 260, 50, 202.5, 360 }, true },
+        CommandCase { "no ratio is no shape", true, [](CropFrameItem& f) { f.SetAspectRatio(std::nan("")); },
+            { 260, 140, 320, 180 }, false },
+        CommandCase { "keeping a new ratio reshapes the frame to it", true,
+            [](CropFrameItem& f) {
+                f.SetAspectRatio(1.0);
+                f.SetKeepAspectRatio(true);
+                f.SetKeepAspectRatio(true);
+            },
+            { 260, 70, 320, 320 }, true },
+        CommandCase { "disabled, a ratio is ignored", false, [](CropFrameItem& f) { f.SetAspectRatio(1.0); },
+            { 260, 140, 320, 180 }, false },
+        CommandCase { "disabled, keeping is ignored", false, [](CropFrameItem& f) { f.SetKeepAspectRatio(true); },
+            { 260, 140, 320, 180 }, false },
+        // The output view's frame spans the picture and leaves the user's ratio as it was: back on
+        // the source, the same frame's ratio asks for nothing.
+        CommandCase { "disabled, a crop rectangle still places it and keeps the ratio", false,
+            [](CropFrameItem& f) {
+                f.SetCropRect(QRectF(0, 0, 0.25, 1));
+                f.SetEnabled(true);
+                f.SetAspectRatio(16.0 / 9.0);
+            },
+            { 100, 50, 160, 360 }, true }),
+    [](const ::testing::TestParamInfo<CommandCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+// A handle taken beyond the picture stops where it last was inside: the step out is not one.
+TEST(CropFrameItemTest, AResizeStepWithTheMouseOutsideThePictureIsIgnored)
+{
+    Frame frame;
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMousePress, { 300, 225 }, Qt::LeftButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseMove, { 350, 260 }, Qt::LeftButton);
+    EXPECT_CALL(frame.observer, OnFrameResized()).Times(0);
+    EXPECT_CALL(frame.observer, OnCropRectMoving(_)).Times(0);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseMove, { 420, 280 }, Qt::LeftButton);
+    SendSceneMouse(frame.scene, QEvent::GraphicsSceneMouseMove, { 380, 320 }, Qt::LeftButton);
+    EXPECT_EQ(frame.item->GetFrameRect(), QRectF(100, 75, 250, 185));
+}
 
 TEST(CropFrameItemTest, HandlesAreFoundWithinTenUnitsCornersFirst)
 {

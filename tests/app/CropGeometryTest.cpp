@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 
 namespace Zelmar::Ostrel {
 namespace {
@@ -77,16 +79,42 @@ TEST(CropGeometryTest, MovingStopsAtThePictureEdges)
     ExpectNear(Entities::MoveWithin(QRectF(100, 100, 200, 100), QPointF(-5, 7), picture), QRectF(95, 107, 200, 100));
 }
 
-TEST(CropGeometryTest, PresetsFitTheirAspectOnThePicture)
+// A chosen aspect reshapes the frame from its left edge and its vertical centre, inside the
+// picture (100, 50, 640, 360); the frame starts as the quarter inset (260, 140, 320, 180).
+struct AspectCase {
+    const char* name;
+    QRectF frame;
+    double ratio;
+    QRectF expected;
+};
+
+void PrintTo(const AspectCase& c, std::ostream* out)
 {
-    const QRectF picture(0, 0, 400, 300);
-    const QRectF square = Entities::FitAspect(QRectF(100, 100, 200, 100), 1.0, picture);
-    EXPECT_NEAR(square.width() / square.height(), 1.0, 1e-9);
-    EXPECT_TRUE(picture.contains(square));
-    // Wider than the picture can hold: as wide as the picture.
-    const QRectF wide = Entities::FitAspect(QRectF(0, 0, 400, 300), 16.0 / 9.0, picture);
-    ExpectNear(wide, QRectF(0, 37.5, 400, 225));
+    *out << c.name;
 }
+
+class CropAspectTest : public ::testing::TestWithParam<AspectCase> { };
+
+TEST_P(CropAspectTest, TheFrameKeepsItsLeftEdgeAndItsMiddle)
+{
+    const QRectF picture(100, 50, 640, 360);
+    ExpectNear(Entities::ApplyAspectRatio(GetParam().frame, GetParam().ratio, picture, 16.0), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, CropAspectTest,
+    ::testing::Values(AspectCase { "square keeps the width", { 260, 140, 320, 180 }, 1.0, { 260, 70, 320, 320 } },
+        AspectCase { "wide keeps the width", { 260, 140, 320, 180 }, 4.0, { 260, 190, 320, 80 } },
+        // Too tall for the picture around the same middle: as tall as it allows.
+        AspectCase { "upright stops at the top", { 260, 140, 320, 180 }, 9.0 / 16.0, { 260, 50, 202.5, 360 } },
+        // An upright frame keeps its height; too wide for the picture right of its left edge.
+        AspectCase { "wide stops at the right", { 600, 140, 100, 180 }, 16.0 / 9.0, { 600, 190.625, 140, 78.75 } },
+        AspectCase { "no side under 16", { 260, 140, 20, 10 }, 10.0, { 260, 137, 160, 16 } },
+        AspectCase { "no ratio changes nothing", { 260, 140, 320, 180 }, std::nan(""), { 260, 140, 320, 180 } }),
+    [](const ::testing::TestParamInfo<AspectCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST(CropGeometryTest, AspectOfAZeroHeightIsNothing)
 {

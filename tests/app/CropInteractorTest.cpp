@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace Zelmar::Ostrel {
 namespace {
@@ -97,9 +99,11 @@ struct CropInteractorTest : ::testing::Test {
         ON_CALL(window, SwitchPlayerMode(_)).WillByDefault([this](IPlayerWindowPresenter::PlayerMode m) { mode = m; });
         interactor.SetCropChangedCallback([this] { ++changes; });
     }
+    // The frame settled on rect, with its shape on the 1920 by 1080 picture.
     void Report(const QRectF& rect)
     {
-        presenter->Notify(&UseCases::ICropPresenterObserver::OnCropRectChanged, rect, 1.0);
+        presenter->Notify(&UseCases::ICropPresenterObserver::OnCropRectChanged, rect,
+            rect.width() * 1920.0 / (rect.height() * 1080.0));
     }
 
     std::shared_ptr<NiceMock<PresenterMock>> presenter = std::make_shared<NiceMock<PresenterMock>>();
@@ -167,6 +171,45 @@ TEST_F(CropInteractorTest, AChosenAspectIsForgottenWhenTheToolIsLeft)
     presenter->Notify(&UseCases::ICropPresenterObserver::OnKeepAspectRatioChanged, false);
     EXPECT_FALSE(interactor.GetShownAspect());
 }
+
+// On the output view the frame is drawn over the whole picture and cannot be edited; an aspect or
+// the kept flag chosen there writes nothing, asks for the source view, and is made once it shows.
+struct OutputChoice {
+    const char* name;
+    std::function<void(PresenterMock&)> choose;
+    bool writes;
+};
+
+class CropOutputChoiceTest : public CropInteractorTest, public ::testing::WithParamInterface<OutputChoice> { };
+
+TEST_P(CropOutputChoiceTest, AChoiceOnTheOutputViewIsMadeOnTheSourceView)
+{
+    interactor.SetFrameShown(true);
+    interactor.Activate();
+    ON_CALL(window, GrabOverlayImage()).WillByDefault(Return(QImage(4, 4, QImage::Format_ARGB32_Premultiplied)));
+    EXPECT_CALL(*presenter, SetCropEnabled(false));
+    EXPECT_CALL(*presenter, SetCropRect(QRectF(0, 0, 1, 1)));
+    EXPECT_CALL(player, ShowOverlayImage(::testing::Property(&QImage::isNull, false))).Times(::testing::AtLeast(1));
+    mode = IPlayerWindowPresenter::Output;
+    interactor.SetOutputViewShown(true);
+    ::testing::Mock::VerifyAndClearExpectations(presenter.get());
+
+    EXPECT_CALL(window, SwitchPlayerMode(IPlayerWindowPresenter::Input));
+    GetParam().choose(*presenter);
+    EXPECT_TRUE(controller->applied.empty()) << "written on the output view";
+    // The player shows the source view, as it was asked to.
+    interactor.SetOutputViewShown(false);
+    EXPECT_EQ(controller->applied.size(), GetParam().writes ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, CropOutputChoiceTest,
+    ::testing::Values(
+        OutputChoice { "Square",
+            [](PresenterMock& p) { p.Notify(&UseCases::ICropPresenterObserver::OnAspectRatioChanged, 1.0); }, true },
+        OutputChoice { "FreeFrame",
+            [](PresenterMock& p) { p.Notify(&UseCases::ICropPresenterObserver::OnKeepAspectRatioChanged, false); },
+            false }),
+    [](const ::testing::TestParamInfo<OutputChoice>& info) { return std::string(info.param.name); });
 
 TEST_F(CropInteractorTest, AnItemWithoutPictureGetsNoCropWhateverIsChosen)
 {

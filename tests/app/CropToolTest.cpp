@@ -18,15 +18,19 @@
 #include "Player/PlayerControlPanel.h"
 #include "Player/PlayerController.h"
 #include "Player/SelectionFrameWidget.h"
+#include "Statistics/CropRotateStatisticsHandler.h"
+#include "Statistics/WindowStatisticsTrackers.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
 #include "media/ProcessingApi/PlayMode.h"
 #include "media/ProcessingSettings/SettingsEffectCrop.h"
 #include "media/ProcessingSettings/SettingsEffectFlip.h"
 #include "media/ProcessingSettings/SettingsEffectTranspose.h"
+#include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
 #include "support/MediaProbe.h"
+#include "support/TrackerDoubles.h"
 
 #include <QCheckBox>
 #include <QGraphicsScene>
@@ -34,14 +38,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
@@ -70,6 +77,14 @@ protected:
     void SetUp() override
     {
         EditorWithPlayerTest::SetUp();
+        // The frame lies over the picture at a size a person works with: a frame of a few scene
+        // units would be held to the frame's smallest size as soon as it keeps its aspect.
+        window->resize(1200, 800);
+        window->show();
+        // The video page, as the player shows it once a picture plays.
+        window->GetPlayerStackedWidget()->setCurrentIndex(1);
+        window->GetPlayerStackedWidget()->setVisible(true);
+        QCoreApplication::processEvents();
         effects->GetEffectController()->SetPlayerEffectCoordinator(controller->GetEffectCoordinator());
         effects->GetEffectController()->SetQuestion([this] {
             EffectController::Answer answer;
@@ -122,7 +137,7 @@ TEST_F(CropToolTest, TypedSizesPresetsAndTurnsReachTheListItemOnApplyAndGoOnRese
     EXPECT_TRUE(ResetButton()->isEnabled());
     EXPECT_FALSE(CropOf(ListItem()));
 
-    // A preset keeps the frame's area in its shape, on the picture as shown.
+    // A preset reshapes the frame from its left edge, on the picture as shown.
     Panel()->ChoosePreset(CropSettingsWidget::Preset::Square);
     const auto square = CropOf(WorkingCopy());
     EXPECT_NEAR(double(square->GetWidth()), double(square->GetHeight()), 2.0);
@@ -328,6 +343,134 @@ TEST_F(CropToolTest, TouchingTheFrameOnTheOutputViewGoesBackToTheSourceViewWhere
     player.SetSwitchPlayerModeCallback(nullptr);
     ASSERT_TRUE(CropOf(WorkingCopy()));
     EXPECT_GT(Panel()->GetCropRect().x(), 0.25);
+}
+
+// Coming from a tool shown on the output view, the player takes the source view for the crop tool
+// a moment before it knows the crop tool is the active one (the view switch reports the view
+// first): the tool still hears the view it opens on, and its frame can be edited there.
+TEST_F(CropToolTest, TheToolHearsTheSourceViewItOpensOnAfterATrimOnTheOutputView)
+{
+    controller->UpdateVisibleEffects(Keys::FILTER_CUT_CONTROLLER, PlayerViewModeOutput);
+    controller->SetViewMode(PlayerViewModeOutput);
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    EXPECT_FALSE(Panel()->GetFrameItem()->IsFrameEnabled()) << "the output view's frame";
+    // As the player mediator opens the tool's view: the switch's own report, then the tool's.
+    controller->SetViewMode(PlayerViewModeInput);
+    controller->UpdateVisibleEffects(Keys::GUI_EFFECT_CROP, PlayerViewModeInput);
+    controller->SetViewMode(PlayerViewModeInput);
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    EXPECT_TRUE(Panel()->GetFrameItem()->IsFrameEnabled());
+    EXPECT_EQ(Panel()->GetFrameItem()->GetCropRect(), QRectF(0.25, 0.25, 0.5, 0.5));
+}
+
+// On the output view the frame spans the picture and cannot be edited there; a preset or
+// "Maintain aspect ratio" changed there takes the player back to the source view, where the preset
+// reshapes the frame from its left edge and its middle, and only then is the crop written.
+struct OutputViewChange {
+    const char* name;
+    const char* control;
+    bool writes;
+};
+
+class CropOutputViewTest : public CropToolTest, public ::testing::WithParamInterface<OutputViewChange> { };
+
+TEST_P(CropOutputViewTest, AChangeOnTheOutputViewGoesBackToTheSourceViewFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    controller->OnEffectPageActivated(Keys::GUI_EFFECT_CROP);
+    Ostrel::Adapters::PlayerWindowPresenter& player = Ostrel::Adapters::PlayerWindowPresenter::Instance();
+    std::vector<bool> cropWhenSwitched;
+    player.SetSwitchPlayerModeCallback([&](Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode mode) {
+        cropWhenSwitched.push_back(bool(CropOf(WorkingCopy())));
+        controller->SetViewMode(
+            mode == Ostrel::UseCases::IPlayerWindowPresenter::Output ? PlayerViewModeOutput : PlayerViewModeInput);
+    });
+    controller->SetViewMode(PlayerViewModeOutput);
+    QPointer<Ostrel::Details::CropFrameItem> frame = Panel()->GetFrameItem();
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->IsFrameEnabled());
+    EXPECT_EQ(frame->GetCropRect(), QRectF(0, 0, 1, 1));
+    const QRectF before = Panel()->GetCropRect();
+
+    auto* control = Panel()->GetCropPanel()->findChild<QAbstractButton*>(QString::fromLatin1(GetParam().control));
+    ASSERT_TRUE(control) << GetParam().control;
+    control->click();
+    player.SetSwitchPlayerModeCallback(nullptr);
+    EXPECT_EQ(player.GetPlayerMode(), Ostrel::UseCases::IPlayerWindowPresenter::Input);
+    EXPECT_EQ(cropWhenSwitched, std::vector<bool> { false }) << "written on the output view";
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->IsFrameEnabled());
+    if (!GetParam().writes) {
+        EXPECT_FALSE(CropOf(WorkingCopy()));
+        return;
+    }
+    const auto crop = CropOf(WorkingCopy());
+    ASSERT_TRUE(crop);
+    // 16:9 from the quarter inset of a 4:3 picture: as wide, shorter, around the same middle.
+    const QRectF after = Panel()->GetCropRect();
+    EXPECT_NEAR(after.left(), before.left(), 1e-3);
+    EXPECT_NEAR(after.width(), before.width(), 1e-3);
+    EXPECT_NEAR(after.center().y(), before.center().y(), 1e-3);
+    EXPECT_NEAR(double(crop->GetWidth()) / crop->GetHeight(), 16.0 / 9.0, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, CropOutputViewTest,
+    ::testing::Values(OutputViewChange { "Preset", "aspectSixteenToNineButton", true },
+        OutputViewChange { "MaintainAspectRatio", "keepAspectRatioCheckBox", false }),
+    [](const ::testing::TestParamInfo<OutputViewChange>& info) { return std::string(info.param.name); });
+
+// An edit taken off a row from its pop-up, while the crop tool shows the output view, leaves the
+// view and the frame as they are: it is no act on the crop tool.
+TEST_F(CropToolTest, AnEditRemovedFromARowLeavesTheCropToolsView)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    const std::uint32_t edited = uid;
+    const std::uint32_t other = items.Add(media->Make(Zelmar::Test::VideoSpec {}));
+    items.GetItem(other)->GetVideoStreams().front()->SetSettings(
+        std::make_shared<Proc::SettingsEffectCrop>(0, 0, 160, 120), Keys::GUI_EFFECT_CROP);
+    controller->OnEffectPageActivated(Keys::GUI_EFFECT_CROP);
+    Ostrel::Adapters::PlayerWindowPresenter& player = Ostrel::Adapters::PlayerWindowPresenter::Instance();
+    int switches = 0;
+    player.SetSwitchPlayerModeCallback(
+        [&switches](Ostrel::UseCases::IPlayerWindowPresenter::PlayerMode) { ++switches; });
+    controller->SetViewMode(PlayerViewModeOutput);
+    const std::pair<std::uint32_t, std::set<GUIEffectId>> removals[] = { { other, { Keys::GUI_EFFECT_CROP } },
+        { edited, { Keys::GUI_EFFECT_ADJUST_COLORS } }, { edited, { Keys::FILTER_CUT_CONTROLLER } } };
+    for (const auto& [item, ids] : removals) {
+        effects->GetEffectController()->RemoveEffects(item, ids);
+    }
+    player.SetSwitchPlayerModeCallback(nullptr);
+    EXPECT_EQ(switches, 0);
+    EXPECT_FALSE(CropOf(items.GetItem(other)));
+    EXPECT_EQ(player.GetPlayerMode(), Ostrel::UseCases::IPlayerWindowPresenter::Output);
+    ASSERT_TRUE(Panel()->GetFrameItem());
+    EXPECT_FALSE(Panel()->GetFrameItem()->IsFrameEnabled());
+    EXPECT_EQ(effects->GetEffectController()->GetActiveEffectId(), Keys::GUI_EFFECT_CROP);
+}
+
+// The crop tab's record says how large the frame was, also when only a preset or typed numbers
+// placed it.
+TEST_F(CropToolTest, TheTabsRecordCarriesTheSizeOfAFramePlacedByAPreset)
+{
+    auto recorder = std::make_shared<Zelmar::Test::EventRecorder>();
+    Ostrel::CropRotateStatisticsHandler::GetInstance().Reset();
+    Ostrel::SetWindowStatisticsTracker(std::make_shared<Tracking::GeneralZelmarTracker>(recorder));
+    ASSERT_NO_FATAL_FAILURE(Open(Zelmar::Test::VideoSpec {}));
+    auto* square = Panel()->GetCropPanel()->findChild<QAbstractButton*>(QStringLiteral("aspectOneToOneHButton"));
+    ASSERT_TRUE(square);
+    square->click();
+    const double width = Panel()->GetFrameItem()->GetFrameRect().width();
+    effects->ActivateEffect(Keys::GUI_EFFECT_ADJUST_COLORS);
+    // No tab is left open for the tests that follow.
+    effects->GetEffectController()->OnPlayerCloseRequest();
+    Ostrel::ResetWindowStatisticsTracker();
+    const auto closed = std::find_if(recorder->events.begin(), recorder->events.end(),
+        [](const auto& event) { return event.first == "CROP_ROTATE_CLOSED"; });
+    ASSERT_NE(closed, recorder->events.end());
+    EXPECT_EQ(closed->second.at("CROP_PRESET_CHOSEN"), "1:1");
+    EXPECT_EQ(closed->second.at("WIDTH_CHANGED"), std::to_string(int(width)));
+    EXPECT_NE(closed->second.at("HEIGTH_CHANGED"), "default");
 }
 
 // Where the output's colours come from: a point of the output, normalised, and the colour of

@@ -182,6 +182,79 @@ INSTANTIATE_TEST_SUITE_P(Keys, DragDropListViewKeyTest,
         KeyCase { "End", Qt::Key_End, Qt::NoModifier, false, 3 }),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+// The main window's list does not scroll by itself (auto-scroll is off, the view scrolls by
+// item); the row the keyboard moves to is brought into view all the same.
+struct FollowCase {
+    const char* name;
+    int startRow;
+    Qt::Key key;
+    int currentRowAfter; // -1: wherever the key leads
+};
+
+void PrintTo(const FollowCase& value, std::ostream* os)
+{
+    *os << value.name;
+}
+
+class DragDropListViewFollowTest : public DragDropListViewTest, public ::testing::WithParamInterface<FollowCase> { };
+
+TEST_P(DragDropListViewFollowTest, TheKeyboardsCurrentRowIsScrolledIntoView)
+{
+    QStringList many;
+    for (int i = 0; i < 60; ++i) {
+        many << QStringLiteral("clip%1.mp4").arg(i);
+    }
+    model.setStringList(many);
+    view->setAutoScroll(false);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    parent.resize(300, 200);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    view->setFocus();
+    // The starting row is current, with the view left where it was.
+    const int start = GetParam().startRow;
+    view->scrollTo(model.index(start));
+    view->setCurrentIndex(model.index(start));
+    const auto inView = [&](int row) { return view->viewport()->rect().contains(view->visualRect(model.index(row))); };
+    ASSERT_TRUE(inView(start));
+
+    QTest::keyClick(view, GetParam().key);
+    const int now = view->currentIndex().row();
+    if (GetParam().currentRowAfter >= 0) {
+        EXPECT_EQ(now, GetParam().currentRowAfter);
+    }
+    EXPECT_NE(now, start);
+    EXPECT_TRUE(inView(now)) << "row " << now << " is current but out of view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DragDropListViewFollowTest,
+    ::testing::Values(FollowCase { "End", 0, Qt::Key_End, 59 }, FollowCase { "Home", 59, Qt::Key_Home, 0 },
+        FollowCase { "UpFromTheTopRowInView", 30, Qt::Key_Up, 29 },
+        FollowCase { "DownPastTheLastRowInView", 0, Qt::Key_Down, -1 },
+        FollowCase { "PageDown", 0, Qt::Key_PageDown, -1 }),
+    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+
+// A click does not scroll: the row under the pointer stays where the pointer found it.
+TEST_F(DragDropListViewTest, AClickedRowHalfInViewDoesNotMoveTheList)
+{
+    QStringList many;
+    for (int i = 0; i < 60; ++i) {
+        many << QStringLiteral("clip%1.mp4").arg(i);
+    }
+    model.setStringList(many);
+    view->setAutoScroll(false);
+    parent.resize(300, 200);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const int bottom = view->viewport()->height() - 2;
+    const QModelIndex clicked = view->indexAt(QPoint(5, bottom));
+    ASSERT_TRUE(clicked.isValid());
+    const int before = view->verticalScrollBar()->value();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, bottom));
+    EXPECT_EQ(view->currentIndex(), clicked);
+    EXPECT_EQ(view->verticalScrollBar()->value(), before);
+}
+
 TEST_F(DragDropListViewTest, CurrentRowChangesAreReported)
 {
     QSignalSpy rows(view, &DragDropListView::currentRowChanged);

@@ -3,6 +3,7 @@
 #include "PlayerTestSupport.h"
 
 #include "Constants/EffectKeys.h"
+#include "Effect/AppliedEffects.h"
 #include "Effect/EffectController.h"
 #include "Effect/EffectsWidget.h"
 #include "Effect/PlayerWidget.h"
@@ -13,6 +14,9 @@
 #include "Statistics/EditorTabStatisticsHandlers.h"
 #include "Statistics/PlayerStatistics.h"
 #include "Statistics/WindowStatisticsTrackers.h"
+#include "media/OstrelCore/DataItem.h"
+#include "media/ProcessingSettings/SettingsEditStream.h"
+#include "media/ProcessingSettings/SettingsFilterAudioVolume.h"
 #include "stats/GeneralStats/GeneralZelmarTracker.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaFixture.h"
@@ -29,6 +33,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,7 +65,8 @@ public:
                  &Ostrel::ColorCorrectionStatisticsHandler::GetInstance(),
                  &Ostrel::StabilizationStatisticsHandler::GetInstance(),
                  &Ostrel::VideoEffectsStatisticsHandler::GetInstance(),
-                 &Ostrel::WatermarkStatisticsHandler::GetInstance(), &Ostrel::CaptionsStatisticsHandler::GetInstance() }) {
+                 &Ostrel::WatermarkStatisticsHandler::GetInstance(),
+                 &Ostrel::CaptionsStatisticsHandler::GetInstance() }) {
             tab->Reset();
         }
         Ostrel::EditorCommonStatisticsHandler::GetInstance().SetApplyToAll(false);
@@ -104,7 +110,8 @@ public:
     PlayerWidget* window = nullptr;
     std::uint32_t uid = 0;
     std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
-    std::shared_ptr<Tracking::GeneralZelmarTracker> tracker = std::make_shared<Tracking::GeneralZelmarTracker>(recorder);
+    std::shared_ptr<Tracking::GeneralZelmarTracker> tracker
+        = std::make_shared<Tracking::GeneralZelmarTracker>(recorder);
 };
 
 TEST_F(EditorPanelStatisticsTest, EachToolsVisitIsReportedWhenThePersonLeavesIt)
@@ -162,7 +169,8 @@ TEST_F(EditorPanelStatisticsTest, EachToolsVisitIsReportedWhenThePersonLeavesIt)
                     ->findChild<QSlider*>(QStringLiteral("transparencySlider"))
                     ->setValue(40);
             },
-            "TEXT_WATERMARK_CLOSED", { { "WATERMARK_TRANSPARENCY_CHANGED", "YES" }, { "WATERMARK_FONT_CHANGED", "NO" } } },
+            "TEXT_WATERMARK_CLOSED",
+            { { "WATERMARK_TRANSPARENCY_CHANGED", "YES" }, { "WATERMARK_FONT_CHANGED", "NO" } } },
         { "subtitles looked at", Keys::GUI_EFFECT_SUBTITLES, [](EditorPanelStatisticsTest&) {}, "SUBTITLES_CLOSED",
             { { "SUBTITLES_POSITION_CHOSEN", "default" } } },
     };
@@ -173,8 +181,8 @@ TEST_F(EditorPanelStatisticsTest, EachToolsVisitIsReportedWhenThePersonLeavesIt)
         c.act(*this);
         EXPECT_TRUE(recorder->events.empty()) << "sent before the tool was left";
         // Leaving the tool for another one.
-        effects->ActivateEffect(c.tool == Keys::GUI_EFFECT_ADJUST_AUDIO ? Keys::GUI_EFFECT_ADJUST_COLORS
-                                                                          : Keys::GUI_EFFECT_ADJUST_AUDIO);
+        effects->ActivateEffect(
+            c.tool == Keys::GUI_EFFECT_ADJUST_AUDIO ? Keys::GUI_EFFECT_ADJUST_COLORS : Keys::GUI_EFFECT_ADJUST_AUDIO);
         ASSERT_EQ(Names(), std::vector<std::string> { c.event });
         for (const auto& [name, value] : c.expected) {
             ASSERT_EQ(recorder->events[0].second.count(name), 1u) << name;
@@ -201,6 +209,51 @@ TEST_F(EditorPanelStatisticsTest, ResetAndApplyKeepOneVisitUntilTheEditorCloses)
     EXPECT_EQ(sent.at("RESET_CLICKED"), "YES");
     EXPECT_EQ(sent.at("CHANGES_APPLIED"), "NO") << "a reset takes the applied edit back";
     EXPECT_EQ(sent.at("VOLUME_CHANGED"), "default") << "what was recorded before the reset is gone";
+}
+
+// An edit taken off a row from its applied-edits pop-up changes that file, not the editor's record:
+// no tab is reported opened or closed for it, and the open tab's visit keeps what it recorded.
+TEST_F(EditorPanelStatisticsTest, RemovingAnEditFromARowLeavesTheOpenTabsVisitAlone)
+{
+    const std::uint32_t other = items.Add(clip);
+    struct Case {
+        const char* name;
+        bool sameFile;
+        std::set<GUIEffectId> removed;
+    };
+    const Case cases[] = {
+        { "another file's volume", false, { Keys::GUI_EFFECT_ADJUST_AUDIO } },
+        { "another file's crop", false, { Keys::GUI_EFFECT_CROP } },
+        { "another file's trim", false, { Keys::FILTER_CUT_CONTROLLER } },
+        { "this file's colours, their tool not open", true, { Keys::GUI_EFFECT_ADJUST_COLORS } },
+        { "this file's look and subtitles", true, { Keys::GUI_EFFECT_EFFECTS, Keys::GUI_EFFECT_SUBTITLES } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& stream : items.GetItem(other)->GetAudioStreams()) {
+            stream->SetSettings(std::make_shared<Proc::SettingsFilterAudioVolume>(3.0, false), std::string());
+        }
+        Open(Keys::GUI_EFFECT_ADJUST_AUDIO);
+        Control<QSlider>("volumeSlider")->setValue(200);
+        window->GetEffectsWidget()->GetApplyButton()->click();
+        recorder->events.clear();
+
+        controller->RemoveEffects(c.sameFile ? uid : other, c.removed);
+        EXPECT_TRUE(recorder->events.empty()) << "a tab never opened was reported";
+        EXPECT_EQ(controller->GetActiveEffectId(), Keys::GUI_EFFECT_ADJUST_AUDIO);
+        if (c.removed.count(Keys::GUI_EFFECT_ADJUST_AUDIO)) {
+            EXPECT_TRUE(Ostrel::FindAppliedEffectGroups(*items.GetItem(other)).empty()) << "the edit stayed";
+        }
+
+        controller->OnPlayerCloseRequest();
+        ASSERT_EQ(Names(), std::vector<std::string> { "AUDIO_EFFECTS_CLOSED" });
+        const Properties& sent = recorder->events[0].second;
+        EXPECT_EQ(sent.at("CHANGES_APPLIED"), "YES");
+        EXPECT_EQ(sent.at("RESET_CLICKED"), "NO");
+        EXPECT_EQ(sent.at("VOLUME_CHANGED"), "200");
+        controller->Reset();
+        uid = items.Add(clip);
+    }
 }
 
 } // namespace

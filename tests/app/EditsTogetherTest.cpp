@@ -35,6 +35,7 @@
 #include "Player/PlayerControlPanel.h"
 #include "Utils/ISelectionFrameEventHandler.h"
 #include "components/Editor/SubtitleEditorPanelProxy.h"
+#include "components/Items/AddItemControlProxy.h"
 #include "components/Subtitles/EditingPanel.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -302,7 +303,7 @@ public:
         Button("cutWidgetSetCutMarkerButton")->click();
         timeline->SetPlaybackTime(kCut / 2);
         Button("cutWidgetCutButton")->click();
-        ClickApply();
+        // The trim page has no Apply: the next tool chosen, or Done, writes the segments.
     }
 
     static void Drag(Ostrel::ISelectionFrameEventListener& panel, const QRectF& frame)
@@ -583,10 +584,14 @@ TEST_P(EditsTogetherTest, EveryAppliedEditReachesTheOutput)
     for (const Edit edit : order) {
         ASSERT_NO_FATAL_FAILURE(Make(edit, c.tool));
     }
-    // The tool bar marks exactly the tools whose edits the file holds.
+    // The tool bar marks exactly the tools whose edits the file holds: the trim tool writes its
+    // segments as it is left, so while it is still open the file holds none.
     EffectsToolBar* bar = window->GetEffectsToolBar();
-    const std::set<Ostrel::EffectsToolBarButton*> marked = { bar->GetButton(c.tool.tool),
-        bar->GetButton(Keys::FILTER_CUT_CONTROLLER), bar->GetButton(Keys::GUI_EFFECT_CAPTIONS) };
+    std::set<Ostrel::EffectsToolBarButton*> marked
+        = { bar->GetButton(c.tool.tool), bar->GetButton(Keys::GUI_EFFECT_CAPTIONS) };
+    if (order.back() != Edit::Trim) {
+        marked.insert(bar->GetButton(Keys::FILTER_CUT_CONTROLLER));
+    }
     for (const std::string& id : { Keys::GUI_EFFECT_ADJUST_AUDIO, Keys::GUI_EFFECT_ADJUST_COLORS,
              Keys::GUI_EFFECT_EFFECTS, Keys::GUI_EFFECT_STABILIZER, Keys::GUI_EFFECT_SUBTITLES,
              Keys::GUI_EFFECT_CAPTIONS, Keys::GUI_EFFECT_CROP, Keys::FILTER_CUT_CONTROLLER }) {
@@ -663,6 +668,164 @@ TEST_F(EditorSession, SeparateFilesEndsWithTheEditingSession)
     EXPECT_EQ(split.count(), 0);
     EXPECT_EQ(core.GetItemCount(), 2u);
     EXPECT_EQ(core.GetItem(second)->GetDestinationDuration(true), avTime(1600000) - kCut);
+}
+
+// "As separate files" with three segments, the middle one deleted: 0.5 s kept at each end.
+constexpr avTime kFirstEnd = 500000;
+constexpr avTime kLastStart = 1100000;
+
+// What a person does after cutting with the trim tool, "As separate files" chosen and Apply not
+// pressed (the trim page has none): going to another tool or file writes the segments and the file
+// stays one row; an edit of another file taken off leaves them unapplied in the editor; the end of
+// the editing session splits the file into one row per kept segment, unless the question about
+// another tool's changes is closed without an answer, which leaves the file whole.
+enum class TrimLeftEnd { GoesOn, Splits, ClosesWhole };
+
+struct TrimLeftCase {
+    const char* name;
+    std::function<void(EditorSession&, std::uint32_t other)> leave;
+    TrimLeftEnd end;
+    bool segmentsApplied;
+};
+
+class TrimLeftTest : public EditorSession, public ::testing::WithParamInterface<TrimLeftCase> {
+public:
+    void SetUp() override
+    {
+        EditorSession::SetUp();
+        Ostrel::Items::Details::AddItemControlProxy::GetInstance().SetTranscoderModel(&core);
+    }
+    void TearDown() override
+    {
+        Ostrel::Items::Details::AddItemControlProxy::GetInstance().SetTranscoderModel(nullptr);
+        EditorSession::TearDown();
+    }
+
+    // Two markers and the middle segment cut out, the page's saving choice on separate files.
+    void CutIntoSeparateFiles()
+    {
+        ASSERT_NO_FATAL_FAILURE(Choose(Keys::FILTER_CUT_CONTROLLER));
+        EXPECT_FALSE(Button("effectApplyButton")->isVisibleTo(window)) << "the trim page offers Apply";
+        const auto timeline = window->GetPlaybackControlPanel()->GetTimelinePresenter();
+        for (const avTime marker : { kFirstEnd, kLastStart }) {
+            timeline->SetPlaybackTime(marker);
+            Button("cutWidgetSetCutMarkerButton")->click();
+        }
+        timeline->SetPlaybackTime((kFirstEnd + kLastStart) / 2);
+        Button("cutWidgetCutButton")->click();
+        Button("separateSaveButton")->click();
+    }
+};
+
+TEST_P(TrimLeftTest, TheFileBecomesItsSegmentsOnlyWhenTheEditorCloses)
+{
+    const TrimLeftCase& c = GetParam();
+    const std::uint32_t uid = AddClip(clips[false]);
+    const std::uint32_t other = AddClip(clips[true]);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(uid));
+    ASSERT_NO_FATAL_FAILURE(CutIntoSeparateFiles());
+    QSignalSpy split(controller, &EffectController::ItemSplit);
+    c.leave(*this, other);
+    EXPECT_EQ(questions, c.end == TrimLeftEnd::ClosesWhole ? 1 : 0) << "leaving the trim tool asks nothing";
+    EXPECT_EQ(window->isVisible(), c.end == TrimLeftEnd::GoesOn);
+    if (c.end == TrimLeftEnd::Splits) {
+        EXPECT_EQ(split.count(), 1);
+        EXPECT_FALSE(core.GetItem(uid)) << "the file stays beside its segments";
+        ASSERT_EQ(core.GetItemCount(), 3u);
+        for (const std::size_t index : { 0, 1 }) {
+            EXPECT_EQ(core.GetItemByIndex(index)->GetDestinationDuration(true), kFirstEnd) << index;
+        }
+        EXPECT_EQ(core.GetItemByIndex(2)->GetUid(), other);
+        return;
+    }
+    const avTime kept = avTime(1600000) - (kLastStart - kFirstEnd);
+    EXPECT_EQ(split.count(), 0);
+    ASSERT_EQ(core.GetItemCount(), 2u);
+    ASSERT_TRUE(core.GetItem(uid));
+    EXPECT_EQ(core.GetItem(uid)->GetDestinationDuration(true), c.segmentsApplied ? kept : 1600000);
+    if (c.end == TrimLeftEnd::ClosesWhole) {
+        return;
+    }
+    if (!c.segmentsApplied) {
+        ASSERT_TRUE(controller->GetItem(uid));
+        EXPECT_EQ(controller->GetItem(uid)->GetDestinationDuration(true), kept);
+    }
+    EXPECT_EQ(Button("effectApplyButton")->isVisibleTo(window),
+        controller->GetActiveEffectId() != Keys::FILTER_CUT_CONTROLLER)
+        << "only the trim page goes without Apply";
+    // No tool's tab is left open for the tests that follow.
+    ClickDone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrimLeftTest,
+    ::testing::Values(TrimLeftCase { "Crop", [](EditorSession& t, std::uint32_t) { t.Choose(Keys::GUI_EFFECT_CROP); },
+                          TrimLeftEnd::GoesOn, true },
+        TrimLeftCase { "Effects", [](EditorSession& t, std::uint32_t) { t.Choose(Keys::GUI_EFFECT_EFFECTS); },
+            TrimLeftEnd::GoesOn, true },
+        TrimLeftCase { "AnotherFile", [](EditorSession& t, std::uint32_t other) { t.player->OnItemClicked(other); },
+            TrimLeftEnd::GoesOn, true },
+        TrimLeftCase { "AnEditOfAnotherFileRemoved",
+            [](EditorSession& t, std::uint32_t other) {
+                emit t.mediator->GetTranscoderMediator()->GetListModel()->RemoveEffects(
+                    other, { Keys::GUI_EFFECT_ADJUST_AUDIO });
+            },
+            TrimLeftEnd::GoesOn, false },
+        TrimLeftCase { "Done", [](EditorSession& t, std::uint32_t) { t.ClickDone(); }, TrimLeftEnd::Splits, true },
+        TrimLeftCase {
+            "TitleBar", [](EditorSession& t, std::uint32_t) { t.window->close(); }, TrimLeftEnd::Splits, true },
+        // The tool bar and Done rest while a segment is saved; the window's title bar does not.
+        TrimLeftCase { "TitleBarWhileASegmentIsSaved",
+            [](EditorSession& t, std::uint32_t) {
+                // The first kept segment's row: the deleted one shows no save button.
+                QAbstractButton* save = nullptr;
+                for (QAbstractButton* button : t.window->findChildren<QAbstractButton*>("saveIntervalButton")) {
+                    save = save ? save : (button->isVisibleTo(t.window) ? button : nullptr);
+                }
+                ASSERT_TRUE(save);
+                save->click();
+                ASSERT_FALSE(t.window->GetEffectsToolBar()->isEnabled()) << "no save under way";
+                t.window->close();
+                // The stopped save gives the controls back as its job ends, on a busy machine a
+                // moment later.
+                EXPECT_TRUE(FileListTest::PumpUntil([&t] { return t.window->GetEffectsToolBar()->isEnabled(); }, 20000))
+                    << "the save was not stopped";
+                // What the stopped save still reports arrives after the split.
+                FileListTest::Pump();
+            },
+            TrimLeftEnd::Splits, true },
+        TrimLeftCase { "CropThenDone",
+            [](EditorSession& t, std::uint32_t) {
+                t.Choose(Keys::GUI_EFFECT_CROP);
+                t.ClickDone();
+            },
+            TrimLeftEnd::Splits, true },
+        TrimLeftCase { "CropChangedThenDoneAndTheQuestionClosed",
+            [](EditorSession& t, std::uint32_t) {
+                t.Choose(Keys::GUI_EFFECT_CROP);
+                t.Page()->GetCropWidget()->SetCropRect(QRectF(0.0, 0.0, 0.5, 0.5));
+                t.decision = EffectController::UnappliedChangesDecision::Cancelled;
+                t.ClickDone();
+            },
+            TrimLeftEnd::ClosesWhole, true }),
+    [](const ::testing::TestParamInfo<TrimLeftCase>& info) { return std::string(info.param.name); });
+
+// The crash path of a person who chose "As separate files" and went on to another tool without
+// Apply, then Done: each segment's row converts to that segment.
+TEST_F(TrimLeftTest, EachSegmentsRowConvertsToItsSegment)
+{
+    const std::uint32_t uid = AddClip(clips[false]);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(uid));
+    ASSERT_NO_FATAL_FAILURE(CutIntoSeparateFiles());
+    ASSERT_NO_FATAL_FAILURE(Choose(Keys::GUI_EFFECT_CROP));
+    ClickDone();
+    ASSERT_EQ(core.GetItemCount(), 2u);
+    for (const std::size_t index : { 0, 1 }) {
+        const Output output = Convert(core.GetItemByIndex(index)->GetUid(), QStringLiteral("segment%1.mp4").arg(index));
+        const auto video = output.probe.FirstOf("video");
+        ASSERT_TRUE(video) << output.path;
+        EXPECT_NEAR(video->seconds, 0.5, 0.06) << output.path;
+        EXPECT_NEAR(double(output.video.frames.size()), 0.5 * 25, 1.5) << output.path;
+    }
 }
 
 // Opening the editor again shows what was applied and asks nothing when nothing was touched; a

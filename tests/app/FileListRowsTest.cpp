@@ -26,16 +26,18 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -305,6 +307,54 @@ INSTANTIATE_TEST_SUITE_P(Tracks, FileListAudioRowTest,
         AudioRowCase { "AacIntoMp4", "m4a", "aac", Mp4Preset, "[0-9]+ Kbps", "160 Kbps", "aac" }),
     [](const ::testing::TestParamInfo<AudioRowCase>& info) { return std::string(info.param.name); });
 
+Conf::IPresetPtr WebmOpusPreset()
+{
+    return PresetFromJson(R"({"$$ID$$": "webm_vp9", "$$NAME$$": "WebM VP9", "$$CONTAINER$$": {
+        "$$CONTAINER$$": "webm", "$$STREAMS$$": [
+        {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "vp9", "encoder": "libvpx-vp9", "bitrate": 4000000,
+         "bitrateMode": "vbr"}},
+        {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "opus", "encoder": "libopus", "bitrate": 128000,
+         "bitrateMode": "cbr", "channelLayout": "stereo"}}]}})");
+}
+
+class FileListPresetChangeTest : public ::testing::TestWithParam<DataItemStatus> { };
+
+// A new preset changes what every row's next conversion writes, the sound included: a row that
+// was converted, failed or was never converted tells the new format's track alike.
+TEST_P(FileListPresetChangeTest, TheRowsSoundFollowsANewPresetWhateverItsStatus)
+{
+    RowsHarness list;
+    const std::uint32_t uid = list.Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac), Mp4Preset());
+    ASSERT_TRUE(list.WaitAnalysed(1));
+    const DataItemPtr item = list.core.GetItem(uid);
+    item->SetStatus(GetParam());
+    list.core.NotifyItemChanged(uid);
+    const auto sound
+        = [&] { return list.model.data(list.model.index(0), AudioStreamTextsRole).toStringList().value(0); };
+    ASSERT_TRUE(PumpUntil([&] { return list.Text(0, "audioStreamsWidget").contains(QStringLiteral("aac 160 Kbps")); }))
+        << list.Text(0, "audioStreamsWidget").toStdString();
+
+    list.core.UpdateGeneralPreset(WebmOpusPreset());
+    EXPECT_TRUE(PumpUntil([&] { return sound().contains(QStringLiteral("opus 128 Kbps")); })) << sound().toStdString();
+    EXPECT_TRUE(PumpUntil([&] { return list.Text(0, "audioStreamsWidget").contains(QStringLiteral("opus 128 Kbps")); }))
+        << "the row still tells " << list.Text(0, "audioStreamsWidget").toStdString();
+    EXPECT_FALSE(list.Text(0, "audioStreamsWidget").contains(QStringLiteral("aac")));
+    EXPECT_THAT(list.Text(0, "outputFileContainer").toStdString(), ::testing::HasSubstr("vp9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, FileListPresetChangeTest,
+    ::testing::Values(DataItemStatusReady, DataItemStatusConverted, DataItemStatusFailed),
+    [](const ::testing::TestParamInfo<DataItemStatus>& info) {
+        switch (info.param) {
+        case DataItemStatusReady:
+            return std::string("NeverConverted");
+        case DataItemStatusConverted:
+            return std::string("Finished");
+        default:
+            return std::string("Failed");
+        }
+    });
+
 // The status strip's words and look for every status, and where an error code overrides them.
 struct StatusCase {
     int status;
@@ -514,6 +564,116 @@ TEST(FileListRowLifecycleTest, RowsOffScreenBuildWhenShown)
     ASSERT_TRUE(PumpUntil([&] { return !list.Row(count - 1)->IsLoadingMode(); }));
     EXPECT_EQ(list.StatusState(count - 1), Ostrel::StatusWidget::Default);
     EXPECT_FALSE(list.Text(count - 1, "outputFileName").isEmpty());
+}
+
+// The ways an analysed row that waited off screen comes into view without being scrolled to.
+struct IntoViewCase {
+    const char* name;
+    std::function<void(RowsHarness& list, const std::vector<std::uint32_t>& uids)> bringIntoView;
+};
+
+class FileListRowIntoViewTest : public ::testing::TestWithParam<IntoViewCase> { };
+
+// However a row came into view, once it is shown it is built: thumbnail, buttons and all. Rows
+// that are still out of sight keep waiting.
+TEST_P(FileListRowIntoViewTest, EveryRowShownIsBuilt)
+{
+    RowsHarness list;
+    const std::string clip = Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac);
+    const int count = 30;
+    const std::vector<std::uint32_t> uids
+        = list.core.AddListItems(std::vector<ioPath>(count, ioPath(clip)), Mp4Preset(), std::string());
+    ASSERT_TRUE(list.WaitAnalysed(count));
+    ASSERT_TRUE(PumpUntil([&] { return list.Row(count - 1) != nullptr; }));
+    Pump();
+    const auto inView
+        = [&](int row) { return list.view.visualRect(list.model.index(row)).intersects(list.view.viewport()->rect()); };
+    ASSERT_FALSE(inView(count - 1));
+    ASSERT_TRUE(list.Row(count - 1)->IsLoadingMode());
+    std::vector<QPointer<DataItemWidget>> waiting;
+    for (int row = 0; row < count; ++row) {
+        if (list.Row(row)->IsLoadingMode()) {
+            waiting.emplace_back(list.Row(row));
+        }
+    }
+
+    GetParam().bringIntoView(list, uids);
+    const auto shownRowsBuilt = [&] {
+        for (int row = 0; row < list.model.rowCount(); ++row) {
+            if (inView(row) && (!list.Row(row) || list.Row(row)->IsLoadingMode())) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(PumpUntil(shownRowsBuilt, 10000)) << "a row in view still shows its loading page";
+    int cameIntoView = 0;
+    for (int row = 0; row < list.model.rowCount(); ++row) {
+        if (inView(row)) {
+            cameIntoView += std::count(waiting.begin(), waiting.end(), list.Row(row));
+            EXPECT_TRUE(list.Control(row, "editItemButton")) << row;
+            EXPECT_FALSE(list.Text(row, "outputFileName").isEmpty()) << row;
+        }
+    }
+    EXPECT_GE(cameIntoView, 3) << "too few rows came into view to tell";
+    // The rows still out of sight are left as they were.
+    const int last = list.model.rowCount() - 1;
+    if (!inView(last)) {
+        EXPECT_TRUE(list.Row(last)->IsLoadingMode());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FileListRowIntoViewTest,
+    ::testing::Values(
+        // A panel under the list folds away, or the window is made taller.
+        IntoViewCase { "TheViewGrows",
+            [](RowsHarness& list, const std::vector<std::uint32_t>&) {
+                list.view.resize(list.view.width(), list.view.height() * 2 + 300);
+            } },
+        IntoViewCase { "TheRowsAboveAreRemoved",
+            [](RowsHarness& list, const std::vector<std::uint32_t>& uids) {
+                for (int i = 0; i < 12; ++i) {
+                    list.core.RemoveItem(uids[i]);
+                }
+                const int left = int(uids.size()) - 12;
+                ASSERT_TRUE(PumpUntil([&] { return list.model.rowCount() == left; }));
+            } },
+        IntoViewCase { "TheViewIsScrolledToARow",
+            [](RowsHarness& list, const std::vector<std::uint32_t>&) {
+                list.view.scrollTo(list.model.index(list.model.rowCount() - 8), QAbstractItemView::PositionAtTop);
+            } },
+        // Shown again after being out of the window's layout, taller than before.
+        IntoViewCase { "TheViewIsShownAgainTaller",
+            [](RowsHarness& list, const std::vector<std::uint32_t>&) {
+                list.view.hide();
+                list.view.resize(list.view.width(), list.view.height() * 2 + 300);
+                list.view.show();
+            } }),
+    [](const ::testing::TestParamInfo<IntoViewCase>& info) { return std::string(info.param.name); });
+
+// A reset model closes every row widget of the view; each row of what the model then holds gets
+// one again.
+TEST(FileListRowLifecycleTest, AResetModelGetsARowWidgetPerRow)
+{
+    QStringListModel model({ "a", "b", "c" });
+    QListView view;
+    view.setModel(&model);
+    DataItemDelegate delegate;
+    delegate.AttachTo(&view);
+    view.resize(800, 600);
+    view.show();
+    const auto rowsOpen = [&] {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (!qobject_cast<DataItemWidget*>(view.indexWidget(model.index(row, 0)))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(PumpUntil(rowsOpen));
+    // A reset with new content inserts no row: the view is told only that all is new.
+    model.setStringList({ "d", "e", "f", "g" });
+    EXPECT_TRUE(PumpUntil(rowsOpen)) << "a row of the reset model has no row widget";
 }
 
 // The delete button removes the row's file through the model and counts it; the way of removal

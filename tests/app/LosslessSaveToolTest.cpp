@@ -22,6 +22,7 @@
 #include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsEffectRetroColors.h"
 #include "media/ProcessingSettings/SettingsFilterCutController.h"
+#include "support/FfprobeReport.h"
 #include "support/MediaFixture.h"
 #include "ui/QtUtil/AlertBox.h"
 
@@ -30,6 +31,7 @@ extern "C" {
 }
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMessageBox>
@@ -212,7 +214,8 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     EXPECT_FALSE(On<Proc::SettingsEffectRetroColors>(ListItem(item)));
     EXPECT_FALSE(saver->GetClearAllEffectsButton()->isEnabled());
 
-    // Kept: 0.4 s to 1.2 s, both on keyframes, cut on the strip and applied, as a person does it.
+    // Kept: 0.4 s to 1.2 s, both on keyframes, cut on the strip as a person does it; the page
+    // copies what it keeps, applied or not.
     const auto press = [this](avTime time, const char* name) {
         window->GetPlaybackControlPanel()->GetTimelinePresenter()->SetPlaybackTime(time);
         auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -223,8 +226,7 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     press(1200000, "cutWidgetSetCutMarkerButton");
     press(200000, "cutWidgetCutButton");
     press(1600000, "cutWidgetCutButton");
-    ApplyButton()->click();
-    ASSERT_EQ(ListItem(item)->GetDestinationDuration(true), 800000);
+    ASSERT_EQ(effects->GetEffectController()->GetItem(item)->GetDestinationDuration(true), 800000);
     ASSERT_TRUE(saver->GetSaveButton()->isEnabled());
     QStringList told;
     trim->GetLosslessSaveHost()->SetAlert(
@@ -256,6 +258,178 @@ TEST_F(EffectsToolTest, TheTrimPageSavesTheKeptRangeWithoutConverting)
     ASSERT_TRUE(finished.first().at(0).toBool());
     EXPECT_NE(finished.first().at(1).toString(), saved);
     EXPECT_TRUE(QFileInfo::exists(saved));
+}
+
+// --- What a save without converting keeps: every stream as it was ---
+
+// A source, the output format it is saved into, and the part of it kept.
+struct KeptStreamsCase {
+    const char* name;
+    Zelmar::Test::VideoSpec (*source)();
+    const char* preset; // the preset's description in the catalogue's form
+    double keptFrom; // seconds; the rest is cut away
+    double keptTo;
+};
+
+// The kept part runs to the end of the file, whichever stream ends last.
+constexpr double ToTheEnd = 1e6;
+
+void PrintTo(const KeptStreamsCase& value, std::ostream* os)
+{
+    *os << value.name;
+}
+
+// The catalogue's "MP4 H.264 - Full HD 1080p": a 1920x1080 frame and stereo 160 kb/s sound at 48 kHz.
+const char* const Mp4FullHd = R"({"$$ID$$": "mp4_h264_1080p", "$$NAME$$": "MP4 H.264 - Full HD 1080p",
+    "$$CONTAINER$$": {"$$CONTAINER$$": "mp4", "$$STREAMS$$": [{"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {
+    "codecId": "h264", "encoder": "libx264", "pixelFormat": "yuv420p", "bitrate": 8000000, "bitrateMode": "vbr"},
+    "$$VIDEO_RESIZE$$": {"$$RESIZE$$": {"frameSize": "custom", "width": 1920, "height": 1080, "mode": "smartFit"}}},
+    {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "aac", "encoder": "aac", "bitrate": 160000,
+    "bitrateMode": "cbr", "sampleRate": 48000, "channelLayout": "stereo", "sampleFormat": "fltp"}}]}})";
+
+// Mono 22 kHz sound at 64 kb/s in a small Matroska file.
+const char* const MkvMonoSmall = R"({"$$ID$$": "mkv_small", "$$NAME$$": "MKV small", "$$CONTAINER$$": {
+    "$$CONTAINER$$": "mkv", "$$STREAMS$$": [{"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264",
+    "encoder": "libx264", "bitrate": 500000, "bitrateMode": "cbr"}, "$$VIDEO_RESIZE$$": {"$$RESIZE$$": {
+    "frameSize": "custom", "width": 160, "height": 120}}}, {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {
+    "codecId": "aac", "encoder": "aac", "bitrate": 64000, "bitrateMode": "cbr", "sampleRate": 22050,
+    "channelLayout": "mono"}}]}})";
+
+Zelmar::Test::VideoSpec MonoSound()
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 2.0;
+    spec.keyframeInterval = 10;
+    spec.channels = 1;
+    spec.sampleRate = 44100;
+    return spec;
+}
+
+Zelmar::Test::VideoSpec StereoSound()
+{
+    Zelmar::Test::VideoSpec spec;
+    spec.seconds = 2.0;
+    spec.keyframeInterval = 10;
+    return spec;
+}
+
+class KeptStreamsTest : public EffectsToolTest, public ::testing::WithParamInterface<KeptStreamsCase> { };
+
+// "Save without converting" promises the file without quality loss: each stream it keeps is the
+// source's, its codec, channels, rate and packets, over the kept part; whatever frame size and
+// sound the output preset gives a conversion does not reach it.
+TEST_P(KeptStreamsTest, EveryKeptStreamIsCopiedAsItIs)
+{
+    if (!Zelmar::Test::HasFfprobe()) {
+        GTEST_SKIP() << "ffprobe is not installed (package ffmpeg; scripts/setup installs it)";
+    }
+    const KeptStreamsCase& c = GetParam();
+    const std::string source = media->Make(c.source());
+    const std::uint32_t uid = items.Add(source, FileListTest::PresetFromJson(c.preset));
+    const std::shared_ptr<DataItem> item = ListItem(uid);
+    const auto us = [](double seconds) { return std::int64_t(std::llround(seconds * 1e6)); };
+    const std::int64_t length = item->GetSourceMetadata().duration;
+    std::vector<Ostrel::Entities::CutInterval> segments;
+    std::uint32_t number = 1;
+    if (c.keptFrom > 0) {
+        segments.emplace_back(number++, 0, us(c.keptFrom), true);
+    }
+    segments.emplace_back(number++, us(c.keptFrom), std::min(length, us(c.keptTo)), false);
+    if (us(c.keptTo) < length) {
+        segments.emplace_back(number++, us(c.keptTo), length, true);
+    }
+    item->SetCutIntervals(segments);
+    QTemporaryDir out;
+    item->SetDestinationPath(ioPath(out.filePath("clip").toStdString()));
+
+    Ostrel::ItemLosslessSaverWidget panel;
+    LosslessSaveHost host(&panel);
+    host.SetAlert([](const QString&, const QString&, bool) {});
+    host.SetItem(item);
+    ASSERT_TRUE(panel.GetSaveButton()->isEnabled()) << "the save is not offered";
+    QSignalSpy finished(&host, &LosslessSaveHost::SaveFinished);
+    panel.GetSaveButton()->click();
+    ASSERT_TRUE(FileListTest::PumpUntil([&] { return finished.count() > 0; }, 60000));
+    ASSERT_TRUE(finished.first().at(0).toBool()) << "the save failed";
+    const std::string saved = finished.first().at(1).toString().toStdString();
+
+    const Zelmar::Test::FfprobeReport before = Zelmar::Test::RunFfprobe(source);
+    const Zelmar::Test::FfprobeReport after = Zelmar::Test::RunFfprobe(saved);
+    ASSERT_TRUE(before.error.isEmpty()) << before.error.toStdString();
+    ASSERT_TRUE(after.error.isEmpty()) << after.error.toStdString();
+    for (const std::string type : { "video", "audio" }) {
+        SCOPED_TRACE(type);
+        const auto* was = before.First(type);
+        const auto* is = after.First(type);
+        ASSERT_TRUE(was && is);
+        EXPECT_EQ(is->codec, was->codec);
+        EXPECT_EQ(is->width, was->width);
+        EXPECT_EQ(is->height, was->height);
+        EXPECT_EQ(is->channels, was->channels);
+        EXPECT_EQ(is->sampleRate, was->sampleRate);
+        if (was->bitrate > 0 && is->bitrate > 0) {
+            // The kept part's own rate: close to the whole file's, nothing like a new encoder's.
+            EXPECT_NEAR(double(is->bitrate), double(was->bitrate), 0.15 * double(was->bitrate));
+        }
+        const std::vector<std::string> kept = before.Hashes(type, c.keptFrom, c.keptTo);
+        const std::vector<std::string> copied = after.Hashes(type);
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(copied.size(), kept.size());
+        EXPECT_TRUE(copied == kept) << "the saved packets differ from the source's over the kept part";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, KeptStreamsTest,
+    ::testing::Values(KeptStreamsCase { "MonoSoundIntoAStereoFullHdFormat", MonoSound, Mp4FullHd, 0.4, 1.2 },
+        KeptStreamsCase { "MonoSoundUncut", MonoSound, Mp4FullHd, 0.0, ToTheEnd },
+        KeptStreamsCase { "StereoSoundIntoASmallMonoMatroskaFormat", StereoSound, MkvMonoSmall, 0.4, 1.2 },
+        KeptStreamsCase { "MonoSoundToTheEndIntoMatroska", MonoSound, MkvMonoSmall, 0.8, ToTheEnd }),
+    [](const ::testing::TestParamInfo<KeptStreamsCase>& info) { return std::string(info.param.name); });
+
+// The save button reads on the accessibility bus as it is drawn, and a screen reader's Press
+// saves as a click does.
+TEST_F(EffectsToolTest, TheSaveButtonReadsAsItIsAndItsPressSaves)
+{
+    const std::string source = KeyframedMkv(*media);
+    const std::uint32_t uid = items.Add(source, MkvSamePreset());
+    QTemporaryDir out;
+    ListItem(uid)->SetDestinationPath(ioPath(out.filePath("clip.mkv").toStdString()));
+    Open(uid, Keys::GUI_EFFECT_EFFECTS);
+    Click(Keys::EFFECT_WHITE_BLACK);
+    ApplyButton()->click();
+    Open(uid, Keys::FILTER_CUT_CONTROLLER);
+    TrimToolPanel* trim = window->GetEffectsWidget()->GetTrimWidget();
+    Ostrel::ItemLosslessSaverWidget* saver = trim->GetLosslessSaver();
+    ProgressButton* button = saver->GetSaveButton();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(read);
+    ASSERT_FALSE(button->isEnabled()) << "a look stands in the way of the copy";
+    EXPECT_TRUE(read->state().disabled);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Save without converting"));
+
+    QTimer::singleShot(0, [saver] { saver->GetResetQuestion()->button(QMessageBox::Ok)->click(); });
+    saver->GetClearAllEffectsButton()->click();
+    // Kept: 0.4 s to 1.2 s, cut on the strip and applied.
+    const auto press = [this](avTime time, const char* name) {
+        window->GetPlaybackControlPanel()->GetTimelinePresenter()->SetPlaybackTime(time);
+        window->findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+    };
+    press(400000, "cutWidgetSetCutMarkerButton");
+    press(1200000, "cutWidgetSetCutMarkerButton");
+    press(200000, "cutWidgetCutButton");
+    press(1600000, "cutWidgetCutButton");
+    ApplyButton()->click();
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_FALSE(read->state().disabled) << "drawn enabled, read as disabled";
+    ASSERT_TRUE(read->actionInterface());
+    ASSERT_TRUE(read->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    trim->GetLosslessSaveHost()->SetAlert([](const QString&, const QString&, bool) {});
+    QSignalSpy finished(trim->GetLosslessSaveHost(), &LosslessSaveHost::SaveFinished);
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(FileListTest::PumpUntil([&] { return finished.count() > 0; }, 60000)) << "Press saved nothing";
+    EXPECT_TRUE(finished.first().at(0).toBool());
+    EXPECT_TRUE(QFileInfo::exists(finished.first().at(1).toString()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "MainWindow/MainForm.h"
 
 #include "AnsweringForm.h"
+#include "Dialogs/SettingsDialog.h"
 #include "FileListTestSupport.h"
 #include "MainWindow/IMainWindowSignals.h"
 #include "MainWindow/MainFormUi.h"
@@ -548,6 +549,38 @@ TEST_F(MainFormTest, WithoutATrayAFailedMoveIsToldWhenTheWindowIsBack)
     // With the window on screen, at once.
     form.OnFailToMoveFile();
     EXPECT_EQ(form.warnings.size(), 2);
+}
+
+// The preferences dialog is built when first opened, after the window was shown and adapted to
+// the build: it is adapted then, once.
+TEST_F(MainFormTest, ThePreferencesDialogBuiltOnFirstUseIsAdaptedToTheBuild)
+{
+    form.show();
+    ASSERT_TRUE(form.adapted.contains(&form));
+    const int before = form.adapted.size();
+    QObject* dialog = form.GetPreferencesDialog();
+    ASSERT_EQ(form.adapted.size(), before + 1);
+    EXPECT_EQ(form.adapted.back(), dialog);
+    form.GetPreferencesDialog();
+    EXPECT_EQ(form.adapted.size(), before + 1);
+}
+
+// Quitting while the warning still waits for the window to come back from the task bar tells it
+// then: the files it names stay where they are after the program has gone.
+TEST_F(MainFormTest, WithoutATrayAFailedMoveStillPendingIsToldOnQuitting)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        GTEST_SKIP() << "this platform has a system tray";
+    }
+    form.show();
+    form.OnWatchFolderEnabled(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.isMinimized());
+    form.OnFailToMoveFile();
+    ASSERT_TRUE(form.warnings.isEmpty());
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(form.warnings.size(), 1);
+    EXPECT_TRUE(form.warnings.front().contains(QStringLiteral("failed to move")));
 }
 
 } // namespace

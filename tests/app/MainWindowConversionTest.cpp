@@ -11,6 +11,7 @@
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
 #include "Presets/PresetsWidget.h"
+#include "base/PropertyTree/Property.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
@@ -429,6 +430,7 @@ TEST_F(MainWindowConversionTest, CustomizeStartsTheCustomPresetDialogFromTheChos
         for (const char* combo : { "containerCombo", "videoCodecCombo", "audioCodecCombo" }) {
             shown[combo] = dialog->findChild<QComboBox*>(QLatin1String(combo))->currentData().toString();
         }
+        shown["frameSizeCombo"] = dialog->findChild<QComboBox*>(QStringLiteral("frameSizeCombo"))->currentText();
         dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(QStringLiteral("My WebM"));
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
         if (dialog->isVisible()) {
@@ -439,9 +441,13 @@ TEST_F(MainWindowConversionTest, CustomizeStartsTheCustomPresetDialogFromTheChos
     EXPECT_EQ(shown["containerCombo"], QStringLiteral("webm"));
     EXPECT_EQ(shown["videoCodecCombo"], QStringLiteral("libvpx-vp9"));
     EXPECT_EQ(shown["audioCodecCombo"], QStringLiteral("libopus"));
+    EXPECT_EQ(shown["frameSizeCombo"], QStringLiteral("1920 x 1080")) << "the preset fits into Full HD";
     ASSERT_NE(conversion->GetCurrentPreset(), nullptr);
     EXPECT_TRUE(conversion->GetCurrentPreset()->IsUserPreset());
     EXPECT_EQ(conversion->GetCurrentPreset()->GetParentId(), "webm_vp9_1080p");
+    const Core::Property& made = conversion->GetCurrentPreset()->GetStreamProperty(0);
+    EXPECT_EQ(made.ChildByPath("$$VIDEO_RESIZE$$/$$RESIZE$$/width").GetInt64(), 1920);
+    EXPECT_EQ(made.ChildByPath("$$VIDEO_RESIZE$$/$$RESIZE$$/height").GetInt64(), 1080);
     EXPECT_EQ(core.GetItemByIndex(0)->GetPreset()->GetName(), "My WebM") << "the list converts to the new preset";
 }
 

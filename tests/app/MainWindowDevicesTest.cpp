@@ -42,6 +42,18 @@ TEST_F(MainWindowPanelTest, ThePanelOpensFoldedAndTheFirstFilesOpenItOnce)
     EXPECT_TRUE(ui.presetsPanel->isHidden());
 }
 
+TEST_F(MainWindowPanelTest, ThePanelAndItsFoldButtonRestTogetherWhileABatchRuns)
+{
+    MinimizePanelButton* button = form.findChild<MinimizePanelButton*>(QStringLiteral("minimizePanelButton"));
+    ASSERT_NE(button, nullptr);
+    form.OnTranscoderModelStatusChanged(MainForm::StatusHasItems | MainForm::StatusConverting);
+    EXPECT_FALSE(ui.presetsPanel->isEnabled());
+    EXPECT_FALSE(button->isEnabled()) << "folding the panel mid-batch would hide what the batch converts to";
+    form.OnTranscoderModelStatusChanged(MainForm::StatusHasItems);
+    EXPECT_TRUE(ui.presetsPanel->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(MainWindowPanelTest, ADeviceChangeAsksForDetectionOnlyWhenTheWindowCanOfferIt)
 {
     QSignalSpy detect(&form, &MainForm::NeedToDetectDevice);

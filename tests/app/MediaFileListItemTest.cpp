@@ -1,6 +1,10 @@
 #include "FileList/MediaFileListItem.h"
+#include "Constants/EffectKeys.h"
+#include "Effect/AppliedEffects.h"
 #include "FileList/MediaFileListModel.h"
 #include "FileList/SizePair.h"
+#include "media/ProcessingSettings/ModelItemWithStreams.h"
+#include "media/ProcessingSettings/SettingsSubtitleSoft.h"
 
 #include "FileListTestSupport.h"
 #include "media/OstrelCore/MediaInfoExtractorQueue.h"
@@ -139,6 +143,23 @@ TEST_F(MediaFileListItemTest, ARowWithoutAnItemAnswersOnlyItsUid)
     }
     EXPECT_FALSE(row.SetData(CheckedRole, true));
     EXPECT_FALSE(row.SetData(AudioSelectionRole, QVariant::fromValue(AudioSelection(0, {}))));
+}
+
+// A subtitle file added as a track is an edit as the applied-edits list shows it: the row's star,
+// which opens that list, shows for it too, and goes when the subtitles are taken off.
+TEST_F(MediaFileListItemTest, AnAddedSubtitleFileAloneMarksTheRowEdited)
+{
+    const std::uint32_t uid = Add(Mp4Preset(), 1);
+    MediaFileListItem row(uid, &core, nullptr);
+    const std::shared_ptr<DataItem> item = core.GetItem(uid);
+    EXPECT_FALSE(row.Data(VideoEditedRole).toBool());
+    auto soft = std::make_shared<Proc::SettingsSubtitleSoft>();
+    soft->AddTrack(Proc::SettingsSubtitleSoft::Track("/media/clip.srt", "eng"));
+    item->GetModelItemWithStreams()->SetSettings(soft);
+    EXPECT_TRUE(row.Data(VideoEditedRole).toBool());
+    EXPECT_TRUE(row.Data(AudioEditedRole).toBool());
+    Ostrel::RemoveToolSettings(*item, Ostrel::EffectKeys::GUI_EFFECT_SUBTITLES);
+    EXPECT_FALSE(row.Data(VideoEditedRole).toBool());
 }
 
 TEST_F(MediaFileListItemTest, StreamTextsEndWithTheNoneEntryAndSkipAMissingLanguage)

@@ -10,6 +10,7 @@
 #include "base/PropertyTree/Property.h"
 #include "base/RefCount/RefCountImpl.h"
 #include "media/MediaData/ViewFrame.h"
+#include "media/OstrelCore/CaptionsGenerator.h"
 #include "playback/GlVideoRenderer/PlayerRenderer.h"
 #include "playback/GlVideoRenderer/VideoPlaybackRasterWindow.h"
 
@@ -132,6 +133,60 @@ TEST_F(PreviewOverlayTest, TheCaptionReachesTheOverlayLayerWithStraightAlpha)
     coordinator->SetActiveEffect(Keys::GUI_EFFECT_ADJUST_AUDIO);
     EXPECT_EQ(recorder->layers.back().first, nullptr);
     EXPECT_EQ(playerWidget.findChildren<QGraphicsView*>().front()->scene()->items().size(), 0);
+}
+
+// Whether a row of the picture holds the caption's strokes.
+bool InkedRow(const QImage& image, int y)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, y).alpha() > 96) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A long caption in the preview lies on the lines the output lays it on, at the output's sizes,
+// however much smaller the preview shows the picture.
+TEST_F(PreviewOverlayTest, ALongCaptionLiesOnTheOutputsLines)
+{
+    std::string text;
+    while (text.size() < 200) {
+        text += "The quick brown fox jumps over the lazy dog. ";
+    }
+    text.resize(200);
+    Core::Property tree = Caption(text, 0);
+    tree.AddChild(Keys::CAPTIONS_FONT, CaptionsGenerator::ToHex(CaptionsGenerator().GetFont()).toStdString());
+    const QRectF frame(0.1, 0.5, 0.8, 0.4);
+    tree.AddChild(Keys::SELECTION_FRAME_X, frame.x());
+    tree.AddChild(Keys::SELECTION_FRAME_Y, frame.y());
+    tree.AddChild(Keys::SELECTION_FRAME_WIDTH, frame.width());
+    tree.AddChild(Keys::SELECTION_FRAME_HEIGHT, frame.height());
+    tree.AddChild(Keys::CAPTIONS_PICTURE_WIDTH, std::int64_t(1920));
+    tree.AddChild(Keys::CAPTIONS_PICTURE_HEIGHT, std::int64_t(1080));
+    coordinator->SetActiveEffect(Keys::GUI_EFFECT_CAPTIONS);
+    coordinator->OnEffectParametersChanged(Keys::GUI_EFFECT_CAPTIONS, tree);
+    const QImage overlay = LastOverlay().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(overlay.isNull());
+
+    CaptionsGenerator output;
+    output.Initialize(tree);
+    output.SetResolution(1920, 1080);
+    ASSERT_GE(output.LayOut().lines.size(), 2);
+    const QRect shown(int(frame.x() * overlay.width()), int(frame.y() * overlay.height()),
+        int(frame.width() * overlay.width()), int(frame.height() * overlay.height()));
+    const QImage expected = output.Render()
+                                .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage preview = overlay.copy(shown);
+    int agreeing = 0;
+    int inked = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        agreeing += InkedRow(preview, y) == InkedRow(expected, y) ? 1 : 0;
+        inked += InkedRow(expected, y) ? 1 : 0;
+    }
+    EXPECT_GT(inked, shown.height() / 3);
+    EXPECT_GE(agreeing, shown.height() * 9 / 10) << agreeing << " of " << shown.height() << " rows agree";
 }
 
 // The caption is over the preview only while the playhead is in its span, as in the output;

@@ -1,4 +1,5 @@
 #include "Dialogs/SettingsDialog.h"
+#include "Statistics/ProgramSettingWrite.h"
 
 #include "app/AppCore/ILinksManager.h"
 #include "app/AppCore/LinkKeys.h"
@@ -376,5 +377,53 @@ TEST_F(SettingsDialogTest, TutorialRowFollowsItsSettingOnceTheUserIsNotNew)
     EXPECT_TRUE(dialog->IsShowTutorialChecked());
     EXPECT_TRUE(settings->GetBool(Settings::isTutorialPanelShowed, false));
 }
+
+// The options the dialog writes, sorted by whether the program wrote them on its own behalf.
+class WriteRecordingSettings : public InMemorySettingsManager {
+public:
+    void SetBool(const std::string& key, bool value) override
+    {
+        InMemorySettingsManager::SetBool(key, value);
+        (Ostrel::ProgramSettingWrite::InProgress() ? programs : users).insert(key);
+    }
+    std::set<std::string> users;
+    std::set<std::string> programs;
+};
+
+struct TutorialWriteCase {
+    const char* name;
+    bool newUser; // the tutorial row is hidden from a new user
+};
+
+class SettingsDialogTutorialWriteTest : public SettingsDialogTest,
+                                        public ::testing::WithParamInterface<TutorialWriteCase> { };
+
+// OK writes every option; the tutorial option counts as the user's only where the user saw it.
+TEST_P(SettingsDialogTutorialWriteTest, TheTutorialOptionIsTheUsersOnlyWhereItWasShown)
+{
+    auto recording = std::make_shared<WriteRecordingSettings>();
+    settings = recording;
+    if (!GetParam().newUser) {
+        settings->SetBool(Settings::isWasStartedConvert, true);
+        settings->SetBool(Settings::showSettingsIntroTutorialCheckbox, true);
+        settings->SetBool(Settings::isTutorialPanelShowed, true);
+    }
+    auto dialog = Open();
+    ASSERT_EQ(Find<QWidget>(*dialog, "showTutorialFrame")->isHidden(), GetParam().newUser);
+    recording->users.clear();
+    recording->programs.clear();
+    Find<QAbstractButton>(*dialog, "detectVolumeCheckBox")->click();
+    Find<QAbstractButton>(*dialog, "playSoundCheckBox")->click();
+    Press(*dialog, QDialogButtonBox::Ok);
+    EXPECT_EQ(recording->users.count(Settings::detectLowVolume), 1u);
+    EXPECT_EQ(recording->users.count(Settings::playSoundAfterConversion), 1u);
+    EXPECT_EQ(recording->users.count(Settings::showIntroTutorial), GetParam().newUser ? 0u : 1u);
+    EXPECT_EQ(recording->programs,
+        GetParam().newUser ? std::set<std::string> { Settings::showIntroTutorial } : std::set<std::string> {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, SettingsDialogTutorialWriteTest,
+    ::testing::Values(TutorialWriteCase { "NewUser", true }, TutorialWriteCase { "ReturningUser", false }),
+    [](const ::testing::TestParamInfo<TutorialWriteCase>& info) { return std::string(info.param.name); });
 
 } // namespace

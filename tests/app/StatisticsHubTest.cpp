@@ -1,6 +1,7 @@
 // The usage events of the main window's statistics hub: what each user action sends, the start
 // and end of a session, the user's consent, and what never leaves the item (paths, raw errors).
 
+#include "Statistics/ProgramSettingWrite.h"
 #include "Statistics/StatisticsHandler.h"
 
 #include "FileListTestSupport.h"
@@ -469,6 +470,24 @@ TEST_F(StatisticsHubTest, EachChangedPreferenceIsReportedOnceAndAnUnchangedOneNo
             { { "ENCODER_POLICY", "h264:qsv=1;hevc:qsv=1" } }, { { "APP_LANGUAGE", "de" } } }));
 }
 
+// The program's own writes (the tutorial offered again after the first batch, an option the user
+// was not shown) are no preference change; the user's next change is measured from them.
+TEST_F(StatisticsHubTest, WhatTheProgramWritesOnItsOwnIsNoPreferenceChange)
+{
+    MakeHub();
+    recorder->events.clear();
+    {
+        const Ostrel::ProgramSettingWrite own;
+        hub->OnBoolChanged("showIntroTutorial", false, boost::none);
+        hub->OnBoolChanged("showIntroTutorial", true, false);
+    }
+    EXPECT_TRUE(recorder->Named("PREF_CHANGE").empty());
+    hub->OnBoolChanged("showIntroTutorial", false, true);
+    const std::vector<Event> changes = recorder->Named("PREF_CHANGE");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes.front().properties, (Properties { { "SHOW_TUTORIAL", "NO" } }));
+}
+
 TEST_F(StatisticsHubTest, UserPresetChangesCarryTheStoredPresetsIdentifier)
 {
     MakeHub();
@@ -502,16 +521,55 @@ TEST(StatisticsFillers, ValuesAtTheEdges)
     }
 }
 
+const char* const Fit720 = R"({"frameSize": "custom", "width": 1280, "height": 720, "mode": "smartFit"})";
+
 // A user's preset as stored and as the item has it after the quality editor: only the bitrate
-// was changed, and the multipass entry is reported whether changed or not.
-Conf::IPresetPtr UserPreset(int bitrate)
+// was changed, and the multipass entry is reported whether changed or not. The frame box lies
+// beside the codec, as the catalogue keeps it.
+Conf::IPresetPtr UserPreset(int bitrate, const std::string& resize = Fit720)
 {
     return FileListTest::PresetFromJson(R"({"$$ID$$": "user_1f2e", "$$NAME$$": "Mine", "$$USER_PRESET$$": true,
         "$$CONTAINER$$": {"$$CONTAINER$$": "mp4", "$$STREAMS$$": [
         {"$$TYPE_ID$$": "video", "$$VIDEO_CODEC$$": {"codecId": "h264", "encoder": "libx264", "bitrate": )"
-        + std::to_string(bitrate) + R"(, "width": 1280, "height": 720, "multipass": true}},
+        + std::to_string(bitrate) + R"(, "multipass": true}, "$$VIDEO_RESIZE$$": {"$$RESIZE$$": )" + resize + R"(}},
         {"$$TYPE_ID$$": "audio", "$$AUDIO_CODEC$$": {"codecId": "aac", "encoder": "aac", "bitrate": 160000}}]}})");
 }
+
+struct FrameBoxCase {
+    const char* name;
+    const char* stored;
+    const char* edited;
+    Properties reported; // besides PRESET_ID
+};
+
+class CustomPresetFrameBoxTest : public ::testing::TestWithParam<FrameBoxCase> { };
+
+// The frame box is compared as the catalogue keeps it, each of its entries reported only when
+// changed; the codec is the same, so nothing of it is reported.
+TEST_P(CustomPresetFrameBoxTest, EachChangedEntryOfTheFrameBoxIsReported)
+{
+    Properties params;
+    Tracking::Fillers::CustomPresetSettingsFiller(
+        UserPreset(2000000, GetParam().edited), UserPreset(2000000, GetParam().stored))
+        .appendParams(params);
+    Properties expected = GetParam().reported;
+    expected["PRESET_ID"] = "user_1f2e";
+    EXPECT_EQ(params, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, CustomPresetFrameBoxTest,
+    ::testing::Values(FrameBoxCase { "Unchanged", Fit720, Fit720, {} },
+        FrameBoxCase { "LargerBox", Fit720,
+            R"({"frameSize": "custom", "width": 1920, "height": 1080, "mode": "smartFit"})",
+            { { "WIDTH", "1920" }, { "HEIGHT", "1080" } } },
+        FrameBoxCase { "FromTheSourcesSize", R"({"frameSize": "original"})", Fit720,
+            { { "FRAME_SIZE", "custom" }, { "WIDTH", "1280" }, { "HEIGHT", "720" }, { "RESIZE_METHOD", "smartFit" } } },
+        FrameBoxCase {
+            "BackToTheSourcesSize", Fit720, R"({"frameSize": "original"})", { { "FRAME_SIZE", "original" } } },
+        FrameBoxCase { "OtherMethod", Fit720,
+            R"({"frameSize": "custom", "width": 1280, "height": 720, "mode": "stretch"})",
+            { { "RESIZE_METHOD", "stretch" } } }),
+    [](const ::testing::TestParamInfo<FrameBoxCase>& info) { return std::string(info.param.name); });
 
 TEST(StatisticsFillers, AUserPresetIsReportedAsCustomWithWhatWasChangedInIt)
 {

@@ -543,6 +543,26 @@ TEST_F(TranscoderMediatorTest, ConversionStartIsCountedOnlyForABatchThatRuns)
     Pump();
 }
 
+// A row names the file its conversion will write: an output folder that is made only after the
+// row was named (a new user's, made by another program) still moves the row on when the file
+// its name would take arrives with it.
+TEST_F(TranscoderMediatorTest, AFileArrivingWithAFolderMadeLaterMovesTheRowOn)
+{
+    auto made = MakeMediator();
+    const QString later = output.filePath(QStringLiteral("later/deeper"));
+    made->GetDestinationDirectoryMediator()->OnActionSelected(QDir::toNativeSeparators(later));
+    const std::uint32_t uid = Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
+    const ioPath named = core.GetItem(uid)->GetDestinationPath();
+    ASSERT_EQ(QString::fromStdString(named.parent_path().ToUtf8()), later);
+    // The rows' own refresh after the addition is over before the folder comes.
+    PumpUntil([] { return false; }, 600);
+    ASSERT_TRUE(QDir().mkpath(later));
+    PlaceUsersFile(named.ToUtf8());
+    EXPECT_TRUE(PumpUntil([&] { return core.GetItem(uid)->GetDestinationPath() != named; }, 10000))
+        << "the row still names the user's file";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(core.GetItem(uid)->GetDestinationPath().ToUtf8())));
+}
+
 TEST_F(TranscoderMediatorTest, ExistingOutputsAreKeptUnlessOverwriteIsOn)
 {
     auto made = MakeMediator();

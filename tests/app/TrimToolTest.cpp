@@ -1,6 +1,7 @@
 // The trim tool in the real editor window, through the effect controller, offscreen with SDL's
 // dummy sound: markers set and a segment cut from the strip's buttons, undo and redo from the
-// same bar, Apply and Reset from the editor page, and what the list item holds after each.
+// same bar, the segments applied by leaving the tool (its page has no Apply), Reset from the
+// editor page, and what the list item holds after each.
 #include "CutTestSupport.h"
 #include "EditorWithPlayerTestSupport.h"
 #include "PlayerTestSupport.h"
@@ -32,6 +33,7 @@ namespace Zelmar {
 namespace {
 
 using namespace CutTest;
+using Ostrel::Entities::ObjectProxy;
 
 class TrimToolTest : public PlayerTest::EditorWithPlayerTest {
 protected:
@@ -60,6 +62,10 @@ protected:
 
     QPushButton* Button(const char* name) const { return window->findChild<QPushButton*>(name); }
 
+    // Another tool chosen: the trim tool's segments reach the file without asking.
+    void LeaveTool() { effects->ActivateEffect(Ostrel::EffectKeys::GUI_EFFECT_ADJUST_COLORS); }
+    std::shared_ptr<DataItem> Edited() const { return effects->GetEffectController()->GetItem(uid); }
+
     // Puts the playhead there and presses a button of the cut bar.
     void PressAt(std::int64_t time, const char* button)
     {
@@ -74,32 +80,33 @@ protected:
 
 std::string TrimToolTest::clip;
 
-TEST_F(TrimToolTest, CutFromTheStripUndoRedoAndApplyReachTheListItem)
+TEST_F(TrimToolTest, CutFromTheStripUndoRedoReachTheListItemWhenTheToolIsLeft)
 {
     const avTime duration = ListItem()->GetSourceMetadata().duration;
     ASSERT_GT(duration, 1900000);
+    // Trim changes are applied without the page's Apply; every other tool has it.
+    EXPECT_FALSE(ApplyButton()->isVisibleTo(window));
     PressAt(800000, "cutWidgetSetCutMarkerButton");
     PressAt(1600000, "cutWidgetSetCutMarkerButton");
     PressAt(1200000, "cutWidgetCutButton");
 
     const auto panel = TrimSettingsWidget::GetCutItemCollectionPanel();
     ASSERT_TRUE(panel);
-    QAbstractButton* apply = ApplyButton();
-    QAbstractButton* reset = ResetButton();
-    EXPECT_TRUE(apply->isEnabled());
-    EXPECT_TRUE(reset->isEnabled());
-    // Nothing reaches the list item before Apply.
+    EXPECT_TRUE(ResetButton()->isEnabled());
+    // Nothing reaches the list item while the tool is open.
     EXPECT_TRUE(ListItem()->GetCutIntervals().empty());
 
     const Intervals cut = WithDeleted(Segments({ 800000, 1600000 }, duration), 2);
     Button("undoButton")->click();
     Button("redoButton")->click();
-    apply->click();
+    LeaveTool();
+    EXPECT_TRUE(ApplyButton()->isVisibleTo(window));
     EXPECT_EQ(ListItem()->GetCutIntervals(), cut) << Describe(ListItem()->GetCutIntervals());
     EXPECT_EQ(ListItem()->GetDestinationDuration(true), duration - 800000);
-    EXPECT_FALSE(apply->isEnabled());
 
-    reset->click();
+    Open();
+    EXPECT_FALSE(ApplyButton()->isVisibleTo(window));
+    ResetButton()->click();
     EXPECT_TRUE(ListItem()->GetCutIntervals().empty());
     EXPECT_EQ(ListItem()->GetDestinationDuration(true), duration);
 }
@@ -111,7 +118,7 @@ TEST_F(TrimToolTest, UndoTakesBackTheCutBeforeItIsApplied)
     PressAt(1500000, "cutWidgetCutButton");
     ASSERT_TRUE(Button("undoButton")->isEnabled());
     Button("undoButton")->click();
-    ApplyButton()->click();
+    LeaveTool();
     // One marker, nothing deleted: the whole file stays.
     EXPECT_EQ(ListItem()->GetCutIntervals(), Segments({ 1000000 }, duration));
     EXPECT_EQ(ListItem()->GetDestinationDuration(true), duration);
@@ -147,39 +154,43 @@ TEST_F(TrimToolTest, MarkersAtTheEdgesAndCloseTogetherLeaveAPlayableItem)
     PressAt(1005000, "cutWidgetCutButton");
     PressAt(0, "cutWidgetCutButton");
     PressAt(duration, "cutWidgetCutButton");
-    ApplyButton()->click();
+    LeaveTool();
     EXPECT_GT(ListItem()->GetDestinationDuration(true), 0);
     for (const CutInterval& interval : ListItem()->GetCutIntervals()) {
         EXPECT_LT(interval.start, interval.end) << Describe(ListItem()->GetCutIntervals());
     }
 }
 
-// Apply writes the list item once, however often the cut model reports back while it applies.
-TEST_F(TrimToolTest, ApplyReachesTheListItemOnce)
+// Leaving the tool writes the list item once, however often the cut model reports back while it
+// applies.
+TEST_F(TrimToolTest, LeavingTheToolReachesTheListItemOnce)
 {
     int changes = 0;
     items.onChanged = [&changes](std::uint32_t) { ++changes; };
     PressAt(800000, "cutWidgetSetCutMarkerButton");
     PressAt(400000, "cutWidgetCutButton");
-    ASSERT_EQ(changes, 0) << "nothing reaches the list before Apply";
-    ApplyButton()->click();
+    ASSERT_EQ(changes, 0) << "nothing reaches the list while the tool is open";
+    LeaveTool();
     EXPECT_EQ(changes, 1);
     items.onChanged = nullptr;
 }
 
-// "As separate files" counts the kept segments from one list: two kept of three split the item.
+// "As separate files" counts the kept segments from one list: two kept of three make files of
+// their own, but only once the editor closes; leaving the tool keeps the file whole.
 TEST_F(TrimToolTest, SeparateFilesCountsTheKeptSegments)
 {
     TrimToolPanel* trim = effects->GetEffectController()->GetTrimPanel();
     trim->GetCutPresenter()->SetSaveMode(Ostrel::UseCases::ICutPresenter::SeparateFiles);
-    EXPECT_FALSE(trim->WantsSplit()) << "one segment is nothing to split";
+    EXPECT_FALSE(trim->WantsSplit(*Edited())) << "one segment is nothing to split";
     PressAt(600000, "cutWidgetSetCutMarkerButton");
     PressAt(1200000, "cutWidgetSetCutMarkerButton");
     PressAt(900000, "cutWidgetCutButton");
-    // Applied, the working copy holds three segments, two of them kept.
+    EXPECT_TRUE(trim->WantsSplit(*Edited()));
     QSignalSpy split(effects->GetEffectController().get(), &EffectController::ItemSplit);
-    ApplyButton()->click();
-    EXPECT_EQ(split.count(), 1);
+    LeaveTool();
+    EXPECT_EQ(split.count(), 0);
+    ASSERT_TRUE(Edited());
+    EXPECT_TRUE(trim->WantsSplit(*Edited())) << "the choice holds for the rest of the session";
 }
 
 // The timeline spans the whole source while it is trimmed, whatever part of it the view plays; and
@@ -200,6 +211,23 @@ TEST_F(TrimToolTest, TheTimelineSpansTheSourceAndSavingRestsTheOtherControls)
     emit Ostrel::Entities::ObjectProxy::Instance()->ControlsEnableRequsted(true);
     EXPECT_TRUE(window->GetEffectsToolBar()->isEnabled());
     EXPECT_TRUE(window->GetEffectsWidget()->GetDoneButton()->isEnabled());
+}
+
+// Once a segment's save is over, Reset is offered again only for something to reset; what the
+// tool reports while the save runs does not offer it early.
+TEST_F(TrimToolTest, AfterASaveResetIsOfferedOnlyForSomethingToReset)
+{
+    ObjectProxy* proxy = Ostrel::Entities::ObjectProxy::Instance();
+    emit proxy->ControlsEnableRequsted(false);
+    emit proxy->ControlsEnableRequsted(true);
+    EXPECT_FALSE(ResetButton()->isEnabled()) << "nothing was cut";
+
+    PressAt(800000, "cutWidgetSetCutMarkerButton");
+    emit proxy->ControlsEnableRequsted(false);
+    PressAt(400000, "cutWidgetCutButton");
+    EXPECT_FALSE(ResetButton()->isEnabled()) << "offered while the save runs";
+    emit proxy->ControlsEnableRequsted(true);
+    EXPECT_TRUE(ResetButton()->isEnabled());
 }
 
 // The timeline's hover picture is made from the file shown, the next one included.
@@ -241,7 +269,6 @@ TEST(TrimToolUnknownDuration, OpensAndAppliesWithoutCutting)
     window.GetPlaybackControlPanel()->GetTimelinePresenter()->SetPlaybackTime(1000000);
     window.findChild<QPushButton*>("cutWidgetSetCutMarkerButton")->click();
     window.findChild<QPushButton*>("cutWidgetCutButton")->click();
-    window.GetEffectsWidget()->GetApplyButton()->click();
     effects.GetEffectController()->OnPlayerCloseRequest();
     for (const CutTest::CutInterval& interval : items.GetItem(uid)->GetCutIntervals()) {
         EXPECT_FALSE(interval.deleted);

@@ -10,6 +10,7 @@
 #include "Mediators/MainFormTutorialMediator.h"
 #include "Mediators/Mediator.h"
 #include "Mediators/TranscoderMediator.h"
+#include "Statistics/ProgramSettingWrite.h"
 #include "Statistics/StatisticsHandler.h"
 #include "Tutorials/HelpSystem/HelpWindow.h"
 #include "Tutorials/HelpSystem/HintPlacement.h"
@@ -473,8 +474,24 @@ TEST_F(IntroTutorialTest, ClosingThePanelTurnsTheOptionOffForGood)
     EXPECT_FALSE(Panel()->isVisible());
 }
 
+// The values of the tutorial option in the order written, each with whether the program wrote it
+// on its own behalf.
+class TutorialOptionWrites : public ::InMemorySettingsManager {
+public:
+    void SetBool(const std::string& key, bool value) override
+    {
+        ::InMemorySettingsManager::SetBool(key, value);
+        if (key == Settings::showIntroTutorial) {
+            writes.emplace_back(value, Ostrel::ProgramSettingWrite::InProgress());
+        }
+    }
+    std::vector<std::pair<bool, bool>> writes;
+};
+
 TEST_F(IntroTutorialTest, TheFirstFinishedBatchBringsThePanelBackOnce)
 {
+    auto recording = std::make_shared<TutorialOptionWrites>();
+    settings = recording;
     settings->SetBool(Settings::showIntroTutorial, false);
     auto intro = Make(8);
     Pump();
@@ -488,6 +505,9 @@ TEST_F(IntroTutorialTest, TheFirstFinishedBatchBringsThePanelBackOnce)
     PanelButton("closeTutorialPanelButton")->click();
     intro->GetModelEventTarget().OnAllTranscodingCompleted(true, {});
     EXPECT_FALSE(Panel()->isVisible());
+    // Brought back by the batch, not by the user; closed by the user.
+    EXPECT_EQ(
+        recording->writes, (std::vector<std::pair<bool, bool>> { { false, false }, { true, true }, { false, false } }));
 }
 
 class HelpHintTest : public IntroTutorialTest, public ::testing::WithParamInterface<IntroCase> { };

@@ -15,6 +15,7 @@
 #include "base/FilePath/QtPathHelpers.h"
 #include "base/PropertyTree/Property.h"
 #include "media/OstrelCore/CaptionsGenerator.h"
+#include "media/OstrelCore/CutInterval.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
@@ -26,23 +27,26 @@
 #include "support/FileMediaFixture.h"
 #include "support/InMemorySettingsManager.h"
 #include "support/MediaProbe.h"
+#include "support/PictureFiles.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFontDialog>
-#include <QPushButton>
-#include <QTimer>
-#include <QToolButton>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -146,8 +150,8 @@ protected:
     void SetUp() override
     {
         uid = items.Add(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
-        for (Ostrel::AbstractItemEditor* panel : { static_cast<Ostrel::AbstractItemEditor*>(&image),
-                 static_cast<Ostrel::AbstractItemEditor*>(&captions) }) {
+        for (Ostrel::AbstractItemEditor* panel :
+            { static_cast<Ostrel::AbstractItemEditor*>(&image), static_cast<Ostrel::AbstractItemEditor*>(&captions) }) {
             panel->SetItemSource(&items);
         }
         image.SetEffectParameterChangeHandler(&handler);
@@ -279,6 +283,31 @@ TEST_F(WatermarkToolTest, CaptionLengthIsBounded)
     const auto text = std::dynamic_pointer_cast<Proc::CaptionsSettings>(mixer->GetExtraSettings());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetText(), std::string(CaptionsGenerator::MaxTextLength, 'W'));
+    // The panel says the rest was left out, until the text is typed again within the bound.
+    EXPECT_FALSE(captions.GetNoteLabel()->isHidden());
+    EXPECT_TRUE(captions.GetNoteLabel()->text().contains(QStringLiteral("at most 200 characters")))
+        << captions.GetNoteLabel()->text().toStdString();
+    captions.GetTextEdit()->setPlainText(QStringLiteral("Short"));
+    EXPECT_TRUE(captions.GetNoteLabel()->isHidden());
+}
+
+// A caption too long for its frame at a readable size is cut after the last line that fits, and
+// the panel says so; a frame that holds it takes the note away.
+TEST_F(WatermarkToolTest, ACaptionThatDoesNotFitItsFrameSaysSo)
+{
+    Load(captions, uid);
+    std::string words;
+    while (words.size() < 200) {
+        words += "The quick brown fox jumps over the lazy dog. ";
+    }
+    captions.GetTextEdit()->setPlainText(QString::fromStdString(words.substr(0, 200)));
+    Drag(captions, QRectF(0.4, 0.9, 0.2, 0.05));
+    EXPECT_FALSE(captions.GetNoteLabel()->isHidden());
+    EXPECT_TRUE(captions.GetNoteLabel()->text().contains(QStringLiteral("does not fit its frame")))
+        << captions.GetNoteLabel()->text().toStdString();
+    ASSERT_TRUE(SettingsOf<Proc::SettingsWatermarkMixer>(items.GetItem(uid), Keys::GUI_EFFECT_CAPTIONS));
+    Drag(captions, QRectF(0.0, 0.0, 1.0, 1.0));
+    EXPECT_TRUE(captions.GetNoteLabel()->isHidden());
 }
 
 // The caption's span, typed into its two time edits, through the item's mixer to the switch of
@@ -343,6 +372,29 @@ TEST_F(WatermarkToolTest, CaptionSpanReachesTheItemAndTheCoreFilter)
     EXPECT_EQ(reopened.GetShowFromEdit()->time(), QTime(0, 0));
     EXPECT_EQ(reopened.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(1000));
     EXPECT_FALSE(reopened.GetShowFromEdit()->isEnabled());
+}
+
+// On a trimmed clip a caption's span lies within what the trim keeps, on the source's timeline
+// the conversion switches the overlay by: its end at the kept end is the open end.
+TEST_F(WatermarkToolTest, ACaptionsSpanIsBoundedByWhatTheTrimKeeps)
+{
+    const auto item = items.GetItem(uid);
+    item->SetCutIntervals(
+        { Ostrel::Entities::CutInterval(1, 0, 200000, true), Ostrel::Entities::CutInterval(2, 200000, 700000, false),
+            Ostrel::Entities::CutInterval(3, 700000, 1000000, true) });
+    Load(captions, uid);
+    EXPECT_EQ(captions.GetShowFromEdit()->minimumTime(), QTime(0, 0).addMSecs(200));
+    EXPECT_EQ(captions.GetShowFromEdit()->time(), QTime(0, 0).addMSecs(200));
+    EXPECT_EQ(captions.GetShowUntilEdit()->maximumTime(), QTime(0, 0).addMSecs(700));
+    EXPECT_EQ(captions.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(700));
+    captions.GetTextEdit()->setPlainText(QStringLiteral("Kept"));
+    captions.GetShowFromEdit()->setTime(QTime(0, 0).addMSecs(300));
+    const auto mixer = SettingsOf<Proc::SettingsWatermarkMixer>(item, Keys::GUI_EFFECT_CAPTIONS);
+    ASSERT_TRUE(mixer);
+    EXPECT_EQ(mixer->showFromUs, 300000);
+    EXPECT_EQ(mixer->showUntilUs, 0) << "up to the kept end is up to the end";
+    captions.GetShowUntilEdit()->setTime(QTime(0, 0).addMSecs(900));
+    EXPECT_EQ(captions.GetShowUntilEdit()->time(), QTime(0, 0).addMSecs(700)) << "beyond the kept end is held there";
 }
 
 // The font dialog's sample line in the font being browsed; its OK and Cancel carry the looks of
@@ -477,46 +529,11 @@ TEST_F(WatermarkToolTest, AWatermarkIsNeverMadeZeroByZero)
 
 namespace {
 
-quint32 Crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-QByteArray Chunk(const char* type, const QByteArray& data)
-{
-    QByteArray chunk;
-    const quint32 length = quint32(data.size());
-    chunk.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
-    const QByteArray body = QByteArray(type) + data;
-    const quint32 crc = Crc32(body);
-    chunk.append(body);
-    chunk.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
-    return chunk;
-}
-
 // A black one-bit PNG of the size: a few kilobytes on disk, many megabytes once decoded.
 QString OneBitPicture(const QTemporaryDir& folder, int width, int height)
 {
-    QByteArray header;
-    for (const quint32 value : { quint32(width), quint32(height) }) {
-        header.append(char(value >> 24)).append(char(value >> 16)).append(char(value >> 8)).append(char(value));
-    }
-    header.append(char(1)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
-    const QByteArray rows(height * (1 + (width + 7) / 8), '\0');
-    // qCompress puts the length in front of a zlib stream, which is what PNG holds.
-    const QByteArray data = qCompress(rows, 9).mid(4);
     const QString path = folder.filePath(QStringLiteral("huge.png"));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", data) + Chunk("IEND", QByteArray()));
+    EXPECT_TRUE(Zelmar::Test::PictureFiles::Write(path, Zelmar::Test::PictureFiles::Png(width, height)));
     return path;
 }
 
@@ -536,6 +553,66 @@ TEST_F(WatermarkToolTest, APictureTooLargeIsRefusedWithWhy)
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// Files whose headers or directories lie about their pictures' size, or that are no file: what the
+// alert says, and that nothing of the picture reaches the item. Each would take hundreds of
+// megabytes if it were decoded for what it states.
+struct RefusedPicture {
+    const char* name;
+    const char* fileName;
+    QByteArray (*bytes)();
+    const char* alert; // a part of the alert's text
+};
+
+void PrintTo(const RefusedPicture& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WatermarkRefusalTest : public WatermarkToolTest, public ::testing::WithParamInterface<RefusedPicture> { };
+
+TEST_P(WatermarkRefusalTest, TheAlertSaysWhyAndTheItemKeepsNoPicture)
+{
+    const RefusedPicture& c = GetParam();
+    const QString path = folder.filePath(QString::fromLatin1(c.fileName));
+    if (c.bytes) {
+        ASSERT_TRUE(Zelmar::Test::PictureFiles::Write(path, c.bytes()));
+    } else {
+        // Opening a FIFO for reading would wait for a writer that never comes.
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    Load(image, uid);
+    EXPECT_FALSE(image.OpenPicture(path));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.front().contains(QString::fromUtf8(c.alert))) << alerts.front().toStdString();
+    EXPECT_FALSE(SettingsOf<Proc::SettingsWatermarkMixer>(items.GetItem(uid), Keys::GUI_EFFECT_WATERMARK));
+    EXPECT_FALSE(image.GetTransparencySlider()->isEnabled());
+}
+
+using Zelmar::Test::PictureFiles::Ico;
+using Zelmar::Test::PictureFiles::IconEntry;
+using Zelmar::Test::PictureFiles::Png;
+
+INSTANTIATE_TEST_SUITE_P(Pictures, WatermarkRefusalTest,
+    ::testing::Values(RefusedPicture { "IconThatSaysOnePixel", "lie.ico",
+                          [] {
+                              return Ico({ IconEntry { 1, 1, Png(6400, 6400) } });
+                          },
+                          "6400 by 6400 pixels" },
+        RefusedPicture { "IconNamedPng", "icon.png",
+            [] {
+                return Ico({ IconEntry { 1, 1, Png(6400, 6400) } });
+            },
+            "6400 by 6400 pixels" },
+        RefusedPicture { "IconWhoseSecondPictureIsLarge", "two.ico",
+            [] {
+                return Ico({ IconEntry { 16, 16, Png(16, 16) }, IconEntry { 1, 1, Png(7000, 6000) } });
+            },
+            "7000 by 6000 pixels" },
+        RefusedPicture {
+            "HeaderOverTheBound", "header.png", [] { return Png(30000, 30000, false); }, "30000 by 30000 pixels" },
+        RefusedPicture { "NoRegularFile", "fifo.png", nullptr, "Invalid watermark image" }),
+    [](const ::testing::TestParamInfo<RefusedPicture>& info) { return std::string(info.param.name); });
+
 // The caption picture lies in the user's own folder, closed to others, never a shared one.
 TEST_F(WatermarkToolTest, CaptionPicturesAreWrittenInAPrivateFolder)
 {
@@ -551,7 +628,7 @@ TEST_F(WatermarkToolTest, CaptionPicturesAreWrittenInAPrivateFolder)
     EXPECT_NE(QFileInfo(picture).absolutePath(), QDir::tempPath());
     EXPECT_TRUE(picture.endsWith(QStringLiteral("/") + QString::number(uid) + QStringLiteral(".png")));
     EXPECT_FALSE(QImage(picture).isNull());
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFileInfo(picture).absolutePath().toUtf8().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, ::getuid());
@@ -623,7 +700,7 @@ TEST_F(WatermarkToolTest, TheEditorAppliesAndResetsTheWatermark)
     EXPECT_TRUE(page->IsImageShown());
     EXPECT_EQ(controller->GetActiveEffectId(), Keys::GUI_EFFECT_WATERMARK);
     WatermarkSettingsWidget* panel = page->GetWatermarkSettingsWidget();
-    panel->SetAlert([](const QString&) { });
+    panel->SetAlert([](const QString&) {});
     ASSERT_TRUE(panel->OpenPicture(RedPicture(folder, 16, 16)));
     EXPECT_FALSE(SettingsOf<Proc::SettingsWatermarkMixer>(items.GetItem(uid), Keys::GUI_EFFECT_WATERMARK));
     controller->Apply();
@@ -670,7 +747,7 @@ TEST_F(WatermarkToolTest, ScreenshotsOfTheCaptionsAndImagePages)
     // Applied first: leaving a tool with changes would ask about them.
     controller->Apply();
     page->SelectMode(true);
-    page->GetWatermarkSettingsWidget()->SetAlert([](const QString&) { });
+    page->GetWatermarkSettingsWidget()->SetAlert([](const QString&) {});
     ASSERT_TRUE(page->GetWatermarkSettingsWidget()->OpenPicture(RedPicture(folder, 32, 16)));
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/watermark-image-panel.png")));
@@ -691,7 +768,8 @@ TEST_F(WatermarkToolTest, ConvertedOutputsCarryTheWatermarkAndTheCaption)
     ASSERT_TRUE(Convert(item, folder));
 
     const auto source = Zelmar::Test::MediaProbe::DecodeVideo(Fixture().Path(Zelmar::Test::Clip::Mp4H264Aac));
-    const auto output = Zelmar::Test::MediaProbe::DecodeVideo(folder.filePath(QStringLiteral("watermark.mp4")).toStdString());
+    const auto output
+        = Zelmar::Test::MediaProbe::DecodeVideo(folder.filePath(QStringLiteral("watermark.mp4")).toStdString());
     ASSERT_FALSE(output.frames.empty());
     ASSERT_FALSE(source.frames.empty());
     const QImage& before = source.frames.front();
@@ -717,7 +795,8 @@ TEST_F(WatermarkToolTest, ConvertedOutputsCarryTheWatermarkAndTheCaption)
     captions.GetTextEdit()->setPlainText(QStringLiteral("MMMM"));
     Drag(captions, QRectF(0, 0.75, 1, 0.25));
     ASSERT_TRUE(Convert(item, folder));
-    const auto captioned = Zelmar::Test::MediaProbe::DecodeVideo(folder.filePath(QStringLiteral("caption.mp4")).toStdString());
+    const auto captioned
+        = Zelmar::Test::MediaProbe::DecodeVideo(folder.filePath(QStringLiteral("caption.mp4")).toStdString());
     ASSERT_EQ(captioned.frames.size(), source.frames.size());
     const auto whiteIn = [](const QImage& frame, const QRect& area) {
         int count = 0;

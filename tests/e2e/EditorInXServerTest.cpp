@@ -259,15 +259,16 @@ TEST_P(ReopenInXServer, TheWindowClosedFromOutsideOpensAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, ReopenInXServer,
-    ::testing::Values(ReopenCase { false, false }, ReopenCase { true, false }, ReopenCase { false, true },
-        ReopenCase { true, true }),
+    ::testing::Values(
+        ReopenCase { false, false }, ReopenCase { true, false }, ReopenCase { false, true }, ReopenCase { true, true }),
     [](const ::testing::TestParamInfo<ReopenCase>& info) {
         return std::string(info.param.editorFirst ? "EditorFirst" : "PlayerFirst")
             + (info.param.destroyed ? "Destroyed" : "");
     });
 
-// Trim in the editor frame, end to end: a segment marked and taken out on the timeline, Apply,
-// Done, and the converted file is shorter by that segment.
+// Trim in the editor frame, end to end: a segment marked and taken out on the timeline, Done (the
+// trim page has no Apply: Done writes the segments), and the converted file is shorter by that
+// segment.
 TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
 {
     const QString clip = ClipOf(4.0, "long clip.mp4");
@@ -291,9 +292,6 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     run.Click(editor.x + 679, editor.y + 535);
     QThread::msleep(500);
     Screenshot(player, QStringLiteral("trim-tool-cut"));
-    run.Click(editor, ApplyButton);
-    QThread::msleep(500);
-    Screenshot(player, QStringLiteral("trim-tool-applied"));
 
     QString output;
     ASSERT_NO_FATAL_FAILURE(ConvertAfterTheEditor(run, opened, &output));
@@ -301,6 +299,65 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     ASSERT_TRUE(probed.opened) << probed.error;
     // Two of the four seconds are kept.
     EXPECT_NEAR(probed.seconds, 2.0, 0.3);
+}
+
+// "As separate files" chosen on the trim page, then another tool opened without a word of Apply,
+// then Done: the program goes on, the list holds one row per kept segment, and each converts to
+// its segment.
+TEST_F(ProgramInXServer, SegmentsAsSeparateFilesBecomeOneFileEachOnDone)
+{
+    const QString clip = ClipOf(4.0, "segments clip.mp4");
+    ProgramRun run;
+    OpenEditor opened;
+    ASSERT_NO_FATAL_FAILURE(OpenTheEditor(run, clip, 1000, &opened));
+    const QString player = opened.player;
+    const WindowGeometry editor = opened.editor;
+    run.Click(editor.x + 683, editor.y + 22);
+    QThread::msleep(800);
+    // Markers at 1 s and 2.5 s, the segment between them taken out: 1 s and 1.5 s are kept.
+    const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };
+    for (const double marker : { 1.0, 2.5 }) {
+        run.Click(timeAt(marker), editor.y + 593);
+        QThread::msleep(500);
+        run.Click(editor.x + 633, editor.y + 535);
+        QThread::msleep(500);
+    }
+    run.Click(timeAt(1.75), editor.y + 593);
+    QThread::msleep(500);
+    run.Click(editor.x + 679, editor.y + 535);
+    QThread::msleep(500);
+    // "As separate files", under the three segments' rows.
+    run.Click(editor.x + 827, editor.y + 313);
+    QThread::msleep(500);
+    Screenshot(player, QStringLiteral("trim-tool-separate-files"));
+    // The Crop tool: the trim tool is left with its segments, and the same file is edited on.
+    run.Click(editor.x + 621, editor.y + 22);
+    QThread::msleep(1500);
+    Screenshot(player, QStringLiteral("crop-after-trim"));
+    ASSERT_FALSE(run.WaitForWindowTitled(QFileInfo(clip).fileName()).isEmpty())
+        << "the editor went with the tool switch\n"
+        << run.Output().toStdString();
+
+    run.Click(editor, DoneButton);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return !RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), player })
+                        .contains(QLatin1String("IsViewable"));
+        },
+        10000))
+        << "Done left the editor open";
+    QThread::msleep(1000);
+    Screenshot(opened.window, QStringLiteral("list-of-segments"));
+    ASSERT_TRUE(run.Convert(opened.window)) << run.Output().toStdString();
+    EXPECT_EQ(run.Quit(), 0) << run.Output().toStdString();
+    QStringList outputs = QDir(run.OutputFolder()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(outputs.size(), 2) << outputs.join(QStringLiteral(", ")).toStdString();
+    const double kept[] = { 1.0, 1.5 };
+    for (int index = 0; index < 2; ++index) {
+        const auto probed = MediaProbe::Probe(run.OutputPath(outputs[index]).toStdString());
+        ASSERT_TRUE(probed.opened) << probed.error;
+        EXPECT_NEAR(probed.seconds, kept[index], 0.15) << outputs[index].toStdString();
+    }
 }
 
 // Places in the editor window at its default size: the tool bar's Adjust video and Adjust audio
@@ -417,8 +474,8 @@ TEST_F(ProgramInXServer, ACaptionIsShownForItsTimeSpanOnly)
     const auto output = MediaProbe::DecodeVideo(path.toStdString());
     ASSERT_EQ(output.frames.size(), source.frames.size());
     // A new caption stands in the picture's lower band.
-    const QRect band(0, source.frames.front().height() * 3 / 4, source.frames.front().width(),
-        source.frames.front().height() / 4);
+    const QRect band(
+        0, source.frames.front().height() * 3 / 4, source.frames.front().width(), source.frames.front().height() / 4);
     int shown = 0;
     for (size_t i = 0; i < output.frames.size(); ++i) {
         const double at = output.seconds[i] - output.seconds.front();
@@ -481,8 +538,8 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     run.Click(editor, ApplyButton);
     QThread::msleep(2000);
     // Applied, the player shows the output: the crop done, the frame's part of the picture over
-    // the whole player and no frame. A click on the picture goes back to the source view, frame
-    // and all.
+    // the whole player, with the frame around all of it and nothing dimmed. A click on the
+    // picture goes back to the source view, where the frame is edited.
     const auto dimmedOutside = [](const QImage& shot) {
         return !shot.isNull()
             && QColor(shot.pixel(150, 120)).lightness() + 20 < QColor(shot.pixel(300, 220)).lightness();
@@ -522,7 +579,8 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     const auto decoded = MediaProbe::DecodeVideo(out);
     ASSERT_FALSE(decoded.frames.empty());
     const QImage frame = decoded.frames.front();
-    const auto hue = [&frame](double x, double y) { return QColor(frame.pixel(int(x * frame.width()), int(y * frame.height()))); };
+    const auto hue
+        = [&frame](double x, double y) { return QColor(frame.pixel(int(x * frame.width()), int(y * frame.height()))); };
     // Turned clockwise, the frame's top edge is the right one: red top right, blue top left,
     // green bottom right, yellow bottom left.
     EXPECT_GT(hue(0.8, 0.15).red(), 150);
@@ -543,4 +601,3 @@ TEST_F(ProgramInXServer, ACropChosenInTheEditorIsWhatTheOutputShows)
     }
     EXPECT_NEAR(boundary, 60, 6) << "the keys did not move the frame";
 }
-

@@ -19,6 +19,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 using Zelmar::Test::Clip;
 using Zelmar::Test::MediaFixture;
 using Zelmar::Test::MediaProbe;
@@ -245,9 +249,7 @@ TEST_F(ProgramInXServer, APartialOutputOfAKilledRunIsGoneOnceTheProgramStartsAga
     const QString temporary = run.Home() + QStringLiteral("/cache/MediaOstrel/TranscoderTemp");
     // A partial output: "<name>.<16 hex digits>.<extension>".
     const QRegularExpression partial(QStringLiteral("\\.[0-9a-f]{16}(\\.|$)"));
-    auto partials = [&] {
-        return QDir(temporary).entryList(QDir::Files | QDir::Hidden).filter(partial);
-    };
+    auto partials = [&] { return QDir(temporary).entryList(QDir::Files | QDir::Hidden).filter(partial); };
     QString window = run.ShowList({ source });
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
     run.Type(window, QStringLiteral("ctrl+F5"));
@@ -255,7 +257,8 @@ TEST_F(ProgramInXServer, APartialOutputOfAKilledRunIsGoneOnceTheProgramStartsAga
         run.Type(window, QStringLiteral("ctrl+F5"));
     }
     ASSERT_TRUE(WaitFor([&] { return !partials().isEmpty(); }, 20000))
-        << "no partial output in " << temporary.toStdString() << "\n" << run.Output().toStdString();
+        << "no partial output in " << temporary.toStdString() << "\n"
+        << run.Output().toStdString();
     QThread::msleep(500);
     run.Kill();
     ASSERT_FALSE(partials().isEmpty()) << "the batch ended before the kill; the clip is too short for this machine";
@@ -326,6 +329,60 @@ TEST_F(ProgramInXServer, DamagedSettingsAreKeptAsideAndTheUserIsToldOnce)
     EXPECT_EQ(run.Quit(), 0);
 }
 
+// What stands where a settings file goes and is no file: once a named pipe there kept the program
+// from ever showing its window. Each is kept aside as it is, and the user is told beside the window.
+struct NotAFileCase {
+    const char* name;
+    std::function<bool(const QString& path)> make;
+    mode_t kept;
+};
+
+class NotAFileSettingsInXServer : public ProgramInXServer, public ::testing::WithParamInterface<NotAFileCase> { };
+
+TEST_P(NotAFileSettingsInXServer, IsKeptAsideAndTheWindowComesWithANotice)
+{
+    ProgramRun run;
+    const QString folder = run.Home() + QStringLiteral("/config/MediaOstrel");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Application.ini");
+    ASSERT_TRUE(GetParam().make(path));
+    run.Start({});
+    const QString window = run.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
+    QString notice;
+    WaitFor(
+        [&] {
+            for (const QString& candidate : VisibleWindowsOf(run.Pid(), QStringLiteral(".*"))) {
+                if (candidate != window && IsOfType(candidate, QStringLiteral("DIALOG"))) {
+                    notice = candidate;
+                    return true;
+                }
+            }
+            return false;
+        },
+        15000);
+    EXPECT_FALSE(notice.isEmpty()) << "no notice of the settings kept aside";
+    if (!notice.isEmpty()) {
+        QThread::msleep(500);
+        Screenshot(notice, QStringLiteral("not-a-file-settings-") + QString::fromLatin1(GetParam().name).toLower());
+    }
+    struct stat info { };
+    ASSERT_EQ(::lstat(QFile::encodeName(path + QStringLiteral(".damaged")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, GetParam().kept);
+    EXPECT_EQ(run.Quit(), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the settings went to a file of their own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileSettingsInXServer,
+    ::testing::Values(
+        NotAFileCase { "NamedPipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
+            mode_t(S_IFIFO) },
+        NotAFileCase { "Folder", [](const QString& path) { return QDir().mkpath(path); }, mode_t(S_IFDIR) },
+        NotAFileCase { "LinkToDevZero",
+            [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }, mode_t(S_IFLNK) }),
+    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ProgramInXServer, AnEmptyListShowsTheDropFieldInBothThemes)
 {
     for (const QString& theme : { QStringLiteral("Dark"), QStringLiteral("Light") }) {
@@ -385,8 +442,8 @@ TEST_P(HandOverInXServer, ALaterStartsFilesJoinTheRunningProgramsList)
     // Every handed-over file is in the list: the batch that Convert starts counts them.
     QElapsedTimer timer;
     timer.start();
-    while (run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty() && timer.elapsed() < 150000
-        && run.IsRunning()) {
+    while (
+        run.EventsNamed(QStringLiteral("CONVERT_STARTED")).isEmpty() && timer.elapsed() < 150000 && run.IsRunning()) {
         run.Type(window, QStringLiteral("ctrl+F5"));
         run.WaitForEvent(QStringLiteral("CONVERT_STARTED"), 3000);
     }
@@ -543,4 +600,3 @@ TEST_F(ProgramInXServer, ASessionsUsageEventsAreWrittenInOrderAndNameNoFile)
         (QStringList { QStringLiteral("WINDOW_SIZE"), QStringLiteral("SESSION_ENDED"), QStringLiteral("APP_EXIT") }))
         << resumed.join(QLatin1Char(' ')).toStdString();
 }
-

@@ -10,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QSettings>
 #include <QThread>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace Zelmar::Test::XServer;
@@ -57,9 +59,10 @@ TEST(WebServicesInXServer, FeedbackAndUpdateCheckRefuseAServerTheSystemDoesNotTr
         WindowTimeoutMs));
     Pump([] { return false; }, 1500);
     const WindowGeometry window = GeometryOf(main);
-    // The Settings button stands 109 pixels left of the window's right edge; its menu lists
-    // Preferences, Language, Theme, When complete, Leave Feedback and Check for Updates.
-    const QPoint settings(window.x + window.width - 109, window.y + 46);
+    // The Settings button stands 153 pixels left of the window's right edge, before the account
+    // and help buttons; its menu lists Preferences, Language, Theme, When complete, Leave
+    // Feedback and Check for Updates.
+    const QPoint settings(window.x + window.width - 153, window.y + 46);
     Click(settings);
     Pump([] { return false; }, 800);
     ScreenScreenshot(QStringLiteral("web-settings-menu"));
@@ -96,5 +99,72 @@ TEST(WebServicesInXServer, FeedbackAndUpdateCheckRefuseAServerTheSystemDoesNotTr
     // The handshake failed: no request reached the server.
     EXPECT_TRUE(server.Requests().isEmpty());
 }
+
+struct AccountCase {
+    const char* name;
+    const char* testMode; // MEDIAOSTREL_ACCOUNT_TEST; empty: the account service, none being set
+    const char* logged; // what the program says once Sign In was pressed
+};
+
+class AccountPanelInXServer : public ::testing::TestWithParam<AccountCase> { };
+
+// The account button, pressed as a user does, opens the account panel under it; its Sign In goes
+// to the account service, which none is set for (the panel says so and sends nothing), or to the
+// test mode's stand-in, which signs the user in.
+TEST_P(AccountPanelInXServer, TheAccountButtonOpensThePanelAndItsSignIn)
+{
+    const QString missing = MissingPrerequisite();
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString();
+    }
+    Gui();
+    ProgramRun run;
+    QMap<QString, QString> environment;
+    if (*GetParam().testMode) {
+        environment.insert(QStringLiteral("MEDIAOSTREL_ACCOUNT_TEST"), QLatin1String(GetParam().testMode));
+    }
+    ASSERT_NO_FATAL_FAILURE(run.Start({}, environment));
+    QString main;
+    ASSERT_TRUE(
+        Pump([&] { return !(main = VisibleWindowOf(run.Pid(), QStringLiteral("^MediaOstrel"), 300)).isEmpty(); },
+            WindowTimeoutMs));
+    Pump([] { return false; }, 1500);
+    const WindowGeometry window = GeometryOf(main);
+    // The account button stands 73 pixels left of the window's right edge, beside the help button.
+    const QPoint account(window.x + window.width - 73, window.y + 46);
+    Click(account);
+    QString panel;
+    ASSERT_TRUE(
+        Pump([&] { return !(panel = VisibleWindowOf(run.Pid(), QStringLiteral("^Account$"), 100)).isEmpty(); }, 10000))
+        << "no account panel";
+    const WindowGeometry placed = GeometryOf(panel);
+    EXPECT_LE(std::abs(placed.x + placed.width - (account.x() + 22)), 12) << "right-aligned with the button";
+    EXPECT_GT(placed.y, account.y());
+    Screenshot(
+        panel, QStringLiteral("account-panel-") + QLatin1String(GetParam().name) + QStringLiteral("-signed-out"));
+    // Sign In is the panel's last row.
+    Click(QPoint(placed.x + placed.width / 2, placed.y + placed.height - 22));
+    QString output;
+    EXPECT_TRUE(Pump(
+        [&] {
+            output += run.Output();
+            return output.contains(QLatin1String(GetParam().logged));
+        },
+        15000))
+        << output.toStdString();
+    Pump([] { return false; }, 500);
+    if (!(panel = VisibleWindowOf(run.Pid(), QStringLiteral("^Account$"), 100)).isEmpty()) {
+        Screenshot(
+            panel, QStringLiteral("account-panel-") + QLatin1String(GetParam().name) + QStringLiteral("-pressed"));
+    }
+    run.Quit();
+    output += run.Output();
+    EXPECT_FALSE(output.contains(QLatin1String("Web service request ended"))) << "nothing was sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, AccountPanelInXServer,
+    ::testing::Values(AccountCase { "NotConfigured", "", "Account sign-in: not configured" },
+        AccountCase { "TestMode", "success", "Account: signed in" }),
+    [](const ::testing::TestParamInfo<AccountCase>& info) { return std::string(info.param.name); });
 
 } // namespace

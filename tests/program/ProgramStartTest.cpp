@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,7 +52,9 @@ public:
         return true;
     }
 
-    void Terminate() { ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM); }
+    void Terminate() { Signal(SIGTERM); }
+    void Signal(int signal) { ::kill(static_cast<pid_t>(m_process.processId()), signal); }
+    qint64 Pid() const { return m_process.processId(); }
 
     int WaitForExit()
     {
@@ -112,6 +115,33 @@ TEST_F(ProgramStartTest, SecondInstanceLeavesWithOneWhileTheFirstRuns)
 
     first.Terminate();
     EXPECT_EQ(first.WaitForExit(), 0);
+}
+
+// The running program does not answer (it is stopped, as a program held up would be): a later
+// start with files gives up within seconds, tells the user the files were not added, and leaves
+// the link to the latest log with the running program's log.
+TEST_F(ProgramStartTest, ASecondStartThatCannotHandItsFilesOverSaysSo)
+{
+    Program first(home.path());
+    ASSERT_TRUE(first.WaitForLog("Performance log:")) << first.Log().toStdString();
+    const QString link = home.path() + QStringLiteral("/cache/MediaOstrel/MediaOstrel/logs/MediaOstrel.INFO");
+    const QString firstLog = QFileInfo(link).symLinkTarget();
+    ASSERT_TRUE(firstLog.endsWith(QStringLiteral(".") + QString::number(first.Pid()))) << firstLog.toStdString();
+    first.Signal(SIGSTOP);
+
+    Program second(home.path(), { home.filePath(QStringLiteral("clip one.mp4")) });
+    const bool told = second.WaitForLog("they were not added", 30000);
+    first.Signal(SIGCONT);
+    ASSERT_TRUE(told) << second.Log().toStdString();
+    EXPECT_TRUE(second.WaitForLog("Not handed over: " + home.filePath(QStringLiteral("clip one.mp4")).toUtf8()));
+    // The message box waits for the user; a termination request ends the start as well.
+    second.Terminate();
+    EXPECT_EQ(second.WaitForExit(), 1) << second.Log().toStdString();
+    EXPECT_FALSE(second.Log().contains("Starting up...")) << "a second instance never loads the core";
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), firstLog) << "the link stays with the running program's log";
+
+    first.Terminate();
+    EXPECT_EQ(first.WaitForExit(), 0) << first.Log().toStdString();
 }
 
 #ifdef OSTREL_IPC_TEST_CLIENT

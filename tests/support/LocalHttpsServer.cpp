@@ -68,6 +68,11 @@ void LocalHttpsServer::Answer(int status, const QByteArray& body, const QByteArr
     m_contentType = contentType;
 }
 
+void LocalHttpsServer::QueueAnswer(int status, const QByteArray& body, const QByteArray& contentType)
+{
+    m_queued.push_back({ status, body, contentType });
+}
+
 void LocalHttpsServer::incomingConnection(qintptr descriptor)
 {
     auto* socket = new QSslSocket(this);
@@ -104,11 +109,13 @@ void LocalHttpsServer::incomingConnection(qintptr descriptor)
         request.body = buffer->mid(end + 4, length);
         buffer->clear();
         m_requests.push_back(request);
-        if (m_silent) {
+        if (m_silent && m_queued.isEmpty()) {
             return;
         }
-        QByteArray answer = "HTTP/1.1 " + QByteArray::number(m_status) + " Answer\r\nContent-Type: " + m_contentType
-            + "\r\nContent-Length: " + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+        const Queued reply = m_queued.isEmpty() ? Queued { m_status, m_body, m_contentType } : m_queued.takeFirst();
+        QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Answer\r\nContent-Type: "
+            + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
+            + "\r\nConnection: close\r\n\r\n" + reply.body;
         socket->write(answer);
         socket->disconnectFromHost();
     });

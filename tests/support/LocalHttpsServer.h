@@ -34,6 +34,8 @@ public:
     QUrl Url(const QString& path = QStringLiteral("/")) const;
 
     void Answer(int status, const QByteArray& body = QByteArray(), const QByteArray& contentType = "text/plain");
+    // Answers for the next requests, one each in turn, before the standing answer of Answer.
+    void QueueAnswer(int status, const QByteArray& body, const QByteArray& contentType = "application/json");
     // Requests are read and never answered.
     void AnswerNever() { m_silent = true; }
     const QList<Request>& Requests() const { return m_requests; }
@@ -50,6 +52,12 @@ private:
     QByteArray m_body;
     QByteArray m_contentType = "text/plain";
     bool m_silent = false;
+    struct Queued {
+        int status;
+        QByteArray body;
+        QByteArray contentType;
+    };
+    QList<Queued> m_queued;
     QList<Request> m_requests;
 };
 

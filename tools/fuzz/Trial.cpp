@@ -2,11 +2,13 @@
 #include "Verdict.h"
 
 #include "base/Exception/Exception.h"
+#include "media/Engine/LibavPointers.h"
+#include "media/Engine/PictureBound.h"
 #include "media/MediaClient/PresetStorage.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/DvdReader.h"
+#include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
-#include "media/Engine/LibavPointers.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -55,6 +57,9 @@ Proc::CodecContextPtr OpenDecoder(const AVStream* stream)
     }
     decoder->pkt_timebase = stream->time_base;
     decoder->thread_count = 1;
+    // The product's decoders make no picture past this bound; neither does the count of what they
+    // could give.
+    Proc::PictureBound::Apply(*decoder, *stream->codecpar);
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
         return nullptr;
     }
@@ -72,7 +77,8 @@ Content DecodableContent(const std::string& path)
         return content;
     }
     const Proc::InputContextPtr context(raw);
-    if (avformat_find_stream_info(context.get(), nullptr) < 0) {
+    Proc::PictureBound::StreamInfoOptions options(*context);
+    if (avformat_find_stream_info(context.get(), options.Get()) < 0) {
         return content;
     }
     const int video = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -169,13 +175,16 @@ int RunTrial(const TrialOptions& options)
     try {
         report.Stage("probe");
         auto storage = ClientAPI::PresetStorage::Create();
-        storage->LoadPresets(ioPath(std::string(OSTREL_SOURCE_DIR) + "/resources/presets/StandardPresets.json"), ioPath());
+        storage->LoadPresets(
+            ioPath(std::string(OSTREL_SOURCE_DIR) + "/resources/presets/StandardPresets.json"), ioPath());
         const Conf::IPresetPtr preset = storage->GetPreset(options.presetId);
         if (!preset) {
             report->exception = "the catalogue has no preset " + options.presetId;
             report.Stage("probe");
             return 4;
         }
+        const OstrelCore::PresetEncoding encoding = OstrelCore::PresetEncoding::Read(*preset);
+        report->rateKept = encoding.hasVideo && !encoding.still && encoding.video.frameRateNum <= 0;
         const DataItemPtr item = Analyse(options, preset);
         report->probeStatus = StatusName(item->GetStatus());
 

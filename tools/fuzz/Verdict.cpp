@@ -15,8 +15,8 @@ std::string SanitizerLine(const std::string& log)
 {
     // Not "WARNING: AddressSanitizer failed to allocate": an impossible allocation returns null
     // (as in glibc) with that warning, and it is the caller's handling of the null that counts.
-    static const char* const markers[] = { "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-        "runtime error:", "ERROR: UndefinedBehaviorSanitizer" };
+    static const char* const markers[]
+        = { "ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "ERROR: UndefinedBehaviorSanitizer" };
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
@@ -50,7 +50,8 @@ std::string TrialReport::Serialise() const
          << "source_frames=" << source.videoFrames << "\n"
          << "source_audio_seconds=" << source.audioSeconds << "\n"
          << "output_frames=" << output.videoFrames << "\n"
-         << "output_audio_seconds=" << output.audioSeconds << "\n";
+         << "output_audio_seconds=" << output.audioSeconds << "\n"
+         << "rate_kept=" << (rateKept ? 1 : 0) << "\n";
     for (const std::string& output : outputs) {
         text << "output=" << output << "\n";
     }
@@ -91,6 +92,8 @@ TrialReport TrialReport::Parse(const std::string& text)
             report.output.videoFrames = std::atoi(value.c_str());
         } else if (key == "output_audio_seconds") {
             report.output.audioSeconds = std::strtod(value.c_str(), nullptr);
+        } else if (key == "rate_kept") {
+            report.rateKept = value == "1";
         } else if (key == "output") {
             outputs.push_back(value);
         } else if (key == "exception") {
@@ -193,8 +196,9 @@ std::vector<Finding> Judge(const ProcessEnd& end, const std::string& log, const 
         if (!grown.empty()) {
             findings.push_back({ FindingKind::LongOutput, "output " + grown });
         }
-        if (picturesKept && source.videoFrames > 0
-            && output.videoFrames > source.videoFrames + kRepeatedPicturesAllowed) {
+        const double heldBound = picturesKept ? double(source.videoFrames + kRepeatedPicturesAllowed)
+                                              : kHeldPicturesShare * source.videoFrames + kHeldPicturesExtra;
+        if ((report.rateKept || picturesKept) && source.videoFrames > 0 && output.videoFrames > heldBound) {
             findings.push_back({ FindingKind::RepeatedPictures,
                 "output holds " + std::to_string(output.videoFrames) + " pictures where "
                     + std::to_string(source.videoFrames) + " decode" });

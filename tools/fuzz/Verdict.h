@@ -20,6 +20,7 @@ struct TrialReport {
     bool converted = false; // a conversion was started
     bool success = false; // the transcoder reported success
     std::vector<std::string> outputs; // the files it reported
+    bool rateKept = false; // the preset keeps the source's picture rate
     Content source; // how much of the source libavcodec can decode
     Content output; // the same for the first output
     std::string exception; // an exception that was not meant to leave the product
@@ -69,15 +70,21 @@ constexpr double kLongOutputExtraSeconds = 5.0;
 constexpr int kLongOutputFrameShare = 10;
 constexpr int kLongOutputExtraFrames = 250;
 
-// A mutant that only states another picture rate keeps every picture, so its output, at the
-// source's rate, holds no more pictures than decode from it; a few more are allowed for the end of
-// a stream rounded to the rate.
+// An output at the source's picture rate holds the pictures that decode from the source, each
+// once: damaged time stamps are mended, not filled by holding a picture. A little more is allowed
+// for a stream whose pictures come at a rate of their own (the rate the output takes from them is
+// an average) and for its end rounded to the rate.
+constexpr double kHeldPicturesShare = 1.2;
+constexpr int kHeldPicturesExtra = 5;
+// A mutant that only states another picture rate keeps every picture and their times, so its
+// output holds no more pictures than decode from it but for the end rounded to the rate.
 constexpr int kRepeatedPicturesAllowed = 2;
 
 // Every fault a trial shows: its end, its log (the sanitizers write there), what it reported and
-// the files left in its output and temporary folders that nobody claimed. `picturesKept`: the
-// mutant changed what the file states about its pictures, not the pictures (RewrittenRate), so
-// repeated pictures are a fault of their own.
+// the files left in its output and temporary folders that nobody claimed. An output at the
+// source's rate that holds more pictures than decode from the source (kHeldPicturesShare) repeats
+// them. `picturesKept`: the mutant changed what the file states about its pictures, not the
+// pictures (RewrittenRate), so the bound is tighter still (kRepeatedPicturesAllowed).
 std::vector<Finding> Judge(const ProcessEnd& end, const std::string& log, const TrialReport& report,
     const std::vector<std::string>& leftovers, bool picturesKept = false);
 

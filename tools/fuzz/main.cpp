@@ -130,6 +130,20 @@ std::vector<Seed> MakeSeeds(const fs::path& folder)
     slow.seconds = 2.0;
     slow.fileName = "slow.ts";
     keep(fixture.Make(slow), "slow ts", "mkv_h264_same", false);
+    // Broadcast recordings: surround sound beside the picture.
+    Test::VideoSpec broadcast = transport;
+    broadcast.audioCodec = "ac3";
+    broadcast.channels = 6;
+    broadcast.seconds = 2.5;
+    broadcast.fileName = "broadcast.ts";
+    keep(fixture.Make(broadcast), "ts ac3", "mkv_h264_same", false);
+    Test::VideoSpec theora;
+    theora.container = "ogg";
+    theora.videoCodec = "libtheora";
+    theora.audioCodec = "libvorbis";
+    theora.seconds = 2.6;
+    theora.fileName = "theora.ogv";
+    keep(fixture.Make(theora), "ogg", "mp4_h264_same", false);
     Test::VideoSpec flash;
     flash.container = "flv";
     flash.videoCodec = "flv";
@@ -434,8 +448,8 @@ int Trial(int argc, char** argv)
 int Run(const Options& options, const std::string& self)
 {
     const bool ownWork = options.work.empty();
-    const fs::path work = ownWork ? fs::temp_directory_path() / ("media-fuzz-" + std::to_string(getpid()))
-                                  : fs::absolute(options.work);
+    const fs::path work
+        = ownWork ? fs::temp_directory_path() / ("media-fuzz-" + std::to_string(getpid())) : fs::absolute(options.work);
     const fs::path trials = work / "trials";
     const fs::path findingsFolder = work / "findings";
     // The findings folder tells about this round only.
@@ -451,8 +465,8 @@ int Run(const Options& options, const std::string& self)
             indices.push_back(index);
         }
     }
-    std::cerr << "media_fuzz: " << indices.size() << " mutants of " << seeds.size() << " seeds, seed "
-              << options.seed << ", " << options.jobs << " at a time, " << options.timeLimit << " s each\n";
+    std::cerr << "media_fuzz: " << indices.size() << " mutants of " << seeds.size() << " seeds, seed " << options.seed
+              << ", " << options.jobs << " at a time, " << options.timeLimit << " s each\n";
 
     std::vector<Outcome> outcomes;
     std::vector<Job> running;

@@ -3,7 +3,7 @@
 
 The network is an ECBSR-style super-resolution net on the luma plane: a head block, BLOCKS body
 blocks of CHANNELS features and a tail block giving s*s channels, PReLU between blocks (4 blocks
-of 8 features for 2x, which keeps a 1280x720 frame within 100 ms in the program; 4 blocks of 16
+of 12 features for 2x, which keeps a 1280x720 frame within 100 ms in the program; 4 blocks of 16
 features for 4x; 5 blocks of 20 features for 8x, whose tail has 64 channels). Each block
 is an edge-oriented convolution block while training: a 3x3 convolution, a 1x1 expansion followed by
 a 3x3 squeeze, 1x1 convolutions followed by fixed Sobel-x, Sobel-y and Laplacian filters with learnt
@@ -25,7 +25,9 @@ BORDER is BLOCKS + 2, one pixel per 3x3 convolution; the program reads it from t
 Pictures: the Debian packages of WALLPAPERS. A run trains on --packages (by default
 plasma-workspace-wallpapers, ukui-wallpapers and sway-backgrounds) and holds out --held-out (by
 default the camera photographs of lomiri-wallpapers-16.04, with close-ups before out-of-focus
-backgrounds and JPEG artefacts, and lomiri-wallpapers-20.04); the log gives the gain over bicubic
+backgrounds and JPEG artefacts, lomiri-wallpapers-20.04, and the twelve photographs of
+mate-backgrounds, smooth and low in texture: skies, blurred backgrounds, bare wood, leaves; that
+package's drawings and renders are left out, PHOTOGRAPH_FOLDERS); the log gives the gain over bicubic
 of every held-out picture and of every held-out package by itself, and a model is judged by its
 lowest package gain. gnome-backgrounds (patterns and pixel art) lowered the gain on photographs in
 earlier runs and is left out of both. The script installs the packages, with python3-torch,
@@ -34,8 +36,11 @@ form one group, its largest picture standing for it. Each picture becomes luma (
 so its longer side is at most MAX_SIDE; its low-resolution input is PIL's bicubic reduction
 (antialiased) rounded to 8 bits. Beside each training picture, --degrade of the training is taken
 from three variants of it, as cameras also give pictures: slightly out of focus (a Gaussian blur),
-JPEG-compressed, and both; each variant is then reduced like any picture. Training takes random
-aligned patches with random flips and quarter turns, L1 loss, Adam with a cosine schedule; --init
+JPEG-compressed, and both (--noise adds a fourth, out of focus with sensor grain); each variant is
+then reduced like any picture. Most training pictures are renders; --photographs weighs the camera
+photographs among them (PHOTOGRAPHS, chosen by looking at them) that many times more per pixel.
+Training takes random aligned patches with random flips and quarter turns, L1 loss, Adam with a
+cosine schedule; --init
 trains an exported model further instead of starting from scratch, and --measure only reports the
 held-out gains of an exported file, read back from its own weights. PSNR is measured on 8-bit
 results with SHAVE * s pixels of border left out, bicubic being PIL's bicubic enlargement of the
@@ -45,13 +50,16 @@ The run is deterministic for a given thread count (fixed seeds, deterministic al
 
     /usr/bin/python3 tools/models/train_ecbsr.py --scale 2|4|8 [--iterations N] [--threads 2]
 
-The shipped files were made with 2 threads each: 8x by `--scale 8` with the defaults, 2x by
-`--scale 2 --stop 16000` and 4x by `--scale 4 --stop 13000` (the first iterations of their
-schedules; the machine was too busy to finish them). The logs beside this script are those runs':
-the 8x log as the run wrote it (to another folder first, hence the path in its last line); the 2x
-and 4x logs up to the iteration where they stopped, followed by `--measure` of the shipped file.
-On the held-out packages they gain at least +2.16 dB (2x), +1.56 dB (4x) and +1.02 dB (8x) over
-bicubic, and +0.57, +0.45 and +0.14 dB on their lowest picture.
+The shipped files: 2x by `--scale 2 --threads 6` with the defaults (6 threads, for the figures
+epoch by epoch depend on the thread count), 8x by `--scale 8` with the defaults and 4x by
+`--scale 4 --stop 13000` (the first 13,000 iterations of its schedule), both with 2 threads. The
+logs beside this script are those runs': the 2x and 8x logs as the runs wrote them (to another
+folder first, hence the paths in their last lines); the 4x log up to the iteration where it stopped,
+followed by `--measure` of the shipped file. measure_ecbsr_x4.log and measure_ecbsr_x8.log measure
+the 4x and 8x files on every held-out package, mate-backgrounds among them. On the held-out
+packages the files gain at least +1.72 dB (2x), +1.56 dB (4x) and +1.02 dB (8x) over bicubic, and
++0.07, +0.24 and +0.14 dB on their lowest picture. trials/ holds the logs of the 2x runs that chose
+the shape and the training of the shipped file (trials/index.txt says what each one tried).
 """
 
 import argparse
@@ -65,13 +73,20 @@ import sys
 import time
 
 PACKAGES = ["python3-torch", "python3-onnx", "python3-numpy", "python3-pil"]
-# The six packages of pictures the project may use; a run trains on some and holds the others out.
+# The seven packages of pictures the project may use; a run trains on some and holds the others out.
 WALLPAPERS = ["plasma-workspace-wallpapers", "ukui-wallpapers", "lomiri-wallpapers-20.04", "gnome-backgrounds",
-              "sway-backgrounds", "lomiri-wallpapers-16.04"]
+              "sway-backgrounds", "lomiri-wallpapers-16.04", "mate-backgrounds"]
+# Packages that mix photographs with drawings and renders: only the folder of photographs is taken.
+PHOTOGRAPH_FOLDERS = {"mate-backgrounds": "/usr/share/backgrounds/mate/nature/"}
 DEFAULT_TRAINING = ["plasma-workspace-wallpapers", "ukui-wallpapers", "sway-backgrounds"]
+# The camera photographs among the training pictures (the others are drawings and renders), by
+# group: --photographs weighs them more, as the pictures people enlarge are mostly photographs.
+PHOTOGRAPHS = ["bythewater", "coldripple", "colorfulcups", "darkesthour", "eveningglow", "fallenleaf", "grey", "kite",
+               "onestandsout", "path", "summer_1am"]
 # Camera photographs no training sees, among them close-ups with out-of-focus backgrounds and JPEG
-# artefacts: a model is judged by its lowest gain on these packages, each taken by itself.
-DEFAULT_HELD_OUT = ["lomiri-wallpapers-16.04", "lomiri-wallpapers-20.04"]
+# artefacts, and (mate-backgrounds) smooth, low-texture ones: skies, blurred backgrounds, bare wood
+# and leaves. A model is judged by its lowest gain on these packages, each taken by itself.
+DEFAULT_HELD_OUT = ["lomiri-wallpapers-16.04", "lomiri-wallpapers-20.04", "mate-backgrounds"]
 
 
 def ensure_packages():
@@ -94,9 +109,9 @@ from PIL import Image, ImageFilter  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Per factor: the shipped networks' shapes and training.
 DEFAULT_BLOCKS = {2: 4, 4: 4, 8: 5}
-DEFAULT_CHANNELS = {2: 8, 4: 16, 8: 20}
+DEFAULT_CHANNELS = {2: 12, 4: 16, 8: 20}
 DEFAULT_PATCH = {2: 48, 4: 32, 8: 16}
-DEFAULT_ITERATIONS = {2: 20000, 4: 18000, 8: 20000}
+DEFAULT_ITERATIONS = {2: 10000, 4: 18000, 8: 20000}
 BLOCKS = 4
 CHANNELS = 16
 BORDER = BLOCKS + 2
@@ -117,8 +132,11 @@ def package_pictures(packages):
     for package in packages:
         files = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True,
                                check=True).stdout.split("\n")
+        folder = PHOTOGRAPH_FOLDERS.get(package, "/")
         for path in files:
             if not path.lower().endswith(EXTENSIONS) or "screenshot" in os.path.basename(path).lower():
+                continue
+            if not path.startswith(folder):
                 continue
             if not os.path.isfile(path):
                 continue
@@ -187,10 +205,11 @@ def load_dataset(cache_folder, packages, held_out):
     return training, validation
 
 
-def degraded_variants(picture, rng, fraction):
+def degraded_variants(picture, rng, fraction, noisy=False):
     """The picture as a camera might also have given it: slightly out of focus, JPEG-compressed, or
-    both, as [(picture, weight)]. The low-resolution input is made from each variant in turn, as
-    from any photograph; together the variants weigh `fraction` of the picture."""
+    both, and with `noisy` also out of focus with the grain of a sensor, as [(picture, weight)]. The
+    low-resolution input is made from each variant in turn, as from any photograph; together the
+    variants weigh `fraction` of the picture."""
     if fraction <= 0.0:
         return [(picture, 1.0)]
     image = Image.fromarray(picture)
@@ -206,6 +225,11 @@ def degraded_variants(picture, rng, fraction):
             return np.asarray(decoded.convert("L"), dtype=np.uint8).copy()
 
     variants = [np.asarray(blurred, dtype=np.uint8).copy(), jpeg(image), jpeg(blurred)]
+    if noisy:
+        # Grain that the reduction mostly averages away: the network learns to leave it out rather
+        # than to sharpen it.
+        grain = rng.normal(0.0, float(rng.uniform(1.0, 4.0)), picture.shape)
+        variants.append(np.clip(np.rint(variants[0] + grain), 0, 255).astype(np.uint8))
     return [(picture, 1.0 - fraction)] + [(variant, fraction / len(variants)) for variant in variants]
 
 
@@ -535,7 +559,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--scale", type=int, choices=(2, 4, 8), required=True)
     parser.add_argument("--blocks", type=int, default=0, help="body blocks; 4 for 2x and 4x, 5 for 8x")
-    parser.add_argument("--channels", type=int, default=0, help="features per block; 8 for 2x, 16 for 4x, 20 for 8x")
+    parser.add_argument("--channels", type=int, default=0, help="features per block; 12 for 2x, 16 for 4x, 20 for 8x")
     parser.add_argument("--iterations", type=int, default=0, help="DEFAULT_ITERATIONS of the factor")
     parser.add_argument("--epoch", type=int, default=1000, help="iterations between validations")
     parser.add_argument("--stop", type=int, default=0,
@@ -548,6 +572,11 @@ def main():
                         help="reductions of every training picture trained on beside the picture itself")
     parser.add_argument("--degrade", type=float, default=0.4,
                         help="share of the training taken from blurred and JPEG-compressed variants of the pictures")
+    parser.add_argument("--noise", action="store_true",
+                        help="a fourth degraded variant: out of focus with sensor grain")
+    parser.add_argument("--photographs", type=float, default=1.0,
+                        help="weight per pixel of the training pictures that are camera photographs (PHOTOGRAPHS) "
+                             "against the others")
     parser.add_argument("--packages", default=",".join(DEFAULT_TRAINING), help="the packages trained on")
     parser.add_argument("--held-out", default=",".join(DEFAULT_HELD_OUT),
                         help="the packages validated on, each reported by itself; none of them trained on")
@@ -596,9 +625,11 @@ def main():
     factors = [float(f) for f in arguments.scales.split(",")]
     variant_rng = np.random.default_rng(SEED + 7)
     training_pairs, pair_weights = [], []
-    for _, _, picture in training:
+    for group, _, picture in training:
+        kind = arguments.photographs if group.lower() in PHOTOGRAPHS else 1.0
         for factor in factors:
-            for variant, weight in degraded_variants(rescaled(picture, factor), variant_rng, arguments.degrade):
+            for variant, weight in degraded_variants(rescaled(picture, factor), variant_rng, arguments.degrade,
+                                                     arguments.noise):
                 large = aligned(variant, scale)
                 small = reduce(large, scale)
                 if min(small.shape) < patch + 2 * BORDER:
@@ -606,7 +637,7 @@ def main():
                 training_pairs.append((large, small))
                 # Every reduction weighs as much as the full picture: the reduced ones carry the dense
                 # detail of photographs that smooth wallpapers lack.
-                pair_weights.append(weight / (factor * factor))
+                pair_weights.append(kind * weight / (factor * factor))
     validation_packages = [package for package, _, _, _ in validation]
     validation_pairs = []
     for _, _, _, picture in validation:
@@ -615,9 +646,10 @@ def main():
     bicubic = [psnr(enlarge_bicubic(small, scale), large, SHAVE * scale) for large, small in validation_pairs]
     bicubic_mean = float(np.mean(bicubic))
     log("training packages %s; held-out packages %s" % (", ".join(packages), ", ".join(held_out)))
-    log("%d training pairs (reductions %s, degraded share %.2f), iterations %d, batch %d, patch %d (input %d), "
+    log("%d training pairs (reductions %s, degraded share %.2f%s, photographs weighing %g), iterations %d, batch %d, patch %d (input %d), "
         "Adam %.g with cosine decay, L1; data ready in %.0f s" % (
-            len(training_pairs), arguments.scales, arguments.degrade, arguments.iterations, arguments.batch, patch,
+            len(training_pairs), arguments.scales, arguments.degrade, " with grain" if arguments.noise else "",
+            arguments.photographs, arguments.iterations, arguments.batch, patch,
             patch + 2 * BORDER, arguments.rate, time.time() - started))
 
     def report(network):

@@ -1,6 +1,7 @@
 #include "app/AppFramework/LookAndFeelManager.h"
 
 #include "app/AppFramework/ApplicationContext.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "base/Core/EventHandlerList.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,8 @@
 
 void InitializeOstrelResources();
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 namespace {
 
@@ -25,8 +27,8 @@ const char* const DefaultLocale = "en";
 const char* const QtModule = "qt";
 
 // The themes shipped with the program, by folder name, for lupdate: GetLocalizedThemeName shows them.
-[[maybe_unused]] const char* const ShippedThemeNames[] = { QT_TRANSLATE_NOOP("LookAndFeelManager", "Dark"),
-    QT_TRANSLATE_NOOP("LookAndFeelManager", "Light") };
+[[maybe_unused]] const char* const ShippedThemeNames[]
+    = { QT_TRANSLATE_NOOP("LookAndFeelManager", "Dark"), QT_TRANSLATE_NOOP("LookAndFeelManager", "Light") };
 
 QString TranslationsFolder()
 {
@@ -96,8 +98,10 @@ struct LookAndFeelManager::Impl {
         for (const std::string& module : modules) {
             auto translator = std::make_unique<QTranslator>();
             const bool loaded = module == QtModule
-                ? translator->load(QStringLiteral("qtbase_") + localeName, QLibraryInfo::location(QLibraryInfo::TranslationsPath))
-                : translator->load(QString::fromStdString(module) + QLatin1Char('_') + localeName, TranslationsFolder());
+                ? translator->load(
+                    QStringLiteral("qtbase_") + localeName, QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+                : translator->load(
+                    QString::fromStdString(module) + QLatin1Char('_') + localeName, TranslationsFolder());
             if (loaded && QCoreApplication::installTranslator(translator.get())) {
                 translators.push_back(std::move(translator));
             }
@@ -163,6 +167,9 @@ void LookAndFeelManager::Initialize(const std::string& locale, const std::string
         m_impl->theme = defaultTheme;
     } else {
         m_impl->theme = themes.empty() ? std::string() : themes.front();
+    }
+    if (!stored.empty() && stored != m_impl->theme) {
+        LogReplacedSetting(*settings, m_impl->settingName, stored, m_impl->theme, "which is no theme of the program");
     }
     m_impl->describedTheme = false;
     LOG(INFO) << "Look and feel: locale " << m_impl->locale << ", theme " << m_impl->theme;
@@ -274,4 +281,5 @@ void LookAndFeelManager::UnregisterObserver(ILookAndFeelObserver* observer)
     m_impl->observers.UnregisterEventHandler(observer);
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -1,10 +1,13 @@
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 
+#include "app/SettingsStore/SettingsManager.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 
 namespace {
 
@@ -42,7 +45,8 @@ public:
     std::shared_ptr<IApplicationRegistry> GetApplicationRegistry() const override
     {
         std::vector<ApplicationInfo> applications;
-        if (QFileInfo::exists(m_file)) {
+        // A named pipe there would stop the window's start for good: what is no file goes aside.
+        if (QFileInfo::exists(m_file) && SettingsManager::KeepAsideIfNotAFile(m_file)) {
             QSettings ini(m_file, QSettings::IniFormat);
             for (const QString& group : ini.childGroups()) {
                 ini.beginGroup(group);
@@ -52,7 +56,8 @@ public:
                 info.executable = ini.value(QStringLiteral("Executable")).toString().toStdString();
                 info.version = ini.value(QStringLiteral("Version")).toString().toStdString();
                 ini.endGroup();
-                if (m_options.skipMissingExecutables && !QFileInfo(QString::fromStdString(info.executable)).isExecutable()) {
+                if (m_options.skipMissingExecutables
+                    && !QFileInfo(QString::fromStdString(info.executable)).isExecutable()) {
                     continue;
                 }
                 applications.push_back(std::move(info));
@@ -71,7 +76,8 @@ private:
 std::unique_ptr<IApplicationRegistryProvider> CreateApplicationRegistryProvider(const ParsingOptions& options)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return CreateApplicationRegistryProvider(options, (folder + QStringLiteral("/MediaOstrel/ApplicationRegistry.ini")).toStdString());
+    return CreateApplicationRegistryProvider(
+        options, (folder + QStringLiteral("/MediaOstrel/ApplicationRegistry.ini")).toStdString());
 }
 
 std::unique_ptr<IApplicationRegistryProvider> CreateApplicationRegistryProvider(
@@ -80,4 +86,5 @@ std::unique_ptr<IApplicationRegistryProvider> CreateApplicationRegistryProvider(
     return std::make_unique<ApplicationRegistryProvider>(options, QString::fromStdString(registryFile));
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

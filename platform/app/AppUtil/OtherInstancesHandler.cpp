@@ -2,10 +2,15 @@
 
 #include "app/AppUtil/SingleInstance.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
 
-namespace Zelmar { namespace App {
+#include <algorithm>
+
+namespace Zelmar {
+namespace App {
 
 namespace {
 constexpr int ActivateFlag = 1;
@@ -23,20 +28,43 @@ bool OtherInstancesHandler::waitForOtherInstance(int timeoutMs)
     return AcquireSingleInstanceLock(m_id, timeoutMs);
 }
 
+bool OtherInstancesHandler::AskOnce(const QByteArray& request, int timeoutMs)
+{
+    ++m_attempts;
+    QElapsedTimer clock;
+    clock.start();
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstanceServerName(m_id));
+    if (!socket.waitForConnected(std::min(timeoutMs, AnswerTimeoutMs))) {
+        if (socket.error() == QLocalSocket::ServerNotFoundError
+            || socket.error() == QLocalSocket::ConnectionRefusedError) {
+            // Nobody listens: the running instance may be gone, and then there is nobody to ask.
+            m_instanceGone = AcquireSingleInstanceLock(m_id, 0);
+        }
+        return false;
+    }
+    socket.write(request);
+    if (!socket.waitForBytesWritten(std::max(1, timeoutMs - int(clock.elapsed())))) {
+        return false;
+    }
+    QByteArray answer;
+    while (!answer.contains('\n') && clock.elapsed() < timeoutMs
+        && socket.waitForReadyRead(std::max(1, timeoutMs - int(clock.elapsed())))) {
+        answer += socket.readAll();
+    }
+    return answer.startsWith("ok");
+}
+
 void OtherInstancesHandler::processInstances(int flags, const QStringList& files)
 {
     if (!(flags & ActivateFlag)) {
         return;
     }
-    QLocalSocket socket;
-    socket.connectToServer(SingleInstanceServerName(m_id));
-    if (!socket.waitForConnected(AnswerTimeoutMs)) {
-        return;
-    }
+    QByteArray request;
     if (files.isEmpty()) {
-        socket.write("activate\n");
+        request = "activate\n";
     } else {
-        QByteArray request("activate-with-files\n");
+        request = "activate-with-files\n";
         for (const QString& file : files) {
             const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
             if (!path.contains('\n')) {
@@ -44,12 +72,26 @@ void OtherInstancesHandler::processInstances(int flags, const QStringList& files
             }
         }
         request += "end\n";
-        socket.write(request);
     }
-    socket.flush();
-    if (socket.waitForReadyRead(AnswerTimeoutMs) && socket.readAll().startsWith("ok")) {
-        m_terminate = true;
+    // A running instance whose places are taken turns the connection away at once; it serves
+    // another process between refusals, so asking again soon gets through.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const int left = m_handOverTimeoutMs - int(clock.elapsed());
+        if (left <= 0) {
+            return;
+        }
+        if (AskOnce(request, left)) {
+            m_terminate = true;
+            return;
+        }
+        if (m_instanceGone) {
+            return;
+        }
+        QThread::msleep(50);
     }
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -11,10 +11,10 @@
 
 #include <glog/logging.h>
 
-#include <memory>
-
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,14 +41,21 @@ LockRegistry& Registry()
     return registry;
 }
 
-bool PeerIsSameUser(QLocalSocket* socket)
+std::optional<ucred> PeerCredentials(qintptr descriptor)
 {
     struct ucred credentials { };
     socklen_t length = sizeof credentials;
-    if (getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
-        return false;
+    if (descriptor < 0
+        || getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+        return std::nullopt;
     }
-    return credentials.uid == getuid();
+    return credentials;
+}
+
+bool PeerIsSameUser(qintptr descriptor)
+{
+    const std::optional<ucred> credentials = PeerCredentials(descriptor);
+    return credentials && credentials->uid == getuid();
 }
 
 } // namespace
@@ -133,6 +140,7 @@ SingleInstance::SingleInstance(const QString& id, QObject* parent)
     : QObject(parent)
     , otherInstanceHoldsLock(!AcquireSingleInstanceLock(id, 0))
     , m_id(id)
+    , m_peerCheck(&PeerIsSameUser)
 {
     if (!otherInstanceHoldsLock) {
         StartServer();
@@ -143,6 +151,9 @@ SingleInstance::~SingleInstance()
 {
     if (m_server) {
         m_server->close();
+        // Its connections go now, while what counts them is still there.
+        delete m_server;
+        m_server = nullptr;
     }
     ReleaseSingleInstanceLock(m_id);
 }
@@ -175,32 +186,60 @@ void SingleInstance::LogRefusal(const char* what)
     }
 }
 
+void SingleInstance::LogOtherUserRefusal()
+{
+    long long leftOut = 0;
+    if (m_otherUserLines.Admit(&leftOut)) {
+        LOG(WARNING) << "Single instance: refused a connection from another user"
+                     << Logging::LogThrottle::LeftOutNote(leftOut);
+    }
+}
+
 void SingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!PeerIsSameUser(socket)) {
-            LogRefusal("a connection from another user");
+        if (!m_peerCheck || !m_peerCheck(socket->socketDescriptor())) {
+            LogOtherUserRefusal();
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        if (m_held >= MaxHeldConnections) {
+        const std::optional<ucred> credentials = PeerCredentials(socket->socketDescriptor());
+        const std::uint64_t number = ++m_lastConnection;
+        const Core::ConnectionShares::Decision place = m_shares.Admit(number, credentials ? credentials->pid : 0);
+        if (!place.admitted) {
             LogRefusal("a connection, too many open");
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++m_held;
+        if (place.dropped) {
+            const auto older = m_dropConnection.find(*place.dropped);
+            if (older != m_dropConnection.end()) {
+                LogRefusal("a connection of the process that holds the most, for another process's");
+                // Copied: letting it go takes it out of the map.
+                const std::function<void()> drop = older->second;
+                drop();
+            } else {
+                m_shares.Release(*place.dropped);
+            }
+        }
         // Counted off once, whichever way the connection ends.
         auto released = std::make_shared<bool>(false);
-        auto release = [this, socket, released] {
+        auto release = [this, socket, released, number] {
             if (!*released) {
                 *released = true;
-                --m_held;
+                m_shares.Release(number);
+                m_dropConnection.erase(number);
                 socket->deleteLater();
             }
         };
         connect(socket, &QLocalSocket::disconnected, this, release);
+        m_dropConnection[number] = [this, socket, release] {
+            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+            socket->abort();
+            release();
+        };
         // The deadline also ends a connection whose peer never takes its answer.
         auto answered = std::make_shared<bool>(false);
         auto* deadline = new QTimer(socket);
@@ -248,7 +287,8 @@ void SingleInstance::OnNewConnection()
                     Qt::QueuedConnection);
             }
         });
-        if (socket->bytesAvailable() > 0) {
+        // A request already there is served before more connections are looked at.
+        if (socket->bytesAvailable() > 0 || socket->waitForReadyRead(0)) {
             emit socket->readyRead();
         }
     }

@@ -1,10 +1,14 @@
 #include "app/LaunchType/LaunchTypeProcessor.h"
 
+#include "app/SettingsStore/SettingsRange.h"
 #include "base/Exception/NotNull.h"
 
 #include <glog/logging.h>
 
-namespace Zelmar { namespace App {
+#include <limits>
+
+namespace Zelmar {
+namespace App {
 
 const char* const LaunchTypeProcessor::LastVersionKey = "LaunchType/lastVersion";
 const char* const LaunchTypeProcessor::FirstLaunchTimeKey = "LaunchType/firstLaunchTime";
@@ -25,7 +29,8 @@ LaunchTypeProcessor::LaunchTypeProcessor(const std::shared_ptr<IProductSettingsM
     const NotNull<std::shared_ptr<Time::ISystemClock>> wallClock(clock);
 
     const std::string currentVersion = Util::VersionToString(custom->GetProductVersion(), 0, ".");
-    const std::int64_t launchCount = application->GetInt64(LaunchCountKey, 0);
+    constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t launchCount = GetInt64InRange(*application, LaunchCountKey, 0, 0, Largest);
     m_previousVersion = product->GetString(LastVersionKey, std::string());
 
     if (m_previousVersion.empty() && launchCount <= 0) {
@@ -38,7 +43,8 @@ LaunchTypeProcessor::LaunchTypeProcessor(const std::shared_ptr<IProductSettingsM
     }
 
     const std::int64_t now = wallClock->NowMicroseconds();
-    m_firstLaunchTime = product->GetInt64(FirstLaunchTimeKey, 0);
+    // A time before the epoch is none: the first launch is then taken to be this one.
+    m_firstLaunchTime = GetInt64InRange(*product, FirstLaunchTimeKey, 0, 0, Largest);
     if (accessMode == LaunchTypeReadWrite) {
         if (m_firstLaunchTime == 0) {
             m_firstLaunchTime = now;
@@ -49,8 +55,9 @@ LaunchTypeProcessor::LaunchTypeProcessor(const std::shared_ptr<IProductSettingsM
             product->SetString(LastVersionKey, currentVersion);
         }
     }
-    LOG(INFO) << "Launch type " << m_launchType << " (version " << currentVersion << ", previous '"
-              << m_previousVersion << "', launches " << launchCount << ")";
+    LOG(INFO) << "Launch type " << m_launchType << " (version " << currentVersion << ", previous '" << m_previousVersion
+              << "', launches " << launchCount << ")";
 }
 
-}} // namespace Zelmar::App
+} // namespace App
+} // namespace Zelmar

@@ -1,6 +1,7 @@
 #include "app/SettingsStore/SettingsManager.h"
 
 #include "app/SettingsStore/ISettingsManagerObserver.h"
+#include "base/FilePath/RegularFile.h"
 
 #include <glog/logging.h>
 
@@ -17,11 +18,16 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace Zelmar::App {
 
@@ -35,35 +41,55 @@ constexpr qint64 LargestFile = 4 * 1024 * 1024;
 
 std::mutex g_noticesMutex;
 std::vector<SettingsManager::DamagedFile> g_notices;
+std::vector<SettingsManager::UnwritableFile> g_unwritable;
+std::set<QString> g_toldUnwritable;
+std::function<void()> g_listener;
 
-// Why the file is no settings file of ours, or empty when it may be one. QSettings takes almost
-// anything for keys and values (random bytes included) and would write it all back, so the file
-// is checked first: valid UTF-8 text, lines that are sections, "key=value", comments or blank.
-QString ProblemOf(const QString& path)
+// Something stands at the path, whatever it is; a link counts, wherever it leads.
+bool Exists(const QString& path)
 {
-    QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        return QString();
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// What is wrong with what stands at a settings path: empty when it may be a settings file of
+// ours. notAFile: it is no regular file, so it must never be opened (a named pipe would stop the
+// start for good, a device gives endless bytes).
+struct Problem {
+    QString text;
+    bool notAFile = false;
+};
+
+// QSettings takes almost anything for keys and values (random bytes included) and would write it
+// all back, so the file is checked first: a regular file of valid UTF-8 text, lines that are
+// sections, "key=value", comments or blank.
+Problem ProblemOf(const QString& path)
+{
+    QByteArray bytes;
+    const Core::RegularFileRead read = Core::ReadRegularFile(path, LargestFile, bytes);
+    switch (read.status) {
+    case Core::RegularFileRead::Status::Missing:
+        return {};
+    case Core::RegularFileRead::Status::NotAFile:
+        return { read.why + QStringLiteral(", not a settings file"), true };
+    case Core::RegularFileRead::Status::TooLarge:
+        return { read.why };
+    case Core::RegularFileRead::Status::Failed:
+        return {}; // QSettings tells what it cannot read.
+    case Core::RegularFileRead::Status::Read:
+        break;
     }
-    if (info.size() == 0) {
+    if (bytes.isEmpty()) {
         // The program never leaves an empty file (see Remove): one is what a crash or a full disk left.
-        return QStringLiteral("is empty");
+        return { QStringLiteral("is empty") };
     }
-    if (info.size() > LargestFile) {
-        return QStringLiteral("is too large (%1 bytes)").arg(info.size());
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QString(); // QSettings tells what it cannot read.
-    }
-    const QByteArray bytes = file.readAll();
     QTextCodec::ConverterState state;
     QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1); // an editor's byte order mark
     }
     if (state.invalidChars > 0 || bytes.contains('\0')) {
-        return QStringLiteral("is damaged (not text)");
+        return { QStringLiteral("is damaged (not text)") };
     }
     bool continued = false;
     for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
@@ -75,18 +101,18 @@ QString ProblemOf(const QString& path)
         }
         for (const QChar c : line) {
             if (c.unicode() < 0x20 && c != QLatin1Char('\t')) {
-                return QStringLiteral("is damaged (control characters)");
+                return { QStringLiteral("is damaged (control characters)") };
             }
         }
         if (line.startsWith(QLatin1Char('['))) {
             if (!line.endsWith(QLatin1Char(']'))) {
-                return QStringLiteral("is damaged");
+                return { QStringLiteral("is damaged") };
             }
         } else if (line.indexOf(QLatin1Char('=')) <= 0) {
-            return QStringLiteral("is damaged");
+            return { QStringLiteral("is damaged") };
         }
     }
-    return QString();
+    return {};
 }
 
 QString StatusText(QSettings::Status status)
@@ -94,24 +120,104 @@ QString StatusText(QSettings::Status status)
     return status == QSettings::AccessError ? QStringLiteral("cannot be read") : QStringLiteral("is damaged");
 }
 
-// Moves a file that cannot be used aside, so that the next write does not destroy what may still
-// be recovered by hand; the user hears of it once (TakeDamagedFiles).
-void MoveAside(const QString& path, const QString& problem)
+// Tells the listener, outside every lock, that there is something new to tell the user.
+void NotifyListener()
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard<std::mutex> lock(g_noticesMutex);
+        listener = g_listener;
+    }
+    if (listener) {
+        listener();
+    }
+}
+
+// The first free "<path>.damaged", "<path>.damaged.1" … (lstat: a link counts as taken).
+QString FreeAsideName(const QString& path)
 {
     QString aside = path + QStringLiteral(".damaged");
-    for (int n = 1; QFileInfo::exists(aside); ++n) {
+    for (int n = 1; Exists(aside); ++n) {
         aside = path + QStringLiteral(".damaged.%1").arg(n);
     }
-    const bool moved = QFile::rename(path, aside);
+    return aside;
+}
+
+// Moves a file that cannot be used aside, so that the next write does not destroy what may still
+// be recovered by hand; the user hears of it once (TakeDamagedFiles). What is moved is the name
+// itself: a link is kept as a link, never what it leads to. True when it was moved.
+bool MoveAside(const QString& path, const QString& problem)
+{
+    const QString aside = FreeAsideName(path);
+    // rename(2) moves whatever the name is (a pipe, a folder, a link) without opening it.
+    const bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+    const int error = errno;
     if (moved) {
         LOG(WARNING) << "Settings file " << path.toStdString() << " " << problem.toStdString() << "; it was kept as "
                      << aside.toStdString() << " and defaults are used";
     } else {
         LOG(WARNING) << "Settings file " << path.toStdString() << " " << problem.toStdString()
-                     << " and cannot be moved aside; defaults are used";
+                     << " and cannot be moved aside (" << std::strerror(error) << "); defaults are used";
     }
-    std::lock_guard<std::mutex> lock(g_noticesMutex);
-    g_notices.push_back({ path, moved ? aside : QString() });
+    {
+        std::lock_guard<std::mutex> lock(g_noticesMutex);
+        g_notices.push_back({ path, moved ? aside : QString() });
+    }
+    NotifyListener();
+    return moved;
+}
+
+// QSettings guards its writes with "<file>.lock" (QLockFile), which reads a lock file it finds: a
+// named pipe there would stop the first write for good. Such a lock is no lock of this program's.
+void ClearLockInTheWay(const QString& path)
+{
+    const QString lock = path + QStringLiteral(".lock");
+    const QString problem = Core::NotAFileReason(lock);
+    if (problem.isEmpty()) {
+        return;
+    }
+    const QString aside = FreeAsideName(lock);
+    const bool moved = ::rename(QFile::encodeName(lock).constData(), QFile::encodeName(aside).constData()) == 0;
+    const int error = errno;
+    if (moved) {
+        LOG(WARNING) << "Settings lock " << lock.toStdString() << " " << problem.toStdString() << "; it was kept as "
+                     << aside.toStdString();
+    } else {
+        LOG(WARNING) << "Settings lock " << lock.toStdString() << " " << problem.toStdString()
+                     << " and cannot be moved aside (" << std::strerror(error) << ")";
+    }
+}
+
+// The folder a settings file goes into, for the user: the nearest one above it that stands in
+// the way, else its own.
+QString FolderToTell(const QString& path)
+{
+    QString folder = QFileInfo(path).absolutePath();
+    for (QString up = folder; !up.isEmpty();) {
+        const QFileInfo info(up);
+        if (info.exists()) {
+            return info.isDir() ? folder : up;
+        }
+        const QString next = info.absolutePath();
+        if (next == up) {
+            break;
+        }
+        up = next;
+    }
+    return folder;
+}
+
+// Each file that cannot be written is told once in a run of the program.
+void RecordUnwritable(const QString& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_noticesMutex);
+        if (!g_toldUnwritable.insert(path).second) {
+            return;
+        }
+        g_unwritable.push_back({ path, FolderToTell(path) });
+    }
+    NotifyListener();
 }
 
 // Values are read through their text, so that a value just written (still a typed variant) and
@@ -214,12 +320,9 @@ public:
     explicit Impl(const QString& filePath)
         : m_path(filePath)
     {
-        const QString problem = ProblemOf(m_path);
-        if (!problem.isEmpty()) {
-            MoveAside(m_path, problem);
-        }
+        SetAsideWhatCannotBeUsed();
         Open();
-        if (m_settings->status() != QSettings::NoError) {
+        if (m_settings->status() != QSettings::NoError && !m_nowhere) {
             const QSettings::Status status = m_settings->status();
             m_settings.reset();
             MoveAside(m_path, StatusText(status));
@@ -269,7 +372,7 @@ public:
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_settings->remove(KeyOf(key));
         SyncLocked();
-        if (m_settings->allKeys().isEmpty() && m_settings->status() == QSettings::NoError) {
+        if (!m_nowhere && m_settings->allKeys().isEmpty() && m_settings->status() == QSettings::NoError) {
             // An empty file is taken for a damaged one at the next start.
             QFile::remove(m_path);
         }
@@ -352,9 +455,27 @@ private:
             && stored.canConvert<QString>() && current.toString() == stored.toString();
     }
 
+    // Moves aside what stands at the path and is no settings file. What is no regular file and
+    // cannot be moved is never opened: the values then live in this process only, as when the
+    // folder cannot be written, and every write says so.
+    void SetAsideWhatCannotBeUsed()
+    {
+        if (m_nowhere) {
+            return;
+        }
+        const Problem problem = ProblemOf(m_path);
+        if (!problem.text.isEmpty() && !MoveAside(m_path, problem.text) && problem.notAFile) {
+            m_nowhere = true;
+            return;
+        }
+        ClearLockInTheWay(m_path);
+    }
+
     void Open()
     {
-        m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+        // Below a device nothing can be read, written or locked: no file name there can exist.
+        const QString path = m_nowhere ? QStringLiteral("/dev/null/") + QFileInfo(m_path).fileName() : m_path;
+        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
         m_settings->setIniCodec("UTF-8");
     }
 
@@ -364,6 +485,16 @@ private:
     // one succeeds again).
     void SyncLocked()
     {
+        // A sync reads the file again when it changed: something put in its place since (a named
+        // pipe) would stop the write for good. It goes aside first, and this process's values
+        // are written to a file of their own.
+        if (!m_nowhere
+            && (!Core::NotAFileReason(m_path).isEmpty()
+                || !Core::NotAFileReason(m_path + QStringLiteral(".lock")).isEmpty())) {
+            // Before QSettings is let go: on its way out it writes what is pending.
+            SetAsideWhatCannotBeUsed();
+            ReopenKeepingValues();
+        }
         m_settings->sync();
         const QSettings::Status status = m_settings->status();
         if (status == QSettings::NoError) {
@@ -376,6 +507,7 @@ private:
         if (status == QSettings::AccessError) {
             if (!m_writeFailed) {
                 LOG(WARNING) << "Settings file " << m_path.toStdString() << " could not be written";
+                RecordUnwritable(m_path);
             }
             m_writeFailed = true;
         } else {
@@ -391,11 +523,13 @@ private:
         for (const QString& key : m_settings->allKeys()) {
             values.insert(key, m_settings->value(key));
         }
-        m_settings.reset();
-        const QString problem = ProblemOf(m_path);
-        if (!problem.isEmpty()) {
-            MoveAside(m_path, problem);
+        if (m_nowhere && m_settings->fileName() == m_path) {
+            // What stands at the path could not be moved: QSettings on its way out would write its
+            // pending values there and wait on it for good. The object is left, not let go.
+            static_cast<void>(m_settings.release());
         }
+        m_settings.reset();
+        SetAsideWhatCannotBeUsed();
         Open();
         for (const QString& key : m_settings->allKeys()) {
             if (!values.contains(key)) {
@@ -419,6 +553,8 @@ private:
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
     bool m_writeFailed = false;
+    // The path holds something that is no file and could not be moved: it is never opened.
+    bool m_nowhere = false;
     mutable std::mutex m_unreadableMutex;
     mutable std::set<std::string> m_unreadable;
     mutable std::mutex m_observerMutex;
@@ -442,6 +578,27 @@ std::vector<SettingsManager::DamagedFile> SettingsManager::TakeDamagedFiles()
 {
     std::lock_guard<std::mutex> lock(g_noticesMutex);
     return std::exchange(g_notices, {});
+}
+
+std::vector<SettingsManager::UnwritableFile> SettingsManager::TakeUnwritableFiles()
+{
+    std::lock_guard<std::mutex> lock(g_noticesMutex);
+    return std::exchange(g_unwritable, {});
+}
+
+void SettingsManager::SetNoticeListener(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(g_noticesMutex);
+    g_listener = std::move(listener);
+}
+
+bool SettingsManager::KeepAsideIfNotAFile(const QString& path)
+{
+    const QString problem = Core::NotAFileReason(path);
+    if (problem.isEmpty()) {
+        return true;
+    }
+    return MoveAside(path, problem + QStringLiteral(", not a file of the program's"));
 }
 
 QString SettingsManager::FilePath() const

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,9 +13,12 @@ namespace Zelmar::App {
 // A settings manager on an INI file. Every write is synced to the file at once (through a
 // temporary file and a rename, under QSettings' lock file), so values survive a crash and other
 // managers on the same file see them after their own Sync. A file that cannot be read, is no
-// settings text, is empty or is far too large is moved aside to "<name>.damaged" with a warning
-// in the log and a notice for the user (TakeDamagedFiles), and the manager starts from defaults.
-// Only writes that fail are logged as such. Safe to use from several threads.
+// settings text, is empty or is far too large, and whatever stands there that is no regular file
+// (a named pipe, a folder, a device or a link to one), is moved aside to "<name>.damaged" with a
+// warning in the log and a notice for the user (TakeDamagedFiles), and the manager starts from
+// defaults; what is no file is never opened. Only writes that fail are logged as such, and the
+// user hears once per run of each file that cannot be written (TakeUnwritableFiles): its values
+// then last only as long as the process. Safe to use from several threads.
 class SettingsManager : public virtual ISettingsManager {
 public:
     explicit SettingsManager(const QString& filePath);
@@ -30,6 +34,24 @@ public:
     };
     // The files moved aside since the last call, for telling the user once.
     static std::vector<DamagedFile> TakeDamagedFiles();
+
+    struct UnwritableFile {
+        QString path;
+        // The folder to tell the user of: the file's own, or the one above it that is in the way
+        // (a file where a folder should be).
+        QString folder;
+    };
+    // The files that could not be written since the last call; each is told once per run.
+    static std::vector<UnwritableFile> TakeUnwritableFiles();
+
+    // Called, from whatever thread met it, when there is a damaged or unwritable file to tell of;
+    // an empty function stops the calls.
+    static void SetNoticeListener(std::function<void()> listener);
+
+    // For the program's other files in its folders: what stands at the path and is no regular file
+    // is moved aside as a damaged settings file is, with the same notice. True when the path may
+    // now be opened as a file (it is one, or missing).
+    static bool KeepAsideIfNotAFile(const QString& path);
 
     // The file named fileName in the program's folder of the user's configuration.
     static QString FilePathFor(const QString& fileName);

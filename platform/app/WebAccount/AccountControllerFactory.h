@@ -9,8 +9,9 @@ namespace Zelmar { namespace App { namespace Web {
 
 class AccountControllerFactory {
 public:
-    // MediaOstrel has no account service: the controller stays signed out, refuses to sign in and
-    // never sends anything anywhere.
+    // The application context's account controller: signed out, refusing to sign in and sending
+    // nothing. The account panel signs in through its own logic (Gui::ZelmarIdLogic) and keeps
+    // the account's state there; nothing in the program asks this controller.
     static std::shared_ptr<IAccountController> create(ITopManager& context);
 };
 

@@ -104,6 +104,8 @@ void WebServiceClient::Send(const QByteArray& method, const QUrl& url, const QBy
             result.body = reply->readAll();
         } else if (result.status != 0) {
             result.result = ServiceResult::ServerError;
+            // What the server says of its refusal (a sign-in still waiting for the user, say).
+            result.body = reply->readAll();
         } else {
             result.result = ServiceResult::NetworkError;
         }

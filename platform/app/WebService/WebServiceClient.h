@@ -28,7 +28,7 @@ enum class ServiceResult {
 struct ServiceReply {
     ServiceResult result = ServiceResult::NetworkError;
     int status = 0; // the HTTP status when the server answered
-    QByteArray body;
+    QByteArray body; // what the server answered, also with a status that is not 2xx
 };
 
 // The only way the program talks to the web services that the product settings name. Every

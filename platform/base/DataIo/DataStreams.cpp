@@ -1,12 +1,14 @@
 #include "base/DataIo/DataStreams.h"
 
 #include "base/Exception/Exception.h"
+#include "base/FilePath/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace Zelmar { namespace Core {
+namespace Zelmar {
+namespace Core {
 
 std::string IDataInput::ReadAll()
 {
@@ -31,9 +33,22 @@ void DataOutputString::Write(const void* data, size_t size)
     m_text.append(static_cast<const char*>(data), size);
 }
 
+namespace {
+// A stream opened on a named pipe waits for good for a writer, one on a device reads forever:
+// such a path throws before it is opened.
+const std::string& RegularFileOnly(const std::string& path)
+{
+    const QString notAFile = NotAFileReason(QString::fromStdString(path));
+    if (!notAFile.isEmpty()) {
+        ZELMAR_THROW(IOException("Cannot open \"" + path + "\": it " + notAFile.toStdString() + ", not a file"));
+    }
+    return path;
+}
+} // namespace
+
 DataInputFile::DataInputFile(const ioPath& path)
     : m_path(path)
-    , m_stream(path.string(), std::ios::binary)
+    , m_stream(RegularFileOnly(path.string()), std::ios::binary)
 {
     if (!m_stream) {
         ZELMAR_THROW(IOException("Cannot open \"" + path.string() + "\": " + std::strerror(errno)));
@@ -54,4 +69,5 @@ bool DataInputFile::AtEnd() const
     return m_stream.eof();
 }
 
-}} // namespace Zelmar::Core
+} // namespace Core
+} // namespace Zelmar

@@ -3,11 +3,16 @@
 #include "base/Exception/Exception.h"
 #include "base/FilePath/ProductTemporaryFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <glog/logging.h>
 
 #include <mutex>
+
+#include <unistd.h>
 
 namespace Zelmar {
 namespace Logging {
@@ -17,6 +22,7 @@ namespace {
 std::mutex g_mutex;
 // glog keeps a pointer to the program name, so it lives here for the whole process.
 std::string g_programName;
+std::string g_logFolder;
 
 } // namespace
 
@@ -42,6 +48,44 @@ bool InitializeGlog(const std::string& programName, const ioPath& logFolder)
     // its own severity.
     for (const google::LogSeverity severity : { google::GLOG_WARNING, google::GLOG_ERROR, google::GLOG_FATAL }) {
         google::SetLogDestination(severity, "");
+    }
+    // The link to the latest log is made by LinkLatestLogHere, once this run is known to be the
+    // one that goes on.
+    google::SetLogSymlink(google::GLOG_INFO, "");
+    g_logFolder = logFolder.string();
+    return true;
+}
+
+bool LinkLatestLogHere()
+{
+    std::string folder;
+    std::string program;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!google::IsGoogleLoggingInitialized() || g_logFolder.empty()) {
+            return false;
+        }
+        folder = g_logFolder;
+        program = g_programName;
+    }
+    // The file exists once a line was written; glog names it "<program>.<host>.<user>.log.INFO.
+    // <date>-<time>.<pid>", and this process's newest one is its log.
+    google::FlushLogFiles(google::GLOG_INFO);
+    const QString suffix = QStringLiteral(".") + QString::number(::getpid());
+    const QDir logs(QString::fromStdString(folder));
+    const QFileInfoList candidates = logs.entryInfoList(
+        { QString::fromStdString(program) + QStringLiteral(".*.log.INFO.*") + suffix }, QDir::Files, QDir::Time);
+    if (candidates.isEmpty()) {
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(candidates.front().fileName());
+    const QByteArray link = QFile::encodeName(logs.filePath(QString::fromStdString(program) + QStringLiteral(".INFO")));
+    const QByteArray fresh = link + suffix.toUtf8() + ".new";
+    ::unlink(fresh.constData());
+    // Made beside and moved over the old link in one step, so the link is never missing.
+    if (::symlink(target.constData(), fresh.constData()) != 0 || ::rename(fresh.constData(), link.constData()) != 0) {
+        ::unlink(fresh.constData());
+        return false;
     }
     return true;
 }

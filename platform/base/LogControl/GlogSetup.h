@@ -18,5 +18,10 @@ bool InitializeGlog(const std::string& programName, const ioPath& logFolder);
 // Flushes and stops glog; a later InitializeGlog starts it again.
 void ShutdownGlog();
 
+// The link "<program>.INFO" in the log folder, which leads to the log of the program's latest run:
+// glog makes none, for a later start that only hands its files over would take it; the instance
+// that goes on running points it at its own log with this. False when there is no log to lead to.
+bool LinkLatestLogHere();
+
 } // namespace Logging
 } // namespace Zelmar

@@ -17,8 +17,6 @@ namespace UniqueIPC {
 
 namespace {
 
-// Enough for every program of the user at once; a flood beyond it is turned away at the door.
-constexpr int MaxConnections = 64;
 const char* const BufferProperty = "ipcBuffer";
 
 bool IsLiveServer(const QString& name)
@@ -87,27 +85,49 @@ void IpcEndpoint::Close()
     // Connections are children of the server: a client mid-message is simply dropped.
     delete m_server;
     m_server = nullptr;
-    m_connections = 0;
+    for (const auto& [number, socket] : m_sockets) {
+        m_shares.Release(number);
+    }
+    m_sockets.clear();
 }
 
 void IpcEndpoint::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (!m_peerCheck || !m_peerCheck(socket->socketDescriptor())) {
-            LogRefusal("a connection from another user");
+            LogOtherUserRefusal();
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        if (m_connections >= MaxConnections) {
+        const std::uint64_t number = ++m_lastConnection;
+        const Core::ConnectionShares::Decision place
+            = m_shares.Admit(number, PeerProcessId(socket->socketDescriptor()).value_or(0));
+        if (!place.admitted) {
             LogRefusal("a connection, too many open");
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++m_connections;
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            --m_connections;
+        if (place.dropped) {
+            const auto older = m_sockets.find(*place.dropped);
+            if (older != m_sockets.end()) {
+                LogRefusal("a connection of the process that holds the most, for another process's");
+                QLocalSocket* dropped = older->second;
+                disconnect(dropped, nullptr, this, nullptr);
+                if (auto* deadline = dropped->findChild<QTimer*>()) {
+                    deadline->stop();
+                }
+                dropped->abort();
+                dropped->deleteLater();
+                m_sockets.erase(older);
+            }
+            m_shares.Release(*place.dropped);
+        }
+        m_sockets[number] = socket;
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, number] {
+            m_shares.Release(number);
+            m_sockets.erase(number);
             socket->deleteLater();
         });
         // A peer that connects and then sends nothing, or stops mid-frame, does not keep the
@@ -120,6 +140,14 @@ void IpcEndpoint::OnNewConnection()
         if (socket->bytesAvailable() > 0) {
             OnReadyRead(socket);
         }
+    }
+}
+
+void IpcEndpoint::LogOtherUserRefusal()
+{
+    long long leftOut = 0;
+    if (m_otherUserLines.Admit(&leftOut)) {
+        LOG(WARNING) << "IPC: refused a connection from another user" << Logging::LogThrottle::LeftOutNote(leftOut);
     }
 }
 

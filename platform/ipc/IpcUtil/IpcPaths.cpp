@@ -22,7 +22,8 @@ QString IpcServerName(const QString& interactionId)
         + QStringLiteral(".socket");
 }
 
-std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
+namespace {
+std::optional<ucred> PeerCredentials(qintptr socketDescriptor)
 {
     struct ucred credentials { };
     socklen_t length = sizeof credentials;
@@ -30,7 +31,20 @@ std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
         || getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
         return std::nullopt;
     }
-    return credentials.uid;
+    return credentials;
+}
+} // namespace
+
+std::optional<uid_t> PeerUserId(qintptr socketDescriptor)
+{
+    const std::optional<ucred> credentials = PeerCredentials(socketDescriptor);
+    return credentials ? std::optional<uid_t>(credentials->uid) : std::nullopt;
+}
+
+std::optional<pid_t> PeerProcessId(qintptr socketDescriptor)
+{
+    const std::optional<ucred> credentials = PeerCredentials(socketDescriptor);
+    return credentials ? std::optional<pid_t>(credentials->pid) : std::nullopt;
 }
 
 } // namespace UniqueIPC

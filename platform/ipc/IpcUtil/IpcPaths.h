@@ -17,6 +17,8 @@ QString IpcServerName(const QString& interactionId);
 // The user id of the process at the other end of a connected local socket; empty when the
 // system does not tell.
 std::optional<uid_t> PeerUserId(qintptr socketDescriptor);
+// The process id at the other end, likewise.
+std::optional<pid_t> PeerProcessId(qintptr socketDescriptor);
 
 } // namespace UniqueIPC
 } // namespace Zelmar

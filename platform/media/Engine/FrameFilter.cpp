@@ -142,8 +142,8 @@ AVFilterContext* FrameFilter::AddBranches(const FilterStep& spec, AVFilterContex
     return made.back();
 }
 
-void FrameFilter::OpenSource(const char* filter, int threads, const char* refusal,
-    const std::function<void(AVBufferSrcParameters&)>& describe)
+void FrameFilter::OpenSource(
+    const char* filter, int threads, const char* refusal, const std::function<void(AVBufferSrcParameters&)>& describe)
 {
     m_graph.reset(avfilter_graph_alloc());
     if (!m_graph) {
@@ -250,7 +250,8 @@ void FrameFilter::Build(
     // before the first such step instead; nothing after it changes the timing.
     const auto joining = std::find_if(chain.begin(), chain.end(),
         [](const FilterStep& spec) { return !spec.nodes.empty() || !spec.secondInput.empty(); });
-    const bool rateFirst = target.frameRate.num > 0 && joining != chain.end();
+    const bool rate = target.frameRate.num > 0 && target.repeatPictures;
+    const bool rateFirst = rate && joining != chain.end();
     for (auto spec = chain.begin(); spec != chain.end(); ++spec) {
         if (rateFirst && spec == joining) {
             append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
@@ -300,7 +301,7 @@ void FrameFilter::Build(
             = chromaH ? "max(2,trunc(ih/" + Text(1 << chromaH) + ")*" + Text(1 << chromaH) + ")" : "ih";
         append("scale", { { "w", width }, { "h", height } });
     }
-    if (target.frameRate.num > 0 && !rateFirst) {
+    if (rate && !rateFirst) {
         append("fps", { { "fps", Text(target.frameRate.num) + "/" + Text(target.frameRate.den) } });
     }
     if (target.palette) {
@@ -325,16 +326,17 @@ FrameFilter::FrameFilter(const AVFrame& first, const FilterChain& chain, const A
     , m_sampleRate(first.sample_rate)
     , m_channels(first.ch_layout.nb_channels)
 {
-    OpenSource("abuffer", target.threads, "The audio frames cannot be filtered", [&](AVBufferSrcParameters& parameters) {
-        parameters.format = first.format;
-        parameters.sample_rate = first.sample_rate;
-        parameters.time_base = MicrosecondBase;
-        if (first.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-            av_channel_layout_default(&parameters.ch_layout, first.ch_layout.nb_channels);
-        } else {
-            av_channel_layout_copy(&parameters.ch_layout, &first.ch_layout);
-        }
-    });
+    OpenSource(
+        "abuffer", target.threads, "The audio frames cannot be filtered", [&](AVBufferSrcParameters& parameters) {
+            parameters.format = first.format;
+            parameters.sample_rate = first.sample_rate;
+            parameters.time_base = MicrosecondBase;
+            if (first.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+                av_channel_layout_default(&parameters.ch_layout, first.ch_layout.nb_channels);
+            } else {
+                av_channel_layout_copy(&parameters.ch_layout, &first.ch_layout);
+            }
+        });
 
     AVFilterContext* last = m_source;
     const auto append = [&](const char* filter, const FilterOptions& options) { last = Append(last, filter, options); };

@@ -26,6 +26,10 @@ struct VideoFilterTarget {
     AVRational sampleAspect { 0, 1 };
     AVPixelFormat format = AV_PIX_FMT_NONE;
     AVRational frameRate { 0, 1 };
+    // Whether the pictures are made into exactly `frameRate`, one every tick, a picture repeated
+    // where none comes in time; else they keep their own times and the writer drops those that
+    // come faster than the rate (OutputWriter::TakesPicture).
+    bool repeatPictures = true;
     bool palette = false;
     int64_t trimStartUs = 0;
     int64_t trimEndUs = std::numeric_limits<int64_t>::max();

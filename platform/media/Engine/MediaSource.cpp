@@ -3,6 +3,7 @@
 #include "media/Engine/CodecChoice.h"
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/LibavFailure.h"
+#include "media/Engine/PictureBound.h"
 #include "media/Engine/PictureRate.h"
 #include "media/Engine/RunControl.h"
 
@@ -59,7 +60,8 @@ void MediaSource::Open(const ioPath& path, const AVInputFormat* format)
         LibavFailure::Throw(LibavStep::OpenSource, error, "Cannot open " + path.ToUtf8());
     }
     m_context.reset(context);
-    error = avformat_find_stream_info(context, nullptr);
+    PictureBound::StreamInfoOptions options(*context);
+    error = avformat_find_stream_info(context, options.Get());
     m_control.CheckPoint();
     if (error < 0 || context->nb_streams == 0) {
         throw EngineFailure(STREAM_INFO_NOT_FOUND, "No stream information in " + path.ToUtf8());
@@ -127,6 +129,7 @@ CodecContextPtr MediaSource::OpenDecoder(int streamIndex) const
         }
         decoder->pkt_timebase = stream->time_base;
         decoder->thread_count = DecoderThreads(*stream->codecpar, m_threads);
+        PictureBound::Apply(*decoder, *stream->codecpar);
         const int error = avcodec_open2(decoder.get(), codec, nullptr);
         if (error >= 0) {
             return decoder;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <random>
 #include <set>
@@ -84,6 +85,40 @@ bool Exists(const ioPath& path)
 {
     struct stat info { };
     return ::lstat(path.ToUtf8().c_str(), &info) == 0;
+}
+
+bool IsFolder(const ioPath& path)
+{
+    struct stat info { };
+    return ::stat(path.ToUtf8().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The path with "." and ".." resolved and, as far as it exists, its links followed, so that a
+// folder reached through a link is known for the one it is.
+std::filesystem::path Resolved(const ioPath& path)
+{
+    std::error_code error;
+    std::filesystem::path resolved
+        = std::filesystem::weakly_canonical(std::filesystem::absolute(path.ToUtf8(), error), error);
+    if (error) {
+        resolved = std::filesystem::absolute(path.ToUtf8(), error).lexically_normal();
+    }
+    return resolved;
+}
+
+// Whether path is folder or lies somewhere inside it.
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    auto inner = path.begin();
+    for (auto outer = folder.begin(); outer != folder.end(); ++outer, ++inner) {
+        if (outer->empty()) {
+            continue; // a trailing separator
+        }
+        if (inner == path.end() || *inner != *outer) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The path itself, else the first of "stem (1).ext", "stem (2).ext"… beside it that is not taken.
@@ -182,9 +217,8 @@ struct NameRegistry {
 // The first free name after the path's own: free on disk and taken by no commit of this process.
 ioPath NextFreeName(const ioPath& path, const NameRegistry& names)
 {
-    return FirstFreeName(path, [&names](const ioPath& candidate) {
-        return Exists(candidate) || names.IsTaken(candidate.ToUtf8());
-    });
+    return FirstFreeName(
+        path, [&names](const ioPath& candidate) { return Exists(candidate) || names.IsTaken(candidate.ToUtf8()); });
 }
 
 } // namespace
@@ -325,6 +359,24 @@ ioPath OutputPlacement::CreateTemporary(const ioPath& finalPath)
     throw EngineFailure(CAN_NOT_CREATE_OUTPUT_FILE, "Cannot create a file in " + m_folder.ToUtf8());
 }
 
+ioPath OutputPlacement::TemporaryFolderFor(const ioPath& preferred, const ioPath& fallback, const PathList& outputs)
+{
+    auto inAnOutputFolder = [&outputs](const ioPath& folder) {
+        const std::filesystem::path resolved = Resolved(folder);
+        for (const ioPath& output : outputs) {
+            const ioPath outputFolder = output.parent_path().empty() ? ioPath(".") : output.parent_path();
+            if (IsWithin(resolved, Resolved(outputFolder))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!inAnOutputFolder(preferred) || fallback.empty() || inAnOutputFolder(fallback)) {
+        return preferred;
+    }
+    return fallback;
+}
+
 ioPath OutputPlacement::FreeName(const ioPath& path)
 {
     return FirstFreeName(path, Exists);
@@ -396,6 +448,19 @@ ioPath OutputPlacement::Place(const Entry& entry, bool overwrite)
                     placed = false;
                 }
             }
+        } catch (const EngineFailure&) {
+            lock.lock();
+            names.copying.erase(to);
+            lock.unlock();
+            // The copy stays in the temporary folder until it is placed: a final folder removed
+            // meanwhile loses nothing, as with a move on one file system.
+            if (Exists(entry.temporary) && !IsFolder(target.parent_path())) {
+                if (attempt == 0 && MakeOutputFolder(target.parent_path())) {
+                    continue;
+                }
+                return KeepInstead(entry, "is gone and cannot be made again");
+            }
+            throw;
         } catch (...) {
             lock.lock();
             names.copying.erase(to);

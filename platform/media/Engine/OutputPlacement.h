@@ -52,6 +52,12 @@ public:
     // The name a non-overwriting commit would choose now.
     static ioPath FreeName(const ioPath& path);
 
+    // Temporary parts never live in the folder they are moved into: removing that folder during
+    // the run would take them with it. The temporary folder for these outputs is preferred, unless
+    // it is one of their folders or lies inside one; then fallback, unless that does too (an
+    // output folder such as the home folder holds every folder of the user), and then preferred.
+    static ioPath TemporaryFolderFor(const ioPath& preferred, const ioPath& fallback, const PathList& outputs);
+
     // Removes the folders of the list that are empty, deepest first, and keeps the others listed.
     // For folders a run made itself: a folder that holds anything is never touched.
     static void RemoveEmptyFolders(std::vector<ioPath>& folders);

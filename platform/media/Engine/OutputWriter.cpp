@@ -503,6 +503,13 @@ void OutputWriter::WriteFrame(int laneIndex, AVFrame* frame, int64_t ptsUs)
     SendAudio(lane, false);
 }
 
+bool OutputWriter::TakesPicture(int laneIndex, int64_t ptsUs) const
+{
+    const Lane& lane = m_lanes[laneIndex];
+    return lane.lastPts == AV_NOPTS_VALUE
+        || av_rescale_q(ptsUs, MicrosecondBase, lane.encoder->time_base) != lane.lastPts;
+}
+
 int64_t OutputWriter::AudioPositionUs(int laneIndex) const
 {
     const Lane& lane = m_lanes[laneIndex];

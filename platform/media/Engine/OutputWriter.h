@@ -58,6 +58,10 @@ public:
     void Open();
 
     void WriteFrame(int lane, AVFrame* frame, int64_t ptsUs);
+    // Whether a picture at the time gets a tick of the video lane's rate of its own: false when the
+    // picture before took that very tick, as pictures that come faster than the rate do. One that
+    // lies behind the ticks written already (a stretch out of order) still goes in, after them.
+    bool TakesPicture(int lane, int64_t ptsUs) const;
     // Silence up to the time, so the next part's sound starts with its picture.
     void PadAudio(int lane, int64_t untilUs);
     void WriteSubtitle(int lane, AVSubtitle& subtitle, int64_t startUs);

@@ -123,8 +123,12 @@ bool TimestampMender::Mend(AVPacket& packet)
             stream->step = 0;
         } else if (packet.duration > 0) {
             stream->step = packet.duration;
-        } else if (stream->seen) {
-            stream->step = std::max<int64_t>(0, packet.dts - stream->lastDts);
+        } else if (stream->seen && packet.dts > stream->lastDts) {
+            // Without packet lengths the step is the shortest distance between packets: a pause or
+            // a leap is no step, and taken for one it would put every packet after it that far
+            // behind where the stream "should" be, and each of them a step later still.
+            const int64_t distance = packet.dts - stream->lastDts;
+            stream->step = stream->step > 0 ? std::min(stream->step, distance) : distance;
         }
         stream->lastDts = packet.dts;
         stream->lastUs = av_rescale_q(packet.dts, stream->timeBase, MicrosecondBase);

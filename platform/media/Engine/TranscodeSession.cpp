@@ -2,6 +2,7 @@
 
 #include "media/Engine/CodecChoice.h"
 #include "media/Engine/EngineFailure.h"
+#include "media/Engine/JobRunner.h"
 #include "media/Engine/OutputPlacement.h"
 #include "media/Engine/OutputWriter.h"
 #include "media/Engine/RunControl.h"
@@ -67,9 +68,15 @@ PathList TranscodeSession::Run()
     m_analysisUs = NeedsAnalysis() ? m_totalUs : 0;
     m_progress = std::make_unique<ProgressMeter>(m_totalUs + m_analysisUs, m_control, m_progressCallback);
     // Never committed: whatever the run ends in, the first pass's files go with it.
-    OutputPlacement analysisFiles(m_temporaryFolder);
+    const ioPath temporaryFolder
+        = OutputPlacement::TemporaryFolderFor(m_temporaryFolder, JobRunner::DefaultTemporaryDir(), m_job.outputPaths);
+    if (temporaryFolder != m_temporaryFolder) {
+        LOG(INFO) << "The temporary folder " << m_temporaryFolder.ToUtf8() << " lies in the output's folder; "
+                  << temporaryFolder.ToUtf8() << " is used instead";
+    }
+    OutputPlacement analysisFiles(temporaryFolder);
     AnalyseAll(analysisFiles);
-    OutputPlacement placement(m_temporaryFolder);
+    OutputPlacement placement(temporaryFolder);
     int64_t doneUs = m_analysisUs;
     for (const Plan& plan : m_plans) {
         const ioPath file = placement.CreateTemporary(plan.finalPath);
@@ -136,8 +143,8 @@ void TranscodeSession::OpenSources()
         if (!m_job.singleFrame) {
             const int64_t keptUntilUs = KeptUntilUs(input, source);
             for (const SubtitleFile& file : input.subtitleFiles) {
-                m_subtitleFiles.back().push_back(
-                    std::make_unique<SubtitleFileSource>(file.path, m_control, file.encoding, file.shiftUs, keptUntilUs));
+                m_subtitleFiles.back().push_back(std::make_unique<SubtitleFileSource>(
+                    file.path, m_control, file.encoding, file.shiftUs, keptUntilUs));
             }
         }
     }

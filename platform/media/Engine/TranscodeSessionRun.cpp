@@ -15,6 +15,7 @@ extern "C" {
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -58,6 +59,35 @@ int SubtitleOrdinal(const AVFormatContext& context, int streamIndex)
     return ordinal;
 }
 
+// Whether the output keeps each picture at the time it has in the source, only dropping those that
+// come faster than its rate, rather than making one picture of every tick of the rate, which holds
+// a picture over every stretch where none decodes (damaged pictures, a hole in the file, times that
+// leap) and repeats it there. The pictures are the source's wherever the output keeps the source's
+// rate and its format times each picture, as players go by; a rate the preset asks for, an MPEG
+// program stream (DVD players expect a picture every tick) or a format without times of its own
+// is made at every tick, and so is a picture that something timed by the clock is drawn on
+// (subtitles burnt in, a caption shown for a span), so that it shows when it should.
+bool KeepsPictureTimes(
+    const AVOutputFormat& format, const VideoEncoderSetting& setting, bool burnIn, const FilterChain& chain)
+{
+    if (setting.frameRateNum > 0 || burnIn || (format.flags & AVFMT_NOTIMESTAMPS)) {
+        return false;
+    }
+    for (const char* programStream : { "mpeg", "vob", "dvd", "svcd", "vcd" }) {
+        if (std::strcmp(format.name, programStream) == 0) {
+            return false;
+        }
+    }
+    const auto timed = [](const FilterOptions& options) {
+        return std::any_of(options.begin(), options.end(), [](const auto& option) { return option.first == "enable"; });
+    };
+    return std::none_of(chain.begin(), chain.end(), [&](const FilterStep& step) {
+        return timed(step.options) || std::any_of(step.nodes.begin(), step.nodes.end(), [&](const FilterNode& node) {
+            return timed(node.options);
+        });
+    });
+}
+
 } // namespace
 
 int64_t TranscodeSession::RunPiece(
@@ -83,8 +113,8 @@ int64_t TranscodeSession::RunPiece(
         const std::optional<int64_t> keyUs
             = KeyframeFrom(source, input.videoStream, piece.startUs + KeyframeAlignment::WindowUs(frameUs));
         if (keyUs) {
-            piece.startUs = KeyframeAlignment::IsOn(piece.startUs, keyUs, frameUs) ? *keyUs
-                                                                                   : std::min(piece.startUs, *keyUs);
+            piece.startUs
+                = KeyframeAlignment::IsOn(piece.startUs, keyUs, frameUs) ? *keyUs : std::min(piece.startUs, *keyUs);
         }
         m_sourceRead[piece.input] = true;
     }
@@ -117,6 +147,8 @@ int64_t TranscodeSession::RunPiece(
         state.subtitles.push_back(std::move(stream));
     }
 
+    const bool repeatPictures
+        = !KeepsPictureTimes(*writer.Format(), layout.videoSetting, layout.burnInStream >= 0, m_job.videoFilters);
     auto videoTarget = [&](const AVCodecContext& decoder) {
         VideoFilterTarget target;
         if (!layout.videoEncoderContext) {
@@ -133,6 +165,7 @@ int64_t TranscodeSession::RunPiece(
             target.palette = target.format == AV_PIX_FMT_NONE;
             target.frameRate = m_job.singleFrame ? AVRational { 0, 1 } : encoder.framerate;
         }
+        target.repeatPictures = repeatPictures;
         target.trimStartUs = piece.startUs;
         target.trimEndUs = piece.endUs;
         if (layout.burnInStream >= 0) {
@@ -363,6 +396,9 @@ int64_t TranscodeSession::RunPiece(
             return;
         }
         const int64_t outUs = frame->pts - piece.startUs + offsetUs;
+        if (!repeatPictures && !writer.TakesPicture(state.video.lane, outUs)) {
+            return;
+        }
         writer.WriteFrame(state.video.lane, frame, outUs);
         state.video.endUs = std::max(state.video.endUs, outUs + frameUs - offsetUs);
         if (m_job.singleFrame) {

@@ -1,8 +1,8 @@
 #include "media/MediaClient/PresetOrderer.h"
 
+#include "base/FilePath/RegularFile.h"
 #include "base/RefCount/RefCountImpl.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,18 +47,20 @@ void StableOrder(Container& items, const std::map<std::string, std::size_t>& ran
 boost::intrusive_ptr<PresetOrderer> PresetOrderer::Create(const ioPath& orderFile)
 {
     boost::intrusive_ptr<PresetOrderer> orderer(new RefCountImpl<PresetOrderer>());
-    QFile file(QString::fromStdString(orderFile.ToUtf8()));
-    if (orderFile.empty() || !file.exists()) {
+    QByteArray bytes;
+    const Core::RegularFileRead read = orderFile.empty()
+        ? Core::RegularFileRead {}
+        : Core::ReadRegularFile(QString::fromStdString(orderFile.ToUtf8()), 16 * 1024 * 1024, bytes);
+    if (read.status == Core::RegularFileRead::Status::Missing) {
         LOG(INFO) << "No preset order file " << orderFile.ToUtf8() << "; the catalogue's order is kept";
         return orderer;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        LOG(ERROR) << "Can not read the preset order file " << orderFile.ToUtf8() << ": "
-                   << file.errorString().toStdString();
+    if (read.status != Core::RegularFileRead::Status::Read) {
+        LOG(ERROR) << "Can not read the preset order file " << orderFile.ToUtf8() << ": " << read.why.toStdString();
         return orderer;
     }
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (!document.isObject()) {
         LOG(ERROR) << "The preset order file " << orderFile.ToUtf8() << " is not a JSON object ("
                    << error.errorString().toStdString() << " at offset " << error.offset << "); it is ignored";

@@ -3,6 +3,7 @@
 #include "base/RefCount/RefCountImpl.h"
 
 #include "base/Exception/Exception.h"
+#include "base/FilePath/RegularFile.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/PresetException.h"
 #include "media/FormatHelpers/PresetSupport.h"
@@ -21,6 +22,7 @@
 
 #include <glog/logging.h>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -53,18 +55,32 @@ QString ToQString(const ioPath& path)
     ZELMAR_THROW(Core::IOException(text));
 }
 
+// A presets file past this is no catalogue: the standard one takes a few hundred KiB.
+constexpr qint64 LargestPresetsFile = 64 * 1024 * 1024;
+
 // The file's bytes; nothing when it does not exist. Throws when it exists and cannot be read.
-std::optional<QByteArray> ReadFile(const ioPath& path, const char* what)
+// What is no regular file is never opened (a named pipe would wait for good): notAFile, when
+// given, is set instead of throwing.
+std::optional<QByteArray> ReadFile(const ioPath& path, const char* what, std::string* notAFile = nullptr)
 {
-    QFile file(ToQString(path));
-    if (!file.exists()) {
+    QByteArray bytes;
+    const Core::RegularFileRead read = Core::ReadRegularFile(ToQString(path), LargestPresetsFile, bytes);
+    switch (read.status) {
+    case Core::RegularFileRead::Status::Read:
+        return bytes;
+    case Core::RegularFileRead::Status::Missing:
         return std::nullopt;
+    case Core::RegularFileRead::Status::NotAFile:
+        if (notAFile) {
+            *notAFile = read.why.toStdString();
+            return std::nullopt;
+        }
+        break;
+    case Core::RegularFileRead::Status::TooLarge:
+    case Core::RegularFileRead::Status::Failed:
+        break;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        ThrowIO(std::string("Can not read ") + what + " from file " + path.ToUtf8() + ": "
-            + file.errorString().toStdString());
-    }
-    return file.readAll();
+    ThrowIO(std::string("Can not read ") + what + " from file " + path.ToUtf8() + ": " + read.why.toStdString());
 }
 
 // The top-level object of a presets file, or nothing with the reason in error.
@@ -100,13 +116,22 @@ void WriteFile(const ioPath& path, const QJsonObject& content)
     }
 }
 
-// Keeps a copy of a file the program could not understand before it is replaced.
+// Keeps a copy of a file the program could not understand before it is replaced. What is no
+// regular file cannot be copied (reading a named pipe waits for good): it is moved aside instead.
 void CopyAside(const ioPath& path)
 {
     const QString name = ToQString(path);
     QString target = name + ".corrupt";
-    for (int n = 1; QFile::exists(target); ++n) {
+    for (int n = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n) {
         target = name + ".corrupt." + QString::number(n);
+    }
+    if (!Core::NotAFileReason(name).isEmpty()) {
+        if (::rename(QFile::encodeName(name).constData(), QFile::encodeName(target).constData()) != 0) {
+            ThrowIO("Can not move the user presets path " + path.ToUtf8()
+                + ", which is no file, aside; it is not replaced");
+        }
+        LOG(WARNING) << "The user presets path, which is no file, was moved to " << target.toStdString();
+        return;
     }
     if (!QFile::copy(name, target)) {
         ThrowIO("Can not keep a copy of the unreadable user presets file " + path.ToUtf8() + "; it is not replaced");
@@ -278,7 +303,14 @@ void PresetStorage::LoadPresets(const ioPath& standardPresets, const ioPath& use
             content.standard, content.keptStandard);
     }
     if (!userPresets.empty()) {
-        if (const std::optional<QByteArray> bytes = ReadFile(userPresets, "user presets")) {
+        std::string notAFile;
+        const std::optional<QByteArray> bytes = ReadFile(userPresets, "user presets", &notAFile);
+        if (!notAFile.empty()) {
+            LOG(ERROR) << "The user presets path " << userPresets.ToUtf8() << " " << notAFile
+                       << ", not a file; no user presets are offered";
+            corruptUserFile = userPresets.ToUtf8();
+        }
+        if (bytes) {
             std::string error;
             const std::optional<QJsonObject> userFile = ParseCatalogue(*bytes, error);
             if (userFile) {
@@ -316,7 +348,8 @@ void PresetStorage::SavePresets(const ioPath& standardPresets, const ioPath& use
         return array;
     };
     if (!userPresets.empty()) {
-        if (m_impl->corruptUserFile == userPresets.ToUtf8() && QFile::exists(ToQString(userPresets))) {
+        if (m_impl->corruptUserFile == userPresets.ToUtf8()
+            && (QFileInfo::exists(ToQString(userPresets)) || QFileInfo(ToQString(userPresets)).isSymLink())) {
             CopyAside(userPresets);
         }
         m_impl->corruptUserFile.clear();

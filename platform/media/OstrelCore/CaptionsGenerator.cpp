@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +127,103 @@ void CaptionsGenerator::SetResolution(int width, int height)
     m_height = std::max(0, height);
 }
 
-QImage CaptionsGenerator::Render() const
+int CaptionsGenerator::ReadablePixelSize(int pictureHeight)
+{
+    return std::max(MinPixelSize, pictureHeight / PictureHeightPerReadablePixel);
+}
+
+namespace {
+
+// The text's lines at the font, each paragraph wrapped to the width, and the widest line's width
+// (wider than `width` only where one character is).
+QStringList Wrapped(const QString& text, const QFont& font, double width, double* widest)
+{
+    QStringList lines;
+    *widest = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            // Spaces where a line breaks belong to neither line.
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            *widest = std::max(*widest, line.naturalTextWidth());
+            any = true;
+        }
+        layout.endLayout();
+        if (!any) {
+            lines << QString();
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+CaptionsGenerator::Layout CaptionsGenerator::LayOut() const
+{
+    Layout layout;
+    const int width = static_cast<int>(m_frame.width() * m_width);
+    const int height = static_cast<int>(m_frame.height() * m_height);
+    // A caption made elsewhere than the panel is held to the panel's bound.
+    const QString text = QString::fromStdString(m_text).left(MaxTextLength);
+    if (width <= 0 || height <= 0 || text.trimmed().isEmpty()) {
+        return layout;
+    }
+    const double usableWidth = width * 0.96;
+    const double usableHeight = height * 0.96;
+    QFont font = m_font;
+    double widest = 0;
+    const auto linesAt = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return Wrapped(text, font, usableWidth, &widest);
+    };
+    const auto fits = [&](int pixels) {
+        const int lines = linesAt(pixels).size();
+        return QFontMetricsF(font).height() * lines <= usableHeight && widest <= usableWidth;
+    };
+    const int readable = ReadablePixelSize(m_height);
+    int pixels = readable;
+    if (fits(readable)) {
+        // The largest size at which it fits: the text fills its frame as far as it can. Its lines
+        // cover the frame at most, which bounds the size from its length.
+        const double area = usableWidth * usableHeight / (0.4 * std::max(1, int(text.size())));
+        int low = readable;
+        int high = std::max(readable, static_cast<int>(std::min(usableHeight, std::sqrt(area) + 1)));
+        while (low < high) {
+            const int middle = low + (high - low + 1) / 2;
+            if (fits(middle)) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        pixels = low;
+    }
+    layout.lines = linesAt(pixels);
+    layout.font = font;
+    const QFontMetricsF metrics(font);
+    const int room = std::max(1, static_cast<int>(usableHeight / metrics.height()));
+    if (layout.lines.size() > room) {
+        layout.lines = layout.lines.mid(0, room);
+        QString& last = layout.lines.back();
+        const QString ellipsis(QChar(0x2026));
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > usableWidth) {
+            last.chop(1);
+        }
+        last = last.trimmed() + ellipsis;
+        layout.cut = true;
+    }
+    // A line taller than the frame is cut at its edges.
+    layout.cut = layout.cut || metrics.height() > height;
+    return layout;
+}
+
+QImage CaptionsGenerator::Render(Layout* laidOut) const
 {
     const int width = static_cast<int>(m_frame.width() * m_width);
     const int height = static_cast<int>(m_frame.height() * m_height);
@@ -138,33 +236,21 @@ QImage CaptionsGenerator::Render() const
         return image;
     }
     image.fill(Qt::transparent);
-    // A caption made elsewhere than the panel is held to the panel's bound.
-    const QString text = QString::fromStdString(m_text).left(MaxTextLength);
-    if (text.trimmed().isEmpty()) {
+    const Layout layout = LayOut();
+    if (laidOut) {
+        *laidOut = layout;
+    }
+    if (layout.lines.isEmpty()) {
         return image;
     }
 
-    // The text fills the frame: the font keeps its family and style and takes the largest size
-    // at which every line fits.
-    QFont font = m_font;
-    font.setPixelSize(100);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QFontMetricsF metrics(font);
-    double widest = 1;
-    for (const QString& line : lines) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    }
-    const double tall = std::max(1.0, metrics.height() * lines.size());
-    const double scale = std::min(width * 0.96 / widest, height * 0.96 / tall);
-    font.setPixelSize(std::max(MinPixelSize, static_cast<int>(100 * scale)));
-    metrics = QFontMetricsF(font);
-
+    const QFontMetricsF metrics(layout.font);
     QPainterPath path;
     const double lineHeight = metrics.height();
-    double y = (height - lineHeight * lines.size()) / 2 + metrics.ascent();
-    for (const QString& line : lines) {
+    double y = (height - lineHeight * layout.lines.size()) / 2 + metrics.ascent();
+    for (const QString& line : layout.lines) {
         const double x = (width - metrics.horizontalAdvance(line)) / 2;
-        path.addText(QPointF(x, y), font, line);
+        path.addText(QPointF(x, y), layout.font, line);
         y += lineHeight;
     }
 
@@ -176,16 +262,16 @@ QImage CaptionsGenerator::Render() const
     outlineColor.setAlpha(255);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double outline = std::max(1.0, font.pixelSize() / 12.0);
+    const double outline = std::max(1.0, layout.font.pixelSize() / 12.0);
     painter.strokePath(path, QPen(outlineColor, outline * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(path, fill);
     painter.end();
     return image;
 }
 
-bool CaptionsGenerator::GenerateImage(const ioPath& path) const
+bool CaptionsGenerator::GenerateImage(const ioPath& path, Layout* laidOut) const
 {
-    const QImage image = Render();
+    const QImage image = Render(laidOut);
     if (image.isNull()) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRectF>
+#include <QStringList>
 
 #include <string>
 
@@ -29,12 +30,26 @@ public:
     static const std::string KEY_FRAME_WIDTH;
     static const std::string KEY_FRAME_HEIGHT;
 
-    // The longest caption, in characters, the captions panel takes: a caption is a line or two
+    // The longest caption, in characters, the captions panel takes: a caption is a few lines
     // over the picture, and thousands of characters in its frame would be too small to read.
     static constexpr int MaxTextLength = 200;
-    // The smallest text, in pixels, a caption is drawn with: text that does not fit its frame at
-    // this size is cut at the frame's edges instead of shrinking out of sight.
+    // The smallest text, in pixels, a caption is drawn with in any picture; in a larger picture
+    // the smallest is a share of its height (ReadablePixelSize).
     static constexpr int MinPixelSize = 12;
+    static constexpr int PictureHeightPerReadablePixel = 40;
+
+    // How the text lies in its frame: wrapped at word boundaries to the frame's width (its own
+    // line breaks kept), at the largest size at which every line fits the frame, but never below
+    // the readable size. Text that does not fit even then ends with the last line that does,
+    // with an ellipsis, and `cut` says so.
+    struct Layout {
+        QFont font;
+        QStringList lines;
+        bool cut = false;
+    };
+
+    // The smallest size a caption's text is drawn at in a picture of the height.
+    static int ReadablePixelSize(int pictureHeight);
 
     CaptionsGenerator();
 
@@ -45,9 +60,19 @@ public:
     // Writes the caption as a PNG of the frame's size in the resolution. An empty text makes a
     // fully transparent picture. False when nothing could be written (no resolution, a frame
     // outside the picture, an unwritable path).
-    bool GenerateImage(const ioPath& path) const;
+    // `laidOut`, if given, gets the layout the picture was drawn with.
+    bool GenerateImage(const ioPath& path, Layout* laidOut = nullptr) const;
     // The same picture, null under the same conditions.
-    QImage Render() const;
+    QImage Render(Layout* laidOut = nullptr) const;
+    // The layout the picture is drawn with; no lines when there is no frame or no text.
+    Layout LayOut() const;
+
+    // What the tree holds, one by one, as the preview changes it.
+    void SetText(const std::string& text) { m_text = text; }
+    void SetFont(const QFont& font) { m_font = font; }
+    void SetTextColor(const QColor& color) { m_textColor = color; }
+    void SetOutlineColor(const QColor& color) { m_outlineColor = color; }
+    void SetFrameRect(const QRectF& fraction) { m_frame = fraction; }
 
     const QFont& GetFont() const { return m_font; }
     const QColor& GetTextColor() const { return m_textColor; }

@@ -1,8 +1,10 @@
 #include "media/OstrelCore/MediaProber.h"
 
 #include "media/Engine/Orientation.h"
+#include "media/Engine/PictureBound.h"
 #include "media/Engine/SubtitleFileSource.h"
 #include "media/Engine/TruncatedSource.h"
+#include "media/MediaData/PictureHeader.h"
 #include "media/OstrelCore/OstrelCoreFormats.h"
 
 #include <glog/logging.h>
@@ -21,8 +23,8 @@ extern "C" {
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -247,6 +249,7 @@ PacketScan ScanPackets(AVFormatContext* context, AVStream* shown, const MediaPro
             codec.reset(avcodec_alloc_context3(decoder));
             if (codec && avcodec_parameters_to_context(codec.get(), shown->codecpar) >= 0) {
                 codec->thread_count = 1;
+                Proc::PictureBound::Apply(*codec, *shown->codecpar);
                 if (avcodec_open2(codec.get(), decoder, nullptr) < 0) {
                     codec.reset();
                 }
@@ -367,18 +370,52 @@ void FillUnknownBitrates(Result& result)
     }
     std::int64_t total = result.metadata.bitrate;
     if (total <= 0 && result.metadata.duration > 0 && result.metadata.fileSize > 0) {
-        total = std::int64_t(double(result.metadata.fileSize) * 8.0 * double(AV_TIME_BASE)
-            / double(result.metadata.duration));
+        total = std::int64_t(
+            double(result.metadata.fileSize) * 8.0 * double(AV_TIME_BASE) / double(result.metadata.duration));
     }
     if (total - known > 0) {
         unknown.front()->bitrate = total - known;
     }
 }
 
+// A video stream whose picture did not decode to a size may hold one larger than any decoder is
+// allowed to make (Proc::PictureBound): its first packet's own header tells. The result then keeps
+// the stream with that size, so that the row shows it beside why the file is refused.
+std::optional<Result> TooLargePicture(AVFormatContext* context, ModelStreamInfo stream, const Result& described)
+{
+    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
+    if (!packet) {
+        return std::nullopt;
+    }
+    for (int packets = 0; packets < 64 && av_read_frame(context, packet.get()) >= 0; ++packets) {
+        const bool ours = packet->stream_index == stream.streamId;
+        const std::optional<Proc::PictureHeader::Size> size
+            = ours ? Proc::PictureHeader::Largest(packet->data, std::size_t(packet->size)) : std::nullopt;
+        av_packet_unref(packet.get());
+        if (!ours) {
+            continue;
+        }
+        if (!size || size->Pixels() <= Proc::PictureBound::MaxPixels) {
+            return std::nullopt;
+        }
+        Result refused = described;
+        refused.status = DataItemStatusCannotOpen;
+        refused.error = Proc::ProcessingError(Proc::PICTURE_TOO_LARGE,
+            "The picture is " + std::to_string(size->width) + " by " + std::to_string(size->height)
+                + " pixels, more than " + std::to_string(Proc::PictureBound::MaxPixels) + " pixels");
+        stream.width = size->width;
+        stream.height = size->height;
+        refused.video = { stream };
+        return refused;
+    }
+    return std::nullopt;
+}
+
 Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber::AbortCheck& aborted,
     const MediaProber::StreamTagger& tagger = {})
 {
-    if (avformat_find_stream_info(context, nullptr) < 0) {
+    Proc::PictureBound::StreamInfoOptions options(*context);
+    if (avformat_find_stream_info(context, options.Get()) < 0) {
         if (aborted && aborted()) {
             return Result();
         }
@@ -438,6 +475,9 @@ Result Describe(AVFormatContext* context, std::uint64_t size, const MediaProber:
     }
     for (const ModelStreamInfo& info : result.video) {
         if (info.width <= 0 || info.height <= 0) {
+            if (std::optional<Result> refused = TooLargePicture(context, info, result)) {
+                return *refused;
+            }
             return Failure(DataItemStatusDamaged, Proc::INVALID_FRAME_PARAMETERS, "A video stream has no picture size");
         }
     }
@@ -551,8 +591,18 @@ std::string MediaProber::DamageReason(int error)
     if (error == AVERROR_EOF) {
         return "it ends too early";
     }
-    if (error == AVERROR(EIO) || error == AVERROR(ENOMEM) || error == AVERROR(EACCES) || error == AVERROR(ENOENT)) {
-        return ErrorText(error);
+    // The system's own words ("Input/output error") say nothing of the file to its user.
+    if (error == AVERROR(EIO)) {
+        return "a part of it cannot be read (its data, or the disk it is on, is damaged)";
+    }
+    if (error == AVERROR(ENOMEM)) {
+        return "reading it takes more memory than is free";
+    }
+    if (error == AVERROR(EACCES)) {
+        return "it may not be read (no permission)";
+    }
+    if (error == AVERROR(ENOENT)) {
+        return "it is no longer there";
     }
     // Invalid data, a bare -1, libav's bugs and unknown errors.
     return "its data cannot be read";

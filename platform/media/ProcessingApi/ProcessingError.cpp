@@ -53,6 +53,7 @@ const std::map<int, const char*>& Descriptions()
         { EXTRACTOR_PIPE_CRASHED, "The media information reader stopped" },
         { INCORRECT_FILE_PATH, "The file path is not valid" },
         { TOO_MANY_OPEN_FILES, "Too many files are open" },
+        { PICTURE_TOO_LARGE, "The picture is too large" },
     };
     return descriptions;
 }

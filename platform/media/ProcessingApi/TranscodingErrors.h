@@ -51,6 +51,8 @@ enum TranscodingErrors : int {
     INCORRECT_FILE_PATH = 43,
     // The process or the system has no file descriptor left to open a file with.
     TOO_MANY_OPEN_FILES = 44,
+    // The source's picture has more pixels than any decoder is allowed to make (PictureBound).
+    PICTURE_TOO_LARGE = 45,
 };
 
 } // namespace Proc

@@ -1,5 +1,7 @@
 #include "stats/SessionStats/SessionTracker.h"
 
+#include "base/FilePath/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,8 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace Zelmar { namespace Tracking {
+namespace Zelmar {
+namespace Tracking {
 
 namespace {
 
@@ -47,13 +50,14 @@ SessionTracker::SessionTracker(QCoreApplication* application, bool endOnQuit)
         return;
     }
 
-    const QFileInfoList markers = folder.entryInfoList({ QStringLiteral("*") + QLatin1String(MarkerSuffix) },
-        QDir::Files, QDir::Time | QDir::Reversed);
+    const QFileInfoList markers = folder.entryInfoList(
+        { QStringLiteral("*") + QLatin1String(MarkerSuffix) }, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo& marker : markers) {
-        QFile file(marker.filePath());
-        bool readable = file.open(QIODevice::ReadOnly);
-        const qint64 pid = readable ? file.readAll().trimmed().toLongLong(&readable) : 0;
-        file.close();
+        // A marker holds a process id; what is no regular file (a named pipe would never answer) is none.
+        QByteArray content;
+        bool readable
+            = Core::ReadRegularFile(marker.filePath(), 64, content).status == Core::RegularFileRead::Status::Read;
+        const qint64 pid = readable ? content.trimmed().toLongLong(&readable) : 0;
         if (readable && ProcessRuns(pid)) {
             continue;
         }
@@ -91,4 +95,5 @@ void SessionTracker::EndSession()
     }
 }
 
-}} // namespace Zelmar::Tracking
+} // namespace Tracking
+} // namespace Zelmar

@@ -5,6 +5,7 @@
 #include "app/AppCore/ICustomizationManager.h"
 #include "app/AppFramework/LookAndFeelManager.h"
 #include "app/Localization/LocalizationManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "base/AppPaths/AppLocations.h"
 #include "base/Exception/NotNull.h"
 #include "media/MediaClient/PresetStorage.h"
@@ -76,9 +77,14 @@ void InitializeLookAndFeelManager(IApplicationContext& context, std::shared_ptr<
     manager->SetSettingsManager(productSettings.get());
     context.SetLookAndFeel(manager);
 
-    manager->Initialize(productSettings->GetString(LocaleKey, UnknownLocale), DefaultTheme);
+    const std::string stored = productSettings->GetString(LocaleKey, UnknownLocale);
+    manager->Initialize(stored, DefaultTheme);
 
     const std::string locale = manager->GetCurrentLocale();
+    if (stored != locale && stored != UnknownLocale) {
+        LogReplacedSetting(
+            *productSettings.get(), LocaleKey, stored, locale, "which is no language the program speaks");
+    }
     checkedCustomization->SetCurrentLocale(locale);
     productSettings->SetString(LocaleKey, locale);
 

@@ -22,21 +22,21 @@
 #include "Statistics/AppLaunchCounter.h"
 #include "Statistics/StatisticsDump.h"
 #include "Utils/ExtendedLogging.h"
+#include "Utils/SettingsProblemNotice.h"
 #include "WatchFolder/WatchFolderMode.h"
 #include "components/Items/AddItemControlProxy.h"
 #include "components/Items/ItemCollectionViewProxy.h"
 #include "ipc/IpcProtocol/IPCBaseProtocol.h"
 #include "media/OstrelCore/Settings.h"
 
-#include "Zelmar/App/Splash/AnimatedSplash.h"
-#include "app/AppCore/CustomizationManager.h"
-#include "app/SettingsStore/SettingsManager.h"
-#include "app/AppFramework/ConnectionTest.h"
-#include "app/AppFramework/LifetimeManager.h"
-#include "app/AppFramework/Testing.h"
 #include "CompositionRoot/BuildAIUpscalingFeature.h"
 #include "Features/AIUpscaling/Adapters/StatisticsHandler.h"
 #include "Features/AIUpscaling/UseCases/AIUpscalingInteractor.h"
+#include "Zelmar/App/Splash/AnimatedSplash.h"
+#include "app/AppCore/CustomizationManager.h"
+#include "app/AppFramework/ConnectionTest.h"
+#include "app/AppFramework/LifetimeManager.h"
+#include "app/AppFramework/Testing.h"
 #include "app/AppRegistry/IApplicationRegistryProvider.h"
 #include "app/AppUtil/InternetConnectionChecker.h"
 #include "app/AppUtil/LaunchStatistics.h"
@@ -47,6 +47,7 @@
 #include "app/LaunchType/LaunchTypeProcessor.h"
 #include "app/RemoteConfig/WebConfigFactory.h"
 #include "app/RemoteConfig/WebConfigInitializer.h"
+#include "app/SettingsStore/SettingsManager.h"
 #include "app/SettingsStore/SettingsManagers.h"
 #include "base/Clock/ClockFactory.h"
 #include "base/Core/ScopedFunctionCall.h"
@@ -55,6 +56,7 @@
 #include "base/Exception/Exception.h"
 #include "base/Exception/StackDebugInfo.h"
 #include "base/FilePath/ProductTemporaryFiles.h"
+#include "base/LogControl/GlogSetup.h"
 #include "base/OsUtil/EntryWrapper.h"
 #include "base/OsUtil/ProcessInfo.h"
 #include "base/Profiler/Profiler.h"
@@ -72,6 +74,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -141,32 +145,36 @@ void RemoveConversionLeftovers(std::chrono::system_clock::time_point started)
     }
 }
 
-// Settings files that could not be used were moved aside and the program started from defaults:
-// the user hears of it once, beside the window, without a box that stops the start.
-void TellOfDamagedSettings(QWidget* window)
+// The running instance did not take this start's files (it is held up, or kept busy): they must
+// not go silently. Files are named up to a few; the log names them all.
+void TellOfFailedHandOver(const QStringList& files, int attempts, qint64 elapsedMs)
 {
-    const std::vector<App::SettingsManager::DamagedFile> damaged = App::SettingsManager::TakeDamagedFiles();
-    if (damaged.empty()) {
+    LOG(WARNING) << "The running instance did not take the " << files.size()
+                 << " files of this start (attempts: " << attempts << ", " << elapsedMs << " ms); they were not added";
+    for (const QString& file : files) {
+        LOG(WARNING) << "Not handed over: " << file.toStdString();
+    }
+    if (files.isEmpty()) {
         return;
     }
-    QStringList kept;
-    for (const App::SettingsManager::DamagedFile& file : damaged) {
-        kept << (file.keptAs.isEmpty() ? QDir::toNativeSeparators(file.path) : QDir::toNativeSeparators(file.keptAs));
+    constexpr int Named = 10;
+    QStringList named;
+    for (int i = 0; i < files.size() && i < Named; ++i) {
+        named << QDir::toNativeSeparators(QFileInfo(files[i]).absoluteFilePath());
+    }
+    QString list = named.join(QLatin1Char('\n'));
+    if (files.size() > Named) {
+        list += QLatin1Char('\n')
+            + QCoreApplication::translate("main", "and %n more", nullptr, int(files.size() - Named));
     }
     const QString text = QCoreApplication::translate("main",
-                             "Some settings could not be read and were reset to their defaults. The damaged files "
-                             "were kept aside:")
-        + QStringLiteral("\n") + kept.join(QLatin1Char('\n'));
-    auto* box = new Util::AlertBox(Util::AlertBox::Information, QString(), text, QMessageBox::Ok, window);
-    box->setObjectName(QStringLiteral("DamagedSettingsNotice"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-    if (window) {
-        // Near the top of the window: the first start's tip sits in the middle of the list, and
-        // with its settings reset the program starts as for the first time.
-        const QRect frame = window->frameGeometry();
-        box->move(frame.center().x() - box->width() / 2, frame.top() + frame.height() / 10);
-    }
+                             "The program is already running but did not answer, so these files were not added to "
+                             "it:")
+        + QStringLiteral("\n") + list + QStringLiteral("\n\n")
+        + QCoreApplication::translate("main", "Add them from its window, or open them again in a moment.");
+    Util::AlertBox box(Util::AlertBox::Error, QString(), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("HandOverFailedNotice"));
+    box.Exec();
 }
 
 void ConfigureServices(OstrelApplication& application, TranscoderModel& model, ConfiguredServices& services)
@@ -218,6 +226,10 @@ void ConfigureServices(OstrelApplication& application, TranscoderModel& model, C
 
 int RunProgram(int argc, char** argv, const StartupSteps& steps)
 {
+    // Last to go: whatever the run's objects wait on when they go, the watchdog still bounds it.
+    struct WatchUntilTheEnd {
+        ~WatchUntilTheEnd() { EndTerminationWatch(); }
+    } watchUntilTheEnd;
     // What conversions of an earlier run left behind is older than this.
     const auto started = std::chrono::system_clock::now();
     // 1. Nothing runs beside an installer.
@@ -281,12 +293,26 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         if (!otherInstances.waitForOtherInstance(2000)) {
             application.GetSplash()->Hide();
             // The files of this start go to the running instance.
-            otherInstances.processInstances(1, ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey).files);
-            if (otherInstances.shouldTerminateApp() || !otherInstances.waitForOtherInstance(100000)) {
+            const QStringList files = ReadLaunchArguments(argc, argv, WatchFolderCommandLineKey).files;
+            QElapsedTimer handOver;
+            handOver.start();
+            otherInstances.processInstances(1, files);
+            if (otherInstances.shouldTerminateApp()) {
+                LOG(INFO) << "Handed " << files.size() << " files to the running instance in " << handOver.elapsed()
+                          << " ms";
                 return 1;
             }
+            // Nobody took them: the running instance may be on its way out, and then this start
+            // takes over; else the user hears that the files went nowhere.
+            if (!otherInstances.waitForOtherInstance(1000)) {
+                TellOfFailedHandOver(files, otherInstances.Attempts(), handOver.elapsed());
+                return 1;
+            }
+            LOG(INFO) << "The running instance did not answer and is gone; this start takes over";
         }
     }
+    // This process is the instance: the log's link leads to its log, not to a later start's.
+    Logging::LinkLatestLogHere();
 
     // 33-37. Core, OpenGL and network services.
     CoreAndOpenGL coreAndOpenGL;
@@ -307,6 +333,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
     std::unique_ptr<ReceivedFilesAdder> receivedFiles;
     std::unique_ptr<WatchFolderMode> watchFolder;
     std::shared_ptr<Ostrel::AIUpscaling::UseCases::AIUpscalingInteractor> upscalingTool;
+    SettingsProblemNotice settingsNotice;
     {
         Profiler::SampleGuard ipcSample(Stat::PROFILER_IPC_WAIT_INIT);
         try {
@@ -424,11 +451,13 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                 }
                 if (arguments.watchFolder) {
                     emit mainWindow->EnableWatchFolder();
+                    settingsNotice.TellLater(nullptr);
                 } else {
                     mainWindow->RestoreWindowState();
                     Profiler::SampleGuard showSample("Main window show");
                     mainWindow->show();
-                    TellOfDamagedSettings(mainWindow.get());
+                    // Settings that could not be read or cannot be kept: told once, beside the window.
+                    settingsNotice.TellLater(mainWindow.get());
                     // A later start hands over to this one: bring the window forward.
                     MainForm* window = mainWindow.get();
                     QObject::connect(&singleInstance, &App::SingleInstance::ActivationRequested, window, [window] {
@@ -456,6 +485,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
                     FileStorageHolder::Instance().GetStorage(), nullptr, true,
                     arguments.files.isEmpty() ? ioPath() : ioPath::FromUtf8(arguments.files.first().toStdString()));
                 application.GetSplash()->Hide();
+                settingsNotice.TellLater(nullptr);
             }
 
             // 57-58.
@@ -480,6 +510,7 @@ int RunProgram(int argc, char** argv, const StartupSteps& steps)
         }
         // Shutdown has begun: other programs are heard no more, and the handlers go before the
         // objects they reach.
+        settingsNotice.StopTelling();
         if (IPCFactory* ipc = IPCFactory::Instance()) {
             if (auto controller = ipc->GetIPCController().lock()) {
                 if (auto protocol = controller->GetProtocol()) {

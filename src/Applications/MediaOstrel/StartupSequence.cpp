@@ -17,9 +17,17 @@
 
 #include <glog/logging.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,12 +115,100 @@ void CoreAndOpenGL::Release()
 
 namespace {
 int signalPipe[2] = { -1, -1 };
+// The watchdog's own pipe: a byte per signal, and the GUI thread's word when it takes the request
+// up or when the run is over.
+int watchdogPipe[2] = { -1, -1 };
 
-void OnTerminationSignal(int)
+constexpr char ShutdownBegun = 'o';
+constexpr char RunEnded = 'd';
+// A request the GUI thread never takes up (it waits on something: a file, a lock, a driver) ends
+// the process this long after the signal; a shutdown under way gets longer, for a batch to stop
+// and its partial files to go.
+constexpr int UntakenRequestMs = 5000;
+constexpr int ShutdownMs = 15000;
+
+void OnTerminationSignal(int signal)
 {
-    const char byte = 1;
-    // Only write(2) is safe here; the GUI thread does the rest.
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    const char byte = char(signal);
+    // Only write(2) is safe here; the GUI thread and the watchdog do the rest.
+    [[maybe_unused]] ssize_t written = ::write(signalPipe[1], &byte, 1);
+    written = ::write(watchdogPipe[1], &byte, 1);
+}
+
+void Tell(char word)
+{
+    if (watchdogPipe[1] >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(watchdogPipe[1], &word, 1);
+    }
+}
+
+// Reads one byte within timeoutMs (-1: no limit); 0 when none came.
+char NextWord(int timeoutMs)
+{
+    pollfd wait { watchdogPipe[0], POLLIN, 0 };
+    for (;;) {
+        const int ready = ::poll(&wait, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        char byte = 0;
+        if (ready > 0 && ::read(watchdogPipe[0], &byte, 1) == 1) {
+            return byte;
+        }
+        return 0;
+    }
+}
+
+[[noreturn]] void EndNow(int signal, const char* why)
+{
+    const std::string line = std::string("MediaOstrel: ") + why + "; the program ends now\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    // The log is written by another thread, which may itself wait on what holds the GUI thread:
+    // it gets a moment, no more.
+    auto logged = std::make_shared<std::atomic<bool>>(false);
+    std::thread([logged, why] {
+        LOG(ERROR) << "Termination: " << why << "; the program ends now";
+        google::FlushLogFiles(google::GLOG_INFO);
+        *logged = true;
+    }).detach();
+    for (int i = 0; i < 100 && !*logged; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::_exit(128 + signal);
+}
+
+// Waits for a termination signal, then for the orderly shutdown to end the process; when it does
+// not in time, or a second signal comes, the process ends here.
+void Watch()
+{
+    for (;;) {
+        char word = NextWord(-1);
+        if (word == 0 || word == ShutdownBegun || word == RunEnded) {
+            continue;
+        }
+        const int signal = word;
+        const auto received = std::chrono::steady_clock::now();
+        auto deadline = received + std::chrono::milliseconds(UntakenRequestMs);
+        bool ended = false;
+        while (!ended) {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            word = left.count() > 0 ? NextWord(int(left.count())) : 0;
+            if (word == 0) {
+                EndNow(signal,
+                    deadline == received + std::chrono::milliseconds(UntakenRequestMs)
+                        ? "the termination request was not taken up in time"
+                        : "the shutdown did not end in time");
+            }
+            if (word == ShutdownBegun) {
+                deadline = received + std::chrono::milliseconds(ShutdownMs);
+            } else if (word == RunEnded) {
+                ended = true;
+            } else {
+                EndNow(word, "a second termination signal came during the shutdown");
+            }
+        }
+    }
 }
 } // namespace
 
@@ -122,11 +218,21 @@ void QuitOnTerminationSignals(App::Application& application)
         LOG(WARNING) << "Termination signals will end the program without its shutdown";
         return;
     }
+    if (watchdogPipe[0] < 0) {
+        if (::pipe2(watchdogPipe, O_CLOEXEC) == 0) {
+            // A full pipe must never stop the signal handler.
+            ::fcntl(watchdogPipe[1], F_SETFL, ::fcntl(watchdogPipe[1], F_GETFL) | O_NONBLOCK);
+            std::thread(Watch).detach();
+        } else {
+            LOG(WARNING) << "Termination signals have no bound on the shutdown";
+        }
+    }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
     QObject::connect(notifier, &QSocketNotifier::activated, &application, [&application] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
         LOG(INFO) << "Termination requested";
+        Tell(ShutdownBegun);
         if (auto lifetime = application.GetLifetimeManager()) {
             lifetime->tryToQuit();
         } else {
@@ -140,6 +246,11 @@ void QuitOnTerminationSignals(App::Application& application)
     for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+void EndTerminationWatch()
+{
+    Tell(RunEnded);
 }
 
 void RestartIfRequested(App::Application& application, int argc, char** argv)

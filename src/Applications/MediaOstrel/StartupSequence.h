@@ -19,7 +19,8 @@ class CoreTracker;
 }
 } // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
 struct LaunchArguments {
     // The files to add: every argument after the program name that is not one of the program's
@@ -47,11 +48,17 @@ private:
 };
 
 // SIGTERM, SIGINT and SIGHUP (the session ending, a kill, Ctrl+C) ask the lifetime manager to quit,
-// so the program shuts down in order instead of dying mid-write.
+// so the program shuts down in order instead of dying mid-write. The request waits for the event
+// loop, which cannot run while the GUI thread waits on something; so a watchdog ends the process
+// (exit status 128 + the signal) when the GUI thread has not taken the request up 5 s after the
+// signal, when the shutdown has not ended 15 s after it, or at a second signal meanwhile.
 void QuitOnTerminationSignals(App::Application& application);
+// The run is over (the shutdown ended in order): the watchdog waits for a signal again.
+void EndTerminationWatch();
 
 // After the shutdown: starts the program again when a restart was asked for (the OpenGL switch
 // restarts it with software rendering).
 void RestartIfRequested(App::Application& application, int argc, char** argv);
 
-}} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

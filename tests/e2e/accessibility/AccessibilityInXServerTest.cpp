@@ -4,6 +4,7 @@
 // the preset browser open must be there to read.
 
 #include "../XServerSession.h"
+#include "support/FfprobeReport.h"
 #include "support/MediaFixture.h"
 
 #include <gtest/gtest.h>
@@ -456,8 +457,8 @@ TEST_F(AccessibilityInXServer, AFirstStartInvitesToTheTourWhichStepsOnAndCanBeSk
         },
         StartTimeoutMs);
     ASSERT_TRUE(start) << "no \"LET'S GO!\" button on a first start";
-    EXPECT_TRUE(Find(application,
-        Named(ATSPI_ROLE_LABEL, QStringLiteral("Learn how to use the program in a few simple steps."))));
+    EXPECT_TRUE(Find(
+        application, Named(ATSPI_ROLE_LABEL, QStringLiteral("Learn how to use the program in a few simple steps."))));
     QThread::msleep(500);
     Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-invitation.png"));
 
@@ -476,8 +477,8 @@ TEST_F(AccessibilityInXServer, AFirstStartInvitesToTheTourWhichStepsOnAndCanBeSk
     Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-step-1.png"));
 
     ASSERT_TRUE(DoAction(next, QStringLiteral("Press")));
-    EXPECT_TRUE(WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LABEL, QStringLiteral("2 of ") + steps)); },
-        5000))
+    EXPECT_TRUE(
+        WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LABEL, QStringLiteral("2 of ") + steps)); }, 5000))
         << "Next did not go on";
     QThread::msleep(300);
     Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/tutorial-step-2.png"));
@@ -541,7 +542,8 @@ QStringList EnglishWords(QString text, const QStringList& fileNames)
         "PAL", "NTSC", "VCD", "Apple", "Lossless", "Samsung", "Google", "Android", "PlayStation", "Xbox", "Nintendo",
         "YouTube", "Vimeo", "Facebook", "Instagram", "TikTok", "Twitter", "iPhone", "iPad", "Pro", "iPod", "TV",
         "Galaxy", "Tab", "Smart", "Pixel", "Chromecast", "LG", "Sony", "Bravia", "Series", "One", "Switch", "CBR",
-        "VBR", "USB", "AI", "x", "aac", "eng", "und", "mp", "S", "X", "Visual", "CD", "WEBM", "opus", "mjpeg", "gif", "vorbis", "flac", "pcm_s16le", "theora", "mpeg4" };
+        "VBR", "USB", "AI", "x", "aac", "eng", "und", "mp", "S", "X", "Visual", "CD", "WEBM", "opus", "mjpeg", "gif",
+        "vorbis", "flac", "pcm_s16le", "theora", "mpeg4" };
     QStringList english;
     QRegularExpressionMatchIterator words
         = QRegularExpression(QStringLiteral("[A-Za-z0-9_]*[A-Za-z][A-Za-z0-9_]*")).globalMatch(text);
@@ -609,11 +611,10 @@ TEST_F(AccessibilityInXServer, RussianChosenFromTheMenuRenamesTheThemesAndTheRow
     const Node russian = WaitFor(
         [&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Русский"))); }, StartTimeoutMs);
     ASSERT_TRUE(russian) << "the language menu does not list \"Русский\"";
-    ASSERT_TRUE(WaitFor(
-        [&] { return Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files"))); }, StartTimeoutMs));
+    ASSERT_TRUE(
+        WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files"))); }, StartTimeoutMs));
     ASSERT_TRUE(DoAction(russian, QStringLiteral("Press")) || DoAction(russian, QStringLiteral("Click")));
-    ASSERT_TRUE(WaitFor(
-        [&] { return Find(application, Named(ATSPI_ROLE_LIST, QString::fromUtf8("Файлы"))); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LIST, QString::fromUtf8("Файлы"))); }, 10000));
     EXPECT_TRUE(Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QString::fromUtf8("Переименовать выходной файл"))));
 
     // The settings menu, opened, offers the themes by their Russian names.
@@ -623,8 +624,8 @@ TEST_F(AccessibilityInXServer, RussianChosenFromTheMenuRenamesTheThemesAndTheRow
     const QRect place = Extents(settings);
     ASSERT_TRUE(place.isValid());
     Click(place.center());
-    const Node dark = WaitFor(
-        [&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Тёмная"))); }, 10000);
+    const Node dark
+        = WaitFor([&] { return Find(application, Named(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Тёмная"))); }, 10000);
     QThread::msleep(300);
     QDir().mkpath(Screenshots);
     Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/russian-settings-menu.png"));
@@ -928,6 +929,19 @@ TEST_F(AccessibilityInXServer, TheEditorIsUsedThroughTheBusAlone)
         ASSERT_TRUE(open(step.tool)) << "the tool bar's Toggle did not open " << step.tool.toStdString();
         step.change();
         screenshot(step.tool.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        if (step.tool == QLatin1String("Trim")) {
+            // The trim page has no Apply: leaving the tool writes its segments.
+            EXPECT_FALSE(Find(editor, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Apply"))))
+                << "the trim page offers Apply";
+            ASSERT_TRUE(open(QStringLiteral("Crop")));
+            EXPECT_TRUE(WaitFor(
+                [&]() -> Node {
+                    return Description(tab(step.tool)) == QLatin1String("Edit applied") ? editor : nullptr;
+                },
+                15000))
+                << "leaving the trim tool did not apply its segments";
+            continue;
+        }
         ASSERT_TRUE(apply(step.tool));
         EXPECT_TRUE(Find(editor, ShownNamed(ATSPI_ROLE_LABEL, QStringLiteral("Changes applied successfully"))));
     }
@@ -1001,4 +1015,290 @@ TEST_F(AccessibilityInXServer, TheEditorIsUsedThroughTheBusAlone)
         10000))
         << "Remove left the trim in the list";
     Press(QStringLiteral("Escape"));
+}
+
+// ---- The window without a pointer: rows that come into view, menus, the save without converting ----
+
+namespace {
+
+// The same window, read by a screen reader that has no pointer to help it.
+class WithoutPointerInXServer : public AccessibilityInXServer {
+protected:
+    // The list named "Files" once it holds that many rows, none of them still analysed.
+    Node AnalysedList(const Node& application, size_t count)
+    {
+        return WaitFor(
+            [&]() -> Node {
+                const Node list = Find(application, Named(ATSPI_ROLE_LIST, QStringLiteral("Files")));
+                if (!list) {
+                    return nullptr;
+                }
+                const std::vector<Node> rows = Children(list);
+                if (rows.size() != count) {
+                    return nullptr;
+                }
+                for (const Node& row : rows) {
+                    if (Description(row).isEmpty() || Description(row).contains(QLatin1String("Analyzing"))) {
+                        return nullptr;
+                    }
+                }
+                return list;
+            },
+            StartTimeoutMs);
+    }
+
+    // The open pop-up menu that lists the entry, shown.
+    Node OpenMenuWith(const Node& application, const QString& entry)
+    {
+        return WaitFor(
+            [&]() -> Node {
+                for (const Node& window : Children(application)) {
+                    if (Role(window) == ATSPI_ROLE_POPUP_MENU && Has(window, ATSPI_STATE_SHOWING)) {
+                        if (Find(window, ShownNamed(ATSPI_ROLE_MENU_ITEM, entry))) {
+                            return window;
+                        }
+                    }
+                }
+                return nullptr;
+            },
+            10000);
+    }
+
+    void Screenshot(const QString& name)
+    {
+        QThread::msleep(300);
+        QDir().mkpath(Screenshots);
+        Gui().primaryScreen()->grabWindow(0).save(Screenshots + QStringLiteral("/without-pointer-%1.png").arg(name));
+    }
+};
+
+// The rows in the list's view that still show their loading page: no Edit to reach.
+QStringList RowsInViewNotBuilt(const Node& list)
+{
+    QStringList waiting;
+    const QRect view = Extents(list);
+    for (const Node& row : Children(list)) {
+        const QRect place = Extents(row);
+        if (place.intersects(view) && !Find(row, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Edit")))) {
+            waiting.append(Name(row));
+        }
+    }
+    return waiting;
+}
+
+} // namespace
+
+// Eight files, and the preset panel folded away: the rows that the list's growth brings into view
+// are built, their Edit there to press; the keyboard's End and Home bring the rows they choose into
+// view, built as well.
+TEST_F(WithoutPointerInXServer, RowsThatComeIntoViewAreBuiltAndTheListFollowsTheKeyboard)
+{
+    QStringList files;
+    for (int i = 1; i <= 8; ++i) {
+        Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+        spec.fileName = QStringLiteral("p%1.mp4").arg(i).toStdString();
+        files.append(QString::fromStdString(media.Make(spec)));
+    }
+    Start(files);
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    ASSERT_TRUE(application) << "the program never showed on the accessibility bus";
+    const Node list = AnalysedList(application, 8);
+    ASSERT_TRUE(list) << "the list never held the eight analysed files";
+    const std::vector<Node> rows = Children(list);
+
+    // The panel opens with the files.
+    const Node fold = WaitFor(
+        [&] { return Find(application, ShownNamed(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Hide output formats"))); },
+        StartTimeoutMs);
+    ASSERT_TRUE(fold) << "no button folds the output formats away";
+    ASSERT_FALSE(Extents(rows.back()).intersects(Extents(list))) << "all rows fit: nothing comes into view";
+    // The list grows over the folded panel.
+    const int before = Extents(list).height();
+    ASSERT_TRUE(DoAction(fold, QStringLiteral("Press")));
+    ASSERT_TRUE(WaitFor([&]() -> Node { return Extents(list).height() > before ? list : nullptr; }, 10000))
+        << "the list did not grow over the folded panel";
+    EXPECT_TRUE(WaitFor([&]() -> Node { return RowsInViewNotBuilt(list).isEmpty() ? list : nullptr; }, 15000))
+        << "rows in view without their buttons: " << RowsInViewNotBuilt(list).join(QStringLiteral(", ")).toStdString();
+    Screenshot(QStringLiteral("panel-folded"));
+
+    // The list takes the keyboard's focus, and the keys go to the window it is in.
+    ASSERT_TRUE(DoAction(list, QStringLiteral("SetFocus"))) << "the list cannot take the focus";
+    const QPoint over = Extents(list).center();
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()) });
+    const auto chosenInView = [&](size_t index) -> Node {
+        const std::vector<Node> now = Children(list);
+        if (now.size() <= index || !Has(now[index], ATSPI_STATE_SELECTED)) {
+            return nullptr;
+        }
+        const QRect view = Extents(list);
+        const QRect place = Extents(now[index]);
+        return view.contains(place.center()) && Find(now[index], Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Edit")))
+            ? now[index]
+            : nullptr;
+    };
+    Press(QStringLiteral("End"));
+    EXPECT_TRUE(WaitFor([&] { return chosenInView(7); }, 10000)) << "End chose the last row out of view";
+    Screenshot(QStringLiteral("end"));
+    Press(QStringLiteral("Home"));
+    EXPECT_TRUE(WaitFor([&] { return chosenInView(0); }, 10000)) << "Home chose the first row out of view";
+}
+
+// Add media and Settings are reached and opened without a pointer; every entry drawn is read where
+// it is drawn, Language included after the whole window was read, and pressed through the bus.
+TEST_F(WithoutPointerInXServer, TheMenusOpenFromTheBusAndTheirEntriesArePressed)
+{
+    Start({ clip });
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    ASSERT_TRUE(application) << "the program never showed on the accessibility bus";
+    ASSERT_TRUE(AnalysedList(application, 1));
+    // As a screen reader does first: the whole window read once.
+    std::vector<std::pair<QString, QString>> spoken;
+    CollectSpoken(application, spoken);
+
+    const Node addMedia = Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Add media")));
+    ASSERT_TRUE(addMedia);
+    EXPECT_TRUE(Has(addMedia, ATSPI_STATE_FOCUSABLE)) << "Add media cannot take the focus";
+    ASSERT_TRUE(DoAction(addMedia, QStringLiteral("Press")));
+    const Node addMenu = OpenMenuWith(application, QStringLiteral("Add folder"));
+    ASSERT_TRUE(addMenu) << "Press on Add media opened no menu";
+    Screenshot(QStringLiteral("add-media"));
+    ASSERT_TRUE(DoAction(
+        Find(addMenu, ShownNamed(ATSPI_ROLE_MENU_ITEM, QStringLiteral("Add folder"))), QStringLiteral("Press")));
+    const auto folderDialog = [&]() -> Node {
+        for (const Node& window : Children(application)) {
+            if (Name(window) == QLatin1String("Add Folder") && Has(window, ATSPI_STATE_SHOWING)) {
+                return window;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor(folderDialog, 10000)) << "the Add folder entry opened no folder dialog: "
+                                              << Names(Children(application)).join(QStringLiteral(" | ")).toStdString();
+    Press(QStringLiteral("Escape"));
+    ASSERT_TRUE(WaitFor([&]() -> Node { return folderDialog() ? nullptr : application; }, 10000));
+
+    const Node settings = Find(application, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Settings")));
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(Has(settings, ATSPI_STATE_FOCUSABLE));
+    ASSERT_TRUE(DoAction(settings, QStringLiteral("ShowMenu")));
+    const Node settingsMenu = OpenMenuWith(application, QStringLiteral("Language"));
+    ASSERT_TRUE(settingsMenu) << "ShowMenu on Settings opened no menu that shows Language";
+    const Node language = Find(settingsMenu, ShownNamed(ATSPI_ROLE_MENU_ITEM, QStringLiteral("Language")));
+    ASSERT_TRUE(DoAction(language, QStringLiteral("Press")));
+    const Node languages = OpenMenuWith(application, QString::fromUtf8("Русский"));
+    ASSERT_TRUE(languages) << "Press on Language opened no submenu";
+    Screenshot(QStringLiteral("language"));
+    ASSERT_TRUE(DoAction(
+        Find(languages, ShownNamed(ATSPI_ROLE_MENU_ITEM, QString::fromUtf8("Русский"))), QStringLiteral("Press")));
+    EXPECT_TRUE(WaitFor([&] { return Find(application, Named(ATSPI_ROLE_LIST, QString::fromUtf8("Файлы"))); }, 10000))
+        << "the Russian entry, pressed, did not switch the language";
+    EXPECT_FALSE(OpenMenuWith(application, QString::fromUtf8("Русский"))) << "the menus stay open";
+}
+
+// The trim page's "Save without converting", used through the bus alone after a cut and a
+// deleted segment: offered as it is drawn, pressed, and the file it writes holds the source's
+// mono sound and picture as they were, packet for packet, over the kept part.
+TEST_F(WithoutPointerInXServer, SavingWithoutConvertingKeepsTheSoundAsItWas)
+{
+    Zelmar::Test::VideoSpec spec = MediaFixture::SpecOf(Clip::Mp4H264Aac);
+    spec.seconds = 4.0;
+    spec.keyframeInterval = 25;
+    spec.channels = 1;
+    spec.sampleRate = 44100;
+    spec.fileName = "Mono clip.mp4";
+    const QString source = QString::fromStdString(media.Make(spec));
+    Start({ source });
+    const Node application = WaitFor([this] { return Application(); }, StartTimeoutMs);
+    ASSERT_TRUE(application) << "the program never showed on the accessibility bus";
+    const Node list = AnalysedList(application, 1);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(DoAction(
+        Find(Children(list).front(), Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Edit"))), QStringLiteral("Press")));
+    const Node editor = WaitFor(
+        [&]() -> Node {
+            for (const Node& window : Children(application)) {
+                if (Name(window) == QLatin1String("Mono clip.mp4") && Has(window, ATSPI_STATE_SHOWING)) {
+                    return window;
+                }
+            }
+            return nullptr;
+        },
+        20000);
+    ASSERT_TRUE(editor) << "the row's Edit opened no editor";
+    const Node trim = WaitFor([&] { return Find(editor, Named(ATSPI_ROLE_PAGE_TAB, QStringLiteral("Trim"))); }, 15000);
+    ASSERT_TRUE(trim);
+    ASSERT_TRUE(DoAction(trim, QStringLiteral("Toggle")));
+    const auto enabled = [&](AtspiRole role, const QString& name) {
+        return WaitFor(
+            [&]() -> Node {
+                const Node found = Find(editor, ShownNamed(role, name));
+                return found && Has(found, ATSPI_STATE_ENABLED) ? found : nullptr;
+            },
+            15000);
+    };
+    // Half way along, cut, the first half deleted: the page copies what it keeps.
+    const Node timeline
+        = WaitFor([&] { return Find(editor, ShownNamed(ATSPI_ROLE_SLIDER, QStringLiteral("Timeline"))); }, 15000);
+    ASSERT_TRUE(timeline);
+    ASSERT_TRUE(SetValue(timeline, MaximumOf(timeline) / 2));
+    const Node cut = enabled(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Cut"));
+    ASSERT_TRUE(cut) << "Cut is not offered half way along";
+    ASSERT_TRUE(DoAction(cut, QStringLiteral("Press")));
+    const Node first = WaitFor(
+        [&] { return Find(editor, Shown(NamedStartingWith(ATSPI_ROLE_CHECK_BOX, QStringLiteral("Segment 1,")))); },
+        10000);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(DoAction(
+        Find(first, Named(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Delete this segment."))), QStringLiteral("Press")));
+
+    const Node save = enabled(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("Save without converting"));
+    Screenshot(QStringLiteral("save-offered"));
+    ASSERT_TRUE(save) << "the save is not offered on the bus after the cut";
+    ASSERT_TRUE(DoAction(save, QStringLiteral("Press")));
+    Node said;
+    const Node alert = WaitFor(
+        [&]() -> Node {
+            for (const Node& window : Children(application)) {
+                if (Name(window) == QLatin1String("Save without converting") && Has(window, ATSPI_STATE_SHOWING)) {
+                    said = Find(window, [](const Node& node) {
+                        return Role(node) == ATSPI_ROLE_LABEL && Name(node).contains(QLatin1String("saved"));
+                    });
+                    return said ? window : nullptr;
+                }
+            }
+            return nullptr;
+        },
+        60000);
+    ASSERT_TRUE(alert) << "the save never said how it ended";
+    Screenshot(QStringLiteral("saved"));
+    const QString told = Name(said);
+    ASSERT_TRUE(told.startsWith(QLatin1String("The kept part was saved without converting as:"))) << told.toStdString();
+    const QString output = told.section(QLatin1Char('\n'), 1).trimmed();
+    ASSERT_TRUE(QFileInfo::exists(output)) << output.toStdString();
+    const Node ok = Find(alert, [](const Node& node) { return Role(node) == ATSPI_ROLE_PUSH_BUTTON; });
+    if (ok) {
+        DoAction(ok, QStringLiteral("Press"));
+    }
+
+    if (!Zelmar::Test::HasFfprobe()) {
+        GTEST_SKIP() << "ffprobe is not installed (package ffmpeg; scripts/setup installs it): the saved file is "
+                        "not measured";
+    }
+    const Zelmar::Test::FfprobeReport was = Zelmar::Test::RunFfprobe(source.toStdString());
+    const Zelmar::Test::FfprobeReport is = Zelmar::Test::RunFfprobe(output.toStdString());
+    ASSERT_TRUE(was.error.isEmpty()) << was.error.toStdString();
+    ASSERT_TRUE(is.error.isEmpty()) << is.error.toStdString();
+    for (const std::string type : { "video", "audio" }) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(was.First(type) && is.First(type));
+        EXPECT_EQ(is.First(type)->codec, was.First(type)->codec);
+        EXPECT_EQ(is.First(type)->width, was.First(type)->width);
+        EXPECT_EQ(is.First(type)->channels, was.First(type)->channels);
+        EXPECT_EQ(is.First(type)->sampleRate, was.First(type)->sampleRate);
+        const std::vector<std::string> kept = was.Hashes(type, 2.0, 4.0);
+        EXPECT_FALSE(kept.empty());
+        EXPECT_TRUE(is.Hashes(type) == kept) << "the saved packets are not the source's over the kept half";
+    }
+    EXPECT_EQ(is.First("audio")->channels, 1) << "the mono sound came out with other channels";
 }

@@ -18,14 +18,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <future>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <utility>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace boost {
 
@@ -311,7 +317,7 @@ TEST_F(SettingsFile, WrittenToTheFileAtOnce)
 // The file's inode and change time: a file replaced by a new one differs in one or the other.
 std::pair<ino_t, long long> FileIdentity(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(path.toLocal8Bit().constData(), &status) != 0) {
         return { 0, 0 };
     }
@@ -538,6 +544,192 @@ INSTANTIATE_TEST_SUITE_P(Settings, UnusableSettingsFile,
                 return bytes;
             } }),
     [](const ::testing::TestParamInfo<UnusableFile>& info) { return std::string(info.param.name); });
+
+// What stands at a settings path and is no regular file. Opening a named pipe waits for good for
+// a writer, a device gives endless bytes: each is kept aside under its own kind, never opened, and
+// the manager starts from defaults and writes a file of its own. Each case makes the thing and
+// checks what was kept.
+struct NotAFile {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    std::function<void(const QString& kept)> check;
+};
+
+class NotAFileSettings : public SettingsFile, public ::testing::WithParamInterface<NotAFile> { };
+
+namespace {
+
+mode_t KindAt(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+// Runs what may block in a thread of its own: a manager that waits on what it opened would hang
+// the whole test program, so this one ends instead, and says why.
+template <class Work> void WithinAMinute(const char* what, Work work)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([done, work]() mutable {
+        work();
+        done->set_value();
+    }).detach();
+    if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s did not return within a minute: it waits on what it opened\n", what);
+        std::_Exit(1);
+    }
+}
+
+int MakeSocketAt(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    return fd;
+}
+
+} // namespace
+
+TEST_P(NotAFileSettings, IsKeptAsideUnopenedWithOneNoticeAndDefaults)
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    GetParam().make(m_path);
+    SettingsManager::TakeDamagedFiles();
+    SettingsManager::TakeUnwritableFiles();
+    WarningSink warnings;
+
+    WithinAMinute("Making the manager", [this] {
+        SettingsManager settings(m_path);
+        EXPECT_EQ(settings.GetInt("count", 7), 7);
+        settings.SetInt("count", 1);
+    });
+    const auto notices = SettingsManager::TakeDamagedFiles();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.front().path, m_path);
+    EXPECT_EQ(notices.front().keptAs, m_path + QStringLiteral(".damaged"));
+    EXPECT_THAT(warnings.Text(), ::testing::HasSubstr("not a settings file"));
+    GetParam().check(m_path + QStringLiteral(".damaged"));
+    EXPECT_EQ(KindAt(m_path), mode_t(S_IFREG)) << "the values went to a file of their own";
+    EXPECT_EQ(SettingsManager(m_path).GetInt("count", 0), 1);
+    EXPECT_TRUE(SettingsManager::TakeDamagedFiles().empty()) << "told once";
+    EXPECT_TRUE(SettingsManager::TakeUnwritableFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NotAFileSettings,
+    ::testing::Values(
+        NotAFile { "NamedPipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0600), 0); },
+            [](const QString& kept) { EXPECT_EQ(KindAt(kept), mode_t(S_IFIFO)); } },
+        NotAFile { "Folder",
+            [](const QString& path) {
+                ASSERT_TRUE(QDir().mkpath(path));
+                WriteFile(path + QStringLiteral("/inside.txt"), "kept");
+            },
+            [](const QString& kept) {
+                EXPECT_EQ(ReadFile(kept + QStringLiteral("/inside.txt")), QByteArray("kept"));
+            } },
+        NotAFile { "LinkToDevice",
+            [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); },
+            [](const QString& kept) {
+                EXPECT_EQ(KindAt(kept), mode_t(S_IFLNK)) << "the link itself is kept, not what it leads to";
+                EXPECT_EQ(QFile::symLinkTarget(kept), QStringLiteral("/dev/zero"));
+            } },
+        NotAFile { "LinkToNamedPipe",
+            [](const QString& path) {
+                const QString pipe = QFileInfo(path).absolutePath() + QStringLiteral("/elsewhere.fifo");
+                ASSERT_EQ(::mkfifo(QFile::encodeName(pipe), 0600), 0);
+                ASSERT_TRUE(QFile::link(pipe, path));
+            },
+            [](const QString& kept) {
+                EXPECT_EQ(KindAt(kept), mode_t(S_IFLNK));
+                EXPECT_EQ(KindAt(QFile::symLinkTarget(kept)), mode_t(S_IFIFO)) << "what it leads to is untouched";
+            } },
+        NotAFile { "Socket", [](const QString& path) { MakeSocketAt(path); },
+            [](const QString& kept) { EXPECT_EQ(KindAt(kept), mode_t(S_IFSOCK)); } }),
+    [](const ::testing::TestParamInfo<NotAFile>& info) { return std::string(info.param.name); });
+
+// A named pipe that cannot be moved (its folder is read-only) is still never opened: the values
+// last as long as the process, and the user hears that they cannot be kept.
+TEST_F(SettingsFile, ANamedPipeThatCannotBeMovedIsNeverOpened)
+{
+    if (Zelmar::Test::RunningAsRoot()) {
+        return Zelmar::Test::RunThisTestAsUnprivilegedUser();
+    }
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QDir().mkpath(folder);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_path), 0600), 0);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    SettingsManager::TakeDamagedFiles();
+    SettingsManager::TakeUnwritableFiles();
+    WithinAMinute("Making the manager", [this] {
+        SettingsManager settings(m_path);
+        settings.SetInt("count", 3);
+        EXPECT_EQ(settings.GetInt("count", 0), 3) << "kept for this run";
+    });
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto damaged = SettingsManager::TakeDamagedFiles();
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_TRUE(damaged.front().keptAs.isEmpty());
+    EXPECT_EQ(SettingsManager::TakeUnwritableFiles().size(), 1u);
+    EXPECT_EQ(KindAt(m_path), mode_t(S_IFIFO)) << "left where it is";
+}
+
+// QSettings reads a lock file it finds before it writes: a named pipe there would stop the first
+// write for good.
+TEST_F(SettingsFile, ANamedPipeWhereTheLockGoesDoesNotStopAWrite)
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_path + QStringLiteral(".lock")), 0600), 0);
+    WithinAMinute("A write", [this] { SettingsManager(m_path).SetInt("count", 2); });
+    EXPECT_EQ(SettingsManager(m_path).GetInt("count", 0), 2);
+}
+
+// A named pipe put in the file's place while the program runs (by another program of the user) is
+// not waited on either: the next write moves it aside and keeps every value.
+TEST_F(SettingsFile, ANamedPipePutInThePlaceOfTheFileMeanwhileDoesNotStopAWrite)
+{
+    SettingsManager::TakeDamagedFiles();
+    WithinAMinute("Writing past a named pipe", [this] {
+        SettingsManager settings(m_path);
+        settings.SetInt("count", 1);
+        ASSERT_TRUE(QFile::remove(m_path));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(m_path), 0600), 0);
+        settings.SetInt("other", 2);
+    });
+    EXPECT_EQ(KindAt(m_path + QStringLiteral(".damaged")), mode_t(S_IFIFO));
+    SettingsManager later(m_path);
+    EXPECT_EQ(later.GetInt("count", 0), 1);
+    EXPECT_EQ(later.GetInt("other", 0), 2);
+    EXPECT_EQ(SettingsManager::TakeDamagedFiles().size(), 1u);
+}
+
+// Settings that cannot be written are told once per run, with the folder that is in the way.
+TEST_F(SettingsFile, AFileThatCannotBeWrittenIsToldOnceWithTheFolderInTheWay)
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    WriteFile(folder, "a file where the folder should be");
+    SettingsManager::TakeUnwritableFiles();
+    SettingsManager::TakeDamagedFiles();
+    int calls = 0;
+    SettingsManager::SetNoticeListener([&calls] { ++calls; });
+    {
+        SettingsManager settings(m_path);
+        settings.SetInt("count", 1);
+        settings.SetInt("count", 2);
+        EXPECT_EQ(settings.GetInt("count", 0), 2) << "kept for this run";
+    }
+    SettingsManager(m_path).SetInt("count", 3);
+    SettingsManager::SetNoticeListener({});
+    const auto unwritable = SettingsManager::TakeUnwritableFiles();
+    ASSERT_EQ(unwritable.size(), 1u);
+    EXPECT_EQ(unwritable.front().path, m_path);
+    EXPECT_EQ(unwritable.front().folder, folder);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(SettingsManager::TakeDamagedFiles().empty()) << "nothing was damaged";
+}
 
 TEST_F(SettingsFile, AHandWrittenFileIsTakenAsItIs)
 {

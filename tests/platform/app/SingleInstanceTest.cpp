@@ -1,5 +1,5 @@
-#include "app/AppUtil/OtherInstancesHandler.h"
 #include "app/AppUtil/SingleInstance.h"
+#include "app/AppUtil/OtherInstancesHandler.h"
 
 #include "support/LogCapture.h"
 
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -24,6 +25,7 @@ using namespace Zelmar::App;
 namespace {
 
 const char* HolderVariable = "OSTREL_SINGLE_INSTANCE_HOLDER";
+const char* FlooderVariable = "OSTREL_SINGLE_INSTANCE_FLOODER";
 
 // Another process of the program, holding the lock of an id until it is asked to come forward.
 class HolderProcess {
@@ -35,7 +37,8 @@ public:
         environment.insert(QStringLiteral("OSTREL_TEST_SHARE_HOME"), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
         m_process.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=SingleInstanceHolder.HoldsTheLock"), QStringLiteral("--gtest_also_run_disabled_tests")});
+            { QStringLiteral("--gtest_filter=SingleInstanceHolder.HoldsTheLock"),
+                QStringLiteral("--gtest_also_run_disabled_tests") });
     }
     ~HolderProcess()
     {
@@ -54,11 +57,40 @@ public:
         return false;
     }
     bool WaitForExit() { return m_process.waitForFinished(10000); }
-    void Crash() { ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL); m_process.waitForFinished(5000); }
+    void Crash()
+    {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(5000);
+    }
 
 private:
     QProcess m_process;
     QByteArray m_output;
+};
+
+// Another process of the user that opens connections to an instance back to back and holds them
+// idle, as a hostile or broken program would.
+class FloodProcess {
+public:
+    explicit FloodProcess(const QString& id)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(FlooderVariable), id);
+        environment.insert(QStringLiteral("OSTREL_TEST_SHARE_HOME"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=SingleInstanceFlooder.Floods"),
+                QStringLiteral("--gtest_also_run_disabled_tests") });
+    }
+    ~FloodProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool Started() { return m_process.waitForStarted(10000); }
+
+private:
+    QProcess m_process;
 };
 
 QString UniqueId()
@@ -84,6 +116,28 @@ TEST(SingleInstanceHolder, HoldsTheLock)
     fflush(stdout);
     loop.exec();
     QCoreApplication::processEvents();
+}
+
+// Runs only inside the flood process started by the tests below.
+TEST(SingleInstanceFlooder, Floods)
+{
+    const QString id = qEnvironmentVariable(FlooderVariable);
+    if (id.isEmpty()) {
+        GTEST_SKIP() << "only runs as the flooding process of the single-instance tests";
+    }
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(SingleInstanceServerName(id));
+        socket->waitForConnected(100);
+        // Its own ends stay open, so the places it took stay taken until the instance lets go.
+        held.push_back(std::move(socket));
+        if (held.size() > 800) {
+            held.erase(held.begin());
+        }
+    }
 }
 
 TEST(SingleInstance, FirstInstanceTakesTheLockAndASecondObjectSeesItHeld)
@@ -146,15 +200,15 @@ TEST_P(SingleInstanceRequestTest, ARequestIsReadWholeAndOnlyAbsolutePathsAreFile
 INSTANTIATE_TEST_SUITE_P(Requests, SingleInstanceRequestTest,
     ::testing::Values(HandOverCase { "Activate", "activate\n", SingleInstance::RequestState::Complete, {} },
         HandOverCase { "PartOfTheFirstLine", "activate", SingleInstance::RequestState::Incomplete, {} },
-        HandOverCase { "FilesNotEndedYet", "activate-with-files\nfile\t/a.mp4\n",
-            SingleInstance::RequestState::Incomplete, {} },
+        HandOverCase {
+            "FilesNotEndedYet", "activate-with-files\nfile\t/a.mp4\n", SingleInstance::RequestState::Incomplete, {} },
         HandOverCase { "Files", "activate-with-files\nfile\t/m/a b.mp4\nfile\t/m/../n/c.mkv\nend\n",
             SingleInstance::RequestState::Complete, { "/m/a b.mp4", "/n/c.mkv" } },
         HandOverCase { "RelativeAndEmptyPathsAreLeftOut",
             "activate-with-files\nfile\trelative.mp4\nfile\t\nfile\t/ok.mp4\nend\n",
             SingleInstance::RequestState::Complete, { "/ok.mp4" } },
-        HandOverCase { "UnknownLine", "activate-with-files\nrm -rf /\nend\n", SingleInstance::RequestState::Malformed,
-            {} },
+        HandOverCase {
+            "UnknownLine", "activate-with-files\nrm -rf /\nend\n", SingleInstance::RequestState::Malformed, {} },
         HandOverCase { "UnknownRequest", "show\n", SingleInstance::RequestState::Malformed, {} },
         HandOverCase { "TooLong", "activate-with-files\n" + QByteArray(SingleInstance::MaxRequestBytes, 'x'),
             SingleInstance::RequestState::Malformed, {} }),
@@ -331,4 +385,86 @@ TEST(SingleInstance, RefusalsAreLoggedSparingly)
     const int lines = log.Count(google::GLOG_WARNING, "Single instance: refused");
     EXPECT_GE(lines, 1);
     EXPECT_LE(lines, 20 + Peers / 100);
+}
+
+namespace {
+
+// Runs the event loop until done() or five seconds have passed.
+template <class Done> bool RunEventsUntil(Done done, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return done();
+}
+
+} // namespace
+
+// Another process of the user keeps every place of the instance taken with idle connections. A
+// later start still hands its files over, within its bound: the flood's connections give way to it.
+TEST(SingleInstance, ALaterStartGetsThroughAFloodOfAnotherProcess)
+{
+    const QString id = UniqueId() + QStringLiteral("-flood");
+    SingleInstance first(id);
+    ASSERT_FALSE(first.otherInstanceHoldsLock);
+    FloodProcess flood(id);
+    ASSERT_TRUE(flood.Started());
+    ASSERT_TRUE(RunEventsUntil([&] { return first.HeldConnections() == SingleInstance::MaxHeldConnections; }, 20000))
+        << "the flood never took every place";
+    RunEventsFor(300);
+
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::FilesHandedOver, [&](const QStringList& files) { received = files; });
+    std::atomic<bool> done { false };
+    bool answered = false;
+    int attempts = 0;
+    std::thread later([&] {
+        OtherInstancesHandler handler(id);
+        handler.processInstances(1, { QStringLiteral("/media/through the flood.mp4") });
+        answered = handler.shouldTerminateApp();
+        attempts = handler.Attempts();
+        done = true;
+    });
+    // The later start gives up after its bound; the events run a little past it.
+    RunEventsUntil([&] { return done.load() && !received.isEmpty(); }, OtherInstancesHandler::HandOverTimeoutMs + 5000);
+    later.join();
+    EXPECT_TRUE(answered) << "asked " << attempts << " times";
+    EXPECT_EQ(received, QStringList { QStringLiteral("/media/through the flood.mp4") });
+    EXPECT_LE(first.HeldConnections(), SingleInstance::MaxHeldConnections);
+}
+
+// A flood of this user's refused connections fills its own share of the log; another user's
+// refusals are told on their own, each of the first ones.
+TEST(SingleInstance, AnotherUsersRefusalsAreLoggedAfterAFlood)
+{
+    const QString id = UniqueId() + QStringLiteral("-other-user");
+    SingleInstance first(id);
+    ASSERT_FALSE(first.otherInstanceHoldsLock);
+    Zelmar::TestSupport::LogCapture log;
+    for (int i = 0; i < 300; ++i) {
+        QLocalSocket peer;
+        peer.connectToServer(SingleInstanceServerName(id));
+        ASSERT_TRUE(peer.waitForConnected(1000)) << i;
+        peer.write("garbage\n");
+        peer.flush();
+        for (int k = 0; k < 20 && peer.state() == QLocalSocket::ConnectedState; ++k) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            peer.waitForDisconnected(1);
+        }
+    }
+    RunEventsFor(100);
+    ASSERT_EQ(log.Count(google::GLOG_WARNING, "another user"), 0);
+
+    // From here every peer counts as another user's.
+    first.SetPeerCheck([](qintptr) { return false; });
+    for (int i = 0; i < 3; ++i) {
+        QLocalSocket peer;
+        peer.connectToServer(SingleInstanceServerName(id));
+        ASSERT_TRUE(peer.waitForConnected(1000)) << i;
+        RunEventsUntil([&] { return log.Count(google::GLOG_WARNING, "another user") > i; }, 3000);
+    }
+    EXPECT_EQ(log.Count(google::GLOG_WARNING, "refused a connection from another user"), 3);
 }

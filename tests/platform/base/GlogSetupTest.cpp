@@ -2,6 +2,7 @@
 #include "base/Exception/Exception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Logging = Zelmar::Logging;
 
@@ -101,6 +103,37 @@ TEST(GlogSetup, FolderThatCannotBeMadeThrows)
     EXPECT_THROW(Logging::InitializeGlog("MediaOstrelTest", home.filePath(QStringLiteral("file/logs")).toStdString()),
         Zelmar::Core::IOException);
     EXPECT_FALSE(google::IsGoogleLoggingInitialized());
+}
+
+} // namespace
+
+namespace {
+
+// A later start that only hands its files over writes a log of its own, yet the link to the latest
+// log keeps leading to the running instance's: the link is made only when asked for.
+TEST(GlogSetup, TheLatestLogLinkIsMadeOnlyWhenAskedAndLeadsToThisRunsLog)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("logs"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString link = folder + QStringLiteral("/MediaOstrelTest.INFO");
+    // What an earlier run's link led to.
+    ASSERT_TRUE(QFile::link(QStringLiteral("MediaOstrelTest.earlier.log"), link));
+
+    ASSERT_TRUE(Logging::InitializeGlog("MediaOstrelTest", folder.toStdString()));
+    LOG(INFO) << "a line of a start that may only hand its files over";
+    google::FlushLogFiles(google::GLOG_INFO);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), folder + QStringLiteral("/MediaOstrelTest.earlier.log"))
+        << "the link is left as it was";
+
+    ASSERT_TRUE(Logging::LinkLatestLogHere());
+    const QString target = QFileInfo(link).symLinkTarget();
+    EXPECT_TRUE(target.endsWith(QStringLiteral(".") + QString::number(::getpid()))) << target.toStdString();
+    QFile log(link);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("a line of a start that may only hand its files over"));
+    Logging::ShutdownGlog();
 }
 
 } // namespace

@@ -4,14 +4,18 @@
 #include "ipc/IpcUtil/IpcPaths.h"
 #include "support/LogCapture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -411,3 +415,98 @@ TEST_F(IpcEndpointTest, SurvivesTenThousandRandomFrames)
 }
 
 } // namespace
+
+namespace {
+
+const char* const FlooderVariable = "OSTREL_IPC_FLOODER";
+
+// Another process of the user that opens connections back to back and holds them idle.
+class FloodProcess {
+public:
+    explicit FloodProcess(const QString& socket)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(FlooderVariable), socket);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=IpcFlooder.Floods"), QStringLiteral("--gtest_also_run_disabled_tests") });
+    }
+    ~FloodProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool Started() { return m_process.waitForStarted(10000); }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+// Runs only as the flooding process of the test below.
+TEST(IpcFlooder, Floods)
+{
+    const QString socketName = qEnvironmentVariable(FlooderVariable);
+    if (socketName.isEmpty()) {
+        GTEST_SKIP() << "only runs as the flooding process of the endpoint tests";
+    }
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(socketName);
+        socket->waitForConnected(100);
+        held.push_back(std::move(socket));
+        if (held.size() > 800) {
+            held.erase(held.begin());
+        }
+    }
+}
+
+// Another process keeps every place of the endpoint taken with idle connections: a call of
+// another program still gets its answer, for the flood's connections give way to it.
+TEST_F(IpcEndpointTest, ACallGetsThroughAFloodOfAnotherProcess)
+{
+    m_protocol->SetFrameTimeout(60000);
+    Start();
+    TestSupport::LogCapture log;
+    FloodProcess flood(Name());
+    ASSERT_TRUE(flood.Started());
+    // Every place is taken once the endpoint turns the flood's connections away at the door.
+    QElapsedTimer clock;
+    clock.start();
+    while (log.Count(google::GLOG_WARNING, "too many open") == 0 && clock.elapsed() < 20000) {
+        QThread::msleep(20);
+    }
+    ASSERT_GT(log.Count(google::GLOG_WARNING, "too many open"), 0) << "the flood never took every place";
+    for (int i = 0; i < 5; ++i) {
+        ExpectStillAnswering();
+    }
+}
+
+// A flood of this user's refused connections fills its own share of the log; another user's
+// refusals are told on their own, each of the first ones.
+TEST_F(IpcEndpointTest, AnotherUsersRefusalsAreLoggedAfterAFlood)
+{
+    std::atomic<bool> otherUser { false };
+    m_protocol->SetPeerCheck([&otherUser](qintptr) { return !otherUser; });
+    Start();
+    TestSupport::LogCapture log;
+    for (int i = 0; i < 300; ++i) {
+        const ClientResult result = IpcClient::Exchange(Name(), QByteArray("GET / HTTP/1.1\r\n\r\n"), Timeout);
+        ASSERT_TRUE(result.answered) << i << ": " << result.error;
+    }
+    ASSERT_EQ(log.Count(google::GLOG_WARNING, "another user"), 0);
+    otherUser = true;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(IpcClient::Call(Name(), { Version, "Count", {} }, 1000).answered);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (log.Count(google::GLOG_WARNING, "another user") < 3 && clock.elapsed() < 5000) {
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(log.Count(google::GLOG_WARNING, "refused a connection from another user"), 3);
+}

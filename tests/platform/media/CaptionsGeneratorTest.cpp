@@ -121,6 +121,84 @@ TEST(CaptionsGeneratorTest, LongTextIsDrawnNoSmallerThanReadable)
     EXPECT_GE(InkedRows(image), CaptionsGenerator::MinPixelSize / 2) << "the text is drawn about a pixel high";
 }
 
+// Whether any stroke of the caption touches the picture's left or right column: text running
+// past the frame's edges.
+bool InkAtTheSides(const QImage& image)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < rgba.height(); ++y) {
+        if (rgba.pixelColor(0, y).alpha() > 0 || rgba.pixelColor(rgba.width() - 1, y).alpha() > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A paste of 200 characters of words, as a long caption is.
+std::string Words(int characters)
+{
+    const std::string words = "The quick brown fox jumps over the lazy dog near the river bank. ";
+    std::string text;
+    while (int(text.size()) < characters) {
+        text += words;
+    }
+    return text.substr(0, size_t(characters));
+}
+
+struct LayoutCase {
+    const char* name;
+    std::string text;
+    QRectF frame;
+    QSize picture;
+    int lines; // at least this many
+    int maxLines; // and at most this many
+    bool cut;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CaptionsLayoutTest : public ::testing::TestWithParam<LayoutCase> { };
+
+// A long caption lies on lines that fit its frame at a readable size, never cut off at its sides;
+// one that does not fit even so ends with the last line that does, and says it was cut.
+TEST_P(CaptionsLayoutTest, LaysTheTextOnLinesThatFitAtAReadableSize)
+{
+    const LayoutCase& c = GetParam();
+    CaptionsGenerator generator;
+    generator.Initialize(CaptionTree(c.text, Qt::white, Qt::black, c.frame));
+    generator.SetResolution(c.picture.width(), c.picture.height());
+    const CaptionsGenerator::Layout layout = generator.LayOut();
+    EXPECT_GE(layout.font.pixelSize(), CaptionsGenerator::ReadablePixelSize(c.picture.height()));
+    EXPECT_GE(layout.lines.size(), c.lines);
+    EXPECT_LE(layout.lines.size(), c.maxLines);
+    EXPECT_EQ(layout.cut, c.cut);
+    if (c.cut) {
+        EXPECT_TRUE(layout.lines.back().endsWith(QChar(0x2026))) << layout.lines.back().toStdString();
+    }
+    const QImage image = generator.Render();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_FALSE(InkAtTheSides(image));
+    EXPECT_GE(InkedRows(image), layout.font.pixelSize() / 2);
+}
+
+const QRectF DefaultFrame(0.1, 0.75, 0.8, 0.15);
+
+INSTANTIATE_TEST_SUITE_P(Captions, CaptionsLayoutTest,
+    ::testing::Values(LayoutCase { "LongCaptionInFullHd", Words(200), DefaultFrame, QSize(1920, 1080), 2, 6, false },
+        // The smallest readable text in a small picture: the frame holds two lines of it.
+        LayoutCase { "LongCaptionInASmallPicture", Words(200), DefaultFrame, QSize(320, 240), 2, 2, true },
+        LayoutCase { "LongCaptionInATallFrameOfASmallPicture", Words(200), QRectF(0.05, 0.3, 0.9, 0.65),
+            QSize(320, 240), 5, 12, false },
+        LayoutCase { "ShortCaptionFillsItsFrame", "Hello", DefaultFrame, QSize(1920, 1080), 1, 1, false },
+        LayoutCase { "OwnLineBreaksAreKept", "One\nTwo\nThree", DefaultFrame, QSize(1920, 1080), 3, 3, false },
+        LayoutCase {
+            "LongCaptionInASmallFrame", Words(200), QRectF(0.4, 0.9, 0.2, 0.05), QSize(1920, 1080), 1, 1, true },
+        LayoutCase { "OneLongWordIsBrokenToFit", std::string(60, 'W'), DefaultFrame, QSize(1920, 1080), 2, 4, false }),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
 TEST(CaptionsGeneratorTest, UnusableInputKeepsDefaultsAndWritesNothing)
 {
     CaptionsGenerator generator;

@@ -32,6 +32,8 @@ class ConversionTest : public ::testing::TestWithParam<ConversionCase> {
 protected:
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 TEST_P(ConversionTest, WritesTheAskedStreams)
@@ -57,7 +59,7 @@ TEST_P(ConversionTest, WritesTheAskedStreams)
     const std::string target = folder.filePath(QString("out.") + c.extension).toStdString();
     job.outputPaths = { target };
 
-    const RunOutcome outcome = RunJob(job, folder.filePath("temp").toStdString());
+    const RunOutcome outcome = RunJob(job, work.filePath("temp").toStdString());
     ASSERT_EQ(outcome.result.outcome, Proc::JobResult::Outcome::Succeeded)
         << outcome.result.error.GetErrorDescription();
     ASSERT_EQ(outcome.result.outputs, PathList { target });
@@ -84,7 +86,7 @@ TEST_P(ConversionTest, WritesTheAskedStreams)
     if (*c.videoCodec && std::string(c.muxer) != "image2") {
         EXPECT_NEAR(output.seconds, input.seconds, 0.05);
     }
-    EXPECT_TRUE(FilesIn(folder.filePath("temp").toStdString()).empty());
+    EXPECT_TRUE(FilesIn(work.filePath("temp").toStdString()).empty());
 }
 
 const ConversionCase Cases[] = {

@@ -39,7 +39,7 @@ protected:
 
     Proc::JobResult Run(const Proc::TranscodeJob& job)
     {
-        return RunJob(job, folder.filePath("temp").toStdString()).result;
+        return RunJob(job, work.filePath("temp").toStdString()).result;
     }
 
     // Sound and picture of the output last as long as each other and start together.
@@ -55,6 +55,8 @@ protected:
 
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     std::string source;
 };
 

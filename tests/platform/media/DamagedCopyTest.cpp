@@ -107,6 +107,8 @@ class DamagedSourceTest : public ::testing::Test {
 protected:
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 
     std::string Out(const std::string& name) const
     {
@@ -131,7 +133,7 @@ protected:
     {
         Proc::TranscodeJob job = MatroskaJob(source, target, copy);
         job.inputs.back().subtitleTracks.clear();
-        return RunJob(job, Out("temp")).result;
+        return RunJob(job, work.filePath("temp").toStdString()).result;
     }
 
     // The same conversion by the ffmpeg command line, of the streams it chooses or those given;
@@ -260,7 +262,7 @@ TEST_F(DamagedSourceTest, ASourceWithNoDecodableStreamFails)
     EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
     EXPECT_EQ(result.error.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR) << result.error.GetErrorDescription();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Out("out.mkv"))));
-    EXPECT_TRUE(FilesIn(Out("temp")).empty());
+    EXPECT_TRUE(FilesIn(work.filePath("temp").toStdString()).empty());
 }
 
 struct PictureDamage {
@@ -293,7 +295,7 @@ TEST_P(UndecodablePictureTest, LeavesTheSoundAndNoEmptyPicture)
     EXPECT_EQ(kept.videoStreams, 0) << kept;
     EXPECT_EQ(kept.audioStreams, 1);
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.5);
-    EXPECT_TRUE(FilesIn(Out("temp")).empty());
+    EXPECT_TRUE(FilesIn(work.filePath("temp").toStdString()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, UndecodablePictureTest,
@@ -366,8 +368,11 @@ TEST_P(BrokenPictureTest, CostsOnlyItself)
     const Proc::JobResult result = Convert(damaged, target);
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     const Kept kept = KeptIn(target);
+    // Every picture that decodes, each once and in its place: the pictures after the broken one
+    // keep their times, so the picture still ends with the sound.
     EXPECT_GE(kept.videoSeconds * 25.0 + 1.0, double(decodable)) << kept;
-    EXPECT_NEAR(kept.videoSeconds, 10.0, 0.2) << kept;
+    EXPECT_LE(kept.videoSeconds * 25.0, double(decodable) + 1.0) << kept;
+    EXPECT_NEAR(kept.videoEnd, 10.0, 0.2) << kept;
     EXPECT_NEAR(kept.audioSeconds, 10.0, 0.2) << kept;
 }
 
@@ -422,7 +427,7 @@ TEST_F(DamagedSourceTest, CuesAfterAStretchReadTwiceKeepTheirPlace)
     const std::string target = Out("out.mkv");
     const Proc::TranscodeJob job = MatroskaJob(source.damaged, target);
     ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
-    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    const Proc::JobResult result = RunJob(job, work.filePath("temp").toStdString()).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
     // The stretch read twice lies before the last cue, which moves on by as much as the picture.
@@ -450,7 +455,7 @@ TEST_F(DamagedSourceTest, TheItemOfASourceWithAStreamLeftOutIsConvertedWithAWarn
 
     TestSupport::LogCapture log;
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(Out("temp")));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     TranscoderRecorder recorder(transcoder);
     ASSERT_TRUE(transcoder.ReadyToStart());
     transcoder.Start({ item });
@@ -476,7 +481,7 @@ TEST_F(DamagedSourceTest, AConversionWithNothingLeftOutHasNoWarning)
     ASSERT_TRUE(item);
     item->SetProcessingError(Proc::ProcessingError(Proc::SOURCE_FILE_IO_ERROR, "from before"));
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(Out("temp")));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     TranscoderRecorder recorder(transcoder);
     transcoder.Start({ item });
     ASSERT_TRUE(recorder.WaitForResults(1));
@@ -543,7 +548,8 @@ TEST_P(WildTimestampsTest, KeepNoMoreThanWhatDecodes)
 
     const std::string target = Out("out.mkv");
     const Proc::JobResult result
-        = RunJob(MatroskaJob(damaged, target, copy), Out("temp"), std::chrono::seconds(30)).result;
+        = RunJob(MatroskaJob(damaged, target, copy), work.filePath("temp").toStdString(), std::chrono::seconds(30))
+              .result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
     if (c.warns && !copy) {
         EXPECT_EQ(result.warning.GetErrorCode(), Proc::SOURCE_FILE_IO_ERROR);
@@ -612,7 +618,7 @@ TEST_F(DamagedSourceTest, AHoleKeepsItsLengthWhereCuesFollowTheSourceClock)
     const std::string target = Out("out.mkv");
     const Proc::TranscodeJob job = MatroskaJob(damaged, target);
     ASSERT_EQ(job.inputs.back().subtitleTracks.size(), 1u);
-    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    const Proc::JobResult result = RunJob(job, work.filePath("temp").toStdString()).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
 
     const Kept kept = KeptIn(target);
@@ -627,5 +633,57 @@ TEST_F(DamagedSourceTest, AHoleKeepsItsLengthWhereCuesFollowTheSourceClock)
         EXPECT_NEAR(cues[i].startMs / 1000.0, source, 0.1) << cues[i].text;
     }
 }
+
+struct PictureGap {
+    const char* name;
+    int frameRate; // the output's own, 0 to keep the source's
+    bool repeated; // the gap is filled with the picture before it
+};
+
+void PrintTo(const PictureGap& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PictureGapTest : public DamagedSourceTest, public ::testing::WithParamInterface<PictureGap> { };
+
+// A stretch lost from a file without cues is shorter than a leap the time stamps are mended for,
+// so the pictures after it keep their times. An output at the source's rate holds the pictures
+// that decode, each once, in their places; one made at a rate the preset asks for has a picture
+// at every tick, the one before the gap held over it.
+TEST_P(PictureGapTest, HoldsThePicturesThereAre)
+{
+    const PictureGap& c = GetParam();
+    const VideoSpec spec = TenSeconds("matroska", "libx264", "aac", 1);
+    const std::string original = fixture.Make(spec);
+    const std::string damaged = Out("gap.mkv");
+    const double gap = 0.8;
+    DamagedCopies::RemuxWithHole(original, damaged, "matroska", 4.0, gap);
+    const size_t decodable = MediaProbe::DecodeVideo(damaged).frames.size();
+    ASSERT_GE(decodable, 240u);
+
+    const std::string target = Out("out.mkv");
+    Proc::TranscodeJob job = MatroskaJob(damaged, target);
+    job.inputs.back().subtitleTracks.clear();
+    job.video.frameRateNum = c.frameRate;
+    job.video.frameRateDen = 1;
+    const Proc::JobResult result = RunJob(job, Out("temp")).result;
+    ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
+
+    const DecodedVideo output = MediaProbe::DecodeVideo(target);
+    const size_t held = size_t(gap * 25.0);
+    if (c.repeated) {
+        EXPECT_NEAR(double(output.frames.size()), double(decodable + held), 2.0);
+    } else {
+        EXPECT_NEAR(double(output.frames.size()), double(decodable), 1.0);
+    }
+    const Kept kept = KeptIn(target);
+    EXPECT_NEAR(kept.videoEnd, spec.seconds + gap, 0.2) << kept;
+    EXPECT_NEAR(kept.audioEnd, kept.videoEnd, 0.2) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PictureGapTest,
+    ::testing::Values(PictureGap { "SourceRate", 0, false }, PictureGap { "PresetRate", 25, true }),
+    [](const ::testing::TestParamInfo<PictureGap>& info) { return std::string(info.param.name); });
 
 } // namespace

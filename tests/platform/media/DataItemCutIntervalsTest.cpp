@@ -41,6 +41,8 @@ protected:
     }
 
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     static std::unique_ptr<MediaFixture> fixture;
     static std::string clip;
 };
@@ -105,7 +107,7 @@ TEST_F(DataItemCoreTest, ConversionLeavesTheDeletedSegmentOut)
     ASSERT_TRUE(item);
     item->SetCutIntervals(MiddleCut());
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     TranscoderRecorder recorder(transcoder);
     transcoder.Start({ item });
     ASSERT_TRUE(recorder.WaitForResults(1));
@@ -137,9 +139,7 @@ TEST_P(DataItemLosslessTest, AnswersWhetherTheStreamsCanBeCopied)
 INSTANTIATE_TEST_SUITE_P(Presets, DataItemLosslessTest,
     ::testing::Values(LosslessCase { "mkv_h264_same", false, true }, LosslessCase { "mkv_h264_same", true, false },
         LosslessCase { "mp3_128", false, false }),
-    [](const auto& info) {
-        return std::string(info.param.presetId) + (info.param.chooseRate ? "_rateChosen" : "");
-    });
+    [](const auto& info) { return std::string(info.param.presetId) + (info.param.chooseRate ? "_rateChosen" : ""); });
 
 TEST_F(DataItemCoreTest, ModelItemDescribesSourceAndOutputStreams)
 {

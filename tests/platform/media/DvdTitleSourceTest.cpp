@@ -176,6 +176,8 @@ TEST_P(TitleOpenFailureTest, FailsTheRun)
 {
     const OpenFailureCase& c = GetParam();
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     Proc::TranscodeJob job;
     Proc::JobInput input;
     input.path = ioPath(folder.path().toStdString());
@@ -186,7 +188,7 @@ TEST_P(TitleOpenFailureTest, FailsTheRun)
     job.muxer = "matroska";
     job.video.encoder = "libx264";
     job.outputPaths = { folder.filePath("title.mkv").toStdString() };
-    const Proc::JobResult result = RunJob(job, folder.filePath("temp").toStdString()).result;
+    const Proc::JobResult result = RunJob(job, work.filePath("temp").toStdString()).result;
     EXPECT_EQ(result.outcome, Proc::JobResult::Outcome::Failed);
     EXPECT_EQ(result.error.GetErrorCode(), c.code) << result.error.GetErrorDescription();
     EXPECT_FALSE(QFile::exists(folder.filePath("title.mkv")));

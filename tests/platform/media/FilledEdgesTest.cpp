@@ -47,7 +47,7 @@ protected:
         if (fill) {
             item->GetVideoStreams().front()->SetSettings(fill, std::string());
         }
-        EXPECT_TRUE(ConvertInOneRun({ item }, folder.filePath("temp").toStdString()).success)
+        EXPECT_TRUE(ConvertInOneRun({ item }, work.filePath("temp").toStdString()).success)
             << item->GetProcessingError().GetErrorDescription();
         return MediaProbe::DecodeVideo(Out(name));
     }
@@ -92,6 +92,8 @@ protected:
     static std::string portrait;
     static std::string anamorphic;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 std::unique_ptr<MediaFixture> FilledEdgesTest::fixture;

@@ -34,8 +34,8 @@ int ThreadsAddedByRun(const Proc::TranscodeJob& job, const std::string& temporar
     const int before = ThreadsOfThisProcess();
     int most = before;
     Proc::RunControl control;
-    Proc::TranscodeSession session(job, ioPath(temporary), control,
-        [&](int, int) { most = std::max(most, ThreadsOfThisProcess()); });
+    Proc::TranscodeSession session(
+        job, ioPath(temporary), control, [&](int, int) { most = std::max(most, ThreadsOfThisProcess()); });
     session.Run();
     return most - before;
 }
@@ -55,10 +55,12 @@ protected:
         return job;
     }
 
-    std::string Temporary() const { return folder.filePath("temp").toStdString(); }
+    std::string Temporary() const { return work.filePath("temp").toStdString(); }
 
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     std::string source = fixture.Make(VideoSpec {});
 };
 

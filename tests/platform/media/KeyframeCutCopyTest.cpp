@@ -2,8 +2,8 @@
 
 #include "media/Engine/KeyframeAlignment.h"
 #include "media/MediaClient/PresetStorage.h"
-#include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/CutInterval.h"
+#include "media/OstrelCore/MediaInfoExtractorQueue.h"
 #include "media/OstrelCore/Transcoder/TranscoderFeaturesManager.h"
 #include "media/OstrelCore/TranscoderModel.h"
 #include "support/MediaFixture.h"
@@ -57,8 +57,8 @@ TEST(KeyframeAlignmentTest, CutsCountOnlyOnAKeyframeOrAtTheSourcesEnds)
     EXPECT_FALSE(on({ { 0, 5 * Second } }));
     EXPECT_FALSE(on({ { 3 * Second + 2000, length } })) << "the keyframe's picture shows before the cut";
     EXPECT_FALSE(on({ { 6 * Second - frame, length } })) << "a picture lies between the cut and the keyframe";
-    EXPECT_FALSE(Proc::KeyframeAlignment::CutsFallOnKeyframes({ { 3 * Second, length } }, length, frame,
-        std::vector<int64_t> {}))
+    EXPECT_FALSE(Proc::KeyframeAlignment::CutsFallOnKeyframes(
+        { { 3 * Second, length } }, length, frame, std::vector<int64_t> {}))
         << "unknown keyframes";
 }
 
@@ -128,6 +128,8 @@ protected:
     static std::unique_ptr<MediaFixture> fixture;
     static std::map<std::string, std::string> sources;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 std::unique_ptr<MediaFixture> KeyframeCutCopyTest::fixture;
@@ -175,15 +177,14 @@ TEST_P(KeyframeCutCopyTest, OutputHoldsNothingOfTheDeletedPart)
     model.NotifyItemChanged(uid);
     ASSERT_TRUE(manager->WaitUntilIdle(10000));
     EXPECT_EQ(badges.Of(uid) == TranscodingFeaturesHyperpass, c.copies) << "the item's fast mode";
-    EXPECT_EQ(badges.OfPreset("mp4_h264_same") == TranscodingFeaturesHyperpass, c.copies)
-        << "the preset's Fast badge";
+    EXPECT_EQ(badges.OfPreset("mp4_h264_same") == TranscodingFeaturesHyperpass, c.copies) << "the preset's Fast badge";
     EXPECT_EQ(TranscoderFeaturesManager::CanCopyStreams(*item), c.copies) << "the copy check";
     EXPECT_EQ(item->IsLosslessSupported(), c.copies);
     model.UnregisterEventHandler(manager.get());
     manager->RemoveHandler(&badges);
 
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     transcoder.SetTranscoderModel(&model);
     TranscoderRecorder recorder(transcoder);
     transcoder.Start({ item });
@@ -220,12 +221,9 @@ TEST_P(KeyframeCutCopyTest, OutputHoldsNothingOfTheDeletedPart)
 
 INSTANTIATE_TEST_SUITE_P(Cuts, KeyframeCutCopyTest,
     ::testing::Values(CutCase { "MiddleOffKeyframes", "mp4", 4.0, 8.0, false },
-        CutCase { "MiddleOnKeyframes", "mp4", 3.0, 6.0, true },
-        CutCase { "StartOffKeyframe", "mp4", 0.0, 2.0, false },
-        CutCase { "StartOnKeyframe", "mp4", 0.0, 6.0, true },
-        CutCase { "EndOffKeyframe", "mp4", 4.0, 12.0, false },
-        CutCase { "EndOnKeyframe", "mp4", 9.0, 12.0, true },
-        CutCase { "MatroskaOffKeyframes", "mkv", 4.0, 8.0, false },
+        CutCase { "MiddleOnKeyframes", "mp4", 3.0, 6.0, true }, CutCase { "StartOffKeyframe", "mp4", 0.0, 2.0, false },
+        CutCase { "StartOnKeyframe", "mp4", 0.0, 6.0, true }, CutCase { "EndOffKeyframe", "mp4", 4.0, 12.0, false },
+        CutCase { "EndOnKeyframe", "mp4", 9.0, 12.0, true }, CutCase { "MatroskaOffKeyframes", "mkv", 4.0, 8.0, false },
         CutCase { "MatroskaOnKeyframes", "mkv", 3.0, 6.0, true }),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 

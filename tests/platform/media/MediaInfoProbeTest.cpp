@@ -157,22 +157,30 @@ TEST_P(MediaInfoProbeBadInputTest, GetsAStatusAndAnError)
     }
 }
 
-// libav's own texts for a refusal mean nothing to a user; the file system's errors keep theirs.
+// libav's own texts for a refusal, and the system's for a file that cannot be read, mean nothing to a
+// user: every reason says what is wrong with the file in the program's words.
 TEST(MediaInfoProbeTest, RefusalsAreToldInPlainWords)
 {
-    for (const int error : { AVERROR_PATCHWELCOME, -1, AVERROR_INVALIDDATA, AVERROR_BUG, AVERROR(ENOSYS) }) {
+    for (const int error : { AVERROR_PATCHWELCOME, -1, AVERROR_INVALIDDATA, AVERROR_BUG, AVERROR(ENOSYS), AVERROR(EIO),
+             AVERROR(ENOMEM), AVERROR(EACCES), AVERROR(ENOENT), AVERROR_EOF }) {
         const std::string reason = MediaProber::DamageReason(error);
         EXPECT_FALSE(reason.empty()) << error;
+        char libraryText[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(error, libraryText, sizeof libraryText);
+        EXPECT_EQ(reason.find(libraryText), std::string::npos) << error << ": " << reason;
         for (const char* libavText :
-            { "patches welcome", "Operation not permitted", "Invalid data found", "Internal bug", "not implemented" }) {
+            { "patches welcome", "Operation not permitted", "Invalid data found", "Internal bug", "not implemented",
+                "Input/output error", "Cannot allocate memory", "Permission denied", "No such file or directory" }) {
             EXPECT_EQ(reason.find(libavText), std::string::npos) << error << ": " << reason;
         }
     }
-    EXPECT_EQ(MediaProber::DamageReason(AVERROR(EIO)), "Input/output error");
+    EXPECT_EQ(MediaProber::DamageReason(AVERROR(EIO)),
+        "a part of it cannot be read (its data, or the disk it is on, is damaged)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MediaInfoProbeBadInputTest,
-    ::testing::Values(BadCase { "RandomBytes", [] { return Media().Path(Clip::RandomBytes); }, DataItemStatusCannotOpen },
+    ::testing::Values(
+        BadCase { "RandomBytes", [] { return Media().Path(Clip::RandomBytes); }, DataItemStatusCannotOpen },
         BadCase { "Empty", [] { return Media().Path(Clip::Empty); }, DataItemStatusCannotOpen },
         BadCase { "Missing", [] { return Media().Dir() + "/no such file.mp4"; }, DataItemStatusCannotOpen },
         BadCase { "Folder", [] { return Media().Dir(); }, DataItemStatusCannotOpen },

@@ -310,8 +310,8 @@ struct DetailCase {
     const char* name;
     int factor;
     Painter paint;
-    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.2 to
-    // 7.1 dB at 2x, 3.4 to 5.1 dB at 4x and 8x), far above what an interpolating filter reaches.
+    // dB the model must gain over bicubic: about half of what the shipped networks gain (3.6 to
+    // 7.4 dB at 2x, 3.4 to 5.1 dB at 4x and 8x), far above what an interpolating filter reaches.
     // The 8x network restores rings and strokes, not the fine waves of the texture (0.2 dB below
     // bicubic there), so the texture has no 8x case.
     double margin;
@@ -421,8 +421,8 @@ TEST(NeuralResizerBandTest, RowsDoNotDependOnWhereTheFrameIsCut)
     const Proc::FramePtr top = resizer.Process(*ToFrame(picture.copy(0, 0, width, topHeight), AV_PIX_FMT_YUV444P));
     int differingRows = 0;
     for (int y = 0; y < (topHeight - nearTheEdge) * factor; ++y) {
-        if (std::memcmp(whole->data[0] + y * whole->linesize[0], top->data[0] + y * top->linesize[0],
-                size_t(width * factor))
+        if (std::memcmp(
+                whole->data[0] + y * whole->linesize[0], top->data[0] + y * top->linesize[0], size_t(width * factor))
             != 0) {
             ++differingRows;
         }
@@ -492,7 +492,7 @@ class NeuralResizerConversionTest : public NeuralResizerTest {
 protected:
     Transcoder::TranscondingResult Convert(const DataItemPtr& item, std::vector<std::pair<int, int>>* progress)
     {
-        return ConvertInOneRun({ item }, folder.filePath("temp").toStdString(), progress);
+        return ConvertInOneRun({ item }, work.filePath("temp").toStdString(), progress);
     }
 
     static void AddResizer(const DataItemPtr& item, const std::vector<std::uint8_t>& model)
@@ -506,6 +506,8 @@ protected:
     std::string Out(const char* name) const { return folder.filePath(name).toStdString(); }
 
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 class NeuralResizerConversionFactorTest : public NeuralResizerConversionTest,

@@ -193,3 +193,49 @@ TEST_F(OutputPlacementTest, OverwritingReplacesAnEarlierBatchsFileOnceThatBatchH
 }
 
 } // namespace
+
+namespace {
+
+// Which temporary folder a run takes for outputs going to a folder: never the output folder
+// itself nor one inside it, wherever the preferred one was set; paths are compared as the file
+// system resolves them.
+struct FolderChoice {
+    const char* name;
+    const char* preferred; // below the test's folder
+    const char* fallback;
+    const char* output;
+    const char* chosen;
+};
+
+class TemporaryFolderChoiceTest : public ::testing::TestWithParam<FolderChoice> { };
+
+TEST_P(TemporaryFolderChoiceTest, PartsNeverLiveWhereTheOutputGoes)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("out/TranscoderTemp")));
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("cache/TranscoderTemp")));
+    // A link that leads into the output folder by another name.
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("out")), root.filePath(QStringLiteral("alias"))));
+    const auto at = [&root](const char* path) { return ioPath((root.path() + QLatin1Char('/') + path).toStdString()); };
+    const FolderChoice& c = GetParam();
+    EXPECT_EQ(Proc::OutputPlacement::TemporaryFolderFor(at(c.preferred), at(c.fallback), { at(c.output) }).ToUtf8(),
+        at(c.chosen).ToUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, TemporaryFolderChoiceTest,
+    ::testing::Values(FolderChoice { "Elsewhere", "cache/TranscoderTemp", "x", "out/a.mp4", "cache/TranscoderTemp" },
+        FolderChoice { "InsideTheOutputFolder", "out/TranscoderTemp", "cache/TranscoderTemp", "out/a.mp4",
+            "cache/TranscoderTemp" },
+        FolderChoice { "TheOutputFolderItself", "out", "cache/TranscoderTemp", "out/a.mp4", "cache/TranscoderTemp" },
+        FolderChoice {
+            "NotYetMadeInsideIt", "out/new/deeper", "cache/TranscoderTemp", "out/a.mp4", "cache/TranscoderTemp" },
+        FolderChoice {
+            "ThroughALink", "alias/TranscoderTemp", "cache/TranscoderTemp", "out/a.mp4", "cache/TranscoderTemp" },
+        // An output folder that holds both (the home folder) leaves no better choice.
+        FolderChoice { "BothInside", "out/TranscoderTemp", "out/other", "out/a.mp4", "out/TranscoderTemp" },
+        FolderChoice { "ANameThatOnlyBeginsAlike", "outside/TranscoderTemp", "cache/TranscoderTemp", "out/a.mp4",
+            "outside/TranscoderTemp" }),
+    [](const ::testing::TestParamInfo<FolderChoice>& info) { return std::string(info.param.name); });
+
+} // namespace

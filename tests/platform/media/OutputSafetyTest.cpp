@@ -45,7 +45,8 @@ protected:
     }
 
     std::string InFolder(const QString& name) const { return folder.filePath(name).toStdString(); }
-    std::string Temporary() const { return InFolder("temp"); }
+    std::string InWork(const QString& name) const { return work.filePath(name).toStdString(); }
+    std::string Temporary() const { return InWork("temp"); }
 
     static void Write(const std::string& path, const QByteArray& content)
     {
@@ -62,6 +63,8 @@ protected:
 
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 TEST_F(OutputSafetyTest, AnExistingFileGetsANumberedSibling)
@@ -106,7 +109,7 @@ TEST_F(OutputSafetyTest, AFailedJobNeverTouchesAFileItDidNotMake)
 TEST_F(OutputSafetyTest, TheTemporaryFolderIsMadePrivate)
 {
     // The user's own folder, open to others: the run keeps it, private.
-    const std::string temporary = InFolder("deep/er/temp");
+    const std::string temporary = InWork("deep/er/temp");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temporary)));
     ASSERT_EQ(::chmod(temporary.c_str(), 0755), 0);
     const Proc::JobResult result = RunJob(JobTo(InFolder("out.mkv")), temporary).result;
@@ -119,7 +122,7 @@ TEST_F(OutputSafetyTest, TheTemporaryFolderIsMadePrivate)
 
 TEST_F(OutputSafetyTest, FoldersTheRunMadeGoWithItWhenEmptyAndOnlyTheLastIsPrivate)
 {
-    const std::string temporary = InFolder("deep/er/temp");
+    const std::string temporary = InWork("deep/er/temp");
     const mode_t oldMask = ::umask(022);
     {
         Proc::OutputPlacement placement { ioPath(temporary) };
@@ -129,12 +132,12 @@ TEST_F(OutputSafetyTest, FoldersTheRunMadeGoWithItWhenEmptyAndOnlyTheLastIsPriva
         for (const auto& made :
             { std::make_pair(QStringLiteral("deep"), 0755u), std::make_pair(QStringLiteral("deep/er"), 0755u),
                 std::make_pair(QStringLiteral("deep/er/temp"), 0700u) }) {
-            ASSERT_EQ(::stat(InFolder(made.first).c_str(), &info), 0) << made.first.toStdString();
+            ASSERT_EQ(::stat(InWork(made.first).c_str(), &info), 0) << made.first.toStdString();
             EXPECT_EQ(info.st_mode & 0777, made.second) << made.first.toStdString();
         }
     }
     ::umask(oldMask);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(InFolder("deep"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(InWork("deep"))));
 
     const Proc::JobResult result = RunJob(JobTo(InFolder("out.mkv")), temporary).result;
     ASSERT_EQ(result.outcome, Proc::JobResult::Outcome::Succeeded) << result.error.GetErrorDescription();
@@ -152,9 +155,9 @@ class UnwritableTest : public OutputSafetyTest, public ::testing::WithParamInter
 TEST_P(UnwritableTest, ReportsThatTheOutputCannotBeCreated)
 {
     // A plain file where a folder should be: no folder can be made below it, whoever runs the test.
-    const std::string blocker = InFolder("blocker");
-    Write(blocker, "file");
     const bool broken = GetParam().temporaryBroken;
+    const std::string blocker = broken ? InWork("blocker") : InFolder("blocker");
+    Write(blocker, "file");
     const std::string target = broken ? InFolder("out.mkv") : blocker + "/out.mkv";
     const std::string temporary = broken ? blocker + "/temp" : Temporary();
     const Proc::JobResult result = RunJob(JobTo(target), temporary).result;

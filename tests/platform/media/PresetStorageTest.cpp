@@ -1,6 +1,7 @@
 #include "media/MediaClient/PresetStorage.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/FormatConfig/PresetException.h"
+#include "support/Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QTranslator>
 
 #include <gmock/gmock.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace Zelmar;
 using ClientAPI::PresetStorage;
@@ -200,10 +205,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenStandardFileTest,
 
 TEST_F(PresetStorageTest, AUserFileThatCannotBeOpenedThrows)
 {
-    // A folder in place of the file cannot be opened, whatever the user's rights.
-    ASSERT_TRUE(QDir(m_folder.path()).mkdir("user.json"));
+    if (Zelmar::Test::RunningAsRoot()) {
+        return Zelmar::Test::RunThisTestAsUnprivilegedUser();
+    }
+    Write("user.json", "{\"presets\": []}");
+    ASSERT_TRUE(QFile::setPermissions(m_folder.filePath("user.json"), QFileDevice::Permissions()));
     EXPECT_THROW(Load(), Core::IOException);
 }
+
+// What stands in the user file's place and is no file (a folder, a named pipe, a link to a
+// device) is never opened: reading a named pipe would wait for good. It is taken for a damaged
+// file, so the standard presets are offered, and it is moved aside as it is before the next save.
+struct NotAFileCase {
+    const char* name;
+    std::function<bool(const QString& path)> make;
+    mode_t kept;
+};
+
+class PresetStorageNotAFileTest : public PresetStorageTest, public ::testing::WithParamInterface<NotAFileCase> { };
+
+TEST_P(PresetStorageNotAFileTest, IsTakenForADamagedFileAndMovedAsideAtTheNextSave)
+{
+    const QString path = m_folder.filePath("user.json");
+    ASSERT_TRUE(GetParam().make(path));
+    Load();
+    EXPECT_EQ(m_storage->GetPresets().size(), 3u);
+    EXPECT_EQ(m_storage->GetDamagedUserFile(), Path("user.json"));
+
+    m_storage->AddUserPreset(m_storage->GetPreset("a"), "Mine", FormatNodeOf("a"));
+    m_storage->SavePresets(ioPath(), Path("user.json"));
+    struct stat info { };
+    ASSERT_EQ(::lstat(QFile::encodeName(path + ".corrupt").constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, GetParam().kept) << "kept as it is";
+    auto reloaded = PresetStorage::Create();
+    reloaded->LoadPresets(Path("standard.json"), Path("user.json"));
+    EXPECT_EQ(reloaded->GetPresets().size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PresetStorageNotAFileTest,
+    ::testing::Values(NotAFileCase { "Folder", [](const QString& path) { return QDir().mkpath(path); }, S_IFDIR },
+        NotAFileCase {
+            "NamedPipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; }, S_IFIFO },
+        NotAFileCase { "LinkToDevZero", [](const QString& path) { return QFile::link("/dev/zero", path); }, S_IFLNK }),
+    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PresetStorageTest, UserPresetsRoundTripThroughTheUserFile)
 {

@@ -16,11 +16,11 @@ TEST(ProcessingErrorTest, NoErrorByDefault)
 
 TEST(ProcessingErrorTest, EveryCodeHasAGeneralTextAndTheGapsHaveNone)
 {
-    for (int code = 1; code <= 44; ++code) {
+    for (int code = 1; code <= PICTURE_TOO_LARGE; ++code) {
         const bool gap = code == 19 || code == 20;
         EXPECT_EQ(ProcessingError::DescriptionOf(code).empty(), gap) << code;
     }
-    EXPECT_TRUE(ProcessingError::DescriptionOf(45).empty());
+    EXPECT_TRUE(ProcessingError::DescriptionOf(PICTURE_TOO_LARGE + 1).empty());
     EXPECT_TRUE(ProcessingError::DescriptionOf(-1).empty());
 }
 

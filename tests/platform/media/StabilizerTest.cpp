@@ -209,7 +209,7 @@ protected:
         if (!HasVidStab()) {
             GTEST_SKIP() << "this libavfilter has no vid.stab filters";
         }
-        temporary = folder.filePath("temp").toStdString();
+        temporary = work.filePath("temp").toStdString();
     }
 
     std::string Out(const char* name) const { return folder.filePath(name).toStdString(); }
@@ -258,6 +258,8 @@ protected:
     static std::string shaky;
     static double shakyMotion;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     std::string temporary;
     std::vector<std::pair<int, int>> progress;
 };

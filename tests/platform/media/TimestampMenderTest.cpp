@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, TimestampMenderTest,
             { 0, 0, 40, 1000, 2000, 3000, 3000 }, 0 },
         MendCase { "ALoneStreamKeepsAPauseOfSeconds", { { 0, 0, 40 }, { 0, 5000, 40 }, { 0, 5040, 40 } },
             { 0, 5000, 5040 }, 0 },
+        // Packets without lengths, a stretch read before its time: the pause before it is no step
+        // of the stream, so the stretch after it follows on once, not a second later each packet.
+        MendCase { "ALoneStreamWithoutLengthsMendsAStretchOutOfOrderOnce",
+            { { 0, 0, 0 }, { 0, 40, 0 }, { 0, 80, 0 }, { 0, 120, 0 }, { 0, 1120, 0 }, { 0, 1160, 0 }, { 0, 1200, 0 },
+                { 0, 160, 0 }, { 0, 200, 0 }, { 0, 240, 0 } },
+            { 0, 40, 80, 120, 1120, 1160, 1200, 1240, 1280, 1320 }, 1 },
         MendCase {
             "ALoneStreamLosesAJumpOfAMinute", { { 0, 0, 40 }, { 0, 60000, 40 }, { 0, 60040, 40 } }, { 0, 40, 80 }, 1 },
         MendCase {

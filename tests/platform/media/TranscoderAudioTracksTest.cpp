@@ -55,6 +55,8 @@ protected:
 
     static std::unique_ptr<MediaFixture> fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 std::unique_ptr<MediaFixture> TranscoderAudioTracksTest::fixture;
@@ -74,7 +76,7 @@ TEST_P(TrackVolumeTest, EveryTrackGetsItsOwnVolume)
     SetVolume(item, 0, c.first);
     SetVolume(item, 1, c.second);
 
-    ASSERT_TRUE(ConvertInOneRun({ item }, folder.filePath("temp").toStdString()).success)
+    ASSERT_TRUE(ConvertInOneRun({ item }, work.filePath("temp").toStdString()).success)
         << item->GetProcessingError().GetErrorDescription();
 
     const std::string source = fixture->Path(Clip::MkvTwoAudioSubtitle);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -132,7 +133,7 @@ protected:
 
     void SetUp() override
     {
-        temporary = folder.filePath("temp").toStdString();
+        temporary = work.filePath("temp").toStdString();
         transcoder = std::make_unique<Transcoder>();
         transcoder->SetTemporaryDir(ioPath(temporary));
     }
@@ -160,6 +161,8 @@ protected:
     static std::string mediumClip;
     static std::string longClip;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     std::string temporary;
     std::unique_ptr<Transcoder> transcoder;
 };
@@ -374,3 +377,36 @@ INSTANTIATE_TEST_SUITE_P(Names, TranscoderNameCollisionTest,
     [](const ::testing::TestParamInfo<CollisionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The batch driver of the core set up with its temporary folder inside the output folder, as a
+// driver may: removing the output folder during the batch must not lose the items in progress
+// there. Their parts live elsewhere, and every item is written into the folder made again.
+TEST_F(TranscoderBatchTest, AnOutputFolderRemovedMidBatchLosesNoItemAlsoWithTheTemporaryFolderInsideIt)
+{
+    const QString outputFolder = folder.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(outputFolder));
+    transcoder->SetTemporaryDir(ioPath((outputFolder + QStringLiteral("/TranscoderTemp")).toStdString()));
+    std::vector<DataItemPtr> items;
+    for (const char* name : { "a.mp4", "b.mp4", "c.mp4", "d.mp4" }) {
+        items.push_back(Item(mediumClip, std::string("out/") + name));
+    }
+    transcoder->SetCoresForItems(4);
+    BatchWatcher watcher(*transcoder, items);
+    transcoder->Start(items);
+    ASSERT_TRUE(watcher.WaitForProgressOfFirst(2));
+    ASSERT_TRUE(QDir(outputFolder).removeRecursively());
+    ASSERT_TRUE(watcher.WaitForResult());
+
+    const Transcoder::TranscondingResult result = watcher.Results().front();
+    EXPECT_TRUE(result.success);
+    ASSERT_EQ(result.outputs.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string path = result.outputs[i].ToUtf8();
+        EXPECT_EQ(QFileInfo(QString::fromStdString(path)).absolutePath(), outputFolder) << path;
+        EXPECT_EQ(items[i]->GetStatus(), DataItemStatusConverted)
+            << items[i]->GetProcessingError().GetErrorDescription();
+        const ProbedFile probed = MediaProbe::Probe(path);
+        ASSERT_TRUE(probed.opened) << path << ": " << probed.error;
+        EXPECT_NEAR(probed.seconds, 3.0, 0.1) << path;
+    }
+}

@@ -43,7 +43,7 @@ protected:
     Transcoder::TranscondingResult Convert(const DataItemPtr& item)
     {
         Transcoder transcoder;
-        transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+        transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
         TranscoderRecorder recorder(transcoder);
         EXPECT_TRUE(transcoder.ReadyToStart());
         transcoder.Start({ item });
@@ -62,6 +62,8 @@ protected:
 
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 struct DisabledCase {
@@ -107,7 +109,7 @@ TEST_P(DisabledSoftwareTest, TheItemFailsWithTheCodeAndLeavesNoFile)
     EXPECT_EQ(item->GetProcessingError().GetErrorCode(), c.code);
     EXPECT_EQ(item->GetProcessingError().GetCodecID(), "h264");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Target())));
-    EXPECT_TRUE(QDir(folder.filePath("temp")).isEmpty());
+    EXPECT_TRUE(QDir(work.filePath("temp")).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, DisabledSoftwareTest,

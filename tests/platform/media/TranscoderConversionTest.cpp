@@ -39,6 +39,8 @@ class TranscoderCatalogueTest : public ::testing::TestWithParam<CatalogueCase> {
 protected:
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 std::vector<std::string> EncodersOf(const Conf::IPreset& preset)
@@ -64,7 +66,7 @@ TEST_P(TranscoderCatalogueTest, WritesWhatThePresetAsks)
     DataItemPtr item = MakeItem(fixture.Path(c.clip), preset, target);
 
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     TranscoderRecorder recorder(transcoder);
     ASSERT_TRUE(transcoder.ReadyToStart());
     transcoder.Start({ item });
@@ -98,7 +100,7 @@ TEST_P(TranscoderCatalogueTest, WritesWhatThePresetAsks)
         }
     }
     // Nothing but the output is left in the folder: the temporary file went with the move.
-    EXPECT_TRUE(QDir(folder.filePath("temp")).isEmpty());
+    EXPECT_TRUE(QDir(work.filePath("temp")).isEmpty());
 }
 
 // Sources are 320x240, 25 fps, 1 s.

@@ -36,7 +36,7 @@ protected:
     // Converts the items in one run; the run's result.
     Transcoder::TranscondingResult Convert(const std::vector<DataItemPtr>& items)
     {
-        return ConvertInOneRun(items, folder.filePath("temp").toStdString());
+        return ConvertInOneRun(items, work.filePath("temp").toStdString());
     }
 
     std::string Out(const char* name) const { return folder.filePath(name).toStdString(); }
@@ -49,6 +49,8 @@ protected:
 
     static std::unique_ptr<MediaFixture> fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 std::unique_ptr<MediaFixture> TranscoderEditsTest::fixture;
@@ -294,7 +296,7 @@ TEST_F(TranscoderEditsTest, WatermarkIsLaidOverThePicture)
     const QColor outside = video.frames.front().pixelColor(180, 124);
     EXPECT_FALSE(outside.red() > 200 && outside.green() < 60);
     // The overlay picture made for the run is gone with it.
-    EXPECT_TRUE(QDir(folder.filePath("temp")).isEmpty());
+    EXPECT_TRUE(QDir(work.filePath("temp")).isEmpty());
 }
 
 // A watermark of more pixels than any watermark may have is refused with why, not decoded again
@@ -380,7 +382,7 @@ TEST_F(TranscoderEditsTest, SubtitleTrackIsExtractedAsText)
     const std::vector<SubtitleCue> expected = MediaProbe::ReadSubtitles(fixture->Path(Clip::MkvTwoAudioSubtitle));
 
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     TranscoderRecorder recorder(transcoder);
     transcoder.ExtractSubtitles(item->Clone(true), stream, ioPath(Out("x_English.srt")), "srt");
     ASSERT_TRUE(recorder.WaitForResults(1));

@@ -186,6 +186,8 @@ class TranscoderSizePredictionTest : public ::testing::TestWithParam<PredictionC
 protected:
     MediaFixture fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
 };
 
 class PredictionObserver : public Ostrel::IItemSizePredictorObserver {
@@ -223,7 +225,7 @@ TEST_P(TranscoderSizePredictionTest, PredictionMatchesTheConvertedFile)
     EXPECT_EQ(predictor->GetPredictedSize(), observer.predicted);
 
     Transcoder transcoder;
-    transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString()));
+    transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString()));
     TranscoderRecorder recorder(transcoder);
     transcoder.Start({ item });
     ASSERT_TRUE(recorder.WaitForResults(1));

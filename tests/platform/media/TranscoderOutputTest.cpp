@@ -19,7 +19,7 @@ protected:
     static void SetUpTestSuite() { fixture = std::make_unique<MediaFixture>(); }
     static void TearDownTestSuite() { fixture.reset(); }
 
-    void SetUp() override { transcoder.SetTemporaryDir(ioPath(folder.filePath("temp").toStdString())); }
+    void SetUp() override { transcoder.SetTemporaryDir(ioPath(work.filePath("temp").toStdString())); }
 
     Transcoder::TranscondingResult Run(const std::vector<DataItemPtr>& items)
     {
@@ -46,6 +46,8 @@ protected:
 
     static std::unique_ptr<MediaFixture> fixture;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     Transcoder transcoder;
     TranscoderRecorder recorder { transcoder };
 };

@@ -34,7 +34,7 @@ protected:
 
     void SetUp() override
     {
-        temporary = folder.filePath("temp").toStdString();
+        temporary = work.filePath("temp").toStdString();
         transcoder = std::make_unique<Transcoder>();
         transcoder->SetTemporaryDir(ioPath(temporary));
         recorder = std::make_unique<TranscoderRecorder>(*transcoder);
@@ -63,6 +63,8 @@ protected:
     static std::unique_ptr<MediaFixture> fixture;
     static std::string longClip;
     QTemporaryDir folder;
+    // Conversions keep their parts here, beside the outputs' folder and never inside it.
+    QTemporaryDir work;
     std::string temporary;
     std::unique_ptr<Transcoder> transcoder;
     std::unique_ptr<TranscoderRecorder> recorder;

@@ -27,6 +27,7 @@ struct TrialCase {
     bool converted;
     int minimumFrames; // the output's, and the source's as measured
     double minimumAudioSeconds;
+    bool rateKept; // the preset keeps the source's picture rate, so its pictures are counted
 };
 
 void PrintTo(const TrialCase& c, std::ostream* out)
@@ -82,17 +83,18 @@ TEST_P(TrialTest, ReportsHowFarTheFileCameAndWhatItKept)
     EXPECT_GE(report.output.videoFrames, c.minimumFrames);
     EXPECT_GE(report.source.audioSeconds, c.minimumAudioSeconds);
     EXPECT_GE(report.output.audioSeconds, c.minimumAudioSeconds);
+    EXPECT_EQ(report.rateKept, c.rateKept);
     EXPECT_TRUE(Judge({}, "", report, {}).empty());
     EXPECT_TRUE(QDir(folder.filePath("temp")).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TrialTest,
-    ::testing::Values(TrialCase { "Encoded", Clip::Mp4H264Aac, "mkv_h264_same", false, "ready", true, 25, 0.9 },
-        TrialCase { "Copied", Clip::Mp4H264Aac, "mkv_h264_same", true, "ready", true, 25, 0.9 },
-        TrialCase { "SoundOnly", Clip::Wav, "mp3_128", false, "ready", true, 0, 0.9 },
-        TrialCase { "Picture", Clip::Png, "jpg_original", false, "ready", true, 1, 0.0 },
-        TrialCase { "NotMedia", Clip::RandomBytes, "mkv_h264_same", false, "cannot open", false, 0, 0.0 },
-        TrialCase { "Empty", Clip::Empty, "mkv_h264_same", false, "cannot open", false, 0, 0.0 }),
+    ::testing::Values(TrialCase { "Encoded", Clip::Mp4H264Aac, "mkv_h264_same", false, "ready", true, 25, 0.9, true },
+        TrialCase { "Copied", Clip::Mp4H264Aac, "mkv_h264_same", true, "ready", true, 25, 0.9, true },
+        TrialCase { "SoundOnly", Clip::Wav, "mp3_128", false, "ready", true, 0, 0.9, false },
+        TrialCase { "Picture", Clip::Png, "jpg_original", false, "ready", true, 1, 0.0, false },
+        TrialCase { "NotMedia", Clip::RandomBytes, "mkv_h264_same", false, "cannot open", false, 0, 0.0, true },
+        TrialCase { "Empty", Clip::Empty, "mkv_h264_same", false, "cannot open", false, 0, 0.0, true }),
     [](const ::testing::TestParamInfo<TrialCase>& info) { return std::string(info.param.name); });
 
 } // namespace

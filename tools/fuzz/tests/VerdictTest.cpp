@@ -22,6 +22,14 @@ TrialReport Converted(Content source, Content output)
     return report;
 }
 
+// The same, converted at the source's own picture rate.
+TrialReport AtTheSourcesRate(Content source, Content output)
+{
+    TrialReport report = Converted(source, output);
+    report.rateKept = true;
+    return report;
+}
+
 TrialReport Refused()
 {
     TrialReport report;
@@ -109,7 +117,14 @@ INSTANTIATE_TEST_SUITE_P(Trials, VerdictTest,
         VerdictCase { "RewrittenRateRepeatsPictures", {}, "", Converted({ 50, 2.0 }, { 246, 2.0 }), {},
             { FindingKind::RepeatedPictures }, true },
         VerdictCase { "RewrittenRateKeepsThePictures", {}, "", Converted({ 50, 2.0 }, { 51, 2.0 }), {}, {}, true },
-        VerdictCase { "OtherDamageMayAddPictures", {}, "", Converted({ 50, 2.0 }, { 246, 2.0 }), {}, {}, false }),
+        VerdictCase { "OtherDamageMayAddPictures", {}, "", Converted({ 50, 2.0 }, { 246, 2.0 }), {}, {}, false },
+        // At the source's rate, any damage: the pictures that decode, each once, and a little for
+        // a rate taken as an average; a picture held to fill time is a fault.
+        VerdictCase { "PictureHeldToFillTime", {}, "", AtTheSourcesRate({ 62, 2.5 }, { 125, 2.5 }), {},
+            { FindingKind::RepeatedPictures } },
+        VerdictCase { "WithinTheBound", {}, "", AtTheSourcesRate({ 65, 2.6 }, { 83, 2.6 }), {}, {} },
+        VerdictCase { "JustAboveTheBound", {}, "", AtTheSourcesRate({ 198, 8.0 }, { 243, 8.0 }), {},
+            { FindingKind::RepeatedPictures } }),
     [](const ::testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 // The trial rewrites its report at every stage; the harness must read the last one whole, also
@@ -119,6 +134,7 @@ TEST(TrialReportTest, ReadsBackWhatWasWrittenAndSurvivesACutFile)
     TrialReport report = Converted({ 37, 1.5 }, { 31, 1.25 });
     report.outputs.push_back("/w/output/output (2).mkv");
     report.exception = "bad = value";
+    report.rateKept = true;
     const TrialReport read = TrialReport::Parse(report.Serialise());
     EXPECT_EQ(read.stage, "done");
     EXPECT_EQ(read.probeStatus, "ready");
@@ -130,6 +146,7 @@ TEST(TrialReportTest, ReadsBackWhatWasWrittenAndSurvivesACutFile)
     EXPECT_EQ(read.output.videoFrames, 31);
     EXPECT_DOUBLE_EQ(read.output.audioSeconds, 1.25);
     EXPECT_EQ(read.exception, "bad = value");
+    EXPECT_TRUE(read.rateKept);
 
     const std::string text = report.Serialise();
     const TrialReport cut = TrialReport::Parse(text.substr(0, text.find("success=")));

@@ -116,8 +116,11 @@ std::uint64_t ImageSizePredictor::Predict(const DataItem& item, Proc::RunControl
     if (!built.job.singleFrame && !stillSource) {
         throw AddCallStack<std::invalid_argument>("The item's output is no still picture");
     }
+    // Beside the work folder, not around it: temporary parts never live where the output goes.
+    QDir().mkpath(folder.filePath("out"));
     const ioPath output = ioPath::FromUtf8(
-        folder.filePath(QString::fromStdString("prediction." + (extension.empty() ? "img" : extension))).toStdString());
+        folder.filePath(QString::fromStdString("out/prediction." + (extension.empty() ? "img" : extension)))
+            .toStdString());
     built.job.outputPaths = { output };
     built.job.overwrite = true;
     Proc::TranscodeSession session(built.job, options.workFolder, control, [](int, int) {});

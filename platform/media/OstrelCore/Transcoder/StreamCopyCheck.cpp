@@ -3,10 +3,10 @@
 #include "media/Engine/EngineFailure.h"
 #include "media/Engine/KeyframeAlignment.h"
 #include "media/Engine/Orientation.h"
-#include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
 #include "media/OstrelCore/Transcoder/ProcessingFilterMapper.h"
+#include "media/OstrelCore/Transcoder/TranscodeJobBuilder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -42,7 +42,9 @@ bool StreamCopyCheck::CutsFallOnKeyframes(
     return Proc::KeyframeAlignment::CutsFallOnKeyframes(cuts, durationUs, frameUs, *video.keyframes);
 }
 
-bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& presetObject)
+namespace {
+
+bool CanCopy(const DataItem& item, const Conf::IPreset& presetObject, bool keepStreams)
 {
     if (item.IsDVD() || item.IsImage()) {
         return false;
@@ -53,8 +55,12 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
     } catch (const std::exception&) {
         return false;
     }
-    if (preset.still || preset.videoRateChosen || preset.audioRateChosen) {
+    if (preset.still || (!keepStreams && (preset.videoRateChosen || preset.audioRateChosen))) {
         return false;
+    }
+    if (keepStreams) {
+        // The copy keeps the source's picture, whatever frame size the preset gives conversions.
+        preset.resize = PresetEncoding::Resize::Original;
     }
     bool copies = false;
     const std::vector<ModelStreamInfo> videoInfos = item.GetVideoStreamsInfo();
@@ -87,7 +93,7 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
         } catch (const Proc::EngineFailure&) {
             return false;
         }
-        if (!CutsFallOnKeyframes(cuts, item.GetSourceMetadata().duration, *video)) {
+        if (!StreamCopyCheck::CutsFallOnKeyframes(cuts, item.GetSourceMetadata().duration, *video)) {
             return false;
         }
         for (const auto& edit : item.GetVideoStreams()) {
@@ -126,6 +132,18 @@ bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& pre
     } catch (const std::exception&) {
         return false;
     }
+}
+
+} // namespace
+
+bool StreamCopyCheck::CanCopyInto(const DataItem& item, const Conf::IPreset& preset)
+{
+    return CanCopy(item, preset, false);
+}
+
+bool StreamCopyCheck::CanKeepStreamsInto(const DataItem& item, const Conf::IPreset& preset)
+{
+    return CanCopy(item, preset, true);
 }
 
 } // namespace OstrelCore

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/FormatConfig/IPreset.h"
 #include "media/Engine/CutSegment.h"
+#include "media/FormatConfig/IPreset.h"
 #include "media/MediaData/avTime.h"
 
 #include <vector>
@@ -20,6 +20,12 @@ namespace OstrelCore {
 class StreamCopyCheck {
 public:
     static bool CanCopyInto(const DataItem& item, const Conf::IPreset& preset);
+    // Whether every chosen stream can be copied as it is into the preset's container, as a save
+    // without converting does: the codecs are those the preset writes (or keeps), the container
+    // takes them, no edit or burnt-in subtitle needs the frames and the picture is cut only on its
+    // keyframes. The frame size, rates and channels the preset gives its outputs do not count: the
+    // copy keeps the source's.
+    static bool CanKeepStreamsInto(const DataItem& item, const Conf::IPreset& preset);
     // Whether a copy of the picture can keep exactly the kept segments, by the keyframes the
     // source's index lists: where they are unknown, only an uncut picture copies.
     static bool CutsFallOnKeyframes(

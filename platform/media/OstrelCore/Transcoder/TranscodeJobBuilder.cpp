@@ -177,7 +177,11 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
     if (!presetPtr) {
         throw EngineFailure(Proc::DATAHELPER_UNAVAILABLE, "The item has no output preset");
     }
-    const PresetEncoding preset = PresetEncoding::Read(*presetPtr, target.GetTrimmedPreset());
+    PresetEncoding preset = PresetEncoding::Read(*presetPtr, target.GetTrimmedPreset());
+    if (options.keepStreams) {
+        // A copy keeps the source's picture: the preset's frame size is not asked of it.
+        preset.resize = PresetEncoding::Resize::Original;
+    }
     const ioPath destination = target.GetDestinationPath();
     if (destination.empty()) {
         throw EngineFailure(Proc::INCORRECT_FILE_PATH, "The item has no output path");
@@ -337,15 +341,16 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
         if (!job.video.encoder.empty() && lead.video) {
             const bool same = preset.videoKeepsCodec || lead.video->codecId == preset.videoCodecId;
             const bool untouched = filters.video.empty()
-                && (job.video.width == 0 || job.video.width == lead.video->width)
-                && (job.video.height == 0 || job.video.height == lead.video->height);
+                && (options.keepStreams
+                    || ((job.video.width == 0 || job.video.width == lead.video->width)
+                        && (job.video.height == 0 || job.video.height == lead.video->height)));
             // A copy cut off a keyframe would keep deleted frames: such a picture is encoded, cut
             // to the frame.
             const bool cutOnKeyframes = std::all_of(plans.begin(), plans.end(), [&](const SourcePlan& plan) {
                 return !plan.video
                     || StreamCopyCheck::CutsFallOnKeyframes(plan.input.cuts, plan.durationUs, *plan.video);
             });
-            if (same && untouched && cutOnKeyframes && !preset.videoRateChosen) {
+            if (same && untouched && cutOnKeyframes && (options.keepStreams || !preset.videoRateChosen)) {
                 job.video.width = 0;
                 job.video.height = 0;
                 job.video.frameRateNum = 0;
@@ -361,10 +366,11 @@ TranscodeJobBuilder::Built TranscodeJobBuilder::Build(
             // output asks for (if any) are the source's.
             const bool same = std::all_of(lead.audio.begin(), lead.audio.end(), [&](const ModelStreamInfo& info) {
                 return (preset.audioKeepsCodec || info.codecId == preset.audioCodecId)
-                    && (job.audio.sampleRate == 0 || job.audio.sampleRate == info.sampleRate)
-                    && (job.audio.channels == 0 || job.audio.channels == info.channels);
+                    && (options.keepStreams
+                        || ((job.audio.sampleRate == 0 || job.audio.sampleRate == info.sampleRate)
+                            && (job.audio.channels == 0 || job.audio.channels == info.channels)));
             });
-            if (same && audioUntouched && !preset.audioRateChosen) {
+            if (same && audioUntouched && (options.keepStreams || !preset.audioRateChosen)) {
                 job.audio.sampleRate = 0;
                 job.audio.channels = 0;
                 job.audio.bitrate = 0;

@@ -21,6 +21,9 @@ public:
     struct Options {
         // Copy streams whose codec the preset keeps and that no edit touches.
         bool lossless = false;
+        // With lossless: a stream copied is copied as it is, whatever frame size, rates and
+        // channels the preset asks of its output (a save without converting).
+        bool keepStreams = false;
         // Replace an existing file at the destination; never done when it is one of the sources.
         bool overwrite = false;
         // Where pictures made for the run (overlays) are written.

@@ -197,6 +197,7 @@ public:
     }
 
     void SetOverwrite(bool overwrite) { m_overwrite = overwrite; }
+    void SetKeepStreams(bool keep) { m_keepStreams = keep; }
     void SetCoresForItems(unsigned cores) { m_coresForItems = cores; }
 
     void Start(std::vector<Unit> units)
@@ -473,15 +474,22 @@ private:
         auto prepared = std::make_unique<Prepared>();
         const DataItem& target = *unit.target;
         TranscoderModel* model = nullptr;
+        ioPath configured;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             model = m_model;
-            prepared->folder = m_temporaryDir;
+            configured = m_temporaryDir;
         }
+        // The parts of an output (and the pictures and analyses made for it) never live in the
+        // folder it goes to: a folder removed during the batch would take them along.
+        prepared->folder = Proc::OutputPlacement::TemporaryFolderFor(configured, Proc::JobRunner::DefaultTemporaryDir(),
+            { unit.subtitles ? unit.subtitlePath : target.GetDestinationPath() });
         OstrelCore::TranscodeJobBuilder::Options options;
         options.lossless = (model && model->IsLosslessConversionEnabled())
             || target.GetTranscodingFeatures() == TranscodingFeaturesHyperpass;
         options.overwrite = m_overwrite.load();
+        options.keepStreams = m_keepStreams.load();
+        options.lossless = options.lossless || options.keepStreams;
         options.workFolder = prepared->folder;
         try {
             if (!EnsureFolder(prepared->folder)) {
@@ -514,7 +522,8 @@ private:
                 }
             }
         }
-        prepared->cores = unit.subtitles ? 1 : OstrelCore::ConversionLoad::CoresFor(job, width, height, cores, lengthUs);
+        prepared->cores
+            = unit.subtitles ? 1 : OstrelCore::ConversionLoad::CoresFor(job, width, height, cores, lengthUs);
         return prepared;
     }
 
@@ -675,6 +684,7 @@ private:
     mutable std::vector<ioPath> m_madeFolders;
     TranscoderModel* m_model = nullptr;
     std::atomic<bool> m_overwrite { false };
+    std::atomic<bool> m_keepStreams { false };
     std::atomic<unsigned> m_successfulBatches { 0 };
     std::atomic<unsigned> m_coresForItems { 0 };
     Proc::RunControl m_control;
@@ -742,6 +752,11 @@ void Transcoder::SetTranscoderModel(TranscoderModel* model)
 void Transcoder::SetOverwriteExistingFiles(bool overwrite)
 {
     m_impl->SetOverwrite(overwrite);
+}
+
+void Transcoder::SetKeepStreams(bool keep)
+{
+    m_impl->SetKeepStreams(keep);
 }
 
 void Transcoder::SetCoresForItems(unsigned cores)

@@ -52,6 +52,11 @@ public:
     // Whether an existing file at an item's destination is replaced; when not (the default), the
     // output takes the next free name. A source file is never replaced.
     void SetOverwriteExistingFiles(bool overwrite);
+    // Whether every stream an output keeps is copied as it is, packet for packet, whatever frame
+    // size, rates and channels its preset would give it: a save without converting. A stream that
+    // cannot be copied (its codec is not the output's, an edit needs its frames) is still
+    // converted. Off by default.
+    void SetKeepStreams(bool keep);
 
     // The cores the items of a batch may keep busy together; 0, the default, is every core this
     // process may use. 1 converts one item after another. Taken at the next Start.

@@ -1,69 +1,22 @@
 #include "Account/ZelmarIdProxy.h"
 
-#include <QCoreApplication>
+#include "IPC/IIPCController.h"
+#include "app/AccountUi/ZelmarIdLogic.h"
+#include "app/AccountUi/ZelmarIdPanel.h"
+#include "app/AppRegistry/IApplicationRegistryProvider.h"
+#include "app/DistributionInfo/DistribProviderFactory.h"
+#include "app/WebAccount/JWTValidator.h"
+#include "base/Clock/ClockFactory.h"
+#include "ipc/IpcProtocol/IPCPlatformProtocol.h"
+
 #include <QEvent>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QWidget>
 
 #include <mutex>
 
 namespace Zelmar { namespace Ostrel {
 
 namespace {
-
-// The panel: a popup that follows the account's state while it is open.
-class AccountPanel : public QFrame, public App::Web::IAccountObserver {
-public:
-    AccountPanel(std::shared_ptr<App::Web::IAccountController> account, QWidget* parent)
-        : QFrame(parent, Qt::Popup)
-        , m_account(std::move(account))
-    {
-        setObjectName(QStringLiteral("accountPanel"));
-        setAttribute(Qt::WA_DeleteOnClose);
-        setFrameShape(QFrame::StyledPanel);
-        auto* layout = new QVBoxLayout(this);
-        m_name = new QLabel(this);
-        m_name->setObjectName(QStringLiteral("accountNameLabel"));
-        layout->addWidget(m_name);
-        m_button = new QPushButton(this);
-        m_button->setObjectName(QStringLiteral("accountButton"));
-        layout->addWidget(m_button);
-        connect(m_button, &QPushButton::clicked, this, [this] {
-            if (m_account->IsSignedIn()) {
-                m_account->SignOut();
-            } else if (!m_account->SignIn()) {
-                m_name->setText(QCoreApplication::translate("AccountPanel", "Signing in is not possible now."));
-            }
-            Update();
-        });
-        m_account->RegisterObserver(this);
-        Update();
-    }
-    ~AccountPanel() override { m_account->UnregisterObserver(this); }
-
-    void OnSignedInChanged(bool) override { Update(); }
-
-private:
-    void Update()
-    {
-        if (m_account->IsSignedIn()) {
-            m_name->setText(QCoreApplication::translate("AccountPanel", "Signed in as %1").arg(QString::fromStdString(m_account->GetUserName())));
-            m_button->setText(QCoreApplication::translate("AccountPanel", "Sign Out"));
-        } else {
-            if (m_name->text().isEmpty() || m_name->text().startsWith(QCoreApplication::translate("AccountPanel", "Signed in as"))) {
-                m_name->setText(QCoreApplication::translate("AccountPanel", "You are not signed in."));
-            }
-            m_button->setText(QCoreApplication::translate("AccountPanel", "Sign In"));
-        }
-        adjustSize();
-    }
-
-    std::shared_ptr<App::Web::IAccountController> m_account;
-    QLabel* m_name = nullptr;
-    QPushButton* m_button = nullptr;
-};
 
 struct HolderState {
     std::mutex mutex;
@@ -75,6 +28,20 @@ HolderState& Holder()
 {
     static HolderState state;
     return state;
+}
+
+std::shared_ptr<Gui::IZelmarIdLogic> MakeLogic(const std::shared_ptr<IIPCController>& ipc,
+    const std::shared_ptr<App::IInternetConnectionChecker>& internet, const std::shared_ptr<App::ILinksManager>& links,
+    const std::shared_ptr<App::ICustomizationManager>& customization,
+    const App::IApplicationRegistryProvider& registryProvider)
+{
+    const std::shared_ptr<App::IApplicationRegistry> registry = registryProvider.GetApplicationRegistry();
+    const App::DistribProviderFactory distribution(internet, customization, nullptr);
+    // Empty when the programs of the product speak another protocol.
+    const auto protocol = std::dynamic_pointer_cast<App::IPCPlatformProtocol>(ipc ? ipc->GetProtocol() : nullptr);
+    const Time::ClockFactory clocks;
+    auto validator = std::make_shared<App::Web::JWTValidator>(clocks.CreateSystemClock());
+    return std::make_shared<Gui::ZelmarIdLogic>(registry, links, distribution, customization, protocol, validator);
 }
 
 } // namespace
@@ -97,8 +64,21 @@ bool ShowCloseFilter::eventFilter(QObject* object, QEvent* event)
     return QObject::eventFilter(object, event);
 }
 
-ZelmarIdProxy::ZelmarIdProxy(std::shared_ptr<App::Web::IAccountController> account, QWidget* parent)
-    : m_account(std::move(account))
+ZelmarIdProxy::ZelmarIdProxy(std::shared_ptr<IIPCController> ipc,
+    std::shared_ptr<App::IInternetConnectionChecker> internet, std::shared_ptr<App::ILinksManager> links,
+    std::shared_ptr<App::ICustomizationManager> customization,
+    const App::IApplicationRegistryProvider& registryProvider, QWidget* parent)
+    : m_logic(MakeLogic(ipc, internet, links, customization, registryProvider))
+    , m_ipc(std::move(ipc))
+    , m_internet(std::move(internet))
+    , m_links(std::move(links))
+    , m_customization(std::move(customization))
+    , m_parent(parent)
+{
+}
+
+ZelmarIdProxy::ZelmarIdProxy(std::shared_ptr<Gui::IZelmarIdLogic> logic, QWidget* parent)
+    : m_logic(std::move(logic))
     , m_parent(parent)
 {
 }
@@ -107,23 +87,37 @@ ZelmarIdProxy::~ZelmarIdProxy() = default;
 
 QWidget* ZelmarIdProxy::CreateZelmarIdWidget()
 {
-    if (!m_account || !m_account->IsConfigured()) {
+    QWidget* panel = Gui::createZelmarId(m_logic, m_parent);
+    if (!panel) {
         return nullptr;
     }
-    auto* panel = new AccountPanel(m_account, m_parent);
     auto filter = std::make_unique<ShowCloseFilter>(panel, this);
     panel->installEventFilter(filter.get());
     m_filter = std::move(filter);
     return panel;
 }
 
-void ZelmarIdProxyHolder::Create(std::shared_ptr<App::Web::IAccountController> account, QWidget* parent)
+void ZelmarIdProxyHolder::Create(std::shared_ptr<IIPCController> ipc,
+    std::shared_ptr<App::IInternetConnectionChecker> internet, std::shared_ptr<App::ILinksManager> links,
+    std::shared_ptr<App::ICustomizationManager> customization,
+    const App::IApplicationRegistryProvider& registryProvider, QWidget* parent)
 {
     HolderState& state = Holder();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.created) {
         state.created = true;
-        state.proxy = std::make_shared<ZelmarIdProxy>(std::move(account), parent);
+        state.proxy = std::make_shared<ZelmarIdProxy>(
+            std::move(ipc), std::move(internet), std::move(links), std::move(customization), registryProvider, parent);
+    }
+}
+
+void ZelmarIdProxyHolder::Create(std::shared_ptr<Gui::IZelmarIdLogic> logic, QWidget* parent)
+{
+    HolderState& state = Holder();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.created) {
+        state.created = true;
+        state.proxy = std::make_shared<ZelmarIdProxy>(std::move(logic), parent);
     }
 }
 

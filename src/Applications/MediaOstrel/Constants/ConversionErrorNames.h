@@ -50,6 +50,8 @@ inline const std::map<int, std::string> ConversionErrorNames = {
     { 41, "DURATION_NOT_FOUND" },
     { 42, "EXTRACTOR_PIPE_CRASHED" },
     { 43, "INCORRECT_FILE_PATH" },
+    { 44, "TOO_MANY_OPEN_FILES" },
+    { 45, "PICTURE_TOO_LARGE" },
 };
 
 // The name of a processing error code; empty for 0 (no error) and for any code without a name,

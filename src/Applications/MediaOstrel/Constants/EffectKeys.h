@@ -59,6 +59,10 @@ inline const std::string CAPTIONS_SHOW_FROM = "$$CAPTIONS_SHOW_FROM$$";
 // integer, microseconds, the end of the shown span (not included); 0 or not after the start is
 // the clip's end
 inline const std::string CAPTIONS_SHOW_UNTIL = "$$CAPTIONS_SHOW_UNTIL$$";
+// integers, pixels: the output picture the caption is laid out on, so that the preview lays it out
+// as the output does
+inline const std::string CAPTIONS_PICTURE_WIDTH = "$$CAPTIONS_PICTURE_WIDTH$$";
+inline const std::string CAPTIONS_PICTURE_HEIGHT = "$$CAPTIONS_PICTURE_HEIGHT$$";
 inline const std::string WATERMARK_IMAGE_PATH = "$$WATERMARK_IMAGE_PATH$$"; // string, UTF-8 path
 inline const std::string WATERMARK_KEEP_ASPECT_RATIO = "$$WATERMARK_KEEP_ASPECT_RATIO$$"; // boolean
 inline const std::string WATERMARK_TRANSPARENCY = "$$WATERMARK_TRANSPARENCY$$"; // integer 0..255

@@ -2,6 +2,7 @@
 #include "Dialogs/SettingsDialogInternal.h"
 
 #include "Statistics/AppLaunchCounter.h"
+#include "Statistics/ProgramSettingWrite.h"
 #include "Utils/ExtendedLogging.h"
 
 #include "app/AppCore/ICustomizationManager.h"
@@ -37,6 +38,7 @@
 
 #include <glog/logging.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Zelmar {
@@ -331,7 +333,10 @@ void SettingsDialog::UpdateTutorialOption()
         if (Bool(S::isTutorialPanelShowed, S::isTutorialPanelShowedDefault)) {
             return;
         }
-        SetBool(S::showIntroTutorial, true);
+        {
+            const Ostrel::ProgramSettingWrite offeredAgain;
+            SetBool(S::showIntroTutorial, true);
+        }
         m_ui->showTutorialCheckbox->setChecked(true);
         SetBool(S::isTutorialPanelShowed, true);
     } else {
@@ -428,7 +433,14 @@ void SettingsDialog::OnOKButtonClicked()
         SetBool(S::playSoundAfterConversion, m_playSound);
         SetBool(S::losslessConversion, m_lossless);
         SetBool(S::walkthroughEnabled, m_walkthrough);
-        SetBool(S::showIntroTutorial, m_ui->showTutorialCheckbox->isChecked());
+        {
+            // A new user is not shown the option: what it holds is the program's, not a choice.
+            std::optional<Ostrel::ProgramSettingWrite> unseen;
+            if (m_ui->showTutorialFrame->isHidden()) {
+                unseen.emplace();
+            }
+            SetBool(S::showIntroTutorial, m_ui->showTutorialCheckbox->isChecked());
+        }
         SetBool(S::extendedLogsEnabled, m_extendedLogs);
     });
     step("switching the extended log", [&] {

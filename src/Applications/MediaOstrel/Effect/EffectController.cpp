@@ -32,6 +32,7 @@
 #include "Statistics/EditorCommonStatisticsHandler.h"
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "components/Items/AddItemControlProxy.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/IDataItemSourceChangeable.h"
@@ -327,9 +328,16 @@ void EffectController::Discard()
 
 EffectController::UnappliedChangesDecision EffectController::AskApplyChanges()
 {
-    const int remembered = m_settings
+    int remembered = m_settings
         ? m_settings->GetInt(Settings::rememberedEffectAction, Settings::rememberedEffectActionUndefined)
         : Settings::rememberedEffectActionUndefined;
+    if (remembered != Settings::rememberedEffectActionUndefined && remembered != Settings::rememberedEffectActionApply
+        && remembered != Settings::rememberedEffectActionReject) {
+        // No answer the user gave: asking again drops nothing unasked.
+        App::LogReplacedSetting(*m_settings, Settings::rememberedEffectAction, std::to_string(remembered),
+            std::to_string(Settings::rememberedEffectActionUndefined), "which is no remembered answer");
+        remembered = Settings::rememberedEffectActionUndefined;
+    }
     if (remembered != Settings::rememberedEffectActionUndefined) {
         return remembered == Settings::rememberedEffectActionApply ? UnappliedChangesDecision::Apply
                                                                    : UnappliedChangesDecision::DontApply;
@@ -349,8 +357,7 @@ bool EffectController::SettleActiveTool()
         return true;
     }
     if (m_activeEffectId == Keys::FILTER_CUT_CONTROLLER) {
-        // The segments of the trim tool are applied without asking.
-        Apply();
+        ApplyTrim();
         return true;
     }
     if (!HasUnappliedChanges()) {
@@ -379,6 +386,7 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
         // A tool without a panel in this version: nothing to load, the active tool stays.
         return;
     }
+    const std::uint32_t uid = m_workingCopy->GetUid();
     // Closing the question without a choice leaves the list item as it was: the tool's changes go.
     if (!SettleActiveTool()) {
         Discard();
@@ -388,7 +396,12 @@ void EffectController::ActivateEffect(const GUIEffectId& id)
     }
     // The next tool starts from the file as it is now, not from what the last tool's session
     // left in the copy.
-    TakeWorkingCopy(m_workingCopy->GetUid());
+    TakeWorkingCopy(uid);
+    if (!m_workingCopy) {
+        // The file left the list while the last tool was settled: there is nothing to open.
+        m_activeEffectId.clear();
+        return;
+    }
     Load(*next);
     emit RequestModeOut();
     if (m_coordinator) {
@@ -461,9 +474,19 @@ void EffectController::Apply()
         emit ApplyEffectToAll(uid, classes);
     }
     m_applying = applying;
-    if (m_activeEffectId == Keys::FILTER_CUT_CONTROLLER && GetTrimPanel()->WantsSplit()) {
-        SplitCutItem();
-    }
+}
+
+void EffectController::ApplyTrim()
+{
+    // The segments of the trim tool reach the file without asking. Splitting it into its kept
+    // segments waits for the end of the editing session: a tool switch goes on with this file.
+    Apply();
+}
+
+bool EffectController::WantsSplit() const
+{
+    const TrimToolPanel* trim = GetTrimPanel();
+    return m_workingCopy && trim && trim->WantsSplit(*m_workingCopy);
 }
 
 void EffectController::Reset()
@@ -554,47 +577,38 @@ void EffectController::EmitAppliedStates()
 void EffectController::RemoveEffects(std::uint32_t uid, std::set<GUIEffectId> ids)
 {
     const std::shared_ptr<DataItem> listItem = m_itemSource.GetItem(uid);
-    if (!listItem) {
+    if (!listItem || ids.empty()) {
         return;
     }
-    // The file being edited stays the one being edited, with what its open tool holds unapplied;
-    // another file is changed through a copy of its own.
-    const std::shared_ptr<DataItem> edited = m_workingCopy;
-    const bool sameItem = edited && edited->GetUid() == uid;
-    const std::shared_ptr<DataItem> copy = sameItem ? edited : listItem->Clone(true);
-    m_workingCopy = copy;
+    // The file and its row change, nothing of the editor: no tool's panel is loaded or released
+    // for it, so no tab is opened or closed, the open tab's record is left alone and the preview
+    // keeps its view.
+    const bool edited = m_workingCopy && m_workingCopy->GetUid() == uid;
     for (const GUIEffectId& id : ids) {
-        AbstractItemEditor* panel = PanelOf(id);
-        if (panel) {
-            // The panel forgets what it knew of the edit, then the edit goes from the copy.
-            const std::uint32_t panelItem = panel->GetCurrentItemId();
-            const bool hadItem = panel->HasItem();
-            panel->SetCurrentItem(uid);
-            if (!hadItem || panelItem != uid) {
-                Load(*panel);
-            }
-            const QScopedValueRollback<bool> busy(m_busyWithPanel, true);
-            panel->ResetEffect(id == Keys::GUI_EFFECT_ROTATE || id == Keys::GUI_EFFECT_CROP ? id : std::string());
-            if (!hadItem || panelItem != uid) {
-                panel->ReleaseItem();
-            }
-            if (panelItem != uid) {
-                panel->SetCurrentItem(panelItem);
-            }
+        Ostrel::RemoveToolSettings(*listItem, id);
+        if (edited) {
+            // The preview drops the edit as well; what the other tools hold unapplied stays.
+            Ostrel::RemoveToolSettings(*m_workingCopy, id);
         }
-        Ostrel::RemoveToolSettings(*m_workingCopy, id);
-        // Only the removed tools' parts reach the file.
-        Ostrel::CopyToolSettings(*m_workingCopy, *listItem, id);
     }
-    m_workingCopy = sameItem ? m_workingCopy : edited;
     m_itemSource.NotifyItemChanged(uid);
-    if (sameItem) {
-        UpdateApplyState();
-        if (AbstractItemEditor* active = ActivePanel()) {
-            active->SetCurrentItem(uid);
-        }
-        EmitAppliedStates();
+    if (!edited) {
+        return;
     }
+    const std::vector<GUIEffectId> parts = PartsOf(m_activeEffectId);
+    AbstractItemEditor* active = ActivePanel();
+    if (active
+        && std::any_of(parts.begin(), parts.end(), [&ids](const GUIEffectId& part) { return ids.count(part); })) {
+        // The open tool lost its own edit: it shows the file as it is now, in the same visit.
+        if (m_activeEffectId == Keys::FILTER_CUT_CONTROLLER) {
+            const QScopedValueRollback<bool> busy(m_busyWithPanel, true);
+            GetTrimPanel()->ReloadSegments();
+        } else {
+            Load(*active);
+        }
+    }
+    UpdateApplyState();
+    EmitAppliedStates();
 }
 
 void EffectController::OnPlayerCloseRequest()
@@ -603,25 +617,30 @@ void EffectController::OnPlayerCloseRequest()
         return;
     }
     m_closing = true;
-    if (m_window->GetState() == PlayerStateEditor && ListItem() && ActivePanel()) {
-        if (SettleActiveTool()) {
-            if (m_activeEffectId == Keys::FILTER_CUT_CONTROLLER && GetTrimPanel()->WantsSplit()) {
-                SplitCutItem();
-            }
-            if (m_workingCopy) {
-                TakeWorkingCopy(m_workingCopy->GetUid());
-            }
+    bool split = false;
+    if (m_window->GetState() == PlayerStateEditor && ListItem() && ActivePanel() && SettleActiveTool()) {
+        // "As separate files" holds whatever tool was open last; closing the question without a
+        // choice leaves the file whole.
+        split = WantsSplit();
+        if (!split && m_workingCopy) {
+            TakeWorkingCopy(m_workingCopy->GetUid());
         }
     }
     if (m_coordinator && m_coordinator->IsLinked()) {
         m_coordinator->SetActiveEffect(Keys::GUI_EFFECT_NONE);
     }
+    // Releasing the trim tool also stops a segment it is still saving.
     if (ActivePanel()) {
         for (const auto& entry : m_panels) {
             entry.second->ReleaseItem();
         }
     }
     m_activeEffectId.clear();
+    // The split takes the file out of the list: it runs once nothing here reads the file or its
+    // copy any more, and the window closes right after it.
+    if (split) {
+        SplitCutItem();
+    }
     m_window->close();
     m_closing = false;
 }
@@ -653,12 +672,9 @@ void EffectController::SplitCutItem()
         std::make_shared<Ostrel::UseCases::CutControllerFactory>(),
         &Ostrel::Items::Details::AddItemControlProxy::GetInstance());
     splitter.SetKeepSourceItem(false);
-    for (const auto& entry : m_panels) {
-        entry.second->ReleaseItem();
-    }
-    m_activeEffectId.clear();
-    splitter.Split();
+    // The copy belongs to the file that goes: nothing may edit or play it from now on.
     m_workingCopy.reset();
+    splitter.Split();
     emit ItemSplit(uid);
 }
 

@@ -123,6 +123,7 @@ signals:
     void AvailableEffectsChanged(bool hasVideo, bool hasAudio, bool isImage, bool picturePreset);
     void ApplyEffectToAll(uint32_t itemUid, std::vector<std::string> effectsGroup);
     // "As separate files": the item became one item per kept segment and is gone from the list.
+    // Sent only as the editor closes.
     void ItemSplit(uint32_t itemUid);
 
 private:
@@ -147,6 +148,11 @@ private:
     void TakeWorkingCopy(std::uint32_t uid);
     // Loads the panel with the working copy.
     void Load(Ostrel::AbstractItemEditor& panel);
+    // The trim tool's segments written to the file, as leaving the tool and closing do.
+    void ApplyTrim();
+    // "As separate files" is chosen and the copy holds segments to make files of.
+    bool WantsSplit() const;
+    // The file replaced by one list item per kept segment; the copy is gone afterwards.
     void SplitCutItem();
 
     IDataItemSourceChangeable& m_itemSource;

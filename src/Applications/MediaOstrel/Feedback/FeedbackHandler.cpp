@@ -3,8 +3,11 @@
 #include "Constants/ProgramConstants.h"
 #include "Utils/TranscoderModelEventGUIAdapter.h"
 #include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/TranscoderModel.h"
+
+#include <limits>
 
 namespace Zelmar {
 
@@ -44,8 +47,10 @@ void FeedbackHandler::OnItemChanged(unsigned int uid)
     case DataItemStatusFailed:
         ++m_runErrors;
         if (m_settings) {
-            m_settings->SetInt(
-                Ostrel::SettingsKeys::TotalCountOfErrors, m_settings->GetInt(Ostrel::SettingsKeys::TotalCountOfErrors, 0) + 1);
+            m_settings->SetInt(Ostrel::SettingsKeys::TotalCountOfErrors,
+                App::GetIntInRange(
+                    *m_settings, Ostrel::SettingsKeys::TotalCountOfErrors, 0, 0, std::numeric_limits<int>::max() - 1)
+                    + 1);
         }
         break;
     default:

@@ -140,6 +140,14 @@ void DataItemDelegate::AttachTo(QAbstractItemView* view)
             }
             OpenPendingRows();
         });
+    // A reset closes every row widget the view had; each row of the new content gets its own.
+    connect(model, &QAbstractItemModel::modelReset, this, [this, model] {
+        m_pendingRows.clear();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            m_pendingRows.emplace_back(model->index(row, 0));
+        }
+        OpenPendingRows();
+    });
 }
 
 void DataItemDelegate::OpenPendingRows()

@@ -74,6 +74,13 @@ DataItemWidget::DataItemWidget(const QModelIndex& index, QWidget* parent)
     w->containerStackWidget->setCurrentIndex(0);
     QVBoxLayout* own = Util::CreateVBoxLayout(this);
     own->addWidget(w->containerStackWidget);
+    // A row comes into view in more ways than it is shown or moved: the view grows (a panel folds,
+    // the window is resized) or the rows above it go, and then it is only painted. Whatever of the
+    // loading page is painted tells that the row is on screen.
+    for (QWidget* page : std::initializer_list<QWidget*> {
+             this, w->containerStackWidget, w->loadingFrame, w->loadingLabel, w->loadingFileName }) {
+        page->installEventFilter(this);
+    }
 }
 
 DataItemWidget::~DataItemWidget() = default;
@@ -307,6 +314,14 @@ void DataItemWidget::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     BuildWhenOnScreen();
+}
+
+bool DataItemWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_fullLayoutPending) {
+        BuildWhenOnScreen();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataItemWidget::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
 #include "media/Engine/JobRunner.h"
+#include "media/Engine/PictureBound.h"
 #include "media/FormatConfig/IFormatCodecAudio.h"
 #include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/OstrelCore/DataItem.h"
@@ -278,6 +279,19 @@ QString ComposeItemErrorMessage(const std::shared_ptr<DataItem>& item)
         return Tr(QT_TRANSLATE_NOOP("QObject",
             "This codec does not support the selected resolution. Please choose another resolution or a "
             "different format."));
+    }
+    if (code == Proc::PICTURE_TOO_LARGE) {
+        // The analysis keeps the size the picture's own header gives, whatever its file states.
+        const QString most = QString::number(Proc::PictureBound::MaxPixels / 1000000);
+        const std::vector<ModelStreamInfo> video = item->GetVideoStreamsInfo();
+        if (video.empty() || video.front().width <= 0 || video.front().height <= 0) {
+            return Tr(QT_TRANSLATE_NOOP(
+                          "QObject", "The picture has more than %1 million pixels, more than can be converted."))
+                .arg(most);
+        }
+        return Tr(QT_TRANSLATE_NOOP("QObject",
+                      "The picture is %1 by %2 pixels: pictures of at most %3 million pixels can be converted."))
+            .arg(QString::number(video.front().width), QString::number(video.front().height), most);
     }
     switch (item->GetStatus()) {
     case DataItemStatusReady:

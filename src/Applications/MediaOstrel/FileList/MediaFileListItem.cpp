@@ -1,5 +1,7 @@
 #include "FileList/MediaFileListItem.h"
 
+#include "Constants/EffectKeys.h"
+#include "Effect/AppliedEffects.h"
 #include "FileList/ItemErrorMessage.h"
 #include "FileList/PresetCodecSettings.h"
 #include "FileList/SizePair.h"
@@ -324,7 +326,12 @@ bool MediaFileListItem::IsEdited(const std::vector<Proc::SettingsEditStreamPtr>&
     }
     const auto cut = std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
         model->GetSettings(Proc::SettingsFilterCutController::CLASS_ID));
-    return cut && cut->IsEnabled();
+    if (cut && cut->IsEnabled()) {
+        return true;
+    }
+    // Subtitle files added as tracks, and the source's own tracks kept, live beside the streams'
+    // edits; the star lists them among the applied edits, so it shows for them too.
+    return Ostrel::FindAppliedEffectGroups(*m_item).count(Ostrel::EffectKeys::GROUP_SUBTITLES) != 0;
 }
 
 QVariant MediaFileListItem::Data(int role)

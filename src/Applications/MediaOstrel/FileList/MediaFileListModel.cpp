@@ -492,10 +492,18 @@ void MediaFileListModel::OnItemChanged(unsigned int uid)
     if (!item) {
         return;
     }
-    if (item->GetStatus() == DataItemStatusReady) {
+    const DataItemStatus status = item->GetStatus();
+    // The texts tell what the next conversion writes: a file converted, failed or stopped before
+    // takes a new preset as a file never converted does. A file still analysed has no streams to
+    // tell, nor has a file that did not open, and a converting one keeps its texts while it
+    // converts.
+    if (status != DataItemStatusAnalyzing && status != DataItemStatusConverting && status != DataItemStatusCannotOpen
+        && status != DataItemStatusCopyProtected) {
         if (MediaFileListItem* row = RowObject(uid)) {
             row->RefreshStreamTexts();
         }
+    }
+    if (status == DataItemStatusReady) {
         m_stillSizes->Consider(uid);
     }
     const QModelIndex rowIndex = index(position + J());

@@ -4,6 +4,7 @@
 
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/SettingsManagers.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "media/OstrelCore/Settings.h"
 #include "ui/QtUtil/WidgetHelpers.h"
 
@@ -46,6 +47,9 @@ CloseConformationDialog::CloseConformationDialog(
         const int stored = m_settings->GetInt(Settings::selectedCloseAction, Settings::selectedCloseActionDefault);
         if (stored == 0 || stored == 1) {
             m_selectedAction = stored;
+        } else {
+            App::LogReplacedSetting(*m_settings, Settings::selectedCloseAction, std::to_string(stored),
+                std::to_string(m_selectedAction), "which is no choice of the dialog");
         }
         m_dontShow = m_settings->GetBool(Settings::dontShowCloseDialog, Settings::dontShowCloseDialogDefault);
     }

@@ -180,7 +180,13 @@ void DragDropListView::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    const QPersistentModelIndex before = currentIndex();
     QAbstractItemView::keyPressEvent(event);
+    // The view does not scroll on its own (a click on a row half in view must not make the list
+    // jump), but the row the keyboard moved to is one the user wants to see.
+    if (currentIndex().isValid() && currentIndex() != before) {
+        scrollTo(currentIndex());
+    }
 }
 
 void DragDropListView::scrollContentsBy(int dx, int dy)

@@ -17,6 +17,7 @@
 #include "Tutorials/HelpSystem/OnboardingTooltips.h"
 #include "Tutorials/IntroTutorialPanel.h"
 #include "Utils/AccessibleApplication.h"
+#include "Utils/AccessibleMenus.h"
 #include "Utils/ToolTipWidget.h"
 #include "media/OstrelCore/DataItem.h"
 #include "ui_MainForm.h"
@@ -88,8 +89,10 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     , m_registryProvider(registryProvider)
 {
     m_ui->setupUi(this);
-    // The rows' and the preset browser's pop-ups are read by screen readers like windows.
+    // The rows' and the preset browser's pop-ups are read by screen readers like windows, and
+    // every menu entry where it is drawn.
     Util::ExposePopupWindows();
+    Util::ExposeMenuEntries();
     m_ui->files->setProperty("join", QStringLiteral("false"));
 
     m_filePreloadingController = std::make_unique<Ostrel::FilePreloadingController>(m_ui->fileLoadingWidget, &m_model);
@@ -191,11 +194,17 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
              m_ui->shareButton, m_ui->helpButton, m_ui->aiFeatureButton, m_ui->zelmarIdButton }) {
         Util::ApplyWidgetStyle(widget, QStringLiteral("accentColorOnClickButton"), "styleHint");
     }
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->addMediaButton, m_ui->settingsButton,
-             m_ui->shareButton, m_ui->helpButton, m_ui->presetSettingsButton, m_ui->joinCheckBox, m_ui->start,
-             m_ui->onFinishedConvertationMenu, m_ui->stop, m_ui->resume, m_ui->pause, m_ui->minimizeToTray,
-             m_ui->zelmarIdButton }) {
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> { m_ui->helpButton, m_ui->presetSettingsButton, m_ui->joinCheckBox, m_ui->start,
+            m_ui->stop, m_ui->resume, m_ui->pause, m_ui->minimizeToTray, m_ui->zelmarIdButton }) {
         widget->setFocusPolicy(Qt::NoFocus);
+    }
+    // The buttons that open menus are reached with Tab and opened from the keyboard or by a
+    // screen reader: some of what they offer (a folder, a DVD, the language) is offered nowhere
+    // else. A click leaves the focus where it was.
+    for (QToolButton* button : { static_cast<QToolButton*>(m_ui->addMediaButton),
+             static_cast<QToolButton*>(m_ui->settingsButton), m_ui->shareButton, m_ui->onFinishedConvertationMenu }) {
+        Util::MakeMenuButtonReachable(button);
     }
 
     // Icons come from the desktop's icon theme; the theme's style sheet sizes the buttons.
@@ -236,8 +245,8 @@ MainForm::MainForm(TranscoderModel& model, const std::shared_ptr<App::IApplicati
     // Buttons whose panels are not built yet stay out of sight rather than do nothing; whoever
     // wires one shows it.
     m_ui->aiFeatureButtonFrame->hide();
-    // Shown only where an account service is configured.
-    m_webServices->InitAccountButton();
+    // The account panel, where the program meets the product's other programs.
+    m_webServices->InitAccountButton(m_registryProvider);
 
     // The session manager asks before the desktop session ends; a refusal cancels the logout.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -418,6 +427,9 @@ bool MainForm::OnQuit()
     if (m_model.GetStatus() & StatusConverting) {
         emit NotifyOnQuit();
     }
+    // A warning that waited for the window to come back from the task bar is the user's last
+    // chance to learn which files stayed behind.
+    ShowMoveFailureWarning();
     m_quitting = true;
     Ostrel::MainWindowStatistics::GetInstance().SendAndReset();
     QApplication::closeAllWindows();
@@ -734,9 +746,14 @@ void MainForm::showEvent(QShowEvent* event)
         // After the show has been handled, so the window is on screen before the files arrive.
         QTimer::singleShot(0, this, &MainForm::FirstShow);
     }
+    AdaptToBuild(this);
+}
+
+void MainForm::AdaptToBuild(QObject* object)
+{
     if (App::Application* application = App::Application::Instance()) {
         if (auto customization = application->GetCustomizationManager()) {
-            customization->UpdateControls(this);
+            customization->UpdateControls(object);
         }
     }
 }

@@ -368,6 +368,8 @@ protected:
     virtual void NotifyBatchEnd(const QString& title, const QString& text);
     // A warning over the window that waits for the user.
     virtual void Warn(const QString& title, const QString& text);
+    // Hides what this build of the product leaves out of object and its children.
+    virtual void AdaptToBuild(QObject* object);
 
 private:
     void ExecPreferencesDialog();

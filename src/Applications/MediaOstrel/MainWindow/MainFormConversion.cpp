@@ -181,8 +181,9 @@ void MainForm::UpdateConversionWidgets()
     if (m_ui->start->isEnabled() && m_tooltipInteractor) {
         m_tooltipInteractor->OnConvertEnabled();
     }
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton, m_ui->zelmarIdButton,
-             m_ui->startPage, m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader }) {
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> { m_ui->shareButton, m_ui->helpButton, m_ui->zelmarIdButton, m_ui->startPage,
+            m_ui->addMediaButton, m_ui->settingsButton, m_ui->itemListHeader, m_minimizePanelButton }) {
         SetControlEnabled(widget, !blocked);
     }
     // The list holds a live widget per file: a thousand of them must not each be queued for

@@ -23,6 +23,8 @@ SettingsDialog* MainForm::GetPreferencesDialog()
         m_preferencesDialog = new SettingsDialog(this);
         connect(m_preferencesDialog, &SettingsDialog::OpenglImplementationChangeRequested, this,
             &MainForm::ChangeOpenglImplementation);
+        // Built after the window was shown, the dialog missed the build's adaptation of the window.
+        AdaptToBuild(m_preferencesDialog);
     }
     return m_preferencesDialog;
 }

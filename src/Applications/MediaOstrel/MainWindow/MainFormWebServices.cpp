@@ -3,6 +3,7 @@
 #include "Account/ZelmarIdProxy.h"
 #include "Feedback/FeedbackHandler.h"
 #include "Feedback/FeedbackMediator.h"
+#include "IPC/IPCFactory.h"
 #include "MainWindow/MainForm.h"
 #include "MainWindow/MainFormUi.h"
 #include "Statistics/MainWindowStatistics.h"
@@ -12,10 +13,10 @@
 #include "app/AppCore/ILinksManager.h"
 #include "app/AppCore/LinkKeys.h"
 #include "app/AppFramework/Application.h"
+#include "app/AppRegistry/IApplicationRegistryProvider.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "app/SettingsStore/IProductSettingsManager.h"
 #include "app/SettingsStore/ISettingsManager.h"
-#include "app/WebAccount/IAccountController.h"
 #include "ui/QtUtil/AlertBox.h"
 
 #include <QCheckBox>
@@ -59,22 +60,28 @@ MainFormWebServices::~MainFormWebServices()
     }
 }
 
-void MainFormWebServices::InitAccountButton()
+void MainFormWebServices::InitAccountButton(const std::shared_ptr<App::IApplicationRegistryProvider>& registryProvider)
 {
+    Ostrel::IPCFactory* ipc = Ostrel::IPCFactory::Instance();
+    m_ipcController = ipc ? ipc->GetIPCController() : std::weak_ptr<Ostrel::IIPCController>();
     App::Application* application = App::Application::Instance();
-    InitAccountButton(application ? application->GetAccountController() : nullptr);
+    const std::shared_ptr<Ostrel::IIPCController> controller = m_ipcController.lock();
+    if (controller && application && registryProvider) {
+        Ostrel::ZelmarIdProxyHolder::Create(controller, application->GetInternetConnectionChecker(),
+            application->GetLinksManager(), application->GetCustomizationManager(), *registryProvider, &m_form);
+    }
+    InitAccountButton(controller ? Ostrel::ZelmarIdProxyHolder::Get() : nullptr);
 }
 
-void MainFormWebServices::InitAccountButton(std::shared_ptr<App::Web::IAccountController> account)
+void MainFormWebServices::InitAccountButton(std::shared_ptr<Ostrel::IZelmarIdController> account)
 {
     QToolButton* button = m_form.GetUi().zelmarIdButton;
-    if (!account || !account->IsConfigured()) {
+    if (!account) {
         button->hide();
         return;
     }
     if (!m_accountProxy) {
-        Ostrel::ZelmarIdProxyHolder::Create(account, &m_form);
-        m_accountProxy = Ostrel::ZelmarIdProxyHolder::Get();
+        m_accountProxy = std::move(account);
         m_accountProxy->AddObserver(this);
         connect(button, &QToolButton::clicked, this, &MainFormWebServices::OpenAccountPanel);
     }

@@ -13,16 +13,18 @@
 
 class QMessageBox;
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
+class IApplicationRegistryProvider;
 class ILinksManager;
 class ISettingsManager;
-namespace Web {
-class IAccountController;
+} // namespace App
+} // namespace Zelmar
+namespace Zelmar {
+namespace Ostrel {
+class IIPCController;
 }
-}} // namespace Zelmar::App
-namespace Zelmar { namespace Ostrel {
-class ZelmarIdProxy;
-}} // namespace Zelmar::Ostrel
+} // namespace Zelmar
 
 namespace Zelmar {
 
@@ -50,10 +52,13 @@ public:
     // "Check for Updates" (automatic false) or the check at start-up, which the setting
     // "autoUpdate" allows and which speaks only when a newer version exists.
     void CheckForUpdates(bool automatic);
-    // The account button: shown, and opening the account panel, only while an account service
-    // is configured (the application's account controller unless one is given).
-    void InitAccountButton();
-    void InitAccountButton(std::shared_ptr<App::Web::IAccountController> account);
+    // The account button: where the program meets the product's other programs (an IPC
+    // controller exists), the account panel is made once and the button shown; without one the
+    // button stays hidden, having no panel to open.
+    void InitAccountButton(const std::shared_ptr<App::IApplicationRegistryProvider>& registryProvider);
+    // The same over the given account panel (null: none).
+    void InitAccountButton(std::shared_ptr<Ostrel::IZelmarIdController> account);
+    // A new panel under the button, its right edge at the button's.
     void OpenAccountPanel();
     QWidget* GetAccountPanel() const { return m_accountPanel; }
     // IZelmarIdControllerObserver
@@ -85,7 +90,8 @@ private:
     std::shared_ptr<App::ILinksManager> m_links;
     bool m_checking = false;
     QPointer<QMessageBox> m_updateBox;
-    std::shared_ptr<Ostrel::ZelmarIdProxy> m_accountProxy;
+    std::weak_ptr<Ostrel::IIPCController> m_ipcController;
+    std::shared_ptr<Ostrel::IZelmarIdController> m_accountProxy;
     QPointer<QWidget> m_accountPanel;
 };
 

@@ -70,7 +70,9 @@ EffectMediator::EffectMediator(
         &EffectController::OnPlayerCloseRequest);
 
     connect(controller, &EffectController::ApplyActiveChanged, m_effectsWidget, &EffectsWidget::SetApplyEnabled);
-    connect(controller, &EffectController::ResetActiveChanged, m_effectsWidget, &EffectsWidget::SetResetEnabled);
+    // While a segment is saved, Reset rests whatever the tool reports meanwhile.
+    connect(controller, &EffectController::ResetActiveChanged, m_effectsWidget,
+        [this](bool state) { m_effectsWidget->SetResetEnabled(state && m_controlsEnabled); });
     connect(controller, &EffectController::EffectApplyedChanged, m_effectsWidget, &EffectsWidget::SetEffectApplied);
     connect(controller, &EffectController::SetApplyToAllVisible, m_effectsWidget, &EffectsWidget::SetApplyToAllVisible);
     connect(
@@ -108,9 +110,11 @@ void EffectMediator::ActivateEffect(const GUIEffectId& id)
 
 void EffectMediator::OnControlsEnable(bool isEnabled)
 {
+    m_controlsEnabled = isEnabled;
     m_effectsToolBar->setEnabled(isEnabled);
     m_effectsWidget->GetDoneButton()->setEnabled(isEnabled);
-    m_effectsWidget->GetResetButton()->setEnabled(isEnabled);
+    // Back from a segment's save, Reset is offered as before it: only for something to reset.
+    m_effectsWidget->SetResetEnabled(isEnabled && m_effectController->IsResetActive());
 }
 
 void EffectMediator::OnEffectActivated(const GUIEffectId& id)
@@ -119,9 +123,8 @@ void EffectMediator::OnEffectActivated(const GUIEffectId& id)
     if (id == Keys::GUI_EFFECT_WATERMARK || id == Keys::GUI_EFFECT_CAPTIONS) {
         m_effectsWidget->GetWatermarkWidget()->SelectMode(id == Keys::GUI_EFFECT_WATERMARK);
     }
-    // The trim tool keeps its Apply: the segments reach the file when the user says so, or when
-    // the tool is left.
-    m_effectsWidget->GetApplyButton()->setVisible(true);
+    // Trim changes are applied without it: leaving the tool or Done writes the segments.
+    m_effectsWidget->GetApplyButton()->setVisible(id != Keys::FILTER_CUT_CONTROLLER);
     emit EffectActivated(id);
 }
 

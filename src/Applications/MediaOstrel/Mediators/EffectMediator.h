@@ -67,6 +67,8 @@ private:
     EffectsWidget* m_effectsWidget;
     EffectsToolBar* m_effectsToolBar;
     GUIEffectId m_activeEffect;
+    // False while an embedded editor or a segment's save holds the surrounding controls.
+    bool m_controlsEnabled = true;
 };
 
 } // namespace Zelmar

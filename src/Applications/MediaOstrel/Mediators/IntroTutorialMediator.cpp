@@ -1,5 +1,6 @@
 #include "Mediators/IntroTutorialMediator.h"
 
+#include "Statistics/ProgramSettingWrite.h"
 #include "Statistics/StatisticsHandler.h"
 
 #include "MainWindow/MainForm.h"
@@ -88,6 +89,7 @@ void IntroTutorialMediator::CarryOverEarlierGuide(App::ISettingsManager& setting
         return;
     }
     if (settings.GetInt(earlierStepKey, 0) >= earlierGuideDone) {
+        const Ostrel::ProgramSettingWrite carriedOver;
         settings.SetBool(Settings::showIntroTutorial, false);
     }
 }
@@ -295,7 +297,11 @@ private:
             m_preferences->SetShowTutorialVisible(true);
             m_preferences->SetShowTutorialChecked(true);
         }
-        m_settings->SetBool(Settings::showIntroTutorial, true);
+        {
+            // The panel comes back after the first batch by itself, not by the user's choice.
+            const Ostrel::ProgramSettingWrite offeredAgain;
+            m_settings->SetBool(Settings::showIntroTutorial, true);
+        }
         UpdatePanelVisibility();
         m_settings->SetBool(Settings::isTutorialPanelShowed, true);
     }

@@ -30,6 +30,7 @@
 #include "app/SettingsStore/IProductSettingsManager.h"
 #include "base/AppPaths/AppLocations.h"
 #include "base/DataIo/DataStreams.h"
+#include "base/FilePath/RegularFile.h"
 #include "base/PropertyTree/Property.h"
 #include "base/PropertyTree/PropertySerializer.h"
 #include "ui/GuiToolkit/IconTheme.h"
@@ -281,12 +282,12 @@ void Mediator::LoadHotkeys(const QString& folder)
     try {
         const QString path
             = QDir::toNativeSeparators(QFileInfo(QDir(folder), QStringLiteral("Hotkeys.json")).absoluteFilePath());
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            LOG(ERROR) << "Can not load hotkeys from the Hotkeys.json file";
+        QByteArray content;
+        const Core::RegularFileRead read = Core::ReadRegularFile(path, 16 * 1024 * 1024, content);
+        if (read.status != Core::RegularFileRead::Status::Read) {
+            LOG(ERROR) << "Can not load hotkeys from the Hotkeys.json file: " << read.why.toStdString();
             return;
         }
-        const QByteArray content = file.readAll();
         // Whatever follows a NUL byte is not part of the text.
         const std::string text(content.constData(), qstrnlen(content.constData(), uint(content.size())));
         Core::Property tree("");

@@ -117,12 +117,6 @@ PlayerMediator::PlayerMediator(
     connect(m_effectMediator.get(), &EffectMediator::NeedRebuildNet, this, &PlayerMediator::NeedRebuildNet);
     connect(effects.get(), &EffectController::ResetActiveChanged, this, &PlayerMediator::OnResetActiveChanged);
     connect(effects.get(), &EffectController::ItemChanged, this, &PlayerMediator::OnEditorItemChanged);
-    // Split into separate files, the item is gone from the list: nothing is left to edit.
-    connect(effects.get(), &EffectController::ItemSplit, this, [this](std::uint32_t) {
-        if (m_window) {
-            m_window->close();
-        }
-    });
     if (m_form) {
         connect(m_form, &MainForm::ShowEditor, this, [this] {
             OnItemClicked(m_form->GetCurrentItemUid());

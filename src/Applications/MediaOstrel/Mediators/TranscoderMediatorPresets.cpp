@@ -20,6 +20,7 @@
 #include "base/AppPaths/AppLocations.h"
 #include "base/Exception/Exception.h"
 #include "base/FilePath/FileHelpers.h"
+#include "base/FilePath/RegularFile.h"
 #include "base/Version/Version.h"
 #include "components/Items/ItemCollectionViewProxy.h"
 #include "media/FormatConfig/IFormatFile.h"
@@ -99,9 +100,12 @@ QStringList TranscoderMediator::PopularPresetIds()
 {
     // The popular presets, in the catalogue's order for them.
     QStringList ids;
-    QFile order(QString::fromStdString(Settings::PresetsOrderFilePath().ToUtf8()));
-    if (order.open(QIODevice::ReadOnly)) {
-        for (const QJsonValue& value : QJsonDocument::fromJson(order.readAll()).object().value("presets").toArray()) {
+    QByteArray order;
+    if (Core::ReadRegularFile(
+            QString::fromStdString(Settings::PresetsOrderFilePath().ToUtf8()), 16 * 1024 * 1024, order)
+            .status
+        == Core::RegularFileRead::Status::Read) {
+        for (const QJsonValue& value : QJsonDocument::fromJson(order).object().value("presets").toArray()) {
             ids.append(value.toString());
         }
     }
@@ -226,8 +230,14 @@ void TranscoderMediator::RefreshOutputNames()
     }
     QStringList wanted;
     for (const ioPath& folder : m_model.RefreshTakenDestinations()) {
-        const QString path = QString::fromStdString(folder.ToUtf8());
-        if (!path.isEmpty() && QFileInfo(path).isDir()) {
+        QString path = QString::fromStdString(folder.ToUtf8());
+        // An output folder not made yet is watched for through the nearest folder that is there:
+        // a file that arrives with the folder must move the rows on as one arriving later does.
+        while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+            const QString parent = QFileInfo(path).path();
+            path = parent == path ? QString() : parent;
+        }
+        if (!path.isEmpty() && !wanted.contains(path)) {
             wanted.append(path);
         }
     }

@@ -123,6 +123,10 @@ void CaptionsEffectPresenter::ApplyParameters(const Core::Property& parameters)
     if (parameters.ChildExists(Keys::CAPTIONS_SHOW_UNTIL)) {
         m_showUntil = std::max<std::int64_t>(0, parameters.Child(Keys::CAPTIONS_SHOW_UNTIL).GetInt64());
     }
+    if (parameters.ChildExists(Keys::CAPTIONS_PICTURE_WIDTH) && parameters.ChildExists(Keys::CAPTIONS_PICTURE_HEIGHT)) {
+        m_item->SetPictureSize(QSize(int(parameters.Child(Keys::CAPTIONS_PICTURE_WIDTH).GetInt64()),
+            int(parameters.Child(Keys::CAPTIONS_PICTURE_HEIGHT).GetInt64())));
+    }
     if (parameters.ChildExists(Keys::SELECTION_FRAME_X) && parameters.ChildExists(Keys::SELECTION_FRAME_Y)
         && parameters.ChildExists(Keys::SELECTION_FRAME_WIDTH)
         && parameters.ChildExists(Keys::SELECTION_FRAME_HEIGHT)) {

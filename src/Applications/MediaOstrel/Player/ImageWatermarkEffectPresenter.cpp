@@ -3,10 +3,10 @@
 #include "Constants/EffectKeys.h"
 #include "Player/ImageWatermarkItem.h"
 #include "base/PropertyTree/Property.h"
+#include "media/MediaData/BoundedPictureReader.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 
 #include <QGraphicsScene>
-#include <QImageReader>
 #include <QPixmap>
 
 #include <stdexcept>
@@ -103,12 +103,15 @@ void ImageWatermarkEffectPresenter::ApplyParameters(const Core::Property& parame
     }
     const bool sized = frame.width() != 0 && frame.height() != 0;
     if (path != m_path) {
-        // A picture too large to be a watermark is not decoded here either.
-        const QSize size = QImageReader(QString::fromStdString(path)).size();
-        if (std::int64_t(size.width()) * size.height() > Proc::SettingsWatermarkMixer::MaxPicturePixels) {
+        // A picture too large to be a watermark is not decoded here either, whatever its file
+        // claims.
+        const Proc::BoundedPictureReader::Result read = Proc::BoundedPictureReader::Read(
+            QString::fromStdString(path), Proc::SettingsWatermarkMixer::MaxPicturePixels);
+        if (read.outcome == Proc::BoundedPictureReader::Outcome::TooLarge
+            || read.outcome == Proc::BoundedPictureReader::Outcome::SizeUnknown) {
             throw std::logic_error("The watermark picture is too large");
         }
-        const QPixmap image(QString::fromStdString(path));
+        const QPixmap image = QPixmap::fromImage(read.image);
         if (image.isNull()) {
             throw std::logic_error("Incorrect watermark file");
         }

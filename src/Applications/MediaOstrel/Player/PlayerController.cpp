@@ -12,6 +12,7 @@
 
 #include "app/AppFramework/Application.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "base/Exception/Exception.h"
 #include "base/RefCount/RefCountImpl.h"
 #include "media/OstrelCore/DataItem.h"
@@ -177,7 +178,8 @@ void PlayerController::Initialize()
         // The tool's panel is asked for its parameters again whenever the picture moved.
         connect(m_effectCoordinator, &PlayerEffectCoordinator::RequestEffectSettings, this,
             &PlayerController::RequestEffectSettings);
-        m_effectCoordinator->SetLinkToPlayer(m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
+        m_effectCoordinator->SetLinkToPlayer(
+            m_videoContainer, window, Player::IVideoRendererPtr(m_rendererProxy.get()));
         // A caption shown in a part of the clip follows the playhead; the engine reports from
         // its own thread.
         connect(this, &PlayerController::PlaybackPositionChanged, m_effectCoordinator,
@@ -199,7 +201,7 @@ void PlayerController::Initialize()
 
 int PlayerController::Volume() const
 {
-    return m_settings ? m_settings->GetInt(Settings::audioVolume, Settings::audioVolumeDefault)
+    return m_settings ? App::GetIntInRange(*m_settings, Settings::audioVolume, Settings::audioVolumeDefault, 0, 100)
                       : Settings::audioVolumeDefault;
 }
 
@@ -264,7 +266,16 @@ void PlayerController::UpdateVisibleEffects(const std::string& effectId, const i
 {
     using namespace Ostrel::EffectKeys;
     m_visibleEffects.clear();
+    const bool cropWasActive = m_activeEffectId == GUI_EFFECT_CROP;
     m_activeEffectId = effectId;
+    if (effectId == GUI_EFFECT_CROP && !cropWasActive && m_viewMode != PlayerViewModeNone) {
+        // The crop tool hears the view in force as it becomes the active tool: a view set a
+        // moment before, while another tool was active, was told to nobody.
+        Ostrel::Adapters::PlayerWindowPresenter::Instance().UpdatePlayerMode(m_viewMode == PlayerViewModeOutput
+                ? Ostrel::UseCases::IPlayerWindowPresenter::Output
+                : Ostrel::UseCases::IPlayerWindowPresenter::Input,
+            true);
+    }
     if (effectId == GUI_EFFECT_NONE) {
         return;
     }

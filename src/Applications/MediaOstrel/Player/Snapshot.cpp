@@ -1,9 +1,16 @@
 #include "Player/Snapshot.h"
 
+#include "media/Engine/EngineFailure.h"
+#include "media/Engine/JobRunner.h"
+#include "media/Engine/OutputPlacement.h"
 #include "media/FormatConfig/ImplNames.h"
 #include "media/OstrelCore/FrameViewer/FrameExtractor.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <glog/logging.h>
@@ -51,9 +58,44 @@ bool SaveFrame(const ioPath& source, avTime position, const QString& target)
         return false;
     }
     // A failed write (a folder without write access, a format without its image plugin) is a
-    // failure too, not a saved snapshot.
-    if (!frame.save(target)) {
-        LOG(ERROR) << "Snapshot: cannot write " << target.toStdString();
+    // failure too, not a saved snapshot. The picture is made in memory and written under a
+    // temporary name in the private temporary folder, then moved to its name once complete: a
+    // failure leaves no part of it where the user looks.
+    const QFileInfo targetInfo(target);
+    if (!targetInfo.absoluteDir().exists()) {
+        LOG(ERROR) << "Snapshot: the folder of " << target.toStdString() << " is not there";
+        return false;
+    }
+    const QByteArray format = targetInfo.suffix().toLower().toLatin1();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (format.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !frame.save(&buffer, format.constData())) {
+        LOG(ERROR) << "Snapshot: cannot make a picture of the format of " << target.toStdString();
+        return false;
+    }
+    try {
+        Proc::OutputPlacement placement(Proc::JobRunner::DefaultTemporaryDir());
+        const ioPath temporary = placement.CreateTemporary(ioPath::FromUtf8(target.toStdString()));
+        QFile file(QString::fromStdString(temporary.ToUtf8()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+            LOG(ERROR) << "Snapshot: cannot write " << temporary.ToUtf8() << ": " << file.errorString().toStdString();
+            return false;
+        }
+        file.close();
+        // The file dialog asked before a file of that name is replaced.
+        placement.CommitAll(true);
+        if (!placement.KeptInstead().empty()) {
+            LOG(ERROR) << "Snapshot: the folder of " << target.toStdString() << " "
+                       << placement.KeptInstead().front().why << "; the picture is not saved";
+            // Told as not saved: nothing of it stays behind.
+            for (const Proc::OutputPlacement::Kept& kept : placement.KeptInstead()) {
+                QFile::remove(QString::fromStdString(kept.file.ToUtf8()));
+            }
+            return false;
+        }
+    } catch (const Proc::EngineFailure& failure) {
+        LOG(ERROR) << "Snapshot: cannot write " << target.toStdString() << ": "
+                   << failure.Error().GetErrorDescription();
         return false;
     }
     return true;

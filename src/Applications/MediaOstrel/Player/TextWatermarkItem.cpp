@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace Zelmar::Gui {
 
@@ -56,27 +55,45 @@ void TextWatermarkItem::PlaceIfUnplaced()
         QRectF(QPointF(m_workRect.center().x() - size.width() / 2, m_workRect.bottom() - size.height() * 2), size));
 }
 
+void TextWatermarkItem::SetPictureSize(const QSize& size)
+{
+    m_picture = size;
+    update();
+}
+
 void TextWatermarkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (m_text.isEmpty() || m_size.isEmpty()) {
         return;
     }
-    // The text is fitted into the frame: the frame's size is the caption's size.
-    QFont font = m_font;
-    const QFontMetricsF metrics(font);
-    const double scale = std::min(m_size.width() / std::max(1.0, metrics.horizontalAdvance(m_text) + 8.0),
-        m_size.height() / std::max(1.0, metrics.height() + 4.0));
-    font.setPixelSize(
-        std::max(1, int((font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4.0 / 3.0) * scale)));
-    QPainterPath path;
-    const QFontMetricsF fitted(font);
-    path.addText(QPointF((m_size.width() - fitted.horizontalAdvance(m_text)) / 2,
-                     (m_size.height() + fitted.ascent() - fitted.descent()) / 2),
-        font, m_text);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(m_outline, 2.0));
-    painter->setBrush(m_fill);
-    painter->drawPath(path);
+    // Laid out as the output lays it out: at the output's size, so the lines break and the text
+    // takes its size as there, then shown at the frame's size in the preview.
+    const QSize picture = m_picture.isValid() && !m_picture.isEmpty() ? m_picture : m_workRect.size().toSize();
+    const QRectF frame = GetRelativeFrame();
+    const QString key
+        = QStringLiteral("%1|%2|%3|%4|%5x%6|%7,%8,%9,%10")
+              .arg(m_text, m_font.toString(), m_fill.name(QColor::HexArgb), m_outline.name(QColor::HexArgb))
+              .arg(picture.width())
+              .arg(picture.height())
+              .arg(frame.x())
+              .arg(frame.y())
+              .arg(frame.width())
+              .arg(frame.height());
+    if (key != m_renderedKey) {
+        m_generator.SetText(m_text.toStdString());
+        m_generator.SetFont(m_font);
+        m_generator.SetTextColor(m_fill);
+        m_generator.SetOutlineColor(m_outline);
+        m_generator.SetFrameRect(frame);
+        m_generator.SetResolution(picture.width(), picture.height());
+        m_rendered = m_generator.Render();
+        m_renderedKey = key;
+    }
+    if (m_rendered.isNull()) {
+        return;
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(QPointF(0, 0), m_size), m_rendered);
 }
 
 } // namespace Zelmar::Gui

@@ -1,6 +1,10 @@
 #include "Presets/CustomPresetDialog.h"
 
+#include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/FormatRecord.h"
+#include "media/FormatConfig/IFormatCodec.h"
+#include "media/FormatConfig/IFormatCodecAudio.h"
+#include "media/FormatConfig/IFormatCodecVideo.h"
 #include "media/FormatConfig/IFormatFile.h"
 #include "media/MediaClient/PresetJson.h"
 
@@ -83,6 +87,60 @@ const CodecChoice* FindCodec(const std::vector<CodecChoice>& codecs, const QStri
         }
     }
     return nullptr;
+}
+
+// The catalogue keeps a video stream's frame box beside its codec node.
+const std::string KeyVideoResize = "$$VIDEO_RESIZE$$";
+const std::string KeyResize = "$$RESIZE$$";
+const std::string KeyFrameSize = "frameSize";
+const std::string FrameSizeCustom = "custom";
+const std::string KeyResizeMode = "mode";
+
+std::int64_t Integer(const Core::Property& node, const std::string& key)
+{
+    if (!node.ChildExists(key)) {
+        return 0;
+    }
+    const Core::Property& value = node.Child(key);
+    switch (value.GetValueType()) {
+    case Core::Property::ValueType::Integer:
+        return value.GetInt64();
+    case Core::Property::ValueType::Double:
+        return static_cast<std::int64_t>(value.GetDouble());
+    case Core::Property::ValueType::String:
+        return QString::fromStdString(value.GetString()).toLongLong();
+    default:
+        return 0;
+    }
+}
+
+QString Text(const Core::Property& node, const std::string& key)
+{
+    if (!node.ChildExists(key)) {
+        return QString();
+    }
+    const Core::Property& value = node.Child(key);
+    switch (value.GetValueType()) {
+    case Core::Property::ValueType::String:
+        return QString::fromStdString(value.GetString());
+    case Core::Property::ValueType::Integer:
+        return QString::number(value.GetInt64());
+    case Core::Property::ValueType::Double:
+        return QString::number(value.GetDouble());
+    default:
+        return QString();
+    }
+}
+
+// Selects the entry of combo that holds value; one the list lacks is added with its label.
+void SelectOrAdd(QComboBox* combo, const QVariant& value, const QString& label)
+{
+    int index = combo->findData(value);
+    if (index < 0) {
+        combo->addItem(label, value);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
 }
 
 } // namespace
@@ -207,6 +265,7 @@ void CustomPresetDialog::FillContainers()
         }
     }
     OnContainerChanged();
+    TakeParentSettings();
     if (!sameContainer) {
         return;
     }
@@ -229,6 +288,72 @@ void CustomPresetDialog::FillContainers()
         const int none = combo->findData(QString());
         if (!present && none >= 0) {
             combo->setCurrentIndex(none);
+        }
+    }
+}
+
+void CustomPresetDialog::TakeParentSettings()
+{
+    using Conf::IFormatCodec;
+    using Conf::IFormatCodecAudio;
+    using Conf::IFormatCodecVideo;
+    if (!m_parentPreset) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_parentPreset->GetStreamCount(); ++i) {
+        const Core::Property& stream = m_parentPreset->GetStreamProperty(i);
+        const Conf::IPreset::StreamKind kind = m_parentPreset->GetStreamKind(i);
+        if (kind == Conf::IPreset::StreamKindVideo) {
+            if (stream.ChildExists(KeyVideoResize) && stream.Child(KeyVideoResize).ChildExists(KeyResize)) {
+                const Core::Property& resize = stream.Child(KeyVideoResize).Child(KeyResize);
+                const QSize size(int(Integer(resize, IFormatCodecVideo::TAG_WIDTH)),
+                    int(Integer(resize, IFormatCodecVideo::TAG_HEIGHT)));
+                if (Text(resize, KeyFrameSize).toStdString() == FrameSizeCustom && size.width() > 0
+                    && size.height() > 0) {
+                    SelectOrAdd(m_frameSize, size, QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+                    if (const QString mode = Text(resize, KeyResizeMode); !mode.isEmpty()) {
+                        m_resizeMode = mode;
+                    }
+                }
+            }
+            const std::string& key = Conf::IPreset::KEY_FILTER_VIDEO_CODEC;
+            if (!stream.ChildExists(key)) {
+                continue;
+            }
+            const Core::Property& codec = stream.Child(key);
+            QString rate = Text(codec, IFormatCodecVideo::TAG_FPS);
+            if (rate.endsWith(QLatin1String("/1"))) {
+                rate.chop(2);
+            }
+            if (!rate.isEmpty()) {
+                const QStringList parts = rate.split(QLatin1Char('/'));
+                const double value = parts.size() == 2 && parts[1].toDouble() > 0
+                    ? parts[0].toDouble() / parts[1].toDouble()
+                    : rate.toDouble();
+                SelectOrAdd(m_frameRate, rate, QString::number(value, 'g', 4));
+            }
+            const bool automatic
+                = Text(codec, IFormatCodec::TAG_BITRATE_MODE).toStdString() == IFormatCodec::TAG_BITRATE_MODE_CBR_AUTO;
+            const std::int64_t bitrate = Integer(codec, IFormatCodec::TAG_BITRATE);
+            if (!automatic && bitrate > 0) {
+                m_videoBitrate->setValue(int(bitrate / 1000));
+            }
+        } else if (kind == Conf::IPreset::StreamKindAudio) {
+            const std::string& key = Conf::IPreset::KEY_FILTER_AUDIO_CODEC;
+            if (!stream.ChildExists(key)) {
+                continue;
+            }
+            const Core::Property& codec = stream.Child(key);
+            if (const std::int64_t bitrate = Integer(codec, IFormatCodec::TAG_BITRATE); bitrate > 0) {
+                m_audioBitrate->setValue(int(bitrate / 1000));
+            }
+            if (const int rate = int(Integer(codec, IFormatCodecAudio::TAG_SAMPLE_RATE)); rate > 0) {
+                SelectOrAdd(m_sampleRate, rate, tr("%1 Hz").arg(rate));
+            }
+            const int channels = m_channels->findData(Text(codec, IFormatCodecAudio::TAG_LAYOUT));
+            if (channels >= 0) {
+                m_channels->setCurrentIndex(channels);
+            }
         }
     }
 }
@@ -288,7 +413,7 @@ QJsonObject CustomPresetDialog::FormatNode() const
             }
             const QSize size = m_frameSize->currentData().toSize();
             const QJsonObject resize = size.isValid() ? QJsonObject { { "frameSize", "custom" },
-                { "width", size.width() }, { "height", size.height() }, { "mode", "smartFit" } }
+                { "width", size.width() }, { "height", size.height() }, { "mode", m_resizeMode } }
                                                       : QJsonObject { { "frameSize", "original" } };
             streams.append(QJsonObject { { "$$TYPE_ID$$", "video" }, { "$$VIDEO_CODEC$$", settings },
                 { "$$VIDEO_RESIZE$$", QJsonObject { { "$$RESIZE$$", resize } } } });

@@ -37,6 +37,9 @@ public slots:
 
 private:
     void FillContainers();
+    // The frame size and rate, the bitrates, the sample rate and the channels of the preset the
+    // user starts from, where the dialog can write them.
+    void TakeParentSettings();
     void OnContainerChanged();
     void UpdateEnabled();
 
@@ -54,6 +57,8 @@ private:
     QComboBox* m_sampleRate;
     QComboBox* m_channels;
     QLabel* m_error;
+    // How a chosen frame size is met: the starting preset's way, else fitting inside it.
+    QString m_resizeMode = QStringLiteral("smartFit");
 };
 
 } // namespace Zelmar

@@ -4,10 +4,12 @@
 #include "Presets/PresetsWidget.h"
 #include "Utils/AccessibleItemView.h"
 #include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "media/OstrelCore/Settings.h"
 
 #include <QListWidget>
 #include <QStringList>
+#include <limits>
 
 #include <glog/logging.h>
 
@@ -79,9 +81,9 @@ void PresetsFiller::RefreshPresetRows(QListWidget* list)
 
 int PresetsFiller::FeaturedLength() const
 {
-    return m_settings
-        ? m_settings->GetInt(Settings::featuredPresetsHistoryLength, Settings::featuredPresetsHistoryLengthDefault)
-        : Settings::featuredPresetsHistoryLengthDefault;
+    return m_settings ? App::GetIntInRange(*m_settings, Settings::featuredPresetsHistoryLength,
+               Settings::featuredPresetsHistoryLengthDefault, 0, std::numeric_limits<int>::max())
+                      : Settings::featuredPresetsHistoryLengthDefault;
 }
 
 void PresetsFiller::FillRecentPresets(QListWidget* list, std::vector<Conf::IPresetPtr> presets)

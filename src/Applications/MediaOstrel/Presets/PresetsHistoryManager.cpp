@@ -1,11 +1,13 @@
 #include "Presets/PresetsHistoryManager.h"
 
 #include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 #include "media/OstrelCore/Settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <limits>
 
 #include <glog/logging.h>
 
@@ -46,10 +48,10 @@ void PresetsHistoryManager::AddPreset(const std::string& id)
 {
     m_history.erase(std::remove(m_history.begin(), m_history.end(), id), m_history.end());
     m_history.push_back(id);
-    const int limit = m_settings
-        ? m_settings->GetInt(Settings::featuredPresetsHistoryLength, Settings::featuredPresetsHistoryLengthDefault)
-        : Settings::featuredPresetsHistoryLengthDefault;
-    while (!m_history.empty() && static_cast<int>(m_history.size()) > std::max(limit, 0)) {
+    const int limit = m_settings ? App::GetIntInRange(*m_settings, Settings::featuredPresetsHistoryLength,
+                          Settings::featuredPresetsHistoryLengthDefault, 0, std::numeric_limits<int>::max())
+                                 : Settings::featuredPresetsHistoryLengthDefault;
+    while (!m_history.empty() && static_cast<int>(m_history.size()) > limit) {
         m_history.pop_front();
     }
     SaveHistory();

@@ -2,13 +2,17 @@
 
 #include "Constants/ProgramConstants.h"
 #include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 
 #include <boost/throw_exception.hpp>
+
+#include <limits>
 
 #include <mutex>
 #include <stdexcept>
 
-namespace Zelmar { namespace Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
 namespace {
 const std::string& CountKey()
@@ -23,12 +27,18 @@ AppLaunchCounter::AppLaunchCounter(std::shared_ptr<App::ISettingsManager> settin
     if (!m_settings) {
         BOOST_THROW_EXCEPTION(std::invalid_argument("Invalid settingsManager"));
     }
-    m_settings->SetInt64(CountKey(), m_settings->GetInt64(CountKey(), 0) + 1);
+    // A count below nothing (a hand edit, a damaged file) starts again from nothing.
+    m_settings->SetInt64(CountKey(), Count() + 1);
+}
+
+int64_t AppLaunchCounter::Count() const
+{
+    return App::GetInt64InRange(*m_settings, CountKey(), 0, 0, std::numeric_limits<int64_t>::max() - 1);
 }
 
 int64_t AppLaunchCounter::GetTotalLaunchCount() const
 {
-    return m_settings->GetInt64(CountKey(), 0);
+    return Count();
 }
 
 void AppLaunchCounter::Initialize(std::shared_ptr<App::ISettingsManager> settings)
@@ -49,11 +59,13 @@ IAppLaunchCounter& AppLaunchCounter::PrivateGetInstance(std::shared_ptr<App::ISe
     std::lock_guard<std::mutex> lock(mutex);
     if (!instance) {
         if (!create) {
-            BOOST_THROW_EXCEPTION(std::logic_error("Usage of uninitialized AppLaunchCounter! Call Initialize() first!"));
+            BOOST_THROW_EXCEPTION(
+                std::logic_error("Usage of uninitialized AppLaunchCounter! Call Initialize() first!"));
         }
         instance = std::make_unique<AppLaunchCounter>(std::move(settings));
     }
     return *instance;
 }
 
-}} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <memory>
 
-namespace Zelmar { namespace App {
+namespace Zelmar {
+namespace App {
 class ISettingsManager;
-}} // namespace Zelmar::App
+}
+} // namespace Zelmar
 
-namespace Zelmar { namespace Ostrel {
+namespace Zelmar {
+namespace Ostrel {
 
 class IAppLaunchCounter {
 public:
@@ -28,9 +31,11 @@ public:
     int64_t GetTotalLaunchCount() const override;
 
 private:
+    int64_t Count() const;
     static IAppLaunchCounter& PrivateGetInstance(std::shared_ptr<App::ISettingsManager> settings, bool create);
 
     std::shared_ptr<App::ISettingsManager> m_settings;
 };
 
-}} // namespace Zelmar::Ostrel
+} // namespace Ostrel
+} // namespace Zelmar

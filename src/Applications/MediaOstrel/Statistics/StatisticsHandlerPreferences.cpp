@@ -1,5 +1,6 @@
 #include "Statistics/StatisticsHandler.h"
 
+#include "Statistics/ProgramSettingWrite.h"
 #include "Statistics/StatisticsHandlerInternal.h"
 #include "app/SettingsStore/IApplicationSettingsManager.h"
 #include "base/Version/Version.h"
@@ -96,7 +97,7 @@ void StatisticsHandler::BuildPreferenceMap()
 void StatisticsHandler::OnSettingValueChanged(
     const std::string& key, const QVariant& value, const std::string& text, const QVariant& previous)
 {
-    if (!m_tracker) {
+    if (!m_tracker || Ostrel::ProgramSettingWrite::InProgress()) {
         return;
     }
     const PreferenceMap& map = PreferenceMapStorage();

@@ -2,6 +2,8 @@
 
 #include "Constants/ProgramConstants.h"
 #include "WatchFolder/WatchFolderPaths.h"
+#include "app/SettingsStore/SettingsManager.h"
+#include "base/FilePath/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +15,11 @@
 namespace Zelmar::WatchFolder {
 
 const char* WatchFolderLog::TimeFormat = "dd-MM-yyyy hh:mm:ss";
+
+namespace {
+// Far more than years of unattended conversions write; reading more would only stall the window.
+constexpr qint64 LargestLog = 64 * 1024 * 1024;
+} // namespace
 
 WatchFolderLog::WatchFolderLog(const QString& path)
     : m_path(path)
@@ -83,9 +90,19 @@ QString WatchFolderLog::Unescape(const QString& text)
     return plain;
 }
 
+// Opening a named pipe for writing waits for a reader, for reading for a writer: what stands in
+// the log's place and is no file goes aside (as a damaged settings file does) before any open.
+bool WatchFolderLog::MayOpen() const
+{
+    return App::SettingsManager::KeepAsideIfNotAFile(m_path);
+}
+
 bool WatchFolderLog::Append(const QString& level, const QString& message, const QDateTime& time)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (!MayOpen()) {
+        return false;
+    }
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         return false;
@@ -102,11 +119,11 @@ bool WatchFolderLog::Append(const QString& level, const QString& message, const 
 QVector<WatchFolderLog::Entry> WatchFolderLog::Read() const
 {
     QVector<Entry> entries;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!MayOpen() || Core::ReadRegularFile(m_path, LargestLog, bytes).status != Core::RegularFileRead::Status::Read) {
         return entries;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(bytes);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);
@@ -123,6 +140,9 @@ QVector<WatchFolderLog::Entry> WatchFolderLog::Read() const
 
 bool WatchFolderLog::Clear()
 {
+    if (!MayOpen()) {
+        return false;
+    }
     QFile file(m_path);
     if (!file.exists()) {
         return true;
@@ -142,15 +162,16 @@ bool WatchFolderLog::SaveTo(const QString& target, QString* error) const
         return fail(QCoreApplication::translate("Zelmar::WatchFolder::WatchFolderLog", "No file name"));
     }
     if (WatchFolderPaths::Canonical(target) == WatchFolderPaths::Canonical(m_path)) {
-        return fail(QCoreApplication::translate("Zelmar::WatchFolder::WatchFolderLog", "The log cannot be saved onto itself"));
+        return fail(
+            QCoreApplication::translate("Zelmar::WatchFolder::WatchFolderLog", "The log cannot be saved onto itself"));
     }
-    QFile source(m_path);
     QByteArray bytes;
-    if (source.exists()) {
-        if (!source.open(QIODevice::ReadOnly)) {
-            return fail(source.errorString());
+    if (MayOpen()) {
+        const Core::RegularFileRead read = Core::ReadRegularFile(m_path, LargestLog, bytes);
+        if (read.status != Core::RegularFileRead::Status::Read
+            && read.status != Core::RegularFileRead::Status::Missing) {
+            return fail(read.why);
         }
-        bytes = source.readAll();
     }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {

@@ -41,6 +41,8 @@ public:
     static const char* TimeFormat;
 
 private:
+    bool MayOpen() const;
+
     QString m_path;
 };
 

@@ -11,7 +11,9 @@
 #include "media/OstrelCore/CaptionsGenerator.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/ProcessingSettings/CaptionsSettings.h"
+#include "media/ProcessingSettings/ModelItemWithStreams.h"
 #include "media/ProcessingSettings/SettingsEditStream.h"
+#include "media/ProcessingSettings/SettingsFilterCutController.h"
 #include "media/ProcessingSettings/SettingsWatermarkMixer.h"
 #include "ui/GuiToolkit/RoundWidgetCorners.h"
 #include "ui/QtUtil/WidgetHelpers.h"
@@ -68,13 +70,28 @@ std::int64_t UsOf(const QTime& time)
     return std::int64_t(QTime(0, 0).msecsTo(time)) * 1000;
 }
 
-std::int64_t DurationOf(const DataItem& item)
+// The part of the source's timeline a caption can show on: from the start of what the trim keeps
+// to its end (the whole clip without a trim). The span is kept on the source's timeline, as the
+// conversion reads it.
+std::pair<std::int64_t, std::int64_t> KeptSpanOf(const DataItem& item)
 {
     std::int64_t duration = item.GetSourceMetadata().duration;
     for (const ModelStreamInfo& info : item.GetVideoStreamsInfo()) {
         duration = std::max<std::int64_t>(duration, info.duration);
     }
-    return duration > 0 ? std::min(duration, UnknownDurationUs) : UnknownDurationUs;
+    duration = duration > 0 ? std::min(duration, UnknownDurationUs) : UnknownDurationUs;
+    const Proc::ModelItemWithStreamsPtr model = item.GetModelItemWithStreams();
+    const auto cut = model ? std::dynamic_pointer_cast<Proc::SettingsFilterCutController>(
+                         model->GetSettings(Proc::SettingsFilterCutController::CLASS_ID))
+                           : nullptr;
+    if (!cut || !cut->IsEnabled()) {
+        return { 0, duration };
+    }
+    const auto kept = cut->GetKeptRanges(duration);
+    if (kept.empty() || kept.back().second - kept.front().first < 2 * ShortestSpanMs * 1000) {
+        return { 0, duration };
+    }
+    return { std::max<std::int64_t>(0, kept.front().first), std::min(kept.back().second, duration) };
 }
 
 QColor WithTransparency(QColor color, int transparency)
@@ -144,6 +161,11 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
     m_text->setObjectName(QStringLiteral("captionsTextEdit"));
     m_text->setMaximumHeight(60);
     layout->addWidget(m_text);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("captionsNoteLabel"));
+    m_note->setWordWrap(true);
+    m_note->setVisible(false);
+    layout->addWidget(m_note);
 
     auto* content = new ZFrame(this);
     content->setObjectName(QStringLiteral("contentFrame"));
@@ -257,7 +279,7 @@ CaptionsSettingsWidget::CaptionsSettingsWidget(QWidget* parent)
     });
     connect(m_showFrom, &QTimeEdit::timeChanged, this, &CaptionsSettingsWidget::SpanChanged);
     connect(m_showUntil, &QTimeEdit::timeChanged, this, &CaptionsSettingsWidget::SpanChanged);
-    SetSpanRange(UnknownDurationUs);
+    SetSpanRange(0, UnknownDurationUs);
     SetSpan(0, 0);
     Retranslate();
     UpdateEnabledState();
@@ -290,24 +312,42 @@ void CaptionsSettingsWidget::Retranslate()
     m_text->setAccessibleName(tr("Caption text"));
     m_showFromLabel->setText(tr("Show from"));
     m_showUntilLabel->setText(tr("Show until"));
+    UpdateNote();
 }
 
-void CaptionsSettingsWidget::SetSpanRange(std::int64_t durationUs)
+void CaptionsSettingsWidget::UpdateNote()
 {
-    m_durationUs = durationUs;
+    QStringList notes;
+    if (m_textCut) {
+        notes << tr("A caption holds at most %1 characters: the rest of the text was left out.")
+                     .arg(CaptionsGenerator::MaxTextLength);
+    }
+    if (m_layoutCut && !m_text->toPlainText().isEmpty()) {
+        notes << tr("The caption does not fit its frame at a readable size: its end is left out. Make the frame "
+                    "larger or the text shorter.");
+    }
+    m_note->setText(notes.join(QLatin1Char('\n')));
+    m_note->setVisible(!notes.isEmpty());
+}
+
+void CaptionsSettingsWidget::SetSpanRange(std::int64_t startUs, std::int64_t endUs)
+{
+    m_startUs = startUs;
+    m_durationUs = endUs;
     const QSignalBlocker fromBlocker(m_showFrom);
     const QSignalBlocker untilBlocker(m_showUntil);
-    m_showFrom->setTimeRange(QTime(0, 0), TimeOf(std::max<std::int64_t>(0, durationUs - ShortestSpanMs * 1000)));
-    m_showUntil->setTimeRange(QTime(0, 0).addMSecs(ShortestSpanMs), TimeOf(durationUs));
+    m_showFrom->setTimeRange(TimeOf(startUs), TimeOf(std::max<std::int64_t>(startUs, endUs - ShortestSpanMs * 1000)));
+    m_showUntil->setTimeRange(TimeOf(startUs + ShortestSpanMs * 1000), TimeOf(endUs));
 }
 
 void CaptionsSettingsWidget::SetSpan(std::int64_t fromUs, std::int64_t untilUs)
 {
     const QSignalBlocker fromBlocker(m_showFrom);
     const QSignalBlocker untilBlocker(m_showUntil);
-    m_showFrom->setTime(TimeOf(fromUs));
-    // An open end is the end of the clip.
-    m_showUntil->setTime(TimeOf(untilUs > fromUs ? untilUs : m_durationUs));
+    m_showFrom->setTime(
+        TimeOf(std::clamp(fromUs, m_startUs, std::max(m_startUs, m_durationUs - ShortestSpanMs * 1000))));
+    // An open end is the end of what is kept; one past it is held there.
+    m_showUntil->setTime(TimeOf(untilUs > fromUs ? std::min(untilUs, m_durationUs) : m_durationUs));
 }
 
 std::pair<std::int64_t, std::int64_t> CaptionsSettingsWidget::SpanUs() const
@@ -347,9 +387,8 @@ void CaptionsSettingsWidget::SetCaptionFont(const QFont& font)
 void CaptionsSettingsWidget::UpdateEnabledState()
 {
     const bool hasText = !m_text->toPlainText().isEmpty();
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             m_fill, m_outline, m_slider, m_counter, m_selectFont, m_transparencyLabel, m_showFromLabel, m_showFrom,
-             m_showUntilLabel, m_showUntil }) {
+    for (QWidget* control : std::initializer_list<QWidget*> { m_fill, m_outline, m_slider, m_counter, m_selectFont,
+             m_transparencyLabel, m_showFromLabel, m_showFrom, m_showUntilLabel, m_showUntil }) {
         control->setEnabled(hasText);
     }
 }
@@ -367,11 +406,13 @@ void CaptionsSettingsWidget::OnTextChanged()
 {
     // Bounded as a line edit's text is: what is typed or pasted past the bound is not taken.
     const QString text = m_text->toPlainText();
-    if (text.size() > CaptionsGenerator::MaxTextLength) {
+    m_textCut = text.size() > CaptionsGenerator::MaxTextLength;
+    if (m_textCut) {
         const QSignalBlocker blocker(m_text);
         m_text->setPlainText(text.left(CaptionsGenerator::MaxTextLength));
         m_text->moveCursor(QTextCursor::End);
     }
+    UpdateNote();
     EditStep();
 }
 
@@ -389,11 +430,12 @@ void CaptionsSettingsWidget::TransparencyChanged(int transparency)
 QString CaptionsSettingsWidget::FontSampleStyle(const QFont& font)
 {
     // Weights above medium read as bold, as the font list names them.
-    const QString style = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-style: %3; font-weight: %4;")
-                              .arg(font.family())
-                              .arg(int(font.pointSizeF()))
-                              .arg(font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"))
-                              .arg(font.weight() > 57 ? QStringLiteral("bold") : QStringLiteral("normal"));
+    const QString style
+        = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-style: %3; font-weight: %4;")
+              .arg(font.family())
+              .arg(int(font.pointSizeF()))
+              .arg(font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"))
+              .arg(font.weight() > 57 ? QStringLiteral("bold") : QStringLiteral("normal"));
     return QStringLiteral("QGroupBox>QLineEdit{ %1}").arg(style);
 }
 
@@ -424,8 +466,8 @@ Core::Property CaptionsSettingsWidget::BuildParameters() const
     Core::Property tree(Keys::GUI_EFFECT_CAPTIONS);
     tree.AddChild(Keys::CAPTIONS_TEXT, m_text->toPlainText().toStdString());
     tree.AddChild(Keys::CAPTIONS_FONT, CaptionsGenerator::ToHex(m_font).toStdString());
-    tree.AddChild(
-        Keys::CAPTIONS_FILL_COLOR, CaptionsGenerator::ToHex(WithTransparency(m_fill->GetColor(), transparency)).toStdString());
+    tree.AddChild(Keys::CAPTIONS_FILL_COLOR,
+        CaptionsGenerator::ToHex(WithTransparency(m_fill->GetColor(), transparency)).toStdString());
     tree.AddChild(Keys::CAPTIONS_OUTLINE_COLOR,
         CaptionsGenerator::ToHex(WithTransparency(m_outline->GetColor(), transparency)).toStdString());
     tree.AddChild(Keys::CAPTIONS_TRANSPARENCY, transparency);
@@ -434,6 +476,13 @@ Core::Property CaptionsSettingsWidget::BuildParameters() const
     tree.AddChild(Keys::CAPTIONS_SHOW_FROM, span.first);
     tree.AddChild(Keys::CAPTIONS_SHOW_UNTIL, span.second);
     WatermarkPlacement::AddFrameTo(tree, m_frame);
+    if (const std::shared_ptr<DataItem> item = GetEditedItem()) {
+        const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
+        if (output.IsValid()) {
+            tree.AddChild(Keys::CAPTIONS_PICTURE_WIDTH, std::int64_t(output.width));
+            tree.AddChild(Keys::CAPTIONS_PICTURE_HEIGHT, std::int64_t(output.height));
+        }
+    }
     return tree;
 }
 
@@ -467,9 +516,12 @@ void CaptionsSettingsWidget::ApplyEffectLocal()
         LOG(ERROR) << "No private folder for the caption picture: " << error.what();
         return;
     }
-    if (!m_generator->GenerateImage(ioPath::FromUtf8(path.toStdString()))) {
+    CaptionsGenerator::Layout laidOut;
+    if (!m_generator->GenerateImage(ioPath::FromUtf8(path.toStdString()), &laidOut)) {
         LOG(WARNING) << "The caption picture could not be written";
     }
+    m_layoutCut = laidOut.cut;
+    UpdateNote();
     const auto picture = WatermarkPlacement::LoadPicture(path);
     if (!picture) {
         LOG(ERROR) << "Can't get watermark";
@@ -508,9 +560,12 @@ void CaptionsSettingsWidget::SetEditorActive()
 {
     AbstractItemEditor::SetEditorActive();
     m_captionPresent = false;
+    m_textCut = false;
+    m_layoutCut = false;
     const std::shared_ptr<DataItem> item = GetEditedItem();
     if (item) {
-        SetSpanRange(DurationOf(*item));
+        const auto [startUs, endUs] = KeptSpanOf(*item);
+        SetSpanRange(startUs, endUs);
         SetSpan(0, 0);
         const WatermarkPlacement::OutputFrame output = WatermarkPlacement::OutputFrameOf(*item);
         for (const auto& mixer : WatermarkPlacement::MixersOf(*item, GetEffectId())) {
@@ -525,7 +580,9 @@ void CaptionsSettingsWidget::SetEditorActive()
             SetCaptionFont(captions->GetFont());
             m_fill->SetColor(captions->GetTextColor());
             m_outline->SetColor(captions->GetOutlineColor());
-            m_text->setPlainText(QString::fromStdString(captions->GetText()).left(CaptionsGenerator::MaxTextLength));
+            const QString stored = QString::fromStdString(captions->GetText());
+            m_textCut = stored.size() > CaptionsGenerator::MaxTextLength;
+            m_text->setPlainText(stored.left(CaptionsGenerator::MaxTextLength));
             m_slider->setValue(captions->GetTransparency());
             m_counter->setValue(captions->GetTransparency() * 100 / 255);
             SetSpan(mixer->showFromUs, mixer->showUntilUs);
@@ -538,8 +595,11 @@ void CaptionsSettingsWidget::SetEditorActive()
         }
         if (m_captionPresent) {
             m_generator->Initialize(BuildParameters());
+            m_generator->SetResolution(output.width, output.height);
+            m_layoutCut = m_generator->LayOut().cut;
         }
     }
+    UpdateNote();
     if (m_captionPresent) {
         emit ItemChanged();
     }
@@ -572,6 +632,9 @@ void CaptionsSettingsWidget::ResetControls()
     m_fill->SetColor(m_generator->GetTextColor());
     m_outline->SetColor(m_generator->GetOutlineColor());
     m_text->clear();
+    m_textCut = false;
+    m_layoutCut = false;
+    UpdateNote();
     m_slider->setValue(0);
     m_counter->setValue(0);
     m_frame = m_generator->GetFrameRect();

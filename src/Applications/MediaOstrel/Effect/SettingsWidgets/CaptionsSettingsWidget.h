@@ -73,6 +73,9 @@ public:
 
     // The parameters the preview overlay and the caption renderer are given.
     Core::Property BuildParameters() const;
+    // What the panel says under the text when some of it is left out: past the longest caption,
+    // or past what fits the frame at a readable size; hidden when nothing is.
+    QLabel* GetNoteLabel() const { return m_note; }
     QRectF GetFrameRect() const { return m_frame; }
     QFont GetCaptionFont() const { return m_font; }
     void SetCaptionFont(const QFont& font);
@@ -104,13 +107,15 @@ private:
     void UpdateEffectInController();
     void ApplyEffectLocal();
     void SpanChanged();
+    void UpdateNote();
     // The span's edits cover the edited item's clip.
-    void SetSpanRange(std::int64_t durationUs);
+    void SetSpanRange(std::int64_t startUs, std::int64_t endUs);
     void SetSpan(std::int64_t fromUs, std::int64_t untilUs);
     // The chosen span in microseconds, [from, until); an until of 0 is the clip's end.
     std::pair<std::int64_t, std::int64_t> SpanUs() const;
 
     QPlainTextEdit* m_text;
+    QLabel* m_note;
     QToolButton* m_selectFont;
     ColorPickerButton* m_fill;
     ColorPickerButton* m_outline;
@@ -121,12 +126,18 @@ private:
     QTimeEdit* m_showFrom;
     QLabel* m_showUntilLabel;
     QTimeEdit* m_showUntil;
+    // The span a caption can take on the source's timeline: what the trim keeps.
+    std::int64_t m_startUs = 0;
     std::int64_t m_durationUs = 0;
     std::unique_ptr<CaptionsGenerator> m_generator;
     IEffectParameterChangeHandler* m_handler = nullptr;
     QFont m_font;
     QRectF m_frame;
     bool m_captionPresent = false;
+    // The last text typed, pasted or loaded was longer than a caption holds.
+    bool m_textCut = false;
+    // The caption's layout leaves the end of the text out.
+    bool m_layoutCut = false;
 };
 
 } // namespace Zelmar

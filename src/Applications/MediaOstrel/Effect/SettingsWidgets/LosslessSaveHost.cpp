@@ -8,6 +8,7 @@
 #include "base/FilePath/FileHelpers.h"
 #include "media/FormatConfig/IPreset.h"
 #include "media/OstrelCore/DataItem.h"
+#include "media/OstrelCore/Transcoder/StreamCopyCheck.h"
 #include "media/OstrelCore/Transcoder/Transcoder.h"
 #include "media/OstrelCore/TranscodingFeatures.h"
 #include "ui/QtUtil/FunctorExecutionForwarder.h"
@@ -25,12 +26,26 @@ namespace Zelmar {
 
 namespace Keys = Ostrel::EffectKeys;
 
+namespace {
+
+// Every stream the item keeps goes into its output format as it is, whatever frame size, rates
+// and channels that format's preset gives a conversion.
+bool CanSaveWithoutConverting(const DataItem& item)
+{
+    const Conf::IPresetPtr preset = item.GetPreset();
+    return preset && OstrelCore::StreamCopyCheck::CanKeepStreamsInto(item, *preset);
+}
+
+} // namespace
+
 LosslessSaveHost::LosslessSaveHost(Ostrel::ItemLosslessSaverWidget* panel, QObject* parent)
     : QObject(parent)
     , m_panel(panel)
     , m_forwarder(std::make_unique<Util::FunctorExecutionForwarder>())
     , m_transcoder(std::make_unique<Transcoder>())
 {
+    // The save copies; it never converts a stream to what the output preset would make of it.
+    m_transcoder->SetKeepStreams(true);
     connect(m_panel, &Ostrel::ItemLosslessSaverWidget::LosslessSaveRequested, this, &LosslessSaveHost::Save);
     connect(m_panel, &Ostrel::ItemLosslessSaverWidget::LosslessSaveAborted, this, &LosslessSaveHost::Abort);
     connect(m_panel, &Ostrel::ItemLosslessSaverWidget::ClearAllEffectsRequested, this, &LosslessSaveHost::ClearEffects);
@@ -101,7 +116,7 @@ std::shared_ptr<DataItem> LosslessSaveHost::ItemAsShown() const
 void LosslessSaveHost::Refresh()
 {
     const std::shared_ptr<DataItem> shown = ItemAsShown();
-    const bool copyable = shown && shown->IsLosslessSupported();
+    const bool copyable = shown && CanSaveWithoutConverting(*shown);
     m_panel->SetLosslessSaveEnabled(m_running || copyable);
     m_panel->SetClearAllEffectsEnabled(!m_running && !OtherToolGroups().empty());
 }
@@ -109,7 +124,7 @@ void LosslessSaveHost::Refresh()
 void LosslessSaveHost::Save()
 {
     const std::shared_ptr<DataItem> shown = ItemAsShown();
-    if (m_running || !shown || !shown->IsLosslessSupported()) {
+    if (m_running || !shown || !CanSaveWithoutConverting(*shown)) {
         return;
     }
     Ostrel::LosslessSaveJob job(Keys::FILTER_CUT_CONTROLLER);

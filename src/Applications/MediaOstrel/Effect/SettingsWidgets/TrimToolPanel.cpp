@@ -336,6 +336,20 @@ void TrimToolPanel::SetEditorActive()
     emit ChangeApplyState(false);
 }
 
+void TrimToolPanel::ReloadSegments()
+{
+    Impl& d = *m_impl;
+    if (!d.loaded || !d.interactor) {
+        return;
+    }
+    const QScopedValueRollback<bool> busy(d.busy, true);
+    d.shown.clear();
+    d.interactor->ChangeItem(GetCurrentItemId());
+    d.interactor->LoadItem();
+    d.interactor->Activate();
+    emit ChangeApplyState(false);
+}
+
 void TrimToolPanel::ReleaseItem()
 {
     Impl& d = *m_impl;
@@ -389,15 +403,14 @@ void TrimToolPanel::ResetEffect(const std::string& ownerId)
     emit ChangeApplyState(false);
 }
 
-bool TrimToolPanel::WantsSplit() const
+bool TrimToolPanel::WantsSplit(const DataItem& item) const
 {
     const Impl& d = *m_impl;
-    const std::shared_ptr<DataItem> edited = GetEditedItem();
-    if (!edited || !d.cutPresenter || d.cutPresenter->GetSaveMode() != UseCases::ICutPresenter::SeparateFiles) {
+    if (!d.cutPresenter || d.cutPresenter->GetSaveMode() != UseCases::ICutPresenter::SeparateFiles) {
         return false;
     }
     // One copy: the item hands out its segments by value.
-    const std::vector<Entities::CutInterval> intervals = edited->GetCutIntervals();
+    const std::vector<Entities::CutInterval> intervals = item.GetCutIntervals();
     const auto kept = std::count_if(
         intervals.begin(), intervals.end(), [](const Entities::CutInterval& interval) { return !interval.deleted; });
     return kept > 0 && intervals.size() >= 2;

@@ -52,6 +52,9 @@ public:
     void ReleaseItem() override;
     void ResetEffect(const std::string& ownerId) override;
     void ResetControls() override { }
+    // The segments the edited item holds now, after they were taken off it from outside the
+    // tool: shown afresh, in the same visit of the tool and with no reset of its own.
+    void ReloadSegments();
 
     TrimSettingsWidget* GetTrimPage() const { return m_page; }
     // "Save without converting" under the segment list: the kept segments copied as they are.
@@ -60,9 +63,9 @@ public:
     // How the page's "clear all effects" takes the other tools off the item (by uid and tool ids).
     void SetRemoveTools(std::function<void(std::uint32_t, const std::set<std::string>&)> remove);
     std::shared_ptr<Ostrel::UseCases::ICutPresenter> GetCutPresenter() const;
-    // "As separate files" is chosen, and the working copy keeps at least one of two or more
-    // segments: the item is to become one item per kept segment.
-    bool WantsSplit() const;
+    // "As separate files" is chosen, and the item keeps at least one of two or more segments:
+    // it is to become one item per kept segment when the editing session ends.
+    bool WantsSplit(const DataItem& item) const;
     // The preview's view (1 the source, 2 the output): the hover picture's times follow it.
     void SetViewMode(int mode);
     int GetViewMode() const;

@@ -4,6 +4,7 @@
 #include "Player/ImageWatermarkEffectPresenter.h"
 #include "base/PropertyTree/Property.h"
 #include "media/FormatConfig/IPreset.h"
+#include "media/MediaData/BoundedPictureReader.h"
 #include "media/OstrelCore/DataItem.h"
 #include "media/OstrelCore/ModelStreamInfo.h"
 #include "media/OstrelCore/Transcoder/PresetEncoding.h"
@@ -13,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +72,8 @@ void FitMixersToItem(const DataItem& source, DataItem& target)
         return;
     }
     const auto scale = [](int value, int num, int den) { return int(std::lround(double(value) * num / den)); };
-    for (const std::string& owner : { Ostrel::EffectKeys::GUI_EFFECT_WATERMARK, Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS }) {
+    for (const std::string& owner :
+        { Ostrel::EffectKeys::GUI_EFFECT_WATERMARK, Ostrel::EffectKeys::GUI_EFFECT_CAPTIONS }) {
         for (const Proc::SettingsEditStreamPtr& stream : target.GetVideoStreams()) {
             const auto mixer = std::dynamic_pointer_cast<Proc::SettingsWatermarkMixer>(
                 stream->GetSettings(Proc::SettingsWatermarkMixer::CLASS_ID, owner));
@@ -93,8 +94,8 @@ void FitMixersToItem(const DataItem& source, DataItem& target)
             fitted->y = scale(mixer->y, to.height, from.height);
             const int right = scale(mixer->x + mixer->GetImageWidth(), to.width, from.width);
             const int bottom = scale(mixer->y + mixer->GetImageHeight(), to.height, from.height);
-            fitted->SetImage(mixer->GetImage(), std::max(1, right - fitted->x), std::max(1, bottom - fitted->y),
-                to.parX, to.parY);
+            fitted->SetImage(
+                mixer->GetImage(), std::max(1, right - fitted->x), std::max(1, bottom - fitted->y), to.parX, to.parY);
             fitted->placedWidth = to.width;
             fitted->placedHeight = to.height;
             stream->SetSettings(fitted, owner);
@@ -164,8 +165,8 @@ std::vector<std::shared_ptr<Proc::SettingsWatermarkMixer>> MixersOf(const DataIt
     return mixers;
 }
 
-void WriteMixer(const DataItem& item, const std::shared_ptr<Proc::SettingsWatermarkMixer>& mixer,
-    const std::string& ownerId)
+void WriteMixer(
+    const DataItem& item, const std::shared_ptr<Proc::SettingsWatermarkMixer>& mixer, const std::string& ownerId)
 {
     for (const Proc::SettingsEditStreamPtr& stream : item.GetVideoStreams()) {
         stream->SetSettings(mixer, ownerId);
@@ -179,19 +180,36 @@ void RemoveMixers(const DataItem& item, const std::string& ownerId)
     }
 }
 
+namespace {
+
+// Why the panel does not take the picture the reader measured; empty when it does, or when the
+// file is no picture at all (the panel then says the file is no valid picture).
+QString RefusalOf(const Proc::BoundedPictureReader::Result& measured)
+{
+    switch (measured.outcome) {
+    case Proc::BoundedPictureReader::Outcome::TooLarge:
+        return QCoreApplication::translate("Zelmar::WatermarkSettingsWidget",
+            "The picture is %1 by %2 pixels: a watermark may have at most %3 million pixels. Please choose a "
+            "smaller picture.")
+            .arg(measured.size.width())
+            .arg(measured.size.height())
+            .arg(Proc::SettingsWatermarkMixer::MaxPicturePixels / 1000000);
+    case Proc::BoundedPictureReader::Outcome::SizeUnknown:
+        return QCoreApplication::translate("Zelmar::WatermarkSettingsWidget",
+            "The size of this picture cannot be read before it is opened, so it is not used as a watermark. "
+            "Please save it as PNG or JPEG and choose it again.");
+    case Proc::BoundedPictureReader::Outcome::Read:
+    case Proc::BoundedPictureReader::Outcome::Unreadable:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 QString TooLargeReason(const QString& path)
 {
-    const QSize size = QImageReader(path).size();
-    if (!size.isValid()
-        || std::int64_t(size.width()) * size.height() <= Proc::SettingsWatermarkMixer::MaxPicturePixels) {
-        return QString();
-    }
-    return QCoreApplication::translate("Zelmar::WatermarkSettingsWidget",
-        "The picture is %1 by %2 pixels: a watermark may have at most %3 million pixels. Please choose a smaller "
-        "picture.")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(Proc::SettingsWatermarkMixer::MaxPicturePixels / 1000000);
+    return RefusalOf(Proc::BoundedPictureReader::Measure(path, Proc::SettingsWatermarkMixer::MaxPicturePixels));
 }
 
 boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path, QString* refusal)
@@ -199,20 +217,18 @@ boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path, Q
     if (path.isEmpty()) {
         return nullptr;
     }
-    const QString tooLarge = TooLargeReason(path);
-    if (!tooLarge.isEmpty()) {
+    const Proc::BoundedPictureReader::Result read
+        = Proc::BoundedPictureReader::Read(path, Proc::SettingsWatermarkMixer::MaxPicturePixels);
+    if (read.outcome != Proc::BoundedPictureReader::Outcome::Read) {
         if (refusal) {
-            *refusal = tooLarge;
+            *refusal = RefusalOf(read);
         }
         return nullptr;
     }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage read = reader.read();
-    if (read.isNull()) {
+    const QImage image = read.image.convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull()) {
         return nullptr;
     }
-    const QImage image = read.convertToFormat(QImage::Format_RGBA8888);
     const std::uint8_t* planes[1] = { image.constBits() };
     const int strides[1] = { int(image.bytesPerLine()) };
     return Proc::DataVideoFF::Create(PIX_FMT_RGBA, image.width(), image.height(), 1, 1, planes, strides);

@@ -72,15 +72,17 @@ std::shared_ptr<Proc::SettingsWatermarkMixer> MixerAt(const boost::intrusive_ptr
 // The mixers the tool of the owner id wrote onto the item's video streams, in stream order.
 std::vector<std::shared_ptr<Proc::SettingsWatermarkMixer>> MixersOf(const DataItem& item, const std::string& ownerId);
 // The one mixer on every video stream of the item under the owner id, or none on any.
-void WriteMixer(const DataItem& item, const std::shared_ptr<Proc::SettingsWatermarkMixer>& mixer,
-    const std::string& ownerId);
+void WriteMixer(
+    const DataItem& item, const std::shared_ptr<Proc::SettingsWatermarkMixer>& mixer, const std::string& ownerId);
 void RemoveMixers(const DataItem& item, const std::string& ownerId);
 
-// The file's picture as packed RGBA; null when it is no readable picture, or when its header
-// gives it more pixels than a watermark may have (then `refusal`, if given, says so, and nothing
-// is decoded).
+// The file's picture as packed RGBA; null when it is no readable picture, or when it has more
+// pixels than a watermark may have or its size cannot be told before decoding it (then
+// `refusal`, if given, says so, and nothing is decoded). The size is that of the picture the file
+// really holds (Proc::BoundedPictureReader), not what an icon file's directory says of it.
 boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path, QString* refusal = nullptr);
-// Why the picture of the file is too large for a watermark, by its header alone; empty when it is not.
+// Why the picture of the file is not taken as a watermark, by its headers alone; empty when it is
+// taken or is no picture.
 QString TooLargeReason(const QString& path);
 
 } // namespace WatermarkPlacement

@@ -2,6 +2,7 @@
 
 #include "Tutorials/HelpSystem/HintPlacement.h"
 #include "app/SettingsStore/ISettingsManager.h"
+#include "app/SettingsStore/SettingsRange.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -208,7 +209,7 @@ int TooltipInteractor::GetStep() const
     if (!m_settings) {
         return 3;
     }
-    return std::clamp(m_settings->GetInt(StepKey, 0), 0, 3);
+    return App::GetIntInRange(*m_settings, StepKey, 0, 0, 3);
 }
 
 bool TooltipInteractor::ShowStep(int step)
@@ -250,7 +251,8 @@ void TooltipInteractor::ShowConvertOnboardingTooltip()
 void TooltipInteractor::OnConvertEnabled()
 {
     if (m_convertCued) {
-        m_convertCued = !ShowStep(MainWindowTooltipPresenter::Convert) && GetStep() <= MainWindowTooltipPresenter::Convert;
+        m_convertCued
+            = !ShowStep(MainWindowTooltipPresenter::Convert) && GetStep() <= MainWindowTooltipPresenter::Convert;
     }
 }
 

@@ -64,21 +64,26 @@ void CropFrameItem::UnregisterEventHandler(ICropFrameItemObserver* observer)
     m_observers.UnregisterEventHandler(observer);
 }
 
+QRectF CropFrameItem::InScene(const QRectF& normalised) const
+{
+    return QRectF(m_work.x() + normalised.x() * m_work.width(), m_work.y() + normalised.y() * m_work.height(),
+        normalised.width() * m_work.width(), normalised.height() * m_work.height());
+}
+
 void CropFrameItem::SetWorkRect(const QRectF& sceneRect)
 {
     prepareGeometryChange();
     m_work = sceneRect;
-    // The frame follows the picture: what it covers of the picture stays the same.
-    SetCropRect(m_normalised);
+    // The frame follows the picture: what it covers of the picture stays the same, and nothing
+    // new is reported.
+    m_frame = InScene(m_normalised);
+    update();
 }
 
 void CropFrameItem::SetCropRect(const QRectF& normalizedRect)
 {
-    prepareGeometryChange();
-    m_normalised = normalizedRect.intersected(Entities::WholeFrame);
-    m_frame = QRectF(m_work.x() + m_normalised.x() * m_work.width(), m_work.y() + m_normalised.y() * m_work.height(),
-        m_normalised.width() * m_work.width(), m_normalised.height() * m_work.height());
-    update();
+    // A frame set by a command is placed as a drag places it, and reported the same way.
+    SetFrameInScene(InScene(normalizedRect.intersected(Entities::WholeFrame)), true);
 }
 
 QRectF CropFrameItem::GetCropRect() const
@@ -88,17 +93,43 @@ QRectF CropFrameItem::GetCropRect() const
 
 void CropFrameItem::SetKeepAspectRatio(bool keep)
 {
+    if (!m_enabled || keep == m_keepAspectRatio) {
+        return;
+    }
     m_keepAspectRatio = keep;
+    if (keep && m_aspectRatio) {
+        ApplyAspectRatio();
+    }
+}
+
+bool CropFrameItem::IsSameRatio(double a, double b)
+{
+    const double difference = std::abs(a - b);
+    return difference * 1e12 <= std::min(std::abs(a), std::abs(b)) || difference <= 0.001;
 }
 
 void CropFrameItem::SetAspectRatio(double ratio)
 {
-    // A ratio of a picture not known yet (0 / 0, x / 0) holds nothing.
-    if (std::isfinite(ratio) && ratio > 0) {
-        m_aspectRatio = ratio;
-    } else {
-        m_aspectRatio.reset();
+    // A ratio of a picture not known yet (0 / 0, x / 0) has no shape to give.
+    if (!m_enabled || !std::isfinite(ratio) || ratio <= 0) {
+        return;
     }
+    if (m_aspectRatio && IsSameRatio(ratio, *m_aspectRatio)) {
+        return;
+    }
+    m_aspectRatio = ratio;
+    // Kept or not, the frame takes the shape it is given.
+    ApplyAspectRatio();
+}
+
+void CropFrameItem::ApplyAspectRatio()
+{
+    if (!m_aspectRatio || m_work.isEmpty() || m_frame.isEmpty()) {
+        return;
+    }
+    const QSizeF minimum = MinSize();
+    SetFrameInScene(
+        Entities::ApplyAspectRatio(m_frame, *m_aspectRatio, m_work, std::min(minimum.width(), minimum.height())), true);
 }
 
 void CropFrameItem::SetEnabled(bool enabled)
@@ -143,6 +174,11 @@ void CropFrameItem::SetFrameInScene(const QRectF& frame, bool settled)
     m_frame = frame;
     m_normalised = Normalised(frame);
     update();
+    // The frame's own shape is the ratio a later one is compared with; a frame that cannot be
+    // edited (the output view's, over the whole picture) leaves it as the user's frame had it.
+    if (m_enabled && frame.width() > 0 && frame.height() > 0) {
+        m_aspectRatio = frame.width() / frame.height();
+    }
     if (settled) {
         m_observers.Notify(&ICropFrameItemObserver::OnCropRectChanged, m_normalised);
     } else {
@@ -430,11 +466,17 @@ void CropFrameItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton) || !m_enabled) {
         return;
     }
+    const QPointF pos = event->scenePos();
     if (m_moving) {
-        SetFrameInScene(Entities::MoveWithin(m_pressFrame, event->scenePos() - m_pressPos, m_work), false);
+        SetFrameInScene(Entities::MoveWithin(m_pressFrame, pos - m_pressPos, m_work), false);
     } else if (m_resizing) {
-        SetFrameInScene(Entities::DragHandle(m_pressFrame, GeometryHandle(m_activeHandle), event->scenePos(), m_work,
-                            m_dragAspect, MinSize()),
+        // A handle goes only where the picture is: a step outside it changes nothing.
+        if (pos.x() < m_work.left() || pos.y() < m_work.top() || pos.x() > m_work.right()
+            || pos.y() > m_work.bottom()) {
+            return;
+        }
+        SetFrameInScene(
+            Entities::DragHandle(m_pressFrame, GeometryHandle(m_activeHandle), pos, m_work, m_dragAspect, MinSize()),
             false);
         m_observers.Notify(&ICropFrameItemObserver::OnFrameResized);
     }

@@ -48,6 +48,8 @@ public:
 
     void SetWorkRect(const QRectF& sceneRect) override;
     void SetCropRect(const QRectF& normalizedRect) override;
+    // Both are ignored while the frame cannot be edited and when nothing changes; a kept ratio,
+    // and any new ratio, reshapes the frame.
     void SetKeepAspectRatio(bool keep) override;
     void SetAspectRatio(double ratio) override;
     void SetEnabled(bool enabled) override;
@@ -74,6 +76,11 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // Two ratios count as one when they differ in the last bits of a double or by 0.001 at most.
+    static bool IsSameRatio(double a, double b);
+    QRectF InScene(const QRectF& normalised) const;
+    // The frame reshaped to the stored ratio, keeping its left edge and its vertical centre.
+    void ApplyAspectRatio();
     void HandleHover(const QPointF& scenePos);
     void UpdateCursor(const QPointF& scenePos);
     // Places the frame (scene units) and tells the observers: settled, or still under a drag.

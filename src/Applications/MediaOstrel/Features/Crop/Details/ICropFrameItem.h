@@ -11,8 +11,8 @@ public:
     virtual ~ICropFrameItemObserver() = default;
     // The left button went down on the frame (also on a frame that cannot be edited), or up.
     virtual void OnFramePressedOrReleased() = 0;
-    // The frame settled on a new rectangle, normalised to the picture: at the end of a drag or
-    // after a step by the keyboard.
+    // The frame settled on a new rectangle, normalised to the picture: at the end of a drag,
+    // after a step by the keyboard, and whenever a command placed or reshaped it.
     virtual void OnCropRectChanged(const QRectF& normalizedRect) = 0;
     virtual void OnCursorChanged(Qt::CursorShape shape) = 0;
     // One resize step by a handle was handled, even one that changed nothing.
@@ -25,14 +25,17 @@ public:
 // The interactive crop frame over the picture, in the scene of the view laid over the player.
 class ICropFrameItem : public Core::EventPublisher<ICropFrameItemObserver> {
 public:
-    // The picture's place in the scene; the frame stays where it is until the next crop rectangle.
+    // The picture's place in the scene; the frame keeps the part of the picture it covers and
+    // reports nothing.
     virtual void SetWorkRect(const QRectF& sceneRect) = 0;
-    // Places the frame; also while it cannot be edited.
+    // Places the frame and reports it; also while it cannot be edited, which keeps the ratio.
     virtual void SetCropRect(const QRectF& normalizedRect) = 0;
-    // While kept, drags hold the frame to the aspect ratio: the one set, or failing that the
-    // frame's own shape when the drag begins.
+    // While kept, drags hold the frame to its aspect ratio; turned on, it reshapes the frame to
+    // it. Ignored while the frame cannot be edited or when unchanged.
     virtual void SetKeepAspectRatio(bool keep) = 0;
-    // Width over height; a ratio that is no positive number holds nothing.
+    // Width over height: a new one reshapes the frame, kept or not, from its left edge and its
+    // vertical centre. Ignored while the frame cannot be edited, when within 0.001 of the frame's
+    // own, and when it is no positive number.
     virtual void SetAspectRatio(double ratio) = 0;
     // A disabled frame is drawn and reports presses, but the mouse and the keys do not move it.
     virtual void SetEnabled(bool enabled) = 0;

@@ -173,25 +173,50 @@ QRectF DragHandle(const QRectF& rect, CropHandle handle, const QPointF& pos, con
     return result;
 }
 
-QRectF FitAspect(const QRectF& rect, double aspect, const QRectF& bounds)
+QRectF ApplyAspectRatio(const QRectF& frame, double ratio, const QRectF& bounds, double minSide)
 {
-    if (!(aspect > 0.0) || !std::isfinite(aspect) || bounds.isEmpty()) {
-        return ShiftInside(rect, bounds);
+    if (!(ratio > 0.0) || !std::isfinite(ratio)) {
+        return frame;
     }
-    // The same area as before, in the new shape.
-    const double area = std::max(rect.width() * rect.height(), 1e-12);
-    double w = std::sqrt(area * aspect);
-    double h = w / aspect;
-    if (w > bounds.width()) {
-        w = bounds.width();
-        h = w / aspect;
+    double w = frame.width();
+    double h = frame.height();
+    if (w > h) {
+        h = w / ratio;
+    } else {
+        w = ratio * h;
     }
-    if (h > bounds.height()) {
-        h = bounds.height();
-        w = h * aspect;
+    if (w < minSide) {
+        w = minSide;
+        h = minSide / ratio;
     }
-    const QPointF centre = rect.isEmpty() ? bounds.center() : rect.center();
-    return ShiftInside(QRectF(centre.x() - w / 2.0, centre.y() - h / 2.0, w, h), bounds);
+    if (h < minSide) {
+        h = minSide;
+        w = minSide * ratio;
+    }
+    if (frame.left() + w > bounds.right()) {
+        w = bounds.right() - frame.left();
+        h = w / ratio;
+    }
+    const double cy = (frame.top() + frame.bottom()) / 2.0;
+    if (cy - h / 2.0 < bounds.top()) {
+        h = 2.0 * (cy - bounds.top());
+        w = h * ratio;
+    }
+    if (cy + h / 2.0 > bounds.bottom()) {
+        h = 2.0 * (bounds.bottom() - cy);
+        w = h * ratio;
+    }
+    return QRectF(QPointF(frame.left(), cy - h / 2.0), QPointF(frame.left() + w, cy + h / 2.0));
+}
+
+QRectF FitInside(const QRectF& area, const QSizeF& shape)
+{
+    if (!(shape.width() > 0) || !(shape.height() > 0) || area.isEmpty()) {
+        return area;
+    }
+    const double scale = std::min(area.width() / shape.width(), area.height() / shape.height());
+    const QSizeF size(shape.width() * scale, shape.height() * scale);
+    return QRectF(area.center() - QPointF(size.width() / 2.0, size.height() / 2.0), size);
 }
 
 Orientation TurnClockwise(Orientation orientation)

@@ -48,9 +48,14 @@ QRectF MoveWithin(const QRectF& rect, const QPointF& delta, const QRectF& bounds
 QRectF DragHandle(const QRectF& rect, CropHandle handle, const QPointF& pos, const QRectF& bounds,
     std::optional<double> aspect, const QSizeF& minSize);
 
-// The largest rectangle of this aspect around rect's centre that fits in bounds and in rect's
-// area scaled to bounds; used when an aspect preset is chosen.
-QRectF FitAspect(const QRectF& rect, double aspect, const QRectF& bounds);
+// The frame reshaped to an aspect (width / height) when one is chosen: it keeps its left edge and
+// its vertical centre, its width when it is wider than high (else its height), no side shorter
+// than minSide, and it stays inside bounds. A ratio that is no positive number changes nothing.
+QRectF ApplyAspectRatio(const QRectF& frame, double ratio, const QRectF& bounds, double minSide);
+
+// The largest rectangle of shape's aspect in the middle of area: where a player that keeps the
+// picture's aspect shows it. The area itself when shape has no aspect.
+QRectF FitInside(const QRectF& area, const QSizeF& shape);
 
 // The quarter turns (clockwise) and mirrorings of the output. The mirrorings act on the turned
 // picture, as the conversion applies them.

@@ -1,5 +1,6 @@
 #include "Features/Crop/UseCases/CropInteractor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -50,11 +51,9 @@ void CropInteractor::Activate()
     // Until the user sets one, the frame keeps its shape: the picture's own for a new frame.
     const QSizeF shown = m_controller->GetShownSize();
     m_aspect = Entities::AspectOf(m_rect.width() * shown.width(), m_rect.height() * shown.height());
-    // The frame is drawn and dragged on the source view: the tool opens on it.
-    if (m_outputViewShown && CanEdit()) {
-        m_windowPresenter->SwitchPlayerMode(IPlayerWindowPresenter::Input);
-        m_outputViewShown = m_windowPresenter->GetPlayerMode() == IPlayerWindowPresenter::Output;
-    }
+    m_choicePending = false;
+    // The view is the player's to choose as the tool opens; on the output view the frame spans
+    // the picture until the source view is shown.
     UpdatePresenter();
 }
 
@@ -64,6 +63,7 @@ void CropInteractor::Deactivate()
     m_controller->ClearPreviewExclusions();
     m_aspect.reset();
     m_keepAspect = true;
+    m_choicePending = false;
 }
 
 void CropInteractor::SetCropChangedCallback(std::function<void()> callback)
@@ -75,6 +75,7 @@ void CropInteractor::Reset()
 {
     m_aspect.reset();
     m_keepAspect = true;
+    m_choicePending = false;
     m_rect = Entities::DefaultCrop;
     UpdatePresenter();
     UpdateOverlay();
@@ -93,8 +94,8 @@ void CropInteractor::UpdateOverlay()
     if (!m_frameShown) {
         return;
     }
-    // The output view shows the crop done: no frame over it.
-    m_playerController->ShowOverlayImage(m_outputViewShown ? QImage() : m_windowPresenter->GrabOverlayImage());
+    // On the output view the frame is drawn too: over the whole picture, which it cannot edit there.
+    m_playerController->ShowOverlayImage(m_windowPresenter->GrabOverlayImage());
 }
 
 void CropInteractor::SetOutputViewShown(bool shown)
@@ -105,15 +106,28 @@ void CropInteractor::SetOutputViewShown(bool shown)
     m_outputViewShown = shown;
     UpdatePresenter();
     UpdateOverlay();
+    if (!shown && m_choicePending) {
+        // The aspect chosen on the output view is made now that the frame can take it.
+        m_choicePending = false;
+        if (m_keepAspect && m_aspect) {
+            ChooseAspect(m_aspect);
+        } else {
+            UpdatePanel();
+        }
+    }
 }
 
 void CropInteractor::UpdatePresenter()
 {
     m_ready = false;
+    // The frame's shapes are the picture's as shown only on an area of the picture's aspect: the
+    // player's rounding of where it lays the picture, or the view while that is not known yet,
+    // would make a shape that is kept seem to be another one.
     const QRectF image = m_windowPresenter->GetImageRect();
-    m_presenter->SetFrameRect(image.isEmpty() ? m_viewRect : image);
-    m_presenter->SetCropRect(m_outputViewShown ? Entities::WholeFrame : m_rect);
+    m_presenter->SetFrameRect(Entities::FitInside(image.isEmpty() ? m_viewRect : image, m_controller->GetShownSize()));
+    // Disabled before it spans the output view's picture, so that it keeps the user's ratio.
     m_presenter->SetCropEnabled(!m_outputViewShown);
+    m_presenter->SetCropRect(m_outputViewShown ? Entities::WholeFrame : m_rect);
     m_ready = true;
     UpdatePanel();
 }
@@ -133,8 +147,11 @@ void CropInteractor::ShowPanel()
     m_presenter->SetSourceFrameSize(
         CropFrameSize { std::uint32_t(std::lround(shown.width())), std::uint32_t(std::lround(shown.height())) });
     m_presenter->SetKeepAspectRatio(m_keepAspect);
-    // Nothing kept: no preset is marked, and the frame holds no shape.
-    m_presenter->SetAspectRatio(GetShownAspect().value_or(std::numeric_limits<double>::quiet_NaN()));
+    // Nothing kept: no preset is marked, and the frame holds no shape. The output view's frame
+    // takes none.
+    if (!m_outputViewShown) {
+        m_presenter->SetAspectRatio(GetShownAspect().value_or(std::numeric_limits<double>::quiet_NaN()));
+    }
     UpdateResolution();
     m_ready = true;
     m_observers.Notify(&ICropInteractorObserver::OnCropShown);
@@ -173,7 +190,10 @@ void CropInteractor::Commit(const QRectF& rect, bool fromFrame)
         m_controller->ApplyCrop(m_rect);
     }
     if (!fromFrame) {
+        // The frame reports where it went: that is this rectangle, not a new one.
+        m_ready = false;
         m_presenter->SetCropRect(m_rect);
+        m_ready = true;
     }
     UpdatePanel();
     UpdateOverlay();
@@ -193,11 +213,13 @@ void CropInteractor::ChooseAspect(std::optional<double> aspect)
         UpdatePanel();
         return;
     }
-    // Fitted on the picture as shown, where the aspect is true.
+    // Reshaped on the picture as shown, where the aspect is true, as the frame reshapes itself:
+    // from its left edge and its vertical centre.
     const QRectF bounds(QPointF(0, 0), shown);
     const QRectF current(m_rect.x() * shown.width(), m_rect.y() * shown.height(), m_rect.width() * shown.width(),
         m_rect.height() * shown.height());
-    const QRectF fitted = Entities::FitAspect(current, *m_aspect, bounds);
+    const double minimum = std::min({ MinimumSide, shown.width(), shown.height() });
+    const QRectF fitted = Entities::ApplyAspectRatio(current, *m_aspect, bounds, minimum);
     Commit(QRectF(fitted.x() / shown.width(), fitted.y() / shown.height(), fitted.width() / shown.width(),
                fitted.height() / shown.height()),
         false);
@@ -245,7 +267,7 @@ void CropInteractor::OnCursorChanged(Qt::CursorShape shape)
     m_windowPresenter->SetCursor(shape);
 }
 
-void CropInteractor::OnCropRectChanged(const QRectF& rect, double)
+void CropInteractor::OnCropRectChanged(const QRectF& rect, double aspectRatio)
 {
     if (m_outputViewShown) {
         // The output view's frame spans the cropped picture; it is not the user's crop.
@@ -256,6 +278,11 @@ void CropInteractor::OnCropRectChanged(const QRectF& rect, double)
         // The views repeating what they are being given.
         m_rect = rect;
         return;
+    }
+    // A frame the user or a preset gave another shape holds that shape from now on.
+    if (m_keepAspect && std::isfinite(aspectRatio) && aspectRatio > 0
+        && (!m_aspect || std::abs(*m_aspect - aspectRatio) > AspectTolerance)) {
+        m_aspect = aspectRatio;
     }
     Commit(rect, true);
 }
@@ -275,14 +302,39 @@ void CropInteractor::OnAspectRatioChanged(double aspectRatio)
     if (!m_ready) {
         return;
     }
-    ChooseAspect(std::isfinite(aspectRatio) && aspectRatio > 0 ? std::optional<double>(aspectRatio) : std::nullopt);
+    const std::optional<double> aspect
+        = std::isfinite(aspectRatio) && aspectRatio > 0 ? std::optional<double>(aspectRatio) : std::nullopt;
+    if (m_outputViewShown) {
+        // The frame is edited on the source view: the choice is made there.
+        m_aspect = aspect;
+        m_keepAspect = true;
+        ShowSourceForChoice();
+        return;
+    }
+    ChooseAspect(aspect);
 }
 
 void CropInteractor::OnKeepAspectRatioChanged(bool keep)
 {
-    if (m_ready) {
-        SetKeepAspect(keep);
+    if (!m_ready) {
+        return;
     }
+    if (m_outputViewShown) {
+        m_keepAspect = keep;
+        if (!keep) {
+            m_aspect.reset();
+        }
+        ShowSourceForChoice();
+        return;
+    }
+    SetKeepAspect(keep);
+}
+
+void CropInteractor::ShowSourceForChoice()
+{
+    // Before the switch: the player may report the source view from inside it.
+    m_choicePending = true;
+    m_windowPresenter->SwitchPlayerMode(IPlayerWindowPresenter::Input);
 }
 
 } // namespace Zelmar::Ostrel::UseCases

@@ -62,6 +62,14 @@ private:
     // The output resolution and the crop's size in pixels.
     void UpdateResolution();
     bool CanEdit() const;
+    // A choice made on the output view: the source view is asked for, and the choice is made
+    // there once it shows.
+    void ShowSourceForChoice();
+
+    // The smallest side a reshaped frame keeps, in the shown picture's pixels.
+    static constexpr double MinimumSide = 16.0;
+    // A frame within this of the kept aspect still holds it.
+    static constexpr double AspectTolerance = 0.001;
 
     std::shared_ptr<ICropPresenter> m_presenter;
     std::shared_ptr<ICropController> m_controller;
@@ -73,6 +81,8 @@ private:
     std::optional<double> m_aspect;
     bool m_keepAspect = true;
     bool m_outputViewShown = false;
+    // An aspect or a kept flag chosen on the output view waits for the source view.
+    bool m_choicePending = false;
     bool m_frameShown = false;
     // False while the views are being filled: what they report back then is no user's.
     bool m_ready = false;

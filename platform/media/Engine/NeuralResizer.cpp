@@ -11,6 +11,8 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <glog/logging.h>
+
 #include <mutex>
 
 namespace Zelmar {
@@ -36,6 +38,7 @@ bool IsPlanarYuv8(int format)
 struct UpscalerFunctions {
     OstrelUpscalerOpenFunction open = nullptr;
     OstrelUpscalerLumaFunction luma = nullptr;
+    OstrelUpscalerRuntimeFunction runtime = nullptr;
     OstrelUpscalerCloseFunction close = nullptr;
 };
 
@@ -46,6 +49,7 @@ UpscalerFunctions LoadUpscaler()
         UpscalerFunctions functions;
         functions.open = reinterpret_cast<OstrelUpscalerOpenFunction>(module.GetSymbol(UpscalerOpenSymbol));
         functions.luma = reinterpret_cast<OstrelUpscalerLumaFunction>(module.GetSymbol(UpscalerLumaSymbol));
+        functions.runtime = reinterpret_cast<OstrelUpscalerRuntimeFunction>(module.GetSymbol(UpscalerRuntimeSymbol));
         functions.close = reinterpret_cast<OstrelUpscalerCloseFunction>(module.GetSymbol(UpscalerCloseSymbol));
         return functions;
     } catch (const Zelmar::Exception& error) {
@@ -85,6 +89,7 @@ NeuralResizer::NeuralResizer(const std::vector<uint8_t>& model)
     if (!m_impl->upscaler) {
         throw EngineFailure(INTERNAL_ERROR, error[0] ? error : "The upscaling model cannot be loaded");
     }
+    LOG(INFO) << "The " << m_impl->factor << "x upscaling model runs on " << Runtime();
 }
 
 NeuralResizer::~NeuralResizer() = default;
@@ -92,6 +97,11 @@ NeuralResizer::~NeuralResizer() = default;
 int NeuralResizer::Factor() const
 {
     return m_impl->factor;
+}
+
+std::string NeuralResizer::Runtime() const
+{
+    return m_impl->functions.runtime(m_impl->upscaler);
 }
 
 bool NeuralResizer::Takes(int format)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Zelmar {
@@ -24,6 +25,8 @@ public:
     NeuralResizer& operator=(const NeuralResizer&) = delete;
 
     int Factor() const;
+    // What runs the network: "convolution kernels (...)" or "OpenCV dnn (why)".
+    std::string Runtime() const;
 
     // Whether frames of this pixel format can be upscaled as they are.
     static bool Takes(int format);

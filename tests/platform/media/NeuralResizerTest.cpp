@@ -1,3 +1,4 @@
+#include "OnnxModelWriter.h"
 #include "TranscoderTestSupport.h"
 
 #include "media/Engine/EngineFailure.h"
@@ -16,12 +17,16 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
+
 extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -429,6 +434,215 @@ TEST(NeuralResizerBandTest, RowsDoNotDependOnWhereTheFrameIsCut)
     }
     EXPECT_EQ(differingRows, 0);
 }
+
+// What OpenCV's dnn makes of the plane through the whole model at once, rounded as the program
+// rounds: the reference the program's own kernels are held to.
+std::vector<std::uint8_t> OpenCvLuma(const std::vector<std::uint8_t>& model, const QImage& plane, int factor)
+{
+    cv::dnn::Net net = cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(model.data()), model.size());
+    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    constexpr int trialSide = 40;
+    const int trialShape[] = { 1, 1, trialSide, trialSide };
+    net.setInput(cv::Mat(4, trialShape, CV_32F, cv::Scalar(0.5)));
+    const int border = (trialSide - net.forward().size[2]) / 2;
+
+    const cv::Mat gray(
+        plane.height(), plane.width(), CV_8U, const_cast<uchar*>(plane.constBits()), size_t(plane.bytesPerLine()));
+    cv::Mat padded;
+    cv::copyMakeBorder(gray, padded, border, border, border, border, cv::BORDER_REPLICATE);
+    cv::Mat input;
+    padded.convertTo(input, CV_32F, 1.0 / 255.0);
+    const int shape[] = { 1, 1, input.rows, input.cols };
+    net.setInput(cv::Mat(4, shape, CV_32F, input.ptr<float>()));
+    const cv::Mat output = net.forward();
+    const int width = plane.width();
+    const int height = plane.height();
+    std::vector<std::uint8_t> result(size_t(width) * height * factor * factor);
+    for (int channel = 0; channel < factor * factor; ++channel) {
+        for (int y = 0; y < height; ++y) {
+            const float* values = output.ptr<float>() + (size_t(channel) * height + y) * width;
+            for (int x = 0; x < width; ++x) {
+                const float value = values[x] * 255.0f + 0.5f;
+                const size_t at
+                    = (size_t(y) * factor + channel / factor) * width * factor + size_t(x) * factor + channel % factor;
+                result[at] = uint8_t(value <= 0.0f ? 0.0f : (value >= 255.0f ? 255.0f : value));
+            }
+        }
+    }
+    return result;
+}
+
+// A 2x model with random weights, laid out as the shipped ones are (tools/models/train_ecbsr.py):
+// a head, `blocks` body convolutions and a tail, all 3x3 with `activation` between them, joined
+// by `join` to a skip that crops the input and copies it, slightly blurred, to every sub-pixel.
+struct ModelShape {
+    int features;
+    int blocks;
+    const char* activation;
+    const char* join;
+};
+
+std::vector<std::uint8_t> GeneratedModel(const ModelShape& shape)
+{
+    constexpr int phases = 4;
+    OnnxModelWriter writer;
+    std::mt19937 random(5);
+    std::normal_distribution<float> normal(0.0f, 1.0f);
+    const auto weights = [&](const std::vector<std::int64_t>& dims, float scale) {
+        size_t count = 1;
+        for (const std::int64_t dim : dims) {
+            count *= size_t(dim);
+        }
+        std::vector<float> values(count);
+        for (float& value : values) {
+            value = scale * normal(random);
+        }
+        return values;
+    };
+    const int layers = shape.blocks + 2;
+    std::string previous = "input";
+    int channels = 1;
+    for (int layer = 0; layer < layers; ++layer) {
+        const bool tail = layer + 1 == layers;
+        const int outputs = tail ? phases : shape.features;
+        const std::string name = "convolution" + std::to_string(layer);
+        const std::vector<std::int64_t> dims { outputs, channels, 3, 3 };
+        writer.Weights(name + ".weight", dims, weights(dims, (tail ? 0.1f : 1.0f) / std::sqrt(9.0f * channels)));
+        writer.Weights(name + ".bias", { outputs }, weights({ outputs }, 0.05f));
+        writer.Convolution(previous, name + ".weight", name + ".bias", tail ? "detail" : name, 3);
+        previous = name;
+        if (!tail) {
+            std::vector<std::string> inputs { name };
+            if (std::string(shape.activation) == "PRelu") {
+                writer.Weights(name + ".slope", { outputs, 1, 1 }, weights({ outputs, 1, 1 }, 0.2f));
+                inputs.push_back(name + ".slope");
+            }
+            previous = name + ".activation";
+            writer.Node(shape.activation, inputs, previous);
+        }
+        channels = outputs;
+    }
+    // The crop: a dilated 3x3 convolution that keeps its centre; then the 5x5 takes the rest of
+    // the border.
+    std::vector<float> crop(9, 0.0f);
+    crop[4] = 1.0f;
+    writer.Weights("crop.weight", { 1, 1, 3, 3 }, crop);
+    writer.Convolution("input", "crop.weight", "", "crop", 3, layers - 2);
+    std::vector<float> blur = weights({ phases, 1, 5, 5 }, 0.02f);
+    for (int phase = 0; phase < phases; ++phase) {
+        blur[size_t(phase) * 25 + 12] += 1.0f;
+    }
+    writer.Weights("skip.weight", { phases, 1, 5, 5 }, blur);
+    writer.Convolution("crop", "skip.weight", "", "skip", 5);
+    writer.Node(shape.join, { "detail", "skip" }, "output");
+    return writer.Bytes(phases);
+}
+
+template <int Factor> std::vector<std::uint8_t> Shipped()
+{
+    return ModelBytes(Factor);
+}
+
+// Channels in no multiple of the kernels' block of four.
+std::vector<std::uint8_t> SevenFeatures()
+{
+    return GeneratedModel({ 7, 2, "PRelu", "Add" });
+}
+
+// Models of other shapes, which OpenCV runs: one the kernels refuse, and one whose difference
+// looks like a sum in the loaded network.
+std::vector<std::uint8_t> ReluBetweenConvolutions()
+{
+    return GeneratedModel({ 7, 2, "Relu", "Add" });
+}
+
+std::vector<std::uint8_t> DifferenceOfBranches()
+{
+    return GeneratedModel({ 7, 2, "PRelu", "Sub" });
+}
+
+// Sets the module's choice of kernels while it lives.
+class KernelsChoice {
+public:
+    explicit KernelsChoice(const char* value)
+    {
+        if (value) {
+            setenv(Variable, value, 1);
+        }
+    }
+    ~KernelsChoice() { unsetenv(Variable); }
+    KernelsChoice(const KernelsChoice&) = delete;
+    KernelsChoice& operator=(const KernelsChoice&) = delete;
+
+private:
+    static constexpr const char* Variable = "MEDIAOSTREL_UPSCALER_KERNELS";
+};
+
+struct RuntimeCase {
+    const char* name;
+    std::vector<std::uint8_t> (*model)();
+    int factor;
+    int width;
+    int height;
+    // MEDIAOSTREL_UPSCALER_KERNELS, or null.
+    const char* kernels;
+    // What Runtime() begins with.
+    const char* runtime;
+};
+
+void PrintTo(const RuntimeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NeuralResizerRuntimeTest : public ::testing::TestWithParam<RuntimeCase> { };
+
+// The program runs the shipped models' shape on its own kernels, in tiles, and any other model on
+// OpenCV's dnn; either way a textured picture of odd size comes out as OpenCV computes it, but
+// for the float sums' order, which can move a value across the rounding of a handful of pixels.
+TEST_P(NeuralResizerRuntimeTest, GivesWhatOpenCvGives)
+{
+    const RuntimeCase c = GetParam();
+    const std::vector<std::uint8_t> model = c.model();
+    ASSERT_FALSE(model.empty());
+    const KernelsChoice choice(c.kernels);
+    Proc::NeuralResizer resizer(model);
+    ASSERT_EQ(resizer.Factor(), c.factor);
+    EXPECT_EQ(resizer.Runtime().rfind(c.runtime, 0), 0u) << resizer.Runtime();
+
+    const QImage plane = Texture(c.width, c.height, 0.4);
+    const Proc::FramePtr upscaled = resizer.Process(*LumaFrame(plane));
+    const std::vector<std::uint8_t> expected = OpenCvLuma(model, plane, c.factor);
+    const int width = c.width * c.factor;
+    int largest = 0;
+    size_t differing = 0;
+    for (int y = 0; y < c.height * c.factor; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int difference = std::abs(
+                int(upscaled->data[0][y * upscaled->linesize[0] + x]) - int(expected[size_t(y) * width + x]));
+            largest = std::max(largest, difference);
+            differing += difference != 0;
+        }
+    }
+    EXPECT_LE(largest, 1);
+    EXPECT_LE(differing, 5u + expected.size() / 20000) << "of " << expected.size() << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, NeuralResizerRuntimeTest,
+    ::testing::Values(RuntimeCase { "x2", Shipped<2>, 2, 643, 157, nullptr, "convolution kernels" },
+        RuntimeCase { "x2_Sse2", Shipped<2>, 2, 643, 157, "sse2", "convolution kernels (SSE2)" },
+        RuntimeCase { "x2_Tiny", Shipped<2>, 2, 5, 3, nullptr, "convolution kernels" },
+        RuntimeCase { "x2_OneRow", Shipped<2>, 2, 50, 1, nullptr, "convolution kernels" },
+        RuntimeCase { "x4", Shipped<4>, 4, 485, 93, nullptr, "convolution kernels" },
+        RuntimeCase { "x4_Sse2", Shipped<4>, 4, 251, 61, "sse2", "convolution kernels (SSE2)" },
+        RuntimeCase { "x8", Shipped<8>, 8, 211, 77, nullptr, "convolution kernels" },
+        RuntimeCase { "x8_Sse2", Shipped<8>, 8, 97, 45, "sse2", "convolution kernels (SSE2)" },
+        RuntimeCase { "SevenFeatures", SevenFeatures, 2, 331, 97, nullptr, "convolution kernels" },
+        RuntimeCase { "ReluBetweenConvolutions", ReluBetweenConvolutions, 2, 331, 97, nullptr, "OpenCV dnn" },
+        RuntimeCase { "DifferenceOfBranches", DifferenceOfBranches, 2, 331, 97, nullptr, "OpenCV dnn" },
+        RuntimeCase { "OpenCvAskedFor", Shipped<2>, 2, 331, 97, "opencv", "OpenCV dnn" }),
+    [](const ::testing::TestParamInfo<RuntimeCase>& info) { return std::string(info.param.name); });
 
 struct DamagedCase {
     const char* name;

@@ -634,17 +634,22 @@ TEST_P(PopupAcrossTheBatchTest, ClosesWhenItsControlIsDisabled)
         popup->show();
         ASSERT_TRUE(PumpUntil([&] { return QApplication::activePopupWidget() == popup; }));
     };
+    // The window shows the stop page on the core's status, and blocks its controls (enabling
+    // Stop) on a later turn of the loop: the case holds once both are there.
     if (GetParam().duringTheBatch) {
         ASSERT_NO_FATAL_FAILURE(StartAndWaitForConverting());
+        ASSERT_TRUE(PumpUntil([&] { return ui.stop->isEnabled(); }, 20000));
         ASSERT_NO_FATAL_FAILURE(open());
         form.answer = QMessageBox::Yes;
         ui.stop->click();
-        ASSERT_TRUE(PumpUntil([&] { return ui.bottomPanel->currentWidget() == ui.startPage; }, 30000));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return ui.bottomPanel->currentWidget() == ui.startPage && !ui.stop->isEnabled(); }, 30000));
     } else {
         ASSERT_TRUE(PumpUntil([&] { return Analysed() && ui.start->isEnabled(); }, 20000));
         ASSERT_NO_FATAL_FAILURE(open());
         ui.start->click();
-        ASSERT_TRUE(PumpUntil([&] { return ui.bottomPanel->currentWidget() == ui.stopPage; }, 20000));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return ui.bottomPanel->currentWidget() == ui.stopPage && ui.stop->isEnabled(); }, 20000));
     }
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

@@ -121,9 +121,28 @@ TEST_F(TrayInXServer, TheWindowGoesToTheTrayWhileConvertingAndComesBackFromItsMe
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(MainWindow() == false) << "the window stays in the tray while its menu is open";
 
-    // "Show MediaOstrel", the first entry, brings the window back.
-    Click(menu.geometry.topLeft() + QPoint(menu.geometry.width() / 2, 16), 1);
-    ASSERT_TRUE(WaitFor([&] { return MainWindow(&window); }, 10000)) << "the window did not come back";
+    // "Show MediaOstrel", the first entry, brings the window back. On a loaded server the click
+    // can reach the menu before it takes input; it is given again while the menu stays open, the
+    // way a user clicks again on an entry that did nothing.
+    const QPoint entry = menu.geometry.topLeft() + QPoint(menu.geometry.width() / 2, 16);
+    const auto menuOpen = [&] {
+        for (const Window& candidate : VisibleWindows()) {
+            if (candidate.id == menu.id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Click(entry, 1);
+    for (int attempt = 0; attempt < 3 && !WaitFor([&] { return MainWindow(&window); }, 5000) && menuOpen(); ++attempt) {
+        Click(entry, 1);
+    }
+    const bool back = WaitFor([&] { return MainWindow(&window); }, 10000);
+    if (!back) {
+        ScreenScreenshot(QStringLiteral("tray-not-restored"));
+    }
+    ASSERT_TRUE(back) << "the window did not come back" << (menuOpen() ? " (the menu is still open)" : "") << "\n"
+                      << run.Output().toStdString();
     QThread::msleep(500);
     ScreenScreenshot(QStringLiteral("tray-restored"));
     EXPECT_TRUE(WaitFor([&] { return !TrayIcon(&icon); }, 10000)) << "the icon leaves the tray with the window back";

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,32 @@ void PutRow(const float* values, size_t channelStride, int factor, int width, ui
                 const float value = channel[x] * 255.0f + 0.5f;
                 *pixel = uint8_t(value <= 0.0f ? 0.0f : (value >= 255.0f ? 255.0f : value));
             }
+        }
+    }
+}
+
+// Runs work(worker) for each of `workers` workers side by side; the first worker's failure, in
+// worker order, is thrown once all have ended.
+void OnWorkers(int workers, const std::function<void(int worker)>& work)
+{
+    std::vector<std::string> failures(static_cast<size_t>(workers));
+    cv::parallel_for_(
+        cv::Range(0, workers),
+        [&](const cv::Range& range) {
+            for (int worker = range.start; worker < range.end; ++worker) {
+                try {
+                    work(worker);
+                } catch (const Failure& failure) {
+                    failures[size_t(worker)] = failure.text;
+                } catch (const std::exception& failure) {
+                    failures[size_t(worker)] = std::string("The upscaling model failed: ") + failure.what();
+                }
+            }
+        },
+        workers);
+    for (const std::string& failure : failures) {
+        if (!failure.empty()) {
+            throw Failure { failure };
         }
     }
 }
@@ -216,37 +243,22 @@ void OstrelUpscaler::RunTiles(const cv::Mat& input, int width, int height, uint8
     scratch.resize(size_t(std::max(workers, int(scratch.size()))));
 
     std::atomic<int> next { 0 };
-    std::vector<std::string> failures(static_cast<size_t>(workers));
-    cv::parallel_for_(
-        cv::Range(0, workers),
-        [&](const cv::Range& range) {
-            for (int worker = range.start; worker < range.end; ++worker) {
-                try {
-                    for (int tile = next++; tile < tiles; tile = next++) {
-                        const int top = tile / strips * rows;
-                        const int left = tile % strips * columns;
-                        const int tileRows = std::min(rows, height - top);
-                        const int tileColumns = std::min(columns, width - left);
-                        if (tileRows <= 0 || tileColumns <= 0) {
-                            continue;
-                        }
-                        network->Run(input.ptr<float>(top) + left, input.step1(), tileRows, tileColumns,
-                            scratch[size_t(worker)], [&](int row, const float* values, size_t channelStride) {
-                                uint8_t* line = target + size_t((top + row) * factor) * size_t(targetStride);
-                                PutRow(values, channelStride, factor, tileColumns, line + left * factor, targetStride);
-                            });
-                    }
-                } catch (const std::exception& failure) {
-                    failures[size_t(worker)] = std::string("The upscaling model failed: ") + failure.what();
-                }
+    OnWorkers(workers, [&](int worker) {
+        for (int tile = next++; tile < tiles; tile = next++) {
+            const int top = tile / strips * rows;
+            const int left = tile % strips * columns;
+            const int tileRows = std::min(rows, height - top);
+            const int tileColumns = std::min(columns, width - left);
+            if (tileRows <= 0 || tileColumns <= 0) {
+                continue;
             }
-        },
-        workers);
-    for (const std::string& failure : failures) {
-        if (!failure.empty()) {
-            throw Failure { failure };
+            network->Run(input.ptr<float>(top) + left, input.step1(), tileRows, tileColumns, scratch[size_t(worker)],
+                [&](int row, const float* values, size_t channelStride) {
+                    uint8_t* line = target + size_t((top + row) * factor) * size_t(targetStride);
+                    PutRow(values, channelStride, factor, tileColumns, line + left * factor, targetStride);
+                });
         }
-    }
+    });
 }
 
 void OstrelUpscaler::RunBands(const cv::Mat& input, int width, int height, uint8_t* target, int targetStride)
@@ -267,33 +279,15 @@ void OstrelUpscaler::RunBands(const cv::Mat& input, int width, int height, uint8
         nets.push_back(Load());
     }
 
-    std::vector<std::string> failures(static_cast<size_t>(workers));
-    cv::parallel_for_(
-        cv::Range(0, workers),
-        [&](const cv::Range& range) {
-            for (int worker = range.start; worker < range.end; ++worker) {
-                try {
-                    for (int index = worker; index < bands; index += workers) {
-                        // Equal bands keep each network's buffers from one band to the next; the
-                        // last one moves up over its neighbour instead of being shorter, and
-                        // writes only its own rows.
-                        const int first = index * rows;
-                        const int top = std::min(first, height - rows);
-                        RunBand(nets[size_t(worker)], input, top, rows, first - top, width, target, targetStride);
-                    }
-                } catch (const Failure& failure) {
-                    failures[size_t(worker)] = failure.text;
-                } catch (const std::exception& failure) {
-                    failures[size_t(worker)] = std::string("The upscaling model failed: ") + failure.what();
-                }
-            }
-        },
-        workers);
-    for (const std::string& failure : failures) {
-        if (!failure.empty()) {
-            throw Failure { failure };
+    OnWorkers(workers, [&](int worker) {
+        for (int index = worker; index < bands; index += workers) {
+            // Equal bands keep each network's buffers from one band to the next; the last one
+            // moves up over its neighbour instead of being shorter, and writes only its own rows.
+            const int first = index * rows;
+            const int top = std::min(first, height - rows);
+            RunBand(nets[size_t(worker)], input, top, rows, first - top, width, target, targetStride);
         }
-    }
+    });
 }
 
 void OstrelUpscaler::RunBand(cv::dnn::Net& net, const cv::Mat& input, int top, int rows, int skip, int width,

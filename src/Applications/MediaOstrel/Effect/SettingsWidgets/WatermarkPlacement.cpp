@@ -207,11 +207,6 @@ QString RefusalOf(const Proc::BoundedPictureReader::Result& measured)
 
 } // namespace
 
-QString TooLargeReason(const QString& path)
-{
-    return RefusalOf(Proc::BoundedPictureReader::Measure(path, Proc::SettingsWatermarkMixer::MaxPicturePixels));
-}
-
 boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path, QString* refusal)
 {
     if (path.isEmpty()) {

@@ -81,9 +81,6 @@ void RemoveMixers(const DataItem& item, const std::string& ownerId);
 // `refusal`, if given, says so, and nothing is decoded). The size is that of the picture the file
 // really holds (Proc::BoundedPictureReader), not what an icon file's directory says of it.
 boost::intrusive_ptr<const Proc::DataVideoFF> LoadPicture(const QString& path, QString* refusal = nullptr);
-// Why the picture of the file is not taken as a watermark, by its headers alone; empty when it is
-// taken or is no picture.
-QString TooLargeReason(const QString& path);
 
 } // namespace WatermarkPlacement
 } // namespace Zelmar

@@ -2,6 +2,7 @@
 #include "app/AppUtil/OtherInstancesHandler.h"
 
 #include "support/LogCapture.h"
+#include "support/SiblingTestProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,76 +22,51 @@
 #include <vector>
 
 using namespace Zelmar::App;
+using Zelmar::TestSupport::FloodLocalServer;
+using Zelmar::TestSupport::SiblingTestProcess;
 
 namespace {
 
 const char* HolderVariable = "OSTREL_SINGLE_INSTANCE_HOLDER";
 const char* FlooderVariable = "OSTREL_SINGLE_INSTANCE_FLOODER";
 
+// The environment of another process of the program that runs the test of variable for id.
+QProcessEnvironment SiblingEnvironment(const char* variable, const QString& id)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(variable), id);
+    environment.insert(QStringLiteral("OSTREL_TEST_SHARE_HOME"), QStringLiteral("1"));
+    return environment;
+}
+
 // Another process of the program, holding the lock of an id until it is asked to come forward.
 class HolderProcess {
 public:
     explicit HolderProcess(const QString& id)
+        : m_sibling(QStringLiteral("SingleInstanceHolder.HoldsTheLock"), SiblingEnvironment(HolderVariable, id))
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(HolderVariable), id);
-        environment.insert(QStringLiteral("OSTREL_TEST_SHARE_HOME"), QStringLiteral("1"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=SingleInstanceHolder.HoldsTheLock"),
-                QStringLiteral("--gtest_also_run_disabled_tests") });
-    }
-    ~HolderProcess()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
     }
 
     bool WaitUntilLocked()
     {
-        while (m_process.waitForReadyRead(5000)) {
-            m_output += m_process.readAllStandardOutput();
+        while (m_sibling.Process().waitForReadyRead(5000)) {
+            m_output += m_sibling.Process().readAllStandardOutput();
             if (m_output.contains("holder: locked")) {
                 return true;
             }
         }
         return false;
     }
-    bool WaitForExit() { return m_process.waitForFinished(10000); }
+    bool WaitForExit() { return m_sibling.Process().waitForFinished(10000); }
     void Crash()
     {
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
-        m_process.waitForFinished(5000);
+        ::kill(static_cast<pid_t>(m_sibling.Process().processId()), SIGKILL);
+        m_sibling.Process().waitForFinished(5000);
     }
 
 private:
-    QProcess m_process;
+    SiblingTestProcess m_sibling;
     QByteArray m_output;
-};
-
-// Another process of the user that opens connections to an instance back to back and holds them
-// idle, as a hostile or broken program would.
-class FloodProcess {
-public:
-    explicit FloodProcess(const QString& id)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(FlooderVariable), id);
-        environment.insert(QStringLiteral("OSTREL_TEST_SHARE_HOME"), QStringLiteral("1"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=SingleInstanceFlooder.Floods"),
-                QStringLiteral("--gtest_also_run_disabled_tests") });
-    }
-    ~FloodProcess()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool Started() { return m_process.waitForStarted(10000); }
-
-private:
-    QProcess m_process;
 };
 
 QString UniqueId()
@@ -125,19 +101,7 @@ TEST(SingleInstanceFlooder, Floods)
     if (id.isEmpty()) {
         GTEST_SKIP() << "only runs as the flooding process of the single-instance tests";
     }
-    std::vector<std::unique_ptr<QLocalSocket>> held;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
-        auto socket = std::make_unique<QLocalSocket>();
-        socket->connectToServer(SingleInstanceServerName(id));
-        socket->waitForConnected(100);
-        // Its own ends stay open, so the places it took stay taken until the instance lets go.
-        held.push_back(std::move(socket));
-        if (held.size() > 800) {
-            held.erase(held.begin());
-        }
-    }
+    FloodLocalServer(SingleInstanceServerName(id));
 }
 
 TEST(SingleInstance, FirstInstanceTakesTheLockAndASecondObjectSeesItHeld)
@@ -410,7 +374,8 @@ TEST(SingleInstance, ALaterStartGetsThroughAFloodOfAnotherProcess)
     const QString id = UniqueId() + QStringLiteral("-flood");
     SingleInstance first(id);
     ASSERT_FALSE(first.otherInstanceHoldsLock);
-    FloodProcess flood(id);
+    SiblingTestProcess flood(
+        QStringLiteral("SingleInstanceFlooder.Floods"), SiblingEnvironment(FlooderVariable, id));
     ASSERT_TRUE(flood.Started());
     ASSERT_TRUE(RunEventsUntil([&] { return first.HeldConnections() == SingleInstance::MaxHeldConnections; }, 20000))
         << "the flood never took every place";

@@ -3,6 +3,7 @@
 #include "ipc/IpcProtocol/IpcFrame.h"
 #include "ipc/IpcUtil/IpcPaths.h"
 #include "support/LogCapture.h"
+#include "support/SiblingTestProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -421,26 +422,12 @@ namespace {
 const char* const FlooderVariable = "OSTREL_IPC_FLOODER";
 
 // Another process of the user that opens connections back to back and holds them idle.
-class FloodProcess {
-public:
-    explicit FloodProcess(const QString& socket)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(FlooderVariable), socket);
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=IpcFlooder.Floods"), QStringLiteral("--gtest_also_run_disabled_tests") });
-    }
-    ~FloodProcess()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool Started() { return m_process.waitForStarted(10000); }
-
-private:
-    QProcess m_process;
-};
+QProcessEnvironment FlooderEnvironment(const QString& socket)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(FlooderVariable), socket);
+    return environment;
+}
 
 } // namespace
 
@@ -451,18 +438,7 @@ TEST(IpcFlooder, Floods)
     if (socketName.isEmpty()) {
         GTEST_SKIP() << "only runs as the flooding process of the endpoint tests";
     }
-    std::vector<std::unique_ptr<QLocalSocket>> held;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
-        auto socket = std::make_unique<QLocalSocket>();
-        socket->connectToServer(socketName);
-        socket->waitForConnected(100);
-        held.push_back(std::move(socket));
-        if (held.size() > 800) {
-            held.erase(held.begin());
-        }
-    }
+    TestSupport::FloodLocalServer(socketName);
 }
 
 // Another process keeps every place of the endpoint taken with idle connections: a call of
@@ -472,7 +448,7 @@ TEST_F(IpcEndpointTest, ACallGetsThroughAFloodOfAnotherProcess)
     m_protocol->SetFrameTimeout(60000);
     Start();
     TestSupport::LogCapture log;
-    FloodProcess flood(Name());
+    TestSupport::SiblingTestProcess flood(QStringLiteral("IpcFlooder.Floods"), FlooderEnvironment(Name()));
     ASSERT_TRUE(flood.Started());
     // Every place is taken once the endpoint turns the flood's connections away at the door.
     QElapsedTimer clock;

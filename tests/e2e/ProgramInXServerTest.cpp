@@ -49,6 +49,24 @@ void ChooseTheMkvTile(const QString& window)
     QThread::msleep(500);
 }
 
+// A dialog of the program shown beside its window (a notice), or nothing after 15 s.
+QString WaitForDialogBeside(qint64 pid, const QString& window)
+{
+    QString dialog;
+    WaitFor(
+        [&] {
+            for (const QString& candidate : VisibleWindowsOf(pid, QStringLiteral(".*"))) {
+                if (candidate != window && IsOfType(candidate, QStringLiteral("DIALOG"))) {
+                    dialog = candidate;
+                    return true;
+                }
+            }
+            return false;
+        },
+        15000);
+    return dialog;
+}
+
 } // namespace
 
 TEST_F(ProgramInXServer, ConvertsTheGoodClipsThroughTheWindowAndReportsTheDamagedOne)
@@ -295,18 +313,7 @@ TEST_F(ProgramInXServer, DamagedSettingsAreKeptAsideAndTheUserIsToldOnce)
     const QString window = run.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
     // The notice: a dialog of the program beside its window.
-    QString notice;
-    WaitFor(
-        [&] {
-            for (const QString& candidate : VisibleWindowsOf(run.Pid(), QStringLiteral(".*"))) {
-                if (candidate != window && IsOfType(candidate, QStringLiteral("DIALOG"))) {
-                    notice = candidate;
-                    return true;
-                }
-            }
-            return false;
-        },
-        15000);
+    const QString notice = WaitForDialogBeside(run.Pid(), window);
     EXPECT_FALSE(notice.isEmpty()) << "no notice of the damaged settings";
     if (!notice.isEmpty()) {
         run.MoveMouse(5, 5);
@@ -349,18 +356,7 @@ TEST_P(NotAFileSettingsInXServer, IsKeptAsideAndTheWindowComesWithANotice)
     run.Start({});
     const QString window = run.WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Output().toStdString();
-    QString notice;
-    WaitFor(
-        [&] {
-            for (const QString& candidate : VisibleWindowsOf(run.Pid(), QStringLiteral(".*"))) {
-                if (candidate != window && IsOfType(candidate, QStringLiteral("DIALOG"))) {
-                    notice = candidate;
-                    return true;
-                }
-            }
-            return false;
-        },
-        15000);
+    const QString notice = WaitForDialogBeside(run.Pid(), window);
     EXPECT_FALSE(notice.isEmpty()) << "no notice of the settings kept aside";
     if (!notice.isEmpty()) {
         QThread::msleep(500);

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdlib>
 #include <iostream>
 
@@ -35,6 +36,26 @@ double Colourfulness(const QImage& image)
         }
     }
     return sum / (small.width() * small.height());
+}
+
+// On a four-second clip in the editor: the trim tool opened (the last of the bar), a marker set at
+// each of the times with the cut bar's scissors, and the segment under `taken` thrown out with its
+// trash can. The timeline runs from x 12 to 783 over the four seconds, its bar at y 593.
+void CutOnTheTimeline(ProgramRun& run, const WindowGeometry& editor, std::initializer_list<double> markers, double taken)
+{
+    run.Click(editor.x + 683, editor.y + 22);
+    QThread::msleep(800);
+    const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };
+    for (const double marker : markers) {
+        run.Click(timeAt(marker), editor.y + 593);
+        QThread::msleep(500);
+        run.Click(editor.x + 633, editor.y + 535);
+        QThread::msleep(500);
+    }
+    run.Click(timeAt(taken), editor.y + 593);
+    QThread::msleep(500);
+    run.Click(editor.x + 679, editor.y + 535);
+    QThread::msleep(500);
 }
 
 } // namespace
@@ -277,20 +298,8 @@ TEST_F(ProgramInXServer, ATrimAppliedInTheEditorCutsTheOutput)
     ASSERT_NO_FATAL_FAILURE(OpenTheEditor(run, clip, 1000, &opened));
     const QString player = opened.player;
     const WindowGeometry editor = opened.editor;
-    // The editor opens on the first tool the file can use; the trim tool is the last of the bar.
-    run.Click(editor.x + 683, editor.y + 22);
-    QThread::msleep(800);
-    // The timeline runs from x 12 to 783 over the clip's four seconds, its bar at y 593; the cut
-    // bar's scissors set a marker at the playhead, its trash can takes out the segment under it.
-    const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };
-    run.Click(timeAt(2.0), editor.y + 593);
-    QThread::msleep(500);
-    run.Click(editor.x + 633, editor.y + 535);
-    QThread::msleep(500);
-    run.Click(timeAt(1.0), editor.y + 593);
-    QThread::msleep(500);
-    run.Click(editor.x + 679, editor.y + 535);
-    QThread::msleep(500);
+    // A marker at 2 s, the first two seconds taken out.
+    CutOnTheTimeline(run, editor, { 2.0 }, 1.0);
     Screenshot(player, QStringLiteral("trim-tool-cut"));
 
     QString output;
@@ -312,20 +321,8 @@ TEST_F(ProgramInXServer, SegmentsAsSeparateFilesBecomeOneFileEachOnDone)
     ASSERT_NO_FATAL_FAILURE(OpenTheEditor(run, clip, 1000, &opened));
     const QString player = opened.player;
     const WindowGeometry editor = opened.editor;
-    run.Click(editor.x + 683, editor.y + 22);
-    QThread::msleep(800);
     // Markers at 1 s and 2.5 s, the segment between them taken out: 1 s and 1.5 s are kept.
-    const auto timeAt = [&editor](double seconds) { return editor.x + 12 + int(771.0 * seconds / 4.0); };
-    for (const double marker : { 1.0, 2.5 }) {
-        run.Click(timeAt(marker), editor.y + 593);
-        QThread::msleep(500);
-        run.Click(editor.x + 633, editor.y + 535);
-        QThread::msleep(500);
-    }
-    run.Click(timeAt(1.75), editor.y + 593);
-    QThread::msleep(500);
-    run.Click(editor.x + 679, editor.y + 535);
-    QThread::msleep(500);
+    CutOnTheTimeline(run, editor, { 1.0, 2.5 }, 1.75);
     // "As separate files", under the three segments' rows.
     run.Click(editor.x + 827, editor.y + 313);
     QThread::msleep(500);

@@ -74,6 +74,23 @@ QString UniqueId()
     return QStringLiteral("test-instance-") + QString::number(QCoreApplication::applicationPid());
 }
 
+// Peers that connect one after another, each writing a line that is no request and waiting a
+// little for the instance to hang up on it.
+void SendGarbageFromPeers(const QString& id, int peers)
+{
+    for (int i = 0; i < peers; ++i) {
+        QLocalSocket peer;
+        peer.connectToServer(SingleInstanceServerName(id));
+        ASSERT_TRUE(peer.waitForConnected(1000)) << i;
+        peer.write("garbage\n");
+        peer.flush();
+        for (int k = 0; k < 20 && peer.state() == QLocalSocket::ConnectedState; ++k) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            peer.waitForDisconnected(1);
+        }
+    }
+}
+
 } // namespace
 
 // Runs only inside the holder process started by the tests below.
@@ -334,17 +351,7 @@ TEST(SingleInstance, RefusalsAreLoggedSparingly)
     ASSERT_FALSE(first.otherInstanceHoldsLock);
     Zelmar::TestSupport::LogCapture log;
     constexpr int Peers = 500;
-    for (int i = 0; i < Peers; ++i) {
-        QLocalSocket peer;
-        peer.connectToServer(SingleInstanceServerName(id));
-        ASSERT_TRUE(peer.waitForConnected(1000)) << i;
-        peer.write("garbage\n");
-        peer.flush();
-        for (int k = 0; k < 20 && peer.state() == QLocalSocket::ConnectedState; ++k) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            peer.waitForDisconnected(1);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(SendGarbageFromPeers(id, Peers));
     RunEventsFor(100);
     const int lines = log.Count(google::GLOG_WARNING, "Single instance: refused");
     EXPECT_GE(lines, 1);
@@ -409,17 +416,7 @@ TEST(SingleInstance, AnotherUsersRefusalsAreLoggedAfterAFlood)
     SingleInstance first(id);
     ASSERT_FALSE(first.otherInstanceHoldsLock);
     Zelmar::TestSupport::LogCapture log;
-    for (int i = 0; i < 300; ++i) {
-        QLocalSocket peer;
-        peer.connectToServer(SingleInstanceServerName(id));
-        ASSERT_TRUE(peer.waitForConnected(1000)) << i;
-        peer.write("garbage\n");
-        peer.flush();
-        for (int k = 0; k < 20 && peer.state() == QLocalSocket::ConnectedState; ++k) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            peer.waitForDisconnected(1);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(SendGarbageFromPeers(id, 300));
     RunEventsFor(100);
     ASSERT_EQ(log.Count(google::GLOG_WARNING, "another user"), 0);
 
